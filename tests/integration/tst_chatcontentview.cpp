@@ -34,6 +34,7 @@
 #include <QTextFragment>
 #include <QtQuickTest/quicktest.h>
 
+#include <functional>
 #include <memory>
 
 #include <parlovox/call.hh>
@@ -819,15 +820,28 @@ private slots:
         QCOMPARE(empty->height(), 0.0);
     }
 
-    // A meeting invitation shows nothing in the column, not even its calendar's text; the message's text shows.
-    void anInvitationShowsNothingButItsText() {
-        const std::string invitation =
-            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
-            "UID:review-2@calendar.test\r\nSUMMARY:Quarterly review\r\nORGANIZER;CN=Bob:sip:bob@calendar.test\r\n"
-            "DTSTART:20270105T100000Z\r\nDURATION:PT1H\r\nURL:sip:review@conference.test\r\nEND:VEVENT\r\n"
-            "END:VCALENDAR\r\n";
+    // A meeting invitation shows as its card above the message's text, never as its calendar's text; one the
+    // engine cannot read shows nothing, and the text alone takes the column.
+    void anInvitationShowsItsCardAboveItsText_data() {
+        QTest::addColumn<QByteArray>("calendar");
+        QTest::addColumn<bool>("card");
+        QTest::newRow("invitation")
+            << QByteArray(
+                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another "
+                   "Calendar//EN\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
+                   "UID:review-2@calendar.test\r\nSUMMARY:Quarterly "
+                   "review\r\nORGANIZER;CN=Bob:sip:bob@calendar.test\r\n"
+                   "DTSTART:20270105T100000Z\r\nDURATION:PT1H\r\nURL:sip:review@conference.test\r\nEND:VEVENT\r\n"
+                   "END:VCALENDAR\r\n")
+            << true;
+        QTest::newRow("malformed") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Broken\r\n\x01\xff")
+                                   << false;
+    }
+    void anInvitationShowsItsCardAboveItsText() {
+        QFETCH(QByteArray, calendar);
+        QFETCH(bool, card);
         const auto message = fromBob([&](parlovox::ChatMessage &sent) {
-            sent.addUtf8TextContent(invitation);
+            sent.addUtf8TextContent(calendar.toStdString());
             sent.getContents().back()->setSubtype("calendar");
             sent.addUtf8TextContent("See you there");
         });
@@ -839,9 +853,28 @@ private slots:
         QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
         QCOMPARE(plainText(views.first()), QStringLiteral("See you there"));
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
-        // Nothing else takes room in the column.
-        QCOMPARE(column()->height(), views.first()->height());
-        screenshot(QStringLiteral("content-invitation"));
+        // Through the visual tree: a repeater's cards have no object parent.
+        const std::function<QQuickItem *(QQuickItem *)> shownSubject = [&](QQuickItem *item) -> QQuickItem * {
+            if (!item->isVisible())
+                return nullptr;
+            if (item->objectName() == QLatin1String("invitationSubject"))
+                return item;
+            for (auto child : item->childItems())
+                if (auto found = shownSubject(child))
+                    return found;
+            return nullptr;
+        };
+        QQuickItem *subject = shownSubject(column());
+        if (card) {
+            QVERIFY(subject);
+            QCOMPARE(subject->property("text").toString(), QStringLiteral("Quarterly review"));
+            QVERIFY(subject->mapToItem(column(), QPointF()).y() < views.first()->mapToItem(column(), QPointF()).y());
+        } else {
+            QVERIFY(!subject);
+            // Nothing else takes room in the column.
+            QCOMPARE(column()->height(), views.first()->height());
+        }
+        screenshot(QStringLiteral("content-invitation-") + QString::fromLatin1(QTest::currentDataTag()));
     }
 
     // A picture that cannot be read, or is larger than the picture reader allows, is shown as a tile of the grid,

@@ -2610,6 +2610,21 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
     </message>
 </context>
 <context>
+    <name>MeetingListView</name>
+    <message>
+        <source>meeting_info_cancelled</source>
+        <translation>Besprechung abgesagt</translation>
+    </message>
+    <message>
+        <source>meetings_list_no_meeting_for_today</source>
+        <translation>Heute keine Besprechungen</translation>
+    </message>
+    <message>
+        <source>meeting_info_delete</source>
+        <translation>Besprechung löschen</translation>
+    </message>
+</context>
+<context>
     <name>NetworkSettingsLayout</name>
     <message>
         <source>settings_network_allow_ipv6</source>

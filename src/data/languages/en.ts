@@ -3338,6 +3338,220 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
 </context>
 <context>
+    <name>MeetingListView</name>
+    <message>
+        <source>meeting_info_cancelled</source>
+        <translation>Meeting canceled</translation>
+    </message>
+    <message>
+        <source>meetings_list_no_meeting_for_today</source>
+        <translation>No meeting for today</translation>
+    </message>
+    <message>
+        <source>meeting_info_delete</source>
+        <translation>Delete meeting</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingForm</name>
+    <message>
+        <source>meeting_schedule_meeting_label</source>
+        <translation>Meeting</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_broadcast_label</source>
+        <translation>Webinar</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_subject_hint</source>
+        <translation>Add a title</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_description_hint</source>
+        <translation>Add a description</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_title</source>
+        <translation>Add participants</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_send_invitations_title</source>
+        <translation>Send an invitation to participants</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingPage</name>
+    <message>
+        <source>meetings_add</source>
+        <translation>Create meeting</translation>
+    </message>
+    <message>
+        <source>meetings_list_empty</source>
+        <translation>No meeting</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_cancel_dialog_message</source>
+        <translation>Would you like to cancel and delete this meeting?</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_delete_dialog_message</source>
+        <translation>Would you like to delete this meeting?</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_cancel_and_delete_action</source>
+        <translation>Cancel and delete</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_delete_only_action</source>
+        <translation>Delete only</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_delete_action</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>back_action</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>meetings_list_title</source>
+        <translation>Meetings</translation>
+    </message>
+    <message>
+        <source>meetings_search_hint</source>
+        <translation>Find meeting</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>No result…</translation>
+    </message>
+    <message>
+        <source>meetings_empty_list</source>
+        <translation>No meeting</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_title</source>
+        <translation>New meeting</translation>
+    </message>
+    <message>
+        <source>meeting_info_created_toast</source>
+        <translation>Meeting successfully created</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_creation_in_progress</source>
+        <translation>Creation in progress…</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>meeting_failed_to_schedule_toast</source>
+        <translation>Failed to create meeting!</translation>
+    </message>
+    <message>
+        <source>create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_mandatory_field_not_filled_toast</source>
+        <translation>Please fill the title and select at least one participant</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_duration_error_toast</source>
+        <translation>The end of the conference must be more recent than its beginning</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_title</source>
+        <translation>Add participants</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message numerus="yes">
+        <source>group_call_participant_selected</source>
+        <translation>
+            <numerusform>%1 selected participant</numerusform>
+            <numerusform>%1 selected participants</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>meeting_info_updated_toast</source>
+        <translation>Meeting updated</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_edit_in_progress</source>
+        <translation>Meeting update in progress…</translation>
+    </message>
+    <message>
+        <source>meeting_failed_to_edit_toast</source>
+        <translation>Failed to update meeting !</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>meeting_info_delete</source>
+        <translation>Delete meeting</translation>
+    </message>
+    <message>
+        <source>meeting_address_copied_to_clipboard_toast</source>
+        <translation>Meeting URI copied</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_timezone_title</source>
+        <translation>Timezone</translation>
+    </message>
+    <message>
+        <source>meeting_info_organizer_label</source>
+        <translation>Organizer</translation>
+    </message>
+    <message>
+        <source>meeting_info_join_title</source>
+        <translation>Join meeting</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMessageInvitationBubble</name>
+    <message>
+        <source>ics_bubble_meeting_modified</source>
+        <translation>Meeting has been updated</translation>
+    </message>
+    <message>
+        <source>ics_bubble_meeting_cancelled</source>
+        <translation>Meeting has been cancelled</translation>
+    </message>
+    <message>
+        <source>ics_bubble_time_range</source>
+        <translation>from %1 to %2 (UTC%3)</translation>
+    </message>
+    <message>
+        <source>ics_bubble_description_title</source>
+        <translation>Description</translation>
+    </message>
+    <message numerus="yes">
+        <source>ics_bubble_participants</source>
+        <translation>
+            <numerusform>%1 participant</numerusform>
+            <numerusform>%1 participants</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ics_bubble_join</source>
+        <translation>Join</translation>
+    </message>
+</context>
+<context>
     <name>NetworkSettingsLayout</name>
     <message>
         <source>settings_network_allow_ipv6</source>

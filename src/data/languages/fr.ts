@@ -3095,6 +3095,21 @@ Seul votre correspondant peut les déchiffrer.</translation>
     </message>
 </context>
 <context>
+    <name>MeetingListView</name>
+    <message>
+        <source>meeting_info_cancelled</source>
+        <translation>Réunion annulée</translation>
+    </message>
+    <message>
+        <source>meetings_list_no_meeting_for_today</source>
+        <translation>Aucune réunion aujourd'hui</translation>
+    </message>
+    <message>
+        <source>meeting_info_delete</source>
+        <translation>Supprimer la réunion</translation>
+    </message>
+</context>
+<context>
     <name>NetworkSettingsLayout</name>
     <message>
         <source>settings_network_allow_ipv6</source>

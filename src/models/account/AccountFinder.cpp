@@ -27,36 +27,39 @@ std::shared_ptr<parlovox::Account> findAccount(const QString &address) {
     return interpreted ? findAccount(interpreted) : nullptr;
 }
 
+namespace {
+// The account's own address: its registered contact, or its identity, under which it organises meetings.
+bool isAddressOf(const std::shared_ptr<parlovox::Account> &account,
+                 const std::shared_ptr<const parlovox::Address> &address) {
+    if (!account || !address)
+        return false;
+    const auto contact = account->getContactAddress();
+    const auto params = account->getParams();
+    const auto identity = params ? params->getIdentityAddress() : nullptr;
+    return (contact && contact->weakEqual(address)) || (identity && identity->weakEqual(address));
+}
+} // namespace
+
 bool isMe(const std::shared_ptr<const parlovox::Address> &address) {
     auto core = CoreModel::getInstanceCore();
     if (!core)
         return false;
-    if (auto account = core->getDefaultAccount()) {
-        const auto contact = account->getContactAddress();
-        return address && contact && contact->weakEqual(address);
-    }
+    if (auto account = core->getDefaultAccount())
+        return isAddressOf(account, address);
     return findAccount(address) != nullptr;
 }
 
-// A text names a user: authors, participants and organisers are written with the account's identity, which the
-// registered contact (one device's) never equals.
 bool isMe(const QString &address) {
     auto core = CoreModel::getInstanceCore();
     if (!core)
         return false;
     const auto interpreted = AddressInterpreter::interpret(address);
+    if (auto account = core->getDefaultAccount())
+        return isAddressOf(account, interpreted);
     if (!interpreted)
         return false;
-    const auto belongsTo = [&interpreted](const std::shared_ptr<parlovox::Account> &account) {
-        const auto contact = account ? account->getContactAddress() : nullptr;
-        const auto params = account ? account->getParams() : nullptr;
-        const auto identity = params ? params->getIdentityAddress() : nullptr;
-        return (contact && contact->weakEqual(interpreted)) || (identity && identity->weakEqual(interpreted));
-    };
-    if (auto account = core->getDefaultAccount())
-        return belongsTo(account);
     for (const auto &account : core->getAccountList())
-        if (belongsTo(account))
+        if (isAddressOf(account, interpreted))
             return true;
     return false;
 }

@@ -71,9 +71,11 @@ ChatMessageContentCore::ChatMessageContentCore(const std::shared_ptr<parlovox::C
     mIsFileEncrypted = content->isFileEncrypted();
     mIsFileTransfer = content->isFileTransfer();
     mIsCalendar = content->isIcalendar();
-    if (mIsCalendar)
-        mConferenceInfo =
-            ConferenceInfoCore::create(parlovox::Factory::get()->createConferenceInfoFromIcalendarContent(content));
+    if (mIsCalendar) {
+        // An invitation the engine cannot read stays without a meeting, rather than showing a blank new one.
+        if (auto info = parlovox::Factory::get()->createConferenceInfoFromIcalendarContent(content))
+            mConferenceInfo = ConferenceInfoCore::create(info);
+    }
     mIsMultipart = content->isMultipart();
     mIsText = content->isText();
     mIsVoiceRecording = content->isVoiceRecording();

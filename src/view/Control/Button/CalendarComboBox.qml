@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
+import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A date picker in the shape of the combo box: choosing a day closes the popup and publishes it.
@@ -18,7 +19,7 @@ ComboBox {
         id: contentText
 
         objectName: "contentText"
-        text: mainItem.calendar.selectedDate && typeof UtilsCpp !== "undefined" ? UtilsCpp.formatDate(mainItem.calendar.selectedDate, false, true, "ddd d, MMMM") : ""
+        text: mainItem.calendar.selectedDate ? UtilsCpp.formatDate(mainItem.calendar.selectedDate, false, true, "ddd d, MMMM") : ""
         anchors.fill: mainItem
         anchors.leftMargin: Utils.getSizeWithScreenRatio(15)
         anchors.verticalCenter: mainItem.verticalCenter

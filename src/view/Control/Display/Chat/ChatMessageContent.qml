@@ -4,8 +4,8 @@ import UtilsCpp 1.0
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// The contents of one message, sorted by kind into a column: voice recordings, then one picture, animation or video
-// alone, or else the grid of the files, then the texts. Meeting invitations are not shown yet.
+// The contents of one message, sorted by kind into a column: voice recordings, meeting invitations, then one
+// picture, animation or video alone, or else the grid of the files, then the texts.
 ColumnLayout {
     id: mainItem
 
@@ -56,6 +56,26 @@ ColumnLayout {
                     audioContent.requestPlaying();
                 }
             }
+        }
+    }
+
+    Repeater {
+        id: conferenceList
+
+        objectName: "conferenceList"
+
+        model: ChatMessageContentProxy {
+            filterType: ChatMessageContentProxy.FilterContentType.Conference
+            chatMessageGui: mainItem.chatMessageGui
+        }
+        delegate: ChatMessageInvitationBubble {
+            required property var modelData
+
+            // An invitation the engine could not read has no meeting and shows nothing.
+            visible: conferenceInfoGui !== null
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(490)
+            conferenceInfoGui: modelData.core.conferenceInfo
+            onMouseEvent: event => mainItem.mouseEvent(event)
         }
     }
 

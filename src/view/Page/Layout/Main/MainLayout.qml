@@ -356,7 +356,16 @@ Item {
                         Loader {
                             objectName: "meetingPage"
                             active: mainStackLayout.currentIndex === 3
-                            sourceComponent: AbstractMainPage {}
+                            sourceComponent: MeetingPage {
+                                id: meetingPage
+
+                                Connections {
+                                    target: mainItem
+                                    function onScheduleMeetingRequested(subject, addresses) {
+                                        meetingPage.createPreFilledMeeting(subject, addresses);
+                                    }
+                                }
+                            }
                         }
                     }
                 }

@@ -1,0 +1,299 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// A meeting that a message carries: its state, the day, subject and hours, then its description and invitees
+// with the button that joins it through the calls window's waiting room. It reads the meeting and never changes it.
+ColumnLayout {
+    id: mainItem
+
+    property ConferenceInfoGui conferenceInfoGui
+    property var conferenceInfo: conferenceInfoGui ? conferenceInfoGui.core : undefined
+    property string timeRangeText: ""
+
+    readonly property int state: conferenceInfo ? conferenceInfo.state : ParlovoxEnums.ConferenceInfoState.New
+    readonly property bool isUpdated: state === ParlovoxEnums.ConferenceInfoState.Updated
+    readonly property bool isCancelled: state === ParlovoxEnums.ConferenceInfoState.Cancelled
+    readonly property var startTime: conferenceInfo ? conferenceInfo.dateTime : new Date(NaN)
+    readonly property var endTime: conferenceInfo ? conferenceInfo.endDateTime : new Date(NaN)
+    readonly property string description: conferenceInfo ? conferenceInfo.description : ""
+    readonly property int participantCount: conferenceInfo ? conferenceInfo.participantCount : 0
+    readonly property bool showDetails: description.length > 0 || participantCount > 0
+
+    signal mouseEvent(var event)
+
+    // The offset in hours at the start of the meeting, +1, 0, -5 or +5.5: a received meeting is shown in the
+    // computer's own zone, so it is that zone's offset on that day, summer time included.
+    function offsetText() {
+        if (isNaN(startTime.getTime()))
+            return "";
+        const seconds = -startTime.getTimezoneOffset() * 60;
+        const hours = String(seconds / 3600);
+        return seconds > 0 ? "+" + hours : hours;
+    }
+
+    function join() {
+        const callsWindow = UtilsCpp.getOrCreateCallsWindow();
+        if (!callsWindow)
+            return;
+        callsWindow.setupConference(mainItem.conferenceInfoGui);
+        UtilsCpp.smartShowWindow(callsWindow);
+    }
+
+    width: Utils.getSizeWithScreenRatio(490)
+    spacing: 0
+
+    Control.Control {
+        id: infoControl
+
+        objectName: "invitationInfo"
+        Layout.fillWidth: true
+        padding: Utils.getSizeWithScreenRatio(16)
+        background: Rectangle {
+            anchors.fill: parent
+            color: DefaultStyle.grey_100
+            radius: Utils.getSizeWithScreenRatio(10)
+        }
+        contentItem: ColumnLayout {
+            Text {
+                objectName: "invitationStateText"
+                visible: mainItem.isUpdated || mainItem.isCancelled
+                text: mainItem.isUpdated
+                      //: "Meeting has been updated"
+                      ? qsTr("ics_bubble_meeting_modified") + " :"
+                      : mainItem.isCancelled
+                        //: "Meeting has been cancelled"
+                        ? qsTr("ics_bubble_meeting_cancelled") + " :" : ""
+                color: mainItem.isUpdated ? DefaultStyle.warning_600 : mainItem.isCancelled ? DefaultStyle.danger_500_main : DefaultStyle.main2_600
+                font.pixelSize: Typography.p2.pixelSize
+                font.weight: Typography.p2.weight
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: Utils.getSizeWithScreenRatio(10)
+
+                Control.Control {
+                    id: dayRect
+
+                    objectName: "invitationDayBox"
+                    Layout.alignment: Qt.AlignTop
+                    topPadding: Utils.getSizeWithScreenRatio(4)
+                    bottomPadding: Utils.getSizeWithScreenRatio(6)
+                    leftPadding: Utils.getSizeWithScreenRatio(13)
+                    rightPadding: Utils.getSizeWithScreenRatio(13)
+                    background: Item {
+                        anchors.fill: parent
+
+                        // Beneath the box: faded as a whole, the effect would also draw its shadow over the box.
+                        ShadowEffect {
+                            anchors.fill: dayRectBg
+                            source: dayRectBg
+                            transparentBorder: true
+                            radius: 16
+                            samples: 33
+                            color: DefaultStyle.grey_1000
+                            opacity: 0.1
+                        }
+                        Rectangle {
+                            id: dayRectBg
+
+                            anchors.fill: parent
+                            color: DefaultStyle.grey_0
+                            radius: Utils.getSizeWithScreenRatio(10)
+                        }
+                    }
+                    contentItem: ColumnLayout {
+                        spacing: Utils.getSizeWithScreenRatio(2)
+
+                        Text {
+                            objectName: "invitationWeekday"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            text: mainItem.startTime.toLocaleString(Qt.locale(), "ddd")
+                            color: DefaultStyle.main2_500_main
+                            font.pixelSize: Typography.p4.pixelSize
+                            font.weight: Typography.p4.weight
+                            font.capitalization: Font.Capitalize
+                        }
+                        Rectangle {
+                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(23)
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(23)
+                            radius: width / 2
+                            color: DefaultStyle.main1_500_main
+
+                            Text {
+                                objectName: "invitationDayNumber"
+                                anchors.centerIn: parent
+                                text: isNaN(mainItem.startTime.getTime()) ? "" : String(mainItem.startTime.getDate())
+                                color: DefaultStyle.grey_0
+                                font.pixelSize: Typography.h4.pixelSize
+                                font.weight: Typography.h4.weight
+                            }
+                        }
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: -2
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: Utils.getSizeWithScreenRatio(8)
+
+                        EffectImage {
+                            imageSource: AppIcons.videoconference
+                            colorizationColor: DefaultStyle.main2_600
+                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(24)
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
+                        }
+                        Text {
+                            objectName: "invitationSubject"
+                            Layout.fillWidth: true
+                            text: mainItem.conferenceInfo ? mainItem.conferenceInfo.subject : ""
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                            color: DefaultStyle.main2_600
+                            font.pixelSize: Typography.p2.pixelSize
+                            font.weight: Typography.p2.weight
+                        }
+                    }
+                    Text {
+                        objectName: "invitationDate"
+                        Layout.fillWidth: true
+                        text: mainItem.startTime.toLocaleString(Qt.locale(), "dddd d MMMM yyyy")
+                        color: DefaultStyle.main2_500_main
+                        font.pixelSize: Typography.p4.pixelSize
+                        font.weight: Typography.p4.weight
+                    }
+                    Text {
+                        objectName: "invitationTimeRange"
+                        Layout.fillWidth: true
+                        //: "from %1 to %2 (UTC%3)"
+                        text: mainItem.conferenceInfo ? qsTr("ics_bubble_time_range").arg(mainItem.startTime.toLocaleString(Qt.locale(), "hh:mm")).arg(mainItem.endTime.toLocaleString(Qt.locale(), "hh:mm")).arg(mainItem.offsetText()) : ""
+                        color: DefaultStyle.main2_500_main
+                        font.pixelSize: Typography.p4.pixelSize
+                        font.weight: Typography.p4.weight
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        Layout.minimumHeight: fontMetrics.height
+                        text: mainItem.timeRangeText
+                        color: DefaultStyle.main2_500_main
+                        font.pixelSize: Typography.p4.pixelSize
+                        font.weight: Typography.p4.weight
+
+                        FontMetrics {
+                            id: fontMetrics
+
+                            font.family: DefaultStyle.defaultFont
+                            font.pixelSize: Typography.p4.pixelSize
+                            font.weight: Typography.p4.weight
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Square off the corners where the two panels meet.
+    Rectangle {
+        visible: mainItem.showDetails
+        Layout.fillWidth: true
+        Layout.preferredHeight: Utils.getSizeWithScreenRatio(10)
+        Layout.topMargin: -Utils.getSizeWithScreenRatio(10)
+        color: DefaultStyle.grey_100
+        z: infoControl.z + 1
+    }
+    Rectangle {
+        visible: mainItem.showDetails
+        Layout.fillWidth: true
+        Layout.preferredHeight: Utils.getSizeWithScreenRatio(10)
+        Layout.bottomMargin: -Utils.getSizeWithScreenRatio(10)
+        color: DefaultStyle.grey_0
+        z: infoControl.z + 1
+    }
+    Control.Control {
+        id: detailsControl
+
+        objectName: "invitationDetails"
+        visible: mainItem.showDetails
+        Layout.fillWidth: true
+        padding: Utils.getSizeWithScreenRatio(16)
+        background: Rectangle {
+            anchors.fill: parent
+            color: DefaultStyle.grey_0
+            radius: Utils.getSizeWithScreenRatio(10)
+
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onClicked: mouse => mainItem.mouseEvent(mouse)
+            }
+        }
+        contentItem: ColumnLayout {
+            spacing: Utils.getSizeWithScreenRatio(10)
+
+            ColumnLayout {
+                spacing: 0
+
+                Text {
+                    visible: mainItem.description.length > 0
+                    //: "Description"
+                    text: qsTr("ics_bubble_description_title")
+                    color: DefaultStyle.main2_800
+                    font.pixelSize: Typography.p4.pixelSize
+                    font.weight: Typography.p4.weight
+                }
+                // The organiser's text, never markup: whatever it holds is shown as written.
+                Text {
+                    objectName: "invitationDescription"
+                    visible: mainItem.description.length > 0
+                    Layout.fillWidth: true
+                    text: mainItem.description
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 3
+                    color: DefaultStyle.main2_500_main
+                    font.pixelSize: Typography.p4.pixelSize
+                    font.weight: Typography.p4.weight
+                }
+            }
+            RowLayout {
+                visible: mainItem.participantCount > 0
+                Layout.preferredHeight: Utils.getSizeWithScreenRatio(30)
+                Layout.fillHeight: true
+                spacing: Utils.getSizeWithScreenRatio(10)
+
+                EffectImage {
+                    imageSource: AppIcons.usersTwo
+                    colorizationColor: DefaultStyle.main2_600
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+                }
+                Text {
+                    objectName: "invitationParticipantCount"
+                    //: "%1 participant(s)"
+                    text: qsTr("ics_bubble_participants", "", mainItem.participantCount).arg(mainItem.participantCount)
+                    color: DefaultStyle.main2_800
+                    font.pixelSize: Typography.p4.pixelSize
+                    font.weight: Typography.p4.weight
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                MediumButton {
+                    objectName: "invitationJoinButton"
+                    visible: !SettingsCpp.disableMeetingsFeature && !mainItem.isCancelled
+                    //: "Join"
+                    text: qsTr("ics_bubble_join")
+                    onClicked: mainItem.join()
+                }
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+        }
+    }
+}

@@ -1,0 +1,306 @@
+#include "ChatPeers.hpp"
+#include "NotificationPixels.hpp"
+#include "SdkThread.hpp"
+
+#include <QDateTime>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+#include <string>
+
+#include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/conference_info.hh>
+#include <parlovox/conference_params.hh>
+#include <parlovox/conference_scheduler.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/participant_info.hh>
+
+// A meeting that a colleague books on the conference server reaches the user as a card in their conversation, in
+// the running program's main window on a virtual display: the day box, the subject, the hours with the zone's
+// offset and Join, which opens the waiting room and reaches the conference; an update and a cancellation come as
+// cards of their own, the cancelled one without Join. The program runs in a zone five and a half hours ahead of UTC.
+namespace {
+using chatpeers::ChatPeer;
+using chatpeers::EventTimeoutMs;
+using chatpeers::waitFor;
+
+constexpr auto Subject = "<b>Roadmap</b> & <i>review</i>";
+constexpr auto Description = "Agenda: <a href=\"https://example.org\">plan</a> <img src=\"x\"/>";
+
+QQuickWindow *mainWindow() {
+    return App::getInstance()->getMainWindow();
+}
+
+QQuickWindow *callsWindow() {
+    return App::getInstance()->getCallsWindow();
+}
+
+QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// Every shown item of that name under item, in the order of the tree.
+void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    for (auto child : item->childItems())
+        collectNamed(child, name, found);
+}
+
+QQuickItem *findTextHolding(QQuickItem *item, const QString &part) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString().contains(part))
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findTextHolding(child, part))
+            return found;
+    return nullptr;
+}
+
+QString textOf(QQuickItem *item) {
+    return item ? item->property("text").toString() : QString();
+}
+
+// The time range as the card writes it: hours of the computer's zone and that zone's offset at the start.
+QString timeRange(const QDateTime &start, int minutes) {
+    const double hours = start.offsetFromUtc() / 3600.0;
+    const QString offset = (hours > 0 ? QStringLiteral("+") : QString()) + QString::number(hours);
+    return QStringLiteral("from %1 to %2 (UTC%3)")
+        .arg(start.toString(QStringLiteral("hh:mm")), start.addSecs(minutes * 60).toString(QStringLiteral("hh:mm")),
+             offset);
+}
+
+// The program's call, once the conference server runs its streams; null before.
+std::shared_ptr<parlovox::Call> conferenceCall() {
+    return inSdkThread([]() -> std::shared_ptr<parlovox::Call> {
+        const auto list = chatpeers::programCore()->getCalls();
+        if (list.size() != 1 || list.front()->getState() != parlovox::Call::State::StreamsRunning)
+            return nullptr;
+        return list.front();
+    });
+}
+} // namespace
+
+class MeetingInvitationTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ChatPeer> mBob;
+    std::shared_ptr<ChatPeer> mCarol;
+    std::shared_ptr<parlovox::ConferenceScheduler> mScheduler;
+    QDateTime mStart;
+
+    static QQuickItem *find(const char *name, QQuickItem *under = nullptr) {
+        return findNamed(under ? under : mainWindow()->contentItem(), QLatin1String(name));
+    }
+    static QQuickItem *messageList() { return find("chatMessagesListView", find("selectedChatView")); }
+
+    static bool clickOn(QQuickWindow *window, QQuickItem *item) {
+        if (!item || !item->isVisible() || !item->isEnabled() || !window->isExposed())
+            return false;
+        if (!QQuickTest::qWaitForPolish(window))
+            return false;
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseMove(window, centre);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+        return true;
+    }
+
+    static void screenshot(QQuickWindow *window, const QString &name) {
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->update();
+        waitFor([&]() { return swapped.count() > 0; });
+        displayScreenshot(*chatpeers::environment().display, QStringLiteral("meetinginvitation-") + name);
+    }
+
+    // The cards of the shown conversation, oldest first.
+    static QList<QQuickItem *> cards() {
+        QList<QQuickItem *> found;
+        collectNamed(messageList(), QStringLiteral("invitationInfo"), found);
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return found;
+    }
+    // The card holding the info panel.
+    static QQuickItem *cardOf(QQuickItem *info) { return info ? info->parentItem() : nullptr; }
+
+    void openConversationWithBob() {
+        QVERIFY(waitFor([]() { return find("tabbar") != nullptr; }));
+        auto tabbar = find("tabbar");
+        QQuickItem *button = nullptr;
+        QMetaObject::invokeMethod(tabbar, "itemAt", Q_RETURN_ARG(QQuickItem *, button), Q_ARG(int, 2));
+        QVERIFY(clickOn(mainWindow(), button));
+        QVERIFY(waitFor([]() { return find("chatListItem") != nullptr; }));
+        QVERIFY(waitFor([]() { return findTextHolding(find("chatListView"), QStringLiteral("bob")) != nullptr; }));
+        QVERIFY(clickOn(mainWindow(), findTextHolding(find("chatListView"), QStringLiteral("bob"))));
+        QVERIFY(waitFor([]() { return messageList() != nullptr; }));
+    }
+
+    // Bob hands the meeting to the conference server, then invites its participants by message.
+    bool bobBooks(const std::shared_ptr<parlovox::ConferenceInfo> &info, bool cancel = false) {
+        if (cancel)
+            mScheduler->cancelConference(info);
+        else
+            mScheduler->setInfo(info);
+        if (!waitFor([this]() { return mScheduler->getState() == parlovox::ConferenceScheduler::State::Ready; }))
+            return false;
+        auto params = mBob->core->createConferenceParams(nullptr);
+        params->enableChat(true);
+        mScheduler->sendInvitations(params);
+        return true;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(waitFor([]() { return mainWindow() != nullptr; }, 60000));
+        QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
+        mBob = ChatPeer::make("bob");
+        mCarol = ChatPeer::make("carol");
+        QVERIFY(mBob->waitRegistered());
+        QVERIFY(mCarol->waitRegistered());
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow(), EventTimeoutMs));
+        mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
+        QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), 19800);
+        mScheduler = mBob->core->createConferenceScheduler(nullptr);
+    }
+
+    void cleanupTestCase() {
+        inSdkThread([]() { chatpeers::programCore()->terminateAllCalls(); });
+        mScheduler.reset();
+        mBob.reset();
+        mCarol.reset();
+    }
+
+    // Tomorrow 10:00 to 11:00 with the user and carol: the card shows the day, the subject and description as
+    // written (markup included), the hours with the offset, the invitees and Join, which leads through the waiting
+    // room into the conference.
+    void anInvitationShowsAsACardThatJoinsTheMeeting() {
+        mStart = QDateTime(QDate::currentDate().addDays(1), QTime(10, 0));
+        auto factory = parlovox::Factory::get();
+        auto info = factory->createConferenceInfo();
+        info->setSubject(Subject);
+        info->setDescription(Description);
+        info->setDateTime(mStart.toSecsSinceEpoch());
+        info->setDuration(60);
+        info->setParticipantInfos({factory->createParticipantInfo(factory->createAddress(chatpeers::programUri())),
+                                   factory->createParticipantInfo(factory->createAddress(mCarol->uri()))});
+        QVERIFY(bobBooks(info));
+
+        openConversationWithBob();
+        QVERIFY(waitFor([this]() { return cards().size() == 1; }));
+        auto card = cardOf(cards().first());
+        QVERIFY(waitFor([&]() { return card->width() > 0 && card->height() > 0; }));
+        QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationDayNumber"))), QString::number(mStart.date().day()));
+        QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationWeekday"))),
+                 QLocale().toString(mStart, QStringLiteral("ddd")));
+        QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationTimeRange"))), timeRange(mStart, 60));
+        QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationTimeRange"))),
+                 QStringLiteral("from 10:00 to 11:00 (UTC+5.5)"));
+        QVERIFY(!findNamed(card, QStringLiteral("invitationStateText")));
+        QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationParticipantCount"))),
+                 QStringLiteral("2 participants"));
+        // The organiser's markup stays text.
+        for (auto [name, written] : {std::pair{"invitationSubject", Subject}, {"invitationDescription", Description}}) {
+            auto shown = findNamed(card, QLatin1String(name));
+            QVERIFY(shown);
+            QCOMPARE(textOf(shown), QString::fromLatin1(written));
+            QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
+        }
+        screenshot(mainWindow(), QStringLiteral("card"));
+
+        QVERIFY(clickOn(mainWindow(), findNamed(card, QStringLiteral("invitationJoinButton"))));
+        QVERIFY(waitFor([]() { return callsWindow() && callsWindow()->isExposed(); }));
+        QQuickItem *room = nullptr;
+        QVERIFY(waitFor([&]() { return (room = findNamed(callsWindow()->contentItem(), "waitingRoom")) != nullptr; }));
+        // Standing still in the window's middle area.
+        auto stack = room->parentItem();
+        while (stack && !stack->property("busy").isValid())
+            stack = stack->parentItem();
+        QVERIFY(stack);
+        QVERIFY(waitFor([&]() { return !stack->property("busy").toBool(); }));
+        QCOMPARE(textOf(findNamed(callsWindow()->contentItem(), QStringLiteral("subjectText"))),
+                 QString::fromLatin1(Subject));
+        screenshot(callsWindow(), QStringLiteral("waiting-room"));
+        QQuickItem *join = nullptr;
+        QVERIFY(waitFor([&]() {
+            join = findNamed(callsWindow()->contentItem(), QStringLiteral("joinButton"));
+            return join && join->isEnabled() && QQuickTest::qWaitForPolish(callsWindow());
+        }));
+        QVERIFY(clickOn(callsWindow(), join));
+        std::shared_ptr<parlovox::Call> call;
+        QVERIFY(waitFor([&]() { return (call = conferenceCall()) != nullptr; }));
+        const QString meeting = inSdkThread(
+            [this]() { return QString::fromStdString(mScheduler->getInfo()->getUri()->asStringUriOnly()); });
+        QVERIFY(inSdkThread([call, meeting]() {
+            return call->getRemoteAddress()->weakEqual(
+                       parlovox::Factory::get()->createAddress(meeting.toStdString())) &&
+                   call->getConference() != nullptr;
+        }));
+        QVERIFY(waitFor([]() {
+            return findNamed(callsWindow()->contentItem(), QStringLiteral("inCallItem")) &&
+                   !findNamed(callsWindow()->contentItem(), QStringLiteral("waitingRoom"));
+        }));
+        screenshot(callsWindow(), QStringLiteral("in-meeting"));
+        inSdkThread([]() { chatpeers::programCore()->terminateAllCalls(); });
+        QVERIFY(waitFor([]() { return !callsWindow() || !callsWindow()->isVisible(); }));
+    }
+
+    // Bob moves the meeting half an hour later, then cancels it: each comes as a card of its own, the update with
+    // its new hours, the cancellation in red and without Join.
+    void anUpdateAndACancellationComeAsCards() {
+        auto moved = mScheduler->getInfo()->clone();
+        moved->setDateTime(mStart.addSecs(1800).toSecsSinceEpoch());
+        QVERIFY(bobBooks(moved));
+        openConversationWithBob();
+        QVERIFY(waitFor([this]() { return cards().size() == 2; }));
+        auto updated = cardOf(cards().last());
+        QVERIFY(waitFor([&]() { return findNamed(updated, QStringLiteral("invitationStateText")) != nullptr; }));
+        QCOMPARE(textOf(findNamed(updated, QStringLiteral("invitationStateText"))),
+                 QStringLiteral("Meeting has been updated :"));
+        QCOMPARE(textOf(findNamed(updated, QStringLiteral("invitationTimeRange"))),
+                 QStringLiteral("from 10:30 to 11:30 (UTC+5.5)"));
+        QVERIFY(findNamed(updated, QStringLiteral("invitationJoinButton")));
+        screenshot(mainWindow(), QStringLiteral("updated"));
+
+        QVERIFY(bobBooks(mScheduler->getInfo(), true));
+        QVERIFY(waitFor([this]() { return cards().size() == 3; }));
+        auto cancelled = cardOf(cards().last());
+        QVERIFY(waitFor([&]() { return findNamed(cancelled, QStringLiteral("invitationStateText")) != nullptr; }));
+        auto state = findNamed(cancelled, QStringLiteral("invitationStateText"));
+        QCOMPARE(textOf(state), QStringLiteral("Meeting has been cancelled :"));
+        QCOMPARE(state->property("color").value<QColor>(), QColor(QStringLiteral("#DD5F5F")));
+        QVERIFY(findNamed(cancelled, QStringLiteral("invitationParticipantCount")));
+        QVERIFY(!findNamed(cancelled, QStringLiteral("invitationJoinButton")));
+        screenshot(mainWindow(), QStringLiteral("cancelled"));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    qputenv("LANGUAGE", "en");
+    qputenv("TZ", "Asia/Kolkata");
+    chatpeers::Options options;
+    options.users = {"bob", "carol"};
+    options.conferenceServer = true;
+    options.display = true;
+    return chatpeers::run<MeetingInvitationTest>(argc, argv, options);
+}
+
+#include "tst_meetinginvitation.moc"

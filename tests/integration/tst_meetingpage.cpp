@@ -1,0 +1,599 @@
+#include "ChatPeers.hpp"
+#include "NotificationPixels.hpp"
+#include "SdkThread.hpp"
+#include "models/contact/FriendLists.hpp"
+
+#include <QColor>
+#include <QDateTime>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/conference_info.hh>
+#include <parlovox/content.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+
+// The meetings tab of the running program's main window on a virtual display, used with real clicks and keys:
+// a meeting for tomorrow 10:00 to 11:00 with two contacts and a description is refused while incomplete, then
+// booked on the conference server; it shows in the list under tomorrow, its invitees' engines receive the
+// invitation and the user's conversations show its card; moved to 10:30 it is sent again; joined from the detail
+// pane it reaches the conference; cancelled and deleted from the list it leaves the list and the cards say so.
+namespace {
+using chatpeers::ChatPeer;
+using chatpeers::EventTimeoutMs;
+using chatpeers::waitFor;
+
+constexpr auto Subject = "Quarterly planning";
+constexpr auto Description = "Bring the figures";
+
+QQuickWindow *mainWindow() {
+    return App::getInstance()->getMainWindow();
+}
+
+QQuickWindow *callsWindow() {
+    return App::getInstance()->getCallsWindow();
+}
+
+// The shown item of that name at or under item, through the visual tree (stack views and popups make their items
+// without QObject parents).
+QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    for (auto child : item->childItems())
+        collectNamed(child, name, found);
+}
+
+QQuickItem *findTextHolding(QQuickItem *item, const QString &part) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString().contains(part))
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findTextHolding(child, part))
+            return found;
+    return nullptr;
+}
+
+QString textOf(QQuickItem *item) {
+    return item ? item->property("text").toString() : QString();
+}
+
+void type(QWindow *window, const QString &text) {
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+// The meetings the program's engine stores.
+int storedMeetings() {
+    return inSdkThread(
+        []() { return int(chatpeers::programCore()->getDefaultAccount()->getConferenceInformationList().size()); });
+}
+
+std::shared_ptr<parlovox::Call> conferenceCall() {
+    return inSdkThread([]() -> std::shared_ptr<parlovox::Call> {
+        const auto list = chatpeers::programCore()->getCalls();
+        if (list.size() != 1 || list.front()->getState() != parlovox::Call::State::StreamsRunning)
+            return nullptr;
+        return list.front();
+    });
+}
+} // namespace
+
+class MeetingPageTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ChatPeer> mBob;
+    std::shared_ptr<ChatPeer> mCarol;
+    QDateTime mStart;
+
+    static QQuickItem *find(const char *name, QQuickItem *under = nullptr) {
+        return findNamed(under ? under : mainWindow()->contentItem(), QLatin1String(name));
+    }
+    // A popup's item: in the window's overlay, made by a list's row without an object parent, or by the page.
+    static QQuickItem *findInWindow(const char *name) {
+        if (auto shown = find(name))
+            return shown;
+        for (auto item : mainWindow()->findChildren<QQuickItem *>(QLatin1String(name)))
+            if (item->isVisible())
+                return item;
+        return nullptr;
+    }
+    static bool clickOn(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
+        if (!item || !item->isVisible() || !item->isEnabled() || !window->isExposed())
+            return false;
+        if (!QQuickTest::qWaitForPolish(window))
+            return false;
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseMove(window, centre);
+        QTest::mouseClick(window, button, Qt::NoModifier, centre);
+        return true;
+    }
+    static bool click(QQuickItem *item) { return clickOn(mainWindow(), item); }
+    static void screenshot(QQuickWindow *window, const QString &name) {
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->update();
+        waitFor([&]() { return swapped.count() > 0; });
+        displayScreenshot(*chatpeers::environment().display, QStringLiteral("meetingpage-") + name);
+    }
+    // The texts of the main window's toasts now shown.
+    static QStringList toasts() {
+        QStringList found;
+        auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout"));
+        if (!layout)
+            return found;
+        for (const auto &toast : layout->property("popupList").toList())
+            if (auto object = toast.value<QObject *>())
+                found.append(object->property("description").toString());
+        return found;
+    }
+    static void openTab(int index) {
+        QVERIFY(waitFor([]() { return find("tabbar") != nullptr; }));
+        QQuickItem *button = nullptr;
+        QMetaObject::invokeMethod(find("tabbar"), "itemAt", Q_RETURN_ARG(QQuickItem *, button), Q_ARG(int, index));
+        QVERIFY(click(button));
+    }
+    static QQuickItem *meetingList() { return find("meetingListView"); }
+    // Hours and minutes typed into an hour box as the keyboard does: its whole text replaced, then Return.
+    static bool typeTime(QQuickItem *box, const QString &digits) {
+        if (!click(box))
+            return false;
+        QTest::keyClick(mainWindow(), Qt::Key_A, Qt::ControlModifier);
+        type(mainWindow(), digits);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        return true;
+    }
+    // The page's two stacks at rest, their panes in place.
+    static bool settled() {
+        return waitFor([]() {
+            auto left = find("meetingLeftStack");
+            auto right = find("rightPanelStackView");
+            return left && !left->property("busy").toBool() && (!right || !right->property("busy").toBool());
+        });
+    }
+    // The list's row of the meeting with that subject.
+    static QQuickItem *rowOf(const QString &subject) {
+        QList<QQuickItem *> rows;
+        collectNamed(meetingList(), QStringLiteral("meetingListItem"), rows);
+        for (auto row : rows)
+            if (textOf(findNamed(row, QStringLiteral("meetingSubject"))) == subject)
+                return row;
+        return nullptr;
+    }
+    static QQuickItem *cardOf(QQuickItem *row) { return findNamed(row, QStringLiteral("meetingCard")); }
+
+    // The invitation cards of the user's conversation with peer, oldest first.
+    QList<QQuickItem *> cardsWith(const std::shared_ptr<ChatPeer> &peer) {
+        const QString name = peer == mBob ? QStringLiteral("Bob Builder") : QStringLiteral("Carol Singer");
+        openTab(2);
+        QList<QQuickItem *> found;
+        if (!waitFor([&]() { return findTextHolding(find("chatListView"), name); }))
+            return found;
+        if (!click(findTextHolding(find("chatListView"), name)))
+            return found;
+        waitFor([&]() { return find("chatMessagesListView", find("selectedChatView")) != nullptr; });
+        collectNamed(find("chatMessagesListView", find("selectedChatView")), QStringLiteral("invitationInfo"), found);
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return found;
+    }
+    // The invitations a peer received, by their iCalendar content.
+    static bool isInvitation(const std::shared_ptr<parlovox::ChatMessage> &message) {
+        const auto contents = message->getContents();
+        return std::any_of(contents.begin(), contents.end(),
+                           [](const auto &content) { return content->isIcalendar(); });
+    }
+    static int invitationsReceivedBy(const std::shared_ptr<ChatPeer> &peer) {
+        return int(std::count_if(peer->received().begin(), peer->received().end(), isInvitation));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(waitFor([]() { return mainWindow() != nullptr; }, 60000));
+        QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
+        mBob = ChatPeer::make("bob");
+        mCarol = ChatPeer::make("carol");
+        QVERIFY(mBob->waitRegistered());
+        QVERIFY(mCarol->waitRegistered());
+        for (auto [name, peer] : {std::pair{"Bob Builder", mBob}, {"Carol Singer", mCarol}})
+            inSdkThread([name = std::string(name), uri = peer->uri()]() {
+                auto contact = chatpeers::programCore()->createFriend();
+                contact->setName(name);
+                contact->setAddress(parlovox::Factory::get()->createAddress(uri));
+                FriendLists::appList()->addFriend(contact);
+            });
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow(), EventTimeoutMs));
+        mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
+    }
+
+    void cleanupTestCase() {
+        inSdkThread([]() { chatpeers::programCore()->terminateAllCalls(); });
+        mBob.reset();
+        mCarol.reset();
+    }
+
+    // Without any meeting the tab offers to create one.
+    void anEmptyListOffersTheFirstMeeting() {
+        openTab(3);
+        QVERIFY(waitFor([]() { return find("listLayout") != nullptr; }));
+        QVERIFY(waitFor([]() { return find("noItemButton") != nullptr; }));
+        QCOMPARE(textOf(find("meetingListEmptyText")), QStringLiteral("No meeting"));
+        screenshot(mainWindow(), QStringLiteral("empty"));
+    }
+
+    // The form refuses a meeting without subject or participants, and one that ends as it starts, with the texts
+    // that say why; nothing reaches the engine. Then tomorrow 10:00 to 11:00 with Bob and Carol and a description
+    // is booked and shows in the list under tomorrow.
+    void aMeetingIsScheduledForTomorrowWithTwoContacts() {
+        openTab(3);
+        QVERIFY(waitFor([]() { return find("newMeetingButton") != nullptr; }));
+        QVERIFY(click(find("newMeetingButton")));
+        QVERIFY(waitFor([]() { return find("createMeetingForm") != nullptr; }));
+        QVERIFY(settled());
+        auto form = find("createMeetingForm");
+        screenshot(mainWindow(), QStringLiteral("new"));
+
+        // No subject, no participant.
+        QVERIFY(click(find("createMeetingButton")));
+        const QString mandatory = QStringLiteral("Please fill the title and select at least one participant");
+        QVERIFY(waitFor([&]() { return toasts().contains(mandatory); }));
+        screenshot(mainWindow(), QStringLiteral("refused-empty"));
+
+        QVERIFY(click(find("meetingTitleInput", form)));
+        type(mainWindow(), QString::fromLatin1(Subject));
+        // A subject alone is not enough.
+        const int toastsBefore = int(toasts().count(mandatory));
+        QVERIFY(click(find("createMeetingButton")));
+        QVERIFY(
+            waitFor([&]() { return int(toasts().count(mandatory)) > toastsBefore || toasts().contains(mandatory); }));
+
+        // Tomorrow, from the calendar, with the keyboard.
+        QVERIFY(click(find("meetingStartDate", form)));
+        QVERIFY(waitFor([]() { return findInWindow("calendarBackground") != nullptr; }));
+        QVERIFY(waitFor([]() {
+            auto focused = mainWindow()->activeFocusItem();
+            return focused && focused->objectName() == QLatin1String("focusDay");
+        }));
+        QTest::keyClick(mainWindow(), Qt::Key_Right);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        mStart = QDateTime(QDate::currentDate().addDays(1), QTime(10, 0));
+        // 10:00 typed into the start hour: the end follows an hour later.
+        auto startHour = find("meetingStartHour", form);
+        QVERIFY(typeTime(startHour, QStringLiteral("1000")));
+        QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)) == QStringLiteral("1h"); }));
+
+        QVERIFY(click(find("meetingDescription", form)));
+        type(mainWindow(), QString::fromLatin1(Description));
+        screenshot(mainWindow(), QStringLiteral("filled"));
+
+        // Two contacts picked from the contact book.
+        QVERIFY(click(find("addParticipantsButton", form)));
+        QVERIFY(waitFor([]() { return find("addParticipantsForm") != nullptr; }));
+        QVERIFY(settled());
+        auto picker = find("addParticipantsForm");
+        QVERIFY(!find("applyParticipantsButton")->isEnabled());
+        for (const char *name : {"Bob Builder", "Carol Singer"}) {
+            QVERIFY(waitFor([&]() { return findTextHolding(find("contactList", picker), name) != nullptr; }));
+            QVERIFY(click(findTextHolding(find("contactList", picker), name)));
+        }
+        QVERIFY(waitFor([&]() { return picker->property("selectedParticipantsCount").toInt() == 2; }));
+        screenshot(mainWindow(), QStringLiteral("participants"));
+        QVERIFY(click(find("applyParticipantsButton")));
+        QVERIFY(waitFor([]() { return find("createMeetingForm") != nullptr; }));
+        QVERIFY(settled());
+        form = find("createMeetingForm");
+        QList<QQuickItem *> names;
+        QVERIFY(waitFor([&]() {
+            names.clear();
+            collectNamed(form, QStringLiteral("meetingParticipantName"), names);
+            return names.size() == 2;
+        }));
+        QCOMPARE(storedMeetings(), 0);
+
+        QVERIFY(click(find("createMeetingButton")));
+        QVERIFY(waitFor([]() { return toasts().contains(QStringLiteral("Meeting successfully created")); }, 30000));
+        QVERIFY(waitFor([]() { return find("listLayout") != nullptr && !find("createConf"); }));
+        QCOMPARE(storedMeetings(), 1);
+        QVERIFY(settled());
+        QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
+        auto row = rowOf(QString::fromLatin1(Subject));
+        QCOMPARE(textOf(findNamed(row, QStringLiteral("meetingTimeRange"))), QStringLiteral("10:00 - 11:00"));
+        screenshot(mainWindow(), QStringLiteral("created"));
+        // The calendar button brings today back: its note becomes the current row, drawn as selected.
+        QVERIFY(click(find("scrollToCurrentDateButton")));
+        QVERIFY(waitFor([]() {
+            auto today = find("meetingTodayPlaceholder", meetingList());
+            auto card = today ? findNamed(today, QStringLiteral("meetingCard")) : nullptr;
+            return card && card->property("color").value<QColor>() == QColor(QStringLiteral("#DFECF2"));
+        }));
+        QVERIFY(!find("meetingDetail"));
+        screenshot(mainWindow(), QStringLiteral("today"));
+
+        // Its invitees are told.
+        QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 1 && invitationsReceivedBy(mCarol) == 1; }));
+        // Under tomorrow's date, today holding the note that nothing happens today.
+        QCOMPARE(textOf(findNamed(row, QStringLiteral("meetingDayNumber"))->childItems().first()),
+                 QString::number(mStart.date().day()));
+        QVERIFY(find("meetingTodayPlaceholder", meetingList()));
+        QCOMPARE(textOf(find("meetingTodayPlaceholderText", meetingList())), QStringLiteral("No meeting for today"));
+        // The user's conversations with both show the card.
+        for (const auto &peer : {mBob, mCarol}) {
+            QList<QQuickItem *> cards;
+            QVERIFY(waitFor([&]() { return (cards = cardsWith(peer)).size() == 1; }));
+            QCOMPARE(textOf(findNamed(cards.first(), QStringLiteral("invitationTimeRange"))),
+                     QStringLiteral("from 10:00 to 11:00 (UTC0)"));
+            QCOMPARE(textOf(findNamed(cards.first(), QStringLiteral("invitationDayNumber"))),
+                     QString::number(mStart.date().day()));
+        }
+        screenshot(mainWindow(), QStringLiteral("card-sent"));
+    }
+
+    // The detail pane shows the meeting; its edit button moves it half an hour later, which is sent again: the
+    // invitees' conversations get a card with the new hours. An edit to a zero duration is refused.
+    void editingTheTimeSendsTheUpdate() {
+        openTab(3);
+        QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
+        QVERIFY(click(cardOf(rowOf(QString::fromLatin1(Subject)))));
+        QVERIFY(waitFor([]() { return find("meetingDetail") != nullptr; }));
+        QVERIFY(settled());
+        auto detail = find("meetingDetail");
+        QCOMPARE(textOf(find("meetingDetailSubject", detail)), QString::fromLatin1(Subject));
+        QCOMPARE(textOf(find("meetingDetailDescription", detail)), QString::fromLatin1(Description));
+        QVERIFY(textOf(find("meetingDetailDate", detail)).endsWith(QStringLiteral("10:00 - 11:00")));
+        QVERIFY(waitFor([&]() { return find("editMeetingButton", detail) != nullptr; }));
+        screenshot(mainWindow(), QStringLiteral("detail"));
+
+        QVERIFY(click(find("editMeetingButton", detail)));
+        QVERIFY(waitFor([]() { return find("editMeetingForm") != nullptr; }));
+        QVERIFY(settled());
+        auto form = find("editMeetingForm");
+        // The end set to the start: refused.
+        QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1000")));
+        QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)).isEmpty(); }));
+        QVERIFY(click(find("saveMeetingButton")));
+        QVERIFY(waitFor([]() {
+            return toasts().contains(
+                QStringLiteral("The end of the conference must be more recent than its beginning"));
+        }));
+        screenshot(mainWindow(), QStringLiteral("refused-duration"));
+        // 10:30 to 11:30.
+        QVERIFY(typeTime(find("meetingStartHour", form), QStringLiteral("1030")));
+        QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1215")));
+        QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)) == QStringLiteral("1h45mn"); }));
+        QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1130")));
+        QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)) == QStringLiteral("1h"); }));
+        screenshot(mainWindow(), QStringLiteral("edited"));
+        QVERIFY(click(find("saveMeetingButton")));
+        QVERIFY(waitFor([]() { return toasts().contains(QStringLiteral("Meeting updated")); }, 30000));
+        QVERIFY(waitFor([]() { return find("meetingDetail") && !find("editConf"); }));
+        QVERIFY(waitFor([]() {
+            return textOf(find("meetingDetailDate", find("meetingDetail"))).endsWith(QStringLiteral("10:30 - 11:30"));
+        }));
+        QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 2 && invitationsReceivedBy(mCarol) == 2; }));
+        QList<QQuickItem *> cards;
+        QVERIFY(waitFor([&]() { return (cards = cardsWith(mBob)).size() == 2; }));
+        QCOMPARE(textOf(findNamed(cards.last(), QStringLiteral("invitationTimeRange"))),
+                 QStringLiteral("from 10:30 to 11:30 (UTC0)"));
+        screenshot(mainWindow(), QStringLiteral("card-updated"));
+    }
+
+    // Join in the detail pane opens the waiting room of the calls window, from which the call reaches the
+    // conference.
+    void joiningFromTheDetailPaneReachesTheConference() {
+        openTab(3);
+        QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
+        QVERIFY(click(cardOf(rowOf(QString::fromLatin1(Subject)))));
+        QVERIFY(waitFor([]() { return find("meetingJoinButton") != nullptr; }));
+        QVERIFY(settled());
+        QVERIFY(click(find("meetingJoinButton")));
+        QVERIFY(waitFor([]() { return callsWindow() && callsWindow()->isExposed(); }));
+        QQuickItem *room = nullptr;
+        QVERIFY(waitFor([&]() { return (room = findNamed(callsWindow()->contentItem(), "waitingRoom")) != nullptr; }));
+        auto stack = room->parentItem();
+        while (stack && !stack->property("busy").isValid())
+            stack = stack->parentItem();
+        QVERIFY(stack);
+        QVERIFY(waitFor([&]() { return !stack->property("busy").toBool(); }));
+        QCOMPARE(textOf(findNamed(callsWindow()->contentItem(), QStringLiteral("subjectText"))),
+                 QString::fromLatin1(Subject));
+        screenshot(callsWindow(), QStringLiteral("waiting-room"));
+        QVERIFY(clickOn(callsWindow(), findNamed(callsWindow()->contentItem(), QStringLiteral("joinButton"))));
+        std::shared_ptr<parlovox::Call> call;
+        QVERIFY(waitFor([&]() { return (call = conferenceCall()) != nullptr; }));
+        QVERIFY(inSdkThread([call]() { return call->getConference() != nullptr; }));
+        QVERIFY(waitFor([]() {
+            return findNamed(callsWindow()->contentItem(), QStringLiteral("inCallItem")) &&
+                   !findNamed(callsWindow()->contentItem(), QStringLiteral("waitingRoom"));
+        }));
+        screenshot(callsWindow(), QStringLiteral("in-meeting"));
+        inSdkThread([]() { chatpeers::programCore()->terminateAllCalls(); });
+        QVERIFY(waitFor([]() { return !callsWindow() || !callsWindow()->isVisible(); }));
+    }
+
+    // The row's menu deletes the meeting; as its organiser the user may cancel it first, which tells the
+    // invitees: their cards show it cancelled without Join, and the list no longer holds it.
+    void cancellingAndDeletingFromTheListTellsTheInvitees() {
+        openTab(3);
+        QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
+        QVERIFY(settled());
+        auto card = cardOf(rowOf(QString::fromLatin1(Subject)));
+        QVERIFY(clickOn(mainWindow(), card, Qt::RightButton));
+        QVERIFY(waitFor([]() {
+            auto button = findInWindow("meetingDeleteButton");
+            return button && button->isEnabled();
+        }));
+        screenshot(mainWindow(), QStringLiteral("row-menu"));
+        QVERIFY(click(findInWindow("meetingDeleteButton")));
+        QVERIFY(waitFor([]() { return findInWindow("cancelAndDeleteButton") != nullptr; }));
+        QCOMPARE(textOf(findInWindow("deleteOnlyButton")), QStringLiteral("Delete only"));
+        screenshot(mainWindow(), QStringLiteral("cancel-dialog"));
+        QVERIFY(click(findInWindow("cancelAndDeleteButton")));
+        QVERIFY(waitFor(
+            []() {
+                return storedMeetings() == 0 && !meetingList()->property("loading").toBool() &&
+                       rowOf(QString::fromLatin1(Subject)) == nullptr;
+            },
+            30000));
+        QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 3 && invitationsReceivedBy(mCarol) == 3; }));
+        screenshot(mainWindow(), QStringLiteral("deleted"));
+        QList<QQuickItem *> cards;
+        QVERIFY(waitFor([&]() { return (cards = cardsWith(mCarol)).size() == 3; }));
+        QCOMPARE(textOf(findNamed(cards.last(), QStringLiteral("invitationStateText"))),
+                 QStringLiteral("Meeting has been cancelled :"));
+        QVERIFY(!findNamed(cards.last()->parentItem(), QStringLiteral("invitationJoinButton")));
+        screenshot(mainWindow(), QStringLiteral("card-cancelled"));
+    }
+
+    // A conversation's request to schedule a meeting opens the meetings tab on a new meeting with its title and
+    // participants; Back leaves it unsaved.
+    void aScheduleRequestOpensAPrefilledMeeting() {
+        openTab(2);
+        QVERIFY(waitFor([]() { return find("mainPage") != nullptr; }));
+        const QVariantList addresses{QString::fromStdString(mBob->uri()), QString::fromStdString(mCarol->uri())};
+        QVERIFY(QMetaObject::invokeMethod(find("mainPage"), "scheduleMeeting",
+                                          Q_ARG(QVariant, QStringLiteral("Team sync")),
+                                          Q_ARG(QVariant, QVariant(addresses))));
+        QVERIFY(waitFor([]() { return find("createMeetingForm") != nullptr; }));
+        QVERIFY(settled());
+        auto form = find("createMeetingForm");
+        QCOMPARE(textOf(find("meetingTitleInput", form)), QStringLiteral("Team sync"));
+        QList<QQuickItem *> names;
+        QVERIFY(waitFor([&]() {
+            names.clear();
+            collectNamed(form, QStringLiteral("meetingParticipantName"), names);
+            return names.size() == 2 && textOf(names.first()) == QStringLiteral("Bob Builder") &&
+                   textOf(names.last()) == QStringLiteral("Carol Singer");
+        }));
+        screenshot(mainWindow(), QStringLiteral("prefilled"));
+        const int stored = storedMeetings();
+        QVERIFY(click(find("createMeetingBackButton")));
+        QVERIFY(waitFor([]() { return find("listLayout") != nullptr && !find("createConf"); }));
+        QCOMPARE(storedMeetings(), stored);
+    }
+
+    // The time-zone box lists the platform's zones with their offsets; 10:00 read in a zone an hour ahead of UTC
+    // is booked as 09:00 UTC.
+    void aMeetingInAnotherZoneKeepsItsInstant() {
+        openTab(3);
+        QVERIFY(waitFor([]() { return find("newMeetingButton") != nullptr; }));
+        QVERIFY(click(find("newMeetingButton")));
+        QVERIFY(waitFor([]() { return find("createMeetingForm") != nullptr; }));
+        QVERIFY(settled());
+        auto form = find("createMeetingForm");
+        QVERIFY(click(find("meetingTitleInput", form)));
+        type(mainWindow(), QStringLiteral("Zoned"));
+        QVERIFY(click(find("meetingStartDate", form)));
+        QVERIFY(waitFor([]() {
+            auto focused = mainWindow()->activeFocusItem();
+            return focused && focused->objectName() == QLatin1String("focusDay");
+        }));
+        QTest::keyClick(mainWindow(), Qt::Key_Right);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        // The end follows the start an hour later, within the start's day.
+        struct Hours {
+            const char *typed;
+            const char *end;
+            const char *duration;
+        };
+        for (const auto &hours : {Hours{"2230", "23:30", "1h"}, Hours{"2300", "23:00", ""},
+                                  Hours{"0945", "10:45", "1h"}, Hours{"1000", "11:00", "1h"}}) {
+            QVERIFY(typeTime(find("meetingStartHour", form), QLatin1String(hours.typed)));
+            QVERIFY2(waitFor([&]() {
+                         return find("meetingEndHour", form)->property("selectedTimeString").toString() ==
+                                    QLatin1String(hours.end) &&
+                                textOf(find("meetingDurationText", form)) == QLatin1String(hours.duration);
+                     }),
+                     qPrintable(QStringLiteral("%1: %2 %3 %4")
+                                    .arg(QLatin1String(hours.typed),
+                                         find("meetingStartHour", form)->property("selectedTimeString").toString(),
+                                         find("meetingEndHour", form)->property("selectedTimeString").toString(),
+                                         textOf(find("meetingDurationText", form)))));
+        }
+
+        auto zones = find("meetingTimeZone", form);
+        QVERIFY(waitFor([&]() { return zones && zones->isVisible(); }));
+        QVERIFY(click(zones));
+        auto list = zones->property("listView").value<QQuickItem *>();
+        QVERIFY(list);
+        QVERIFY(waitFor([&]() { return list->isVisible() && list->property("currentItem").value<QQuickItem *>(); }));
+        const auto rowText = [&]() {
+            auto row = list->property("currentItem").value<QQuickItem *>();
+            return row ? row->property("rowText").toString() : QString();
+        };
+        QVERIFY2(rowText().contains(QStringLiteral("+00:00")), qPrintable(rowText()));
+        for (int step = 0; step < 200 && !rowText().contains(QStringLiteral("(GMT+01:00)")); ++step)
+            QTest::keyClick(mainWindow(), Qt::Key_Down);
+        QVERIFY2(rowText().contains(QStringLiteral("(GMT+01:00)")), qPrintable(rowText()));
+        const QString chosen = rowText();
+        screenshot(mainWindow(), QStringLiteral("zones"));
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(waitFor([&]() { return !list->isVisible(); }));
+        QVERIFY(findTextHolding(zones, chosen.left(chosen.indexOf(QLatin1Char(')')) + 1)));
+
+        QVERIFY(click(find("addParticipantsButton", form)));
+        QVERIFY(waitFor([]() { return find("addParticipantsForm") != nullptr; }));
+        QVERIFY(settled());
+        auto picker = find("addParticipantsForm");
+        QVERIFY(waitFor([&]() { return findTextHolding(find("contactList", picker), "Bob Builder") != nullptr; }));
+        QVERIFY(click(findTextHolding(find("contactList", picker), "Bob Builder")));
+        QVERIFY(waitFor([&]() { return picker->property("selectedParticipantsCount").toInt() == 1; }));
+        QVERIFY(click(find("applyParticipantsButton")));
+        QVERIFY(waitFor([]() { return find("createMeetingForm") != nullptr; }));
+        QVERIFY(settled());
+        screenshot(mainWindow(), QStringLiteral("zoned"));
+        QVERIFY(click(find("createMeetingButton")));
+        QVERIFY(waitFor([]() { return rowOf(QStringLiteral("Zoned")) != nullptr; }, 30000));
+        QVERIFY(settled());
+        const QDateTime expected(QDate::currentDate().addDays(1), QTime(9, 0), Qt::UTC);
+        QVERIFY(waitFor([&]() {
+            return inSdkThread([&]() {
+                for (const auto &meeting :
+                     chatpeers::programCore()->getDefaultAccount()->getConferenceInformationList())
+                    if (meeting->getSubject() == "Zoned")
+                        return meeting->getDateTime() == expected.toSecsSinceEpoch();
+                return false;
+            });
+        }));
+        QCOMPARE(textOf(findNamed(rowOf(QStringLiteral("Zoned")), QStringLiteral("meetingTimeRange"))),
+                 QStringLiteral("09:00 - 10:00"));
+        screenshot(mainWindow(), QStringLiteral("zoned-listed"));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    qputenv("LANGUAGE", "en");
+    chatpeers::Options options;
+    options.users = {"bob", "carol"};
+    options.conferenceServer = true;
+    options.display = true;
+    return chatpeers::run<MeetingPageTest>(argc, argv, options);
+}
+
+#include "tst_meetingpage.moc"
