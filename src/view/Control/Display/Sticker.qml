@@ -231,6 +231,7 @@ Item {
                     qmlName: mainItem.qmlName
                     isPreview: mainItem.previewEnabled
                     call: mainItem.call
+                    participantDevice: mainItem.participantDevice
                     onRequestNewRenderer: {
                         console.debug("Request new renderer for " + mainItem.qmlName)
                         resetTimer.restart()
@@ -278,6 +279,7 @@ Item {
         color: DefaultStyle.grey_1000
         radius: 16
         samples: 33
+        shadowScale: 1.05
         opacity: 0.5
     }
 
