@@ -1668,13 +1668,16 @@ private slots:
         screenshot(QStringLiteral("groupcall-bob-removed"), window);
     }
 
-    // Two calls merged from the call list into one conference at the server: the window then shows the meeting, and
-    // its layout form switches the video area between the active speaker and the grid as the call reports it.
+    // Two calls merged from the call list into one conference at the server: the window then shows the meeting of
+    // three, and its layout form switches the video area between the active speaker and the grid, whose three tiles
+    // each show their own device's picture.
     void mergedCallsSwitchLayoutsFromTheLayoutForm() {
         FocusProgram focus;
         std::unique_ptr<FactoryAccount> account;
         auto bob = VideoPeer::make("bob");
         auto carol = VideoPeer::make("carol");
+        bob->setPatternShift(1);
+        carol->setPatternShift(2);
         QPointer<QQuickWindow> window;
         mergeIntoConference(focus, account, bob, carol, window);
         if (QTest::currentTestFailed())
@@ -1711,12 +1714,29 @@ private slots:
         QVERIFY(click(window, "layoutRow0"));
         QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 0, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(checked(window, "layoutRow0") && !checked(window, "layoutRow1"), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "gridTile0") && shown(window, "gridTile1"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "gridTile0") && shown(window, "gridTile1") && shown(window, "gridTile2"),
+                                 EventTimeoutMs);
+        QVERIFY(!find(window, "gridTile3"));
         QVERIFY(!find(window, "activeSpeakerSticker"));
         QVERIFY(!shown(window, "preview"));
-        // The tiles stand side by side, the local one first.
-        QVERIFY(sceneRect(find(window, "gridTile0")).right() < sceneRect(find(window, "gridTile1")).left());
-        QCOMPARE(sceneRect(find(window, "gridTile0")).top(), sceneRect(find(window, "gridTile1")).top());
+        // This side's camera in the first tile, each peer's own picture and name in its own.
+        QVERIFY(find(window, "gridTile0")->property("previewEnabled").toBool());
+        const auto showsPattern = [&window](const char *tile, int shift) {
+            auto item = find(window, tile);
+            return item && item->property("videoShown").toBool() &&
+                   patternMismatch(window->grabWindow(), sceneRect(item).adjusted(20, 20, -20, -40), shift).isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsPattern("gridTile0", 0), EventTimeoutMs);
+        QSet<QString> names;
+        for (const char *tile : {"gridTile1", "gridTile2"}) {
+            auto device = find(window, tile)->property("participantDevice").value<QObject *>();
+            QVERIFY(device);
+            const QString address = device->property("core").value<QObject *>()->property("address").toString();
+            const bool isBob = address.startsWith(QStringLiteral("sip:bob@"));
+            QTRY_VERIFY2_WITH_TIMEOUT(showsPattern(tile, isBob ? 1 : 2), qPrintable(address), EventTimeoutMs);
+            names << findItem(find(window, tile), QStringLiteral("nameLabel"))->property("text").toString();
+        }
+        QCOMPARE(names, QSet<QString>({QStringLiteral("bob"), QStringLiteral("carol")}));
         screenshot(QStringLiteral("callswindow-conference-grid"), window);
 
         QVERIFY(click(window, "layoutRow1"));
