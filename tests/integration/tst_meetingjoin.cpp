@@ -55,6 +55,31 @@ QString addressOf(const char *user) {
     return QStringLiteral("sip:%1@%2").arg(QLatin1String(user), QString::fromStdString(gKamailio->domain()));
 }
 
+// The first INVITE the conference server received for the meeting, as its message log shows it; empty when none.
+std::string receivedOffer(const std::string &log, const QString &meetingUri) {
+    const std::string user = parlovox::Factory::get()->createAddress(meetingUri.toStdString())->getUsername();
+    std::string block;
+    bool receiving = false;
+    std::size_t from = 0;
+    const auto matches = [&user](const std::string &text) {
+        return text.find("INVITE sip:") != std::string::npos && text.find(user) != std::string::npos;
+    };
+    for (std::size_t end; (end = log.find('\n', from)) != std::string::npos; from = end + 1) {
+        const std::string line = log.substr(from, end - from);
+        const bool received = line.find("recv ") != std::string::npos && line.find(" bytes from ") != std::string::npos;
+        const bool sent = line.find("send ") != std::string::npos && line.find(" bytes to ") != std::string::npos;
+        if (received || sent) {
+            if (receiving && matches(block))
+                return block;
+            block.clear();
+            receiving = received;
+        }
+        if (receiving)
+            block += line + "\n";
+    }
+    return receiving && matches(block) ? block : std::string();
+}
+
 QString accountSection(const QString &user, const QString &password) {
     return conferenceAccountSections(*gKamailio, user, password, gFocus->audioVideoFactoryUri());
 }
@@ -286,22 +311,32 @@ private slots:
             clickIn(&callsWindow, QStringLiteral("videoButton"));
         QTRY_COMPARE_WITH_TIMEOUT(room->property("microEnabled").toBool(), !microphoneOff, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(room->property("localVideoEnabled").toBool(), cameraOn, EventTimeoutMs);
+        const std::size_t focusLogBefore = gFocus->log().size();
         clickIn(&callsWindow, QStringLiteral("joinButton"));
         QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("cancelAfterJoinButton")), EventTimeoutMs);
         screenshot(callsWindow(), "joining-" + tag);
 
         std::shared_ptr<parlovox::Call> call;
         QTRY_VERIFY_WITH_TIMEOUT((call = runningCall()), EventTimeoutMs);
-        const auto [toMeeting, inConference, micEnabled, cameraEnabled] = inSdkThread([call, uri = mMeetingUri]() {
-            const auto params = call->getCurrentParams();
-            return std::tuple{
-                call->getRemoteAddress()->weakEqual(parlovox::Factory::get()->createAddress(uri.toStdString())),
-                call->getConference() != nullptr, params->micEnabled(), params->cameraEnabled()};
-        });
+        const auto [toMeeting, inConference, micEnabled, cameraEnabled, encryption] =
+            inSdkThread([call, uri = mMeetingUri]() {
+                const auto params = call->getCurrentParams();
+                return std::tuple{
+                    call->getRemoteAddress()->weakEqual(parlovox::Factory::get()->createAddress(uri.toStdString())),
+                    call->getConference() != nullptr, params->micEnabled(), params->cameraEnabled(),
+                    params->getMediaEncryption()};
+            });
         QVERIFY(toMeeting);
         QVERIFY(inConference);
         QCOMPARE(micEnabled, !microphoneOff);
         QCOMPARE(cameraEnabled, cameraOn);
+        // A meeting is called with ZRTP although the user's default is no encryption: the offer that reached the
+        // server says so.
+        QCOMPARE(inSdkThread([]() { return engine()->getMediaEncryption(); }), parlovox::MediaEncryption::None);
+        QCOMPARE(encryption, parlovox::MediaEncryption::ZRTP);
+        const auto offer = receivedOffer(gFocus->log().substr(focusLogBefore), mMeetingUri);
+        QVERIFY2(!offer.empty(), gFocus->log().substr(focusLogBefore).c_str());
+        QVERIFY2(offer.find("a=zrtp-hash:") != std::string::npos, offer.c_str());
         // Connected, the window shows the meeting in place of the room.
         QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("inCallItem")) &&
                                      !inCallsWindow(QStringLiteral("waitingRoom")),
@@ -372,7 +407,7 @@ private slots:
 int main(int argc, char *argv[]) {
     windowsuite::Peers peers;
     peers.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
-    peers.startOthers = []() { gFocus = std::make_unique<FocusPeer>(*gKamailio); };
+    peers.startOthers = []() { gFocus = std::make_unique<FocusPeer>(*gKamailio, true); };
     peers.stopOthers = []() { gFocus.reset(); };
     peers.beforeCore = writeAccount;
     return windowsuite::runWithKamailio<MeetingJoinTest>(argc, argv, gKamailio, gSipPort, peers);

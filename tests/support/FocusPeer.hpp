@@ -14,13 +14,14 @@
 
 // The engine's headless conference server (the build's parlovox-focus, whose path the test target defines as
 // QUILBEX7_FOCUS_PROGRAM) on 127.0.0.1, calling the participants through kamailio. Ready when the constructor
-// returns; stopped with the object.
+// returns; stopped with the object. With logMessages, its log holds every SIP message it sends and receives.
 class FocusPeer {
 public:
-    explicit FocusPeer(const testpeers::Kamailio &kamailio) : mFolder("focus-peer") {
+    explicit FocusPeer(const testpeers::Kamailio &kamailio, bool logMessages = false) : mFolder("focus-peer") {
         const auto config = mFolder.path() / "focus.conf";
         std::ofstream(config) << "[focus]\nbind_address=127.0.0.1\noutbound_proxy=sip:"
-                              << kamailio.address(testpeers::Transport::Udp) << "\n";
+                              << kamailio.address(testpeers::Transport::Udp) << "\n"
+                              << (logMessages ? "log_level=debug\nlog_messages=1\n" : "");
         testpeers::Process::Options options;
         options.command = {QUILBEX7_FOCUS_PROGRAM, "--config", config.string()};
         options.logFile = mFolder.path() / "output.log";

@@ -57,8 +57,10 @@ ConferenceCore::fallbackSpeaker(const std::shared_ptr<parlovox::Conference> &con
     const auto devices = conference->getParticipantDeviceList();
     if (devices.size() <= 1)
         return nullptr;
+    // The server may name this user's device by the account's identity rather than by its contact address, which
+    // is all isMe knows; the conference itself knows which devices are its local member's.
     for (const auto &device : devices)
-        if (device && !ToolModel::isMe(device->getAddress()))
+        if (device && !ToolModel::isMe(device->getAddress()) && !ToolModel::isLocal(conference, device))
             return ParticipantDeviceCore::create(device, false);
     return nullptr;
 }

@@ -133,7 +133,8 @@ bool placeCall(const CallRequest &request, QString *errorMessage) {
                                 .arg(request.sipAddress);
         return false;
     }
-    // Meetings (always ZRTP) wait for the conference family.
+    // A known meeting is always called with ZRTP, whatever encryption was asked.
+    const bool meeting = core->findConferenceInformationFromUri(address) != nullptr;
     // Do-not-disturb silences the call tones; a call the user places wants to hear its own.
     if (auto settings = SettingsModel::getInstance(); settings && SettingsModel::dndEnabled(core->getConfig()))
         settings->setCallToneIndicationsEnabled(true);
@@ -142,7 +143,7 @@ bool placeCall(const CallRequest &request, QString *errorMessage) {
     params->enableCamera(localVideo);
     params->setVideoDirection(localVideo ? parlovox::MediaDirection::SendRecv : parlovox::MediaDirection::RecvOnly);
     params->enableMic(request.options.value(QStringLiteral("microEnabled"), true).toBool());
-    params->setMediaEncryption(request.mediaEncryption);
+    params->setMediaEncryption(meeting ? parlovox::MediaEncryption::ZRTP : request.mediaEncryption);
     if (params->getRecordFile().empty()) {
         const QString name = CallRequests::timestampedFileName(QString::fromStdString(address->getUsername()),
                                                                QString(), QDateTime::currentDateTime());

@@ -52,6 +52,15 @@ public:
 
 signals:
     void microphoneMutedChanged(bool isMuted);
+    // Named as the call's own signals; the engine reports none of these for a conference, so none is emitted.
+    void speakerMutedChanged(bool isMuted);
+    void durationChanged(int);
+    void microphoneVolumeChanged(float);
+    void remoteVideoEnabledChanged(bool remoteVideoEnabled);
+    void localVideoEnabledChanged(bool enabled);
+    void recordingChanged(bool recording);
+    void speakerVolumeGainChanged(float volume);
+    void microphoneVolumeGainChanged(float volume);
     void inputAudioDeviceChanged(const std::string &id);
     void outputAudioDeviceChanged(const std::string &id);
     void isLocalScreenSharingChanged(bool enabled);
