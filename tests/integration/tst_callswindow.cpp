@@ -1603,9 +1603,13 @@ private slots:
 
         // Dave hangs up: his tile goes, three stay.
         auto &dave = members[2];
+        // Each decision builds the view anew, even when it chooses the same one.
+        QPointer<QQuickItem> gridBefore = find(window, "mosaicGrid");
+        QVERIFY(gridBefore);
         QCOMPARE(dave.peer->call()->terminate(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(gridTiles().size(), 3, EventTimeoutMs);
         QVERIFY(!tileOf(dave));
+        QTRY_VERIFY_WITH_TIMEOUT(gridBefore.isNull(), EventTimeoutMs);
         // The grid closes up: the three tiles apart from each other, all inside the video area.
         const auto closedUp = [&]() {
             const QRect area = sceneRect(find(window, "callLayoutLoader"));
