@@ -1464,9 +1464,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find(main, "tabbar"), EventTimeoutMs);
         QMetaObject::invokeMethod(find(main, "tabbar"), "itemAt", Q_RETURN_ARG(QQuickItem *, callsTab), Q_ARG(int, 0));
         QVERIFY(clickItem(main, callsTab));
-        QTRY_VERIFY_WITH_TIMEOUT(stackSettled(main) &&
-                                     clickItem(main, shownItem(main->contentItem(), QStringLiteral("newCallButton"))),
-                                 EventTimeoutMs);
+        // The new-call pane, unless an earlier call left it open.
+        const auto newCallPane = [main]() {
+            return shownItem(main->contentItem(), QStringLiteral("newCallForm")) ||
+                   (stackSettled(main) &&
+                    clickItem(main, shownItem(main->contentItem(), QStringLiteral("newCallButton"))));
+        };
+        if (!QTest::qWaitFor(newCallPane, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-no-new-call"), main);
+            QFAIL("the call page shows no new-call pane");
+        }
         // The button may still be settling in the pane that just came: click again until the group pane shows.
         const auto groupPane = [main]() { return shownItem(main->contentItem(), QStringLiteral("groupCallItem")); };
         for (int attempt = 0; attempt < 10 && !groupPane(); ++attempt) {
