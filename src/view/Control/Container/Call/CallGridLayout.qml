@@ -24,9 +24,12 @@ Mosaic {
             Component.onCompleted: console.log("Loaded : " + allDevices + " = " + allDevices.count)
         }
 
-        // The grid holds the first devices up to its limit; the others wait for a place to free up.
+        // The grid holds the first devices up to its limit; the others wait for a place to free up. Groups change
+        // after the model's own change has been handled, never inside it.
         function fitLimit() {
             const limit = ConstantsCpp.MaxMosaicParticipants
+            if (items.count <= limit && shownDevices.count === items.count)
+                return
             if (items.count > limit)
                 items.removeGroups(limit, items.count - limit, "shown")
             if (items.count > 0)
@@ -34,11 +37,13 @@ Mosaic {
         }
 
         groups: DelegateModelGroup {
+            id: shownDevices
+
             name: "shown"
             includeByDefault: true
         }
         filterOnGroup: "shown"
-        items.onChanged: fitLimit()
+        items.onChanged: Qt.callLater(gridModel.fitLimit)
         model: grid.call && grid.call.core.isConference ? allDevices : [0, 1]
         delegate: Item {
             id: avatarCell
