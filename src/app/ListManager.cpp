@@ -50,6 +50,8 @@ void ListManager::setCallList(QSharedPointer<QObject> list) {
 }
 
 // A call the user places opens the calls window on it; an incoming one opens it when answered from its notification.
+// The conference server calling back into a group call this side started is answered by the engine itself, as the
+// call the user placed: it opens the window once connected.
 void ListManager::openCallsWindowForNewCalls(const QModelIndex &, int first, int last) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     auto calls = qSharedPointerObjectCast<CallList>(mCallList);
@@ -57,25 +59,56 @@ void ListManager::openCallsWindowForNewCalls(const QModelIndex &, int first, int
         return;
     for (int row = first; row <= last; ++row) {
         auto core = qSharedPointerObjectCast<CallCore>(calls->getAt(row));
-        if (!core || core->getDir() != ParlovoxEnums::CallDir::Outgoing)
+        if (!core)
             continue;
+        if (core->getDir() != ParlovoxEnums::CallDir::Outgoing) {
+            openWhenAnsweredForConference(core);
+            continue;
+        }
         // A new call is listed before the engine has moved it out of Idle.
         const auto state = core->getState();
         if (state == ParlovoxEnums::CallState::Error || state == ParlovoxEnums::CallState::End ||
             state == ParlovoxEnums::CallState::Released)
             continue;
-        auto gui = new CallGui(core);
-        QJSEngine::setObjectOwnership(gui, QJSEngine::JavaScriptOwnership);
-        if (auto window = mWindows->getOrCreateCallsWindow(QVariant::fromValue(gui))) {
-            window->show();
-            window->raise();
-            // The main layout empties its search and shows the call history for the call just placed.
-            if (auto main = mWindows->getMainWindow())
-                QMetaObject::invokeMethod(main, "callCreated");
-            qDebug() << "App : call created" << gui;
-        } else {
-            delete gui;
+        openCallsWindow(core);
+    }
+}
+
+void ListManager::openWhenAnsweredForConference(const QSharedPointer<CallCore> &core) {
+    using enum ParlovoxEnums::CallState;
+    // Whether the watch is over: the call is answered, or gone.
+    const auto settle = [this](const QSharedPointer<CallCore> &call, ParlovoxEnums::CallState state) {
+        if (state == Connected || state == StreamsRunning) {
+            // Answered without its notification: the engine took the server's call back.
+            if (call->getIsConference() && !mWindows->getCallsWindow())
+                openCallsWindow(call);
+            return true;
         }
+        return state == End || state == Error || state == Released;
+    };
+    if (settle(core, core->getState()))
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(core.get(), &CallCore::stateChanged, this,
+                          [settle, connection, weak = core.toWeakRef()](ParlovoxEnums::CallState state) {
+                              auto call = weak.toStrongRef();
+                              if (!call || settle(call, state))
+                                  disconnect(*connection);
+                          });
+}
+
+void ListManager::openCallsWindow(const QSharedPointer<CallCore> &core) {
+    auto gui = new CallGui(core);
+    QJSEngine::setObjectOwnership(gui, QJSEngine::JavaScriptOwnership);
+    if (auto window = mWindows->getOrCreateCallsWindow(QVariant::fromValue(gui))) {
+        window->show();
+        window->raise();
+        // The main layout empties its search and shows the call history for the call just placed.
+        if (auto main = mWindows->getMainWindow())
+            QMetaObject::invokeMethod(main, "callCreated");
+        qDebug() << "App : call created" << gui;
+    } else {
+        delete gui;
     }
 }
 

@@ -9,6 +9,7 @@
 
 class AccountGui;
 class AccountList;
+class CallCore;
 class CallHistoryList;
 class ChatGui;
 class ChatList;
@@ -64,6 +65,8 @@ signals:
 
 private:
     void openCallsWindowForNewCalls(const QModelIndex &parent, int first, int last);
+    void openWhenAnsweredForConference(const QSharedPointer<CallCore> &core);
+    void openCallsWindow(const QSharedPointer<CallCore> &core);
 
     WindowManager *mWindows = nullptr;
     TrayManager *mTray = nullptr;

@@ -8,6 +8,7 @@ class Constants : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList reactionsList READ getReactionsList CONSTANT)
     Q_PROPERTY(QString DefaultLocale READ getDefaultLocale CONSTANT)
+    Q_PROPERTY(int MaxMosaicParticipants READ getMaxMosaicParticipants CONSTANT)
     // Web pages of the service that the sign-in and account-creation pages open in the browser.
     Q_PROPERTY(QString PrivatePolicyUrl READ getPrivatePolicyUrl CONSTANT)
     Q_PROPERTY(QString CguUrl READ getCguUrl CONSTANT)
@@ -24,6 +25,9 @@ public:
 
     // The locale that lays out calendars (first day of the week, weekday names) whatever the program's language.
     static QString getDefaultLocale() { return QStringLiteral("en_GB"); }
+
+    // The most tiles the grid layout of a conference shows.
+    static int getMaxMosaicParticipants() { return 6; }
 
     static QString getPrivatePolicyUrl() { return QStringLiteral("https://www.quilbex7.org/privacy-policy"); }
     static QString getCguUrl() { return QStringLiteral("https://www.quilbex7.org/terms-of-use"); }

@@ -1,11 +1,14 @@
+#include "FocusPeer.hpp"
 #include "GroupCallPeers.hpp"
 #include "InProcessApp.hpp"
 #include "ItemSearch.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
 #include "VideoPeer.hpp"
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
+#include "models/contact/FriendLists.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
@@ -15,6 +18,8 @@
 #include <parlovox/audio_device.hh>
 #include <parlovox/auth_info.hh>
 #include <parlovox/conference.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 #include <parlovox/participant.hh>
 #include <parlovox/participant_device.hh>
 #include <parlovox/payload_type.hh>
@@ -30,6 +35,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <cstdio>
 #include <memory>
@@ -152,6 +158,18 @@ bool chooseInCombo(QQuickWindow *window, const char *combo, const QString &entry
     QTest::mouseClick(window, Qt::LeftButton, {},
                       found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint());
     return true;
+}
+
+// The shown item of that name, where pages keep hidden items of the same name.
+QQuickItem *shownItem(QQuickItem *item, const QString &name) {
+    if (!item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = shownItem(child, name))
+            return found;
+    return nullptr;
 }
 
 bool clickItem(QQuickWindow *window, QQuickItem *item, qreal xRatio = 0.5) {
@@ -315,6 +333,72 @@ class CallsWindowTest : public QObject {
         if (!peer)
             peer = registeredPeer(name);
         return peer;
+    }
+
+    QTemporaryDir mToneFolder;
+
+    // The program's registered account, given the conference server's factory for the time of a test.
+    class ConferenceFactory {
+    public:
+        explicit ConferenceFactory(const std::string &factory) {
+            mBefore = inSdkThread([factory]() {
+                auto account = CoreModel::getInstance()->getCore()->getDefaultAccount();
+                auto before = account->getParams();
+                auto params = before->clone();
+                params->setAudioVideoConferenceFactoryAddress(parlovox::Factory::get()->createAddress(factory));
+                account->setParams(params);
+                // The meeting features follow the default account's factory when that account is chosen.
+                SettingsModel::getInstance()->setDisableMeetingsFeature(false);
+                return before;
+            });
+        }
+        ~ConferenceFactory() {
+            inSdkThread([before = mBefore]() {
+                CoreModel::getInstance()->getCore()->getDefaultAccount()->setParams(before);
+                SettingsModel::getInstance()->setDisableMeetingsFeature(true);
+                return true;
+            });
+        }
+
+    private:
+        std::shared_ptr<const parlovox::AccountParams> mBefore;
+    };
+
+    // The main window's page stack stands still: a click while it moves pages is lost.
+    static bool stackSettled(QQuickWindow *window) {
+        auto stack = find(window, "listStackView");
+        return stack && !stack->property("busy").toBool();
+    }
+
+    // The layout form of the calls window switched to a layout (0 grid, 1 active speaker), with real clicks.
+    static bool chooseLayout(QQuickWindow *window, int layout) {
+        if (loadedPanel(window) != QStringLiteral("changeLayoutPanel")) {
+            if (!click(window, "moreOptionsButton") ||
+                !QTest::qWaitFor([window]() { return menuOpened(window) && shown(window, "layoutEntry"); },
+                                 EventTimeoutMs) ||
+                !click(window, "layoutEntry") ||
+                !QTest::qWaitFor([window]() { return loadedPanel(window) == QStringLiteral("changeLayoutPanel"); },
+                                 EventTimeoutMs))
+                return false;
+        }
+        const QByteArray row = "layoutRow" + QByteArray::number(layout);
+        return QTest::qWaitFor([&]() { return click(window, row.constData()); }, EventTimeoutMs) &&
+               QTest::qWaitFor([&]() { return window->property("conferenceLayout").toInt() == layout; },
+                               EventTimeoutMs);
+    }
+
+    // The peer's microphone becomes its file card playing a tone, which its running call moves to.
+    static bool speakTone(const std::shared_ptr<VideoPeer> &peer, const QString &path) {
+        if (!tonefiles::writeWav(path, 16000, tonefiles::tone(600, 16000, 4000)))
+            return false;
+        peer->core->getConfig()->setString("sound", "file_card_capture", path.toStdString());
+        peer->core->reloadSoundDevices();
+        for (const auto &device : peer->core->getExtendedAudioDevices())
+            if (device->getId() == "File: file") {
+                peer->core->setInputAudioDevice(device);
+                return true;
+            }
+        return false;
     }
 
     static QQuickWindow *fixtureWindow(const QByteArray &qml) {
@@ -765,7 +849,8 @@ private slots:
         if (video) {
             // The sizes and frame rates arrive with the first decoded pictures.
             const QRegularExpression resolution(QStringLiteral("^Video resolution: \u2191 \\S+ \u2193 \\S+$"));
-            const QRegularExpression fps(QStringLiteral("^FPS : \u2191 [1-9]\\d*(\\.\\d+)? \u2193 [1-9]\\d*(\\.\\d+)?$"));
+            const QRegularExpression fps(
+                QStringLiteral("^FPS : \u2191 [1-9]\\d*(\\.\\d+)? \u2193 [1-9]\\d*(\\.\\d+)?$"));
             QTRY_VERIFY_WITH_TIMEOUT(textsIn(find(window, "videoCard")).size() == 6 &&
                                          resolution.match(textsIn(find(window, "videoCard")).value(4)).hasMatch() &&
                                          fps.match(textsIn(find(window, "videoCard")).value(5)).hasMatch(),
@@ -1337,13 +1422,273 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
     }
 
-    // Two calls merged from the call list into one conference at the server: the window then shows the meeting, and
-    // its layout form switches the video area between the active speaker and the grid as the call reports it.
+    // A group call started from the call page's group pane with three peers picked there, whose names come from the
+    // contact book: the grid shows one tile per device, each with its own camera's pattern and its name, this side's
+    // camera in the first; in the active-speaker layout a peer that speaks takes the big tile; a peer whose camera
+    // goes off shows its avatar, a peer that leaves loses its tile; the participants panel makes one peer an
+    // administrator and sends another away, and every side sees the same members.
+    void groupCallFromTheCallPageShowsEveryDeviceInItsOwnTile() {
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        struct Member {
+            const char *user;
+            const char *name;
+            int shift;
+            std::shared_ptr<VideoPeer> peer;
+        };
+        std::vector<Member> members = {
+            {"bob", "Bob Marsh", 1, nullptr}, {"carol", "Carol Fenn", 2, nullptr}, {"dave", "Dave Oakes", 3, nullptr}};
+        for (auto &member : members) {
+            member.peer = registeredPeer(member.user);
+            QVERIFY(member.peer);
+            member.peer->setPatternShift(member.shift);
+        }
+        const auto memberOf = [&members](QQuickItem *tile) -> Member * {
+            auto device = tile ? tile->property("participantDevice").value<QObject *>() : nullptr;
+            auto core = device ? device->property("core").value<QObject *>() : nullptr;
+            const QString address = core ? core->property("address").toString() : QString();
+            for (auto &member : members)
+                if (address.startsWith(QStringLiteral("sip:%1@").arg(QLatin1String(member.user))))
+                    return &member;
+            return nullptr;
+        };
+
+        // The user picks the three by address in the group pane of the call page.
+        auto main = App::getInstance()->getMainWindow();
+        QVERIFY(main);
+        main->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(main->isActive(), EventTimeoutMs);
+        // The suite's account was added after the start: the main page comes as after a sign-in.
+        QVERIFY(QMetaObject::invokeMethod(main, "openMainPage", Q_ARG(QVariant, QVariant())));
+        QQuickItem *callsTab = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(find(main, "tabbar"), EventTimeoutMs);
+        QMetaObject::invokeMethod(find(main, "tabbar"), "itemAt", Q_RETURN_ARG(QQuickItem *, callsTab), Q_ARG(int, 0));
+        QVERIFY(clickItem(main, callsTab));
+        // The new-call pane, unless an earlier call left it open.
+        const auto newCallPane = [main]() {
+            return shownItem(main->contentItem(), QStringLiteral("newCallForm")) ||
+                   (stackSettled(main) &&
+                    clickItem(main, shownItem(main->contentItem(), QStringLiteral("newCallButton"))));
+        };
+        if (!QTest::qWaitFor(newCallPane, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-no-new-call"), main);
+            QFAIL("the call page shows no new-call pane");
+        }
+        // The button may still be settling in the pane that just came: click again until the group pane shows.
+        const auto groupPane = [main]() { return shownItem(main->contentItem(), QStringLiteral("groupCallItem")); };
+        for (int attempt = 0; attempt < 10 && !groupPane(); ++attempt) {
+            QVERIFY(QQuickTest::qWaitForPolish(main));
+            if (stackSettled(main))
+                clickItem(main, shownItem(main->contentItem(), QStringLiteral("groupCreationButton")));
+            if (QTest::qWaitFor([&groupPane]() { return groupPane() != nullptr; }, 1000))
+                break;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(groupPane() && stackSettled(main), EventTimeoutMs);
+        auto pane = groupPane();
+        for (const auto &member : members) {
+            auto search = findItem(pane, QStringLiteral("participantSearchBar"));
+            if (auto clear = findItem(search, QStringLiteral("clearTextButton")); clear && clear->isVisible())
+                QVERIFY(clickItem(main, clear));
+            QVERIFY(clickItem(main, findItem(search, QStringLiteral("searchField"))));
+            for (const char key : member.peer->uri())
+                QTest::keyClick(main, key);
+            auto suggestions =
+                findItem(findItem(pane, QStringLiteral("contactList")), QStringLiteral("suggestionsList"));
+            QQuickItem *row = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0)),
+                 row && row->property("addressFromFilter").toString() == QString::fromStdString(member.peer->uri())),
+                EventTimeoutMs);
+            QVERIFY(QQuickTest::qWaitForPolish(main));
+            QVERIFY(clickItem(main, row));
+            QTRY_VERIFY_WITH_TIMEOUT(findItem(row, QStringLiteral("isSelectedCheck"))->isVisible(), EventTimeoutMs);
+        }
+        // The three are in the contact book under their full names.
+        inSdkThread([&members]() {
+            for (const auto &member : members) {
+                auto contact = CoreModel::getInstance()->getCore()->createFriend();
+                contact->setName(member.name);
+                contact->setAddress(parlovox::Factory::get()->createAddress(member.peer->uri()));
+                FriendLists::appList()->addFriend(contact);
+            }
+            return true;
+        });
+        QVERIFY(clickItem(main, findItem(pane, QStringLiteral("groupName"))));
+        for (const char key : std::string("Video sync"))
+            QTest::keyClick(main, key);
+        screenshot(QStringLiteral("groupcall-picked"), main);
+        QVERIFY(clickItem(main, findItem(pane, QStringLiteral("groupCallButton"))));
+
+        const auto calledByFocus = [](const std::shared_ptr<VideoPeer> &peer) {
+            auto call = peer->call();
+            return call && call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus") &&
+                   call->getState() == parlovox::Call::State::IncomingReceived;
+        };
+        for (const auto &member : members) {
+            QTRY_VERIFY2_WITH_TIMEOUT(calledByFocus(member.peer), focus.log().c_str(), EventTimeoutMs);
+            QCOMPARE(member.peer->acceptWithVideo(), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> window = callsWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+
+        // The grid: four tiles, this side's camera first, each peer's own pattern and name in its own tile.
+        QVERIFY(chooseLayout(window, 0));
+        const auto gridTiles = [&window]() {
+            QList<QQuickItem *> tiles;
+            for (int index = 0; index < 8; ++index)
+                if (auto tile = find(window, qPrintable(QStringLiteral("gridTile%1").arg(index)));
+                    tile && tile->isVisible())
+                    tiles << tile;
+            return tiles;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(gridTiles().size(), 4, EventTimeoutMs);
+        const auto showsOwnPattern = [&](QQuickItem *tile, int shift) {
+            return tile->property("videoShown").toBool() &&
+                   patternMismatch(window->grabWindow(), sceneRect(tile).adjusted(20, 20, -20, -40), shift).isEmpty();
+        };
+        QVERIFY(find(window, "gridTile0")->property("previewEnabled").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(showsOwnPattern(find(window, "gridTile0"), 0), EventTimeoutMs);
+        QSet<QString> seen;
+        for (auto tile : gridTiles().mid(1)) {
+            auto member = memberOf(tile);
+            QVERIFY2(member, qPrintable(tile->objectName()));
+            seen << QLatin1String(member->user);
+            QTRY_COMPARE_WITH_TIMEOUT(findItem(tile, QStringLiteral("nameLabel"))->property("text").toString(),
+                                      QLatin1String(member->name), EventTimeoutMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                showsOwnPattern(tile, member->shift),
+                qPrintable(
+                    tile->objectName() + QStringLiteral(": ") +
+                    patternMismatch(window->grabWindow(), sceneRect(tile).adjusted(20, 20, -20, -40), member->shift)),
+                EventTimeoutMs);
+        }
+        QCOMPARE(seen.size(), 3);
+        screenshot(QStringLiteral("groupcall-grid"), window);
+
+        // Active speaker: carol's tone makes her the big tile.
+        QVERIFY(chooseLayout(window, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "activeSpeakerSticker"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(sideTiles(window).size() >= 3, EventTimeoutMs);
+        screenshot(QStringLiteral("groupcall-active-speaker"), window);
+        auto &carol = members[1];
+        QVERIFY(speakTone(carol.peer, mToneFolder.filePath(QStringLiteral("carol.wav"))));
+        QTRY_VERIFY_WITH_TIMEOUT(memberOf(find(window, "activeSpeakerSticker")) == &carol, 2000);
+        // Her own picture fills the big tile.
+        QTRY_VERIFY_WITH_TIMEOUT(showsOwnPattern(find(window, "activeSpeakerSticker"), carol.shift), EventTimeoutMs);
+        // Beside her, the three others.
+        QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 3, EventTimeoutMs);
+        screenshot(QStringLiteral("groupcall-carol-speaks"), window);
+
+        // Bob's camera goes off: back in the grid his tile shows his avatar and no picture.
+        QVERIFY(chooseLayout(window, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(gridTiles().size(), 4, EventTimeoutMs);
+        auto &bob = members[0];
+        auto bobParams = bob.peer->core->createCallParams(bob.peer->call());
+        bobParams->enableVideo(true);
+        bobParams->setVideoDirection(parlovox::MediaDirection::RecvOnly);
+        QCOMPARE(bob.peer->call()->update(bobParams), 0);
+        const auto tileOf = [&](const Member &member) -> QQuickItem * {
+            for (auto tile : gridTiles())
+                if (memberOf(tile) == &member)
+                    return tile;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(tileOf(bob) && !tileOf(bob)->property("videoShown").toBool() &&
+                                     findItem(tileOf(bob), QStringLiteral("avatar"))->isVisible(),
+                                 EventTimeoutMs);
+        {
+            auto avatar = findItem(tileOf(bob), QStringLiteral("avatar"));
+            const QImage picture = window->grabWindow();
+            const QRect disc = sceneRect(avatar);
+            QVERIFY(pixelsOfLightness(picture, disc, 200, 255) > disc.width() * disc.height() / 2);
+            QVERIFY(!patternMismatch(picture, sceneRect(tileOf(bob)).adjusted(20, 20, -20, -40), bob.shift).isEmpty());
+        }
+        // The others still show their pictures.
+        QTRY_VERIFY_WITH_TIMEOUT(showsOwnPattern(tileOf(carol), carol.shift), EventTimeoutMs);
+        screenshot(QStringLiteral("groupcall-bob-camera-off"), window);
+
+        // Dave hangs up: his tile goes, three stay.
+        auto &dave = members[2];
+        // Each decision builds the view anew, even when it chooses the same one.
+        QPointer<QQuickItem> gridBefore = find(window, "mosaicGrid");
+        QVERIFY(gridBefore);
+        QCOMPARE(dave.peer->call()->terminate(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(gridTiles().size(), 3, EventTimeoutMs);
+        QVERIFY(!tileOf(dave));
+        QTRY_VERIFY_WITH_TIMEOUT(gridBefore.isNull(), EventTimeoutMs);
+        // The grid closes up: the three tiles apart from each other, all inside the video area.
+        const auto closedUp = [&]() {
+            const QRect area = sceneRect(find(window, "callLayoutLoader"));
+            const auto tiles = gridTiles();
+            for (int index = 0; index < tiles.size(); ++index) {
+                if (!area.contains(sceneRect(tiles[index])))
+                    return false;
+                for (int other = 0; other < index; ++other)
+                    if (sceneRect(tiles[index]).intersects(sceneRect(tiles[other])))
+                        return false;
+            }
+            return tiles.size() == 3;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(closedUp(), EventTimeoutMs);
+        screenshot(QStringLiteral("groupcall-dave-left"), window);
+
+        // The participants panel: carol becomes an administrator, bob is sent away.
+        QVERIFY(click(window, "participantListButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("participantListPanel"), EventTimeoutMs);
+        const auto row = [&window](const QString &name) -> QQuickItem * {
+            auto list = find(window, "participantListView");
+            for (int index = 0; list && index < 8; ++index) {
+                auto item = findItem(list, QStringLiteral("participantRow%1").arg(index));
+                if (item && findItem(item, QStringLiteral("participantName"))->property("text").toString() == name)
+                    return item;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(row(QLatin1String(carol.name)) && row(QLatin1String(bob.name)), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "participantListView")->property("isMeAdmin").toBool(), EventTimeoutMs);
+        screenshot(QStringLiteral("groupcall-participants"), window);
+        const auto adminAtFocus = [](const std::shared_ptr<VideoPeer> &peer) {
+            auto call = peer->call();
+            auto conference = call ? call->getConference() : nullptr;
+            auto me = conference ? conference->getMe() : nullptr;
+            return me && me->isAdmin();
+        };
+        QVERIFY(clickItem(window, findItem(row(QLatin1String(carol.name)), QStringLiteral("adminSwitch"))));
+        QTRY_VERIFY_WITH_TIMEOUT(adminAtFocus(carol.peer), EventTimeoutMs);
+        QVERIFY(clickItem(window, findItem(row(QLatin1String(bob.name)), QStringLiteral("removeParticipantButton"))));
+        QTRY_COMPARE_WITH_TIMEOUT(bob.peer->state(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!row(QLatin1String(bob.name)), EventTimeoutMs);
+        // Carol's side and this one see the same two members: this side lists alice and carol, carol alice and her
+        // own entry, and neither bob nor dave.
+        QTRY_COMPARE_WITH_TIMEOUT(find(window, "participantListView")->property("count").toInt(), 2, EventTimeoutMs);
+        const auto carolSees = [&carol]() {
+            auto call = carol.peer->call();
+            auto conference = call ? call->getConference() : nullptr;
+            QSet<QString> users;
+            if (!conference)
+                return users;
+            for (const auto &participant : conference->getParticipantList())
+                users << QString::fromStdString(participant->getAddress()->getUsername());
+            return users;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(carolSees().size() == 2 && carolSees().contains(QStringLiteral("alice")) &&
+                                     !carolSees().contains(QStringLiteral("bob")) &&
+                                     !carolSees().contains(QStringLiteral("dave")),
+                                 EventTimeoutMs);
+        screenshot(QStringLiteral("groupcall-bob-removed"), window);
+    }
+
+    // Two calls merged from the call list into one conference at the server: the window then shows the meeting of
+    // three, and its layout form switches the video area between the active speaker and the grid, whose three tiles
+    // each show their own device's picture.
     void mergedCallsSwitchLayoutsFromTheLayoutForm() {
         FocusProgram focus;
         std::unique_ptr<FactoryAccount> account;
         auto bob = VideoPeer::make("bob");
         auto carol = VideoPeer::make("carol");
+        bob->setPatternShift(1);
+        carol->setPatternShift(2);
         QPointer<QQuickWindow> window;
         mergeIntoConference(focus, account, bob, carol, window);
         if (QTest::currentTestFailed())
@@ -1380,12 +1725,29 @@ private slots:
         QVERIFY(click(window, "layoutRow0"));
         QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 0, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(checked(window, "layoutRow0") && !checked(window, "layoutRow1"), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "gridTile0") && shown(window, "gridTile1"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "gridTile0") && shown(window, "gridTile1") && shown(window, "gridTile2"),
+                                 EventTimeoutMs);
+        QVERIFY(!find(window, "gridTile3"));
         QVERIFY(!find(window, "activeSpeakerSticker"));
         QVERIFY(!shown(window, "preview"));
-        // The tiles stand side by side, the local one first.
-        QVERIFY(sceneRect(find(window, "gridTile0")).right() < sceneRect(find(window, "gridTile1")).left());
-        QCOMPARE(sceneRect(find(window, "gridTile0")).top(), sceneRect(find(window, "gridTile1")).top());
+        // This side's camera in the first tile, each peer's own picture and name in its own.
+        QVERIFY(find(window, "gridTile0")->property("previewEnabled").toBool());
+        const auto showsPattern = [&window](const char *tile, int shift) {
+            auto item = find(window, tile);
+            return item && item->property("videoShown").toBool() &&
+                   patternMismatch(window->grabWindow(), sceneRect(item).adjusted(20, 20, -20, -40), shift).isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsPattern("gridTile0", 0), EventTimeoutMs);
+        QSet<QString> names;
+        for (const char *tile : {"gridTile1", "gridTile2"}) {
+            auto device = find(window, tile)->property("participantDevice").value<QObject *>();
+            QVERIFY(device);
+            const QString address = device->property("core").value<QObject *>()->property("address").toString();
+            const bool isBob = address.startsWith(QStringLiteral("sip:bob@"));
+            QTRY_VERIFY2_WITH_TIMEOUT(showsPattern(tile, isBob ? 1 : 2), qPrintable(address), EventTimeoutMs);
+            names << findItem(find(window, tile), QStringLiteral("nameLabel"))->property("text").toString();
+        }
+        QCOMPARE(names, QSet<QString>({QStringLiteral("bob"), QStringLiteral("carol")}));
         screenshot(QStringLiteral("callswindow-conference-grid"), window);
 
         QVERIFY(click(window, "layoutRow1"));
@@ -1710,8 +2072,11 @@ int main(int argc, char *argv[]) {
     gDisplay->exportEnvironment();
     try {
         testpeers::Kamailio::Options registrar;
-        registrar.users = {
-            {"alice", "alice-secret"}, {"bob", "bob-secret"}, {"carol", "carol-secret"}, {"erin", "erin-secret"}};
+        registrar.users = {{"alice", "alice-secret"},
+                           {"bob", "bob-secret"},
+                           {"carol", "carol-secret"},
+                           {"dave", "dave-secret"},
+                           {"erin", "erin-secret"}};
         registrar.transports = {testpeers::Transport::Udp};
         gRegistrar = std::make_unique<testpeers::Kamailio>(registrar);
     } catch (const std::exception &error) {

@@ -16,6 +16,7 @@
 #include <parlovox/auth_info.hh>
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
+#include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
@@ -75,7 +76,8 @@ public:
 
     // Its address at the registrar, else where it listens.
     std::string uri() const {
-        return mDomain.empty() ? "sip:" + mUser + "@127.0.0.1:" + std::to_string(mPort) : "sip:" + mUser + "@" + mDomain;
+        return mDomain.empty() ? "sip:" + mUser + "@127.0.0.1:" + std::to_string(mPort)
+                               : "sip:" + mUser + "@" + mDomain;
     }
     bool registered() const { return account->getState() == parlovox::RegistrationState::Ok; }
     std::shared_ptr<parlovox::Call> call() const { return mCalls.empty() ? nullptr : mCalls.back(); }
@@ -85,6 +87,8 @@ public:
         params->enableVideo(video);
         return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(target), params);
     }
+    // The next pictures it sends show the test pattern's bars turned by that many places.
+    void setPatternShift(int places) { core->getConfig()->setInt("video", "test_pattern_shift", places); }
     int acceptWithVideo() {
         auto params = core->createCallParams(call());
         params->enableVideo(true);
@@ -122,9 +126,9 @@ private:
     std::shared_ptr<Hearing> mHearing = std::make_shared<Hearing>(*this);
 };
 
-// Whether a picture shows the engine's test pattern in the rectangle: the middle of each of its eight bars within
-// tolerance of the bar's colour. Empty when it does, else what differs.
-inline QString patternMismatch(const QImage &image, const QRect &area) {
+// Whether a picture shows the engine's test pattern in the rectangle, its bars turned by shift places: the middle of
+// each of its eight bars within tolerance of the bar's colour. Empty when it does, else what differs.
+inline QString patternMismatch(const QImage &image, const QRect &area, int shift = 0) {
     static constexpr int Bars[8][3] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
                                        {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
     if (image.isNull())
@@ -135,10 +139,11 @@ inline QString patternMismatch(const QImage &image, const QRect &area) {
                         area.y() + (area.height() - fitted.height()) / 2, fitted.width(), fitted.height());
     QString differences;
     for (int bar = 0; bar < 8; ++bar) {
-        const QColor got =
-            image.pixelColor(picture.x() + picture.width() * (2 * bar + 1) / 16, picture.y() + picture.height() * 3 / 8);
-        if (std::abs(got.red() - Bars[bar][0]) > 40 || std::abs(got.green() - Bars[bar][1]) > 40 ||
-            std::abs(got.blue() - Bars[bar][2]) > 40)
+        const QColor got = image.pixelColor(picture.x() + picture.width() * (2 * bar + 1) / 16,
+                                            picture.y() + picture.height() * 3 / 8);
+        const auto &want = Bars[(bar + shift) % 8];
+        if (std::abs(got.red() - want[0]) > 40 || std::abs(got.green() - want[1]) > 40 ||
+            std::abs(got.blue() - want[2]) > 40)
             differences += QStringLiteral("bar %1 is %2; ").arg(bar).arg(got.name());
     }
     return differences;

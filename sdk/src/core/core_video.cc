@@ -68,7 +68,8 @@ void CoreVideo::setDevice(const std::string &id) {
 }
 
 std::shared_ptr<video::VideoSource> CoreVideo::openDevice() const {
-    return video::openCamera(mCameras, device());
+    const auto config = mCore.getConfig();
+    return video::openCamera(mCameras, device(), config ? config->getInt("video", "test_pattern_shift", 0) : 0);
 }
 
 void CoreVideo::setPreviewSlot(std::shared_ptr<video::FrameSlot> slot) {

@@ -40,12 +40,12 @@ std::vector<Camera> listCameras() {
     return cameras;
 }
 
-std::shared_ptr<VideoSource> openCamera(const std::vector<Camera> &cameras, const std::string &id) {
+std::shared_ptr<VideoSource> openCamera(const std::vector<Camera> &cameras, const std::string &id, int patternShift) {
     for (const auto &camera : cameras) {
         if (camera.id != id)
             continue;
         if (id == TestPatternId)
-            return std::make_shared<TestPatternSource>();
+            return std::make_shared<TestPatternSource>(patternShift);
         if (id == StillPictureId)
             return std::make_shared<StillPictureSource>();
         return std::make_shared<V4l2Camera>(camera.path);

@@ -21,7 +21,9 @@ inline constexpr const char *TestPatternId = "Test pattern (no real camera)";
 inline constexpr const char *StillPictureId = "Still picture (no real camera)";
 
 std::vector<Camera> listCameras();
-// A source for that camera id, null when the id names no camera any more.
-std::shared_ptr<VideoSource> openCamera(const std::vector<Camera> &cameras, const std::string &id);
+// A source for that camera id, null when the id names no camera any more; the test pattern's bars turned by
+// patternShift places.
+std::shared_ptr<VideoSource> openCamera(const std::vector<Camera> &cameras, const std::string &id,
+                                        int patternShift = 0);
 
 } // namespace parlovox::video

@@ -9,7 +9,8 @@ bool TestPatternSource::open(int width, int height, int) {
     const int barsHeight = height * 3 / 4 / 2 * 2;
     for (int bar = 0; bar < 8; ++bar) {
         const int left = width * bar / 8 / 2 * 2, right = width * (bar + 1) / 8 / 2 * 2;
-        mBackground->fill(left, 0, right - left, barsHeight, yuvOf(Bars[bar][0], Bars[bar][1], Bars[bar][2]));
+        const auto &rgb = Bars[(bar + mBarShift) % 8];
+        mBackground->fill(left, 0, right - left, barsHeight, yuvOf(rgb[0], rgb[1], rgb[2]));
     }
     mBackground->fill(0, barsHeight, width, height - barsHeight, yuvOf(40, 40, 40));
     mTick = 0;

@@ -21,9 +21,11 @@ public:
 };
 
 // Colour bars over the top three quarters and a block that runs along the bottom quarter, so that a picture
-// that moves goes through the codec and a receiver can check the colours.
+// that moves goes through the codec and a receiver can check the colours. Engines side by side (the members of a
+// conference on one machine) can turn the bars by a number of places, so that each one's picture is told apart.
 class TestPatternSource final : public VideoSource {
 public:
+    explicit TestPatternSource(int barShift = 0) : mBarShift(((barShift % 8) + 8) % 8) {}
     bool open(int width, int height, int framesPerSecond) override;
     FramePtr grab() override;
 
@@ -32,6 +34,7 @@ public:
                                                  {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
 
 private:
+    int mBarShift;
     std::shared_ptr<VideoFrame> mBackground;
     int mTick = 0;
 };

@@ -130,6 +130,26 @@ INSTANTIATE_TEST_SUITE_P(
                       EncryptionCase{"zrtp", MediaEncryption::ZRTP, "RTP/AVP", "SRTP with keys of the ZRTP session"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// An engine told to turn its test pattern sends the bars in their turned order, and only that engine does: two
+// engines on one machine send pictures told apart.
+TEST(VideoPatternTest, eachEngineSendsItsOwnTurnOfTheBars) {
+    VideoPair pair({}, "test_pattern_shift=3\n");
+    ASSERT_TRUE(pair.connect(videoParams(pair.alice.core), videoParams(pair.bob.core)));
+    std::unique_ptr<TestRenderer> aliceSees(VideoPair::bind(pair.outgoing));
+    std::unique_ptr<TestRenderer> bobSees(VideoPair::bind(pair.incoming));
+    EXPECT_EQ(pair.waitForPattern(*aliceSees, 3), "");
+    EXPECT_EQ(pair.waitForPattern(*bobSees, 0), "");
+    std::shared_ptr<video::VideoFrame> frame;
+    ASSERT_TRUE(pair.drive([&] { return (frame = aliceSees->takeNewer()) != nullptr; }));
+    for (int other = 0; other < 8; ++other) {
+        if (other != 3) {
+            EXPECT_NE(patternMismatch(*frame, 24, other), "") << other;
+        }
+    }
+    ASSERT_EQ(pair.outgoing->terminate(), 0);
+    EXPECT_TRUE(pair.drive([&] { return pair.incoming->getState() == State::Released; }));
+}
+
 TEST(VideoReinviteTest, reinviteAddsVideoToAnAudioCall) {
     VideoPair pair;
     ASSERT_TRUE(pair.connect(pair.alice.core->createCallParams(nullptr), nullptr));

@@ -77,12 +77,13 @@ struct VideoPair {
         return renderer;
     }
 
-    // Drives until the renderer shows the test pattern; its last mismatch otherwise.
-    std::string waitForPattern(TestRenderer &renderer) {
+    // Drives until the renderer shows the test pattern with its bars turned by shift places; its last mismatch
+    // otherwise.
+    std::string waitForPattern(TestRenderer &renderer, int shift = 0) {
         std::string mismatch = "no picture";
         drive([&] {
             if (auto frame = renderer.takeNewer())
-                mismatch = patternMismatch(*frame);
+                mismatch = patternMismatch(*frame, 24, shift);
             return mismatch.empty();
         });
         return mismatch;

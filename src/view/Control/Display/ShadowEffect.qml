@@ -15,6 +15,8 @@ Item {
     property bool transparentBorder: false
     property real horizontalOffset: 0
     property real verticalOffset: 0
+    // The shadow's size against the source's, about their common centre.
+    property real shadowScale: 1
 
     // At most the shader's MaxTaps.
     readonly property int taps: Math.max(0, Math.min(16, Math.floor(samples / 2)))
@@ -59,6 +61,12 @@ Item {
         y: mainItem.verticalOffset - mainItem.padding
         width: mainItem.paddedWidth
         height: mainItem.paddedHeight
+        transform: Scale {
+            origin.x: mainItem.paddedWidth / 2
+            origin.y: mainItem.paddedHeight / 2
+            xScale: mainItem.shadowScale
+            yScale: mainItem.shadowScale
+        }
         fragmentShader: "qrc:/data/shaders/shadowBlur.frag.qsb"
     }
 

@@ -231,6 +231,7 @@ Item {
                     qmlName: mainItem.qmlName
                     isPreview: mainItem.previewEnabled
                     call: mainItem.call
+                    participantDevice: mainItem.participantDevice
                     onRequestNewRenderer: {
                         console.debug("Request new renderer for " + mainItem.qmlName)
                         resetTimer.restart()
@@ -270,14 +271,27 @@ Item {
         }
     }
 
+    // The shadow is cast by the tile's outline, not by what it shows: it is drawn once, not again with every video
+    // frame.
+    Rectangle {
+        id: shadowShape
+
+        anchors.fill: background
+        z: -1
+        radius: mainItem.radius
+        color: mainItem.color
+    }
+
     ShadowEffect {
         anchors.fill: background
-        source: background
+        source: shadowShape
         z: -1
+        layer.enabled: true
         transparentBorder: true
         color: DefaultStyle.grey_1000
         radius: 16
         samples: 33
+        shadowScale: 1.05
         opacity: 0.5
     }
 

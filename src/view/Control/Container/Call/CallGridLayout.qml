@@ -2,24 +2,59 @@ import QtQuick
 import QtQml.Models
 import Parlovox
 import UtilsCpp
+import ConstantsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// One video tile per party of the call, in equal cells: the first is the local preview. Placed by the call's video
-// area, whose `mainItem` gives the call's state and the local address.
+// One video tile per device of the call's conference, in equal cells, this side's own first as its camera
+// preview; outside a conference two tiles, the local preview and the remote party. Placed by the call's video area,
+// whose `mainItem` gives the call's state and the local address.
 Mosaic {
     id: grid
 
-    property var call
+    property alias call: allDevices.currentCall
 
     margins: 0
     delegateModel: DelegateModel {
         id: gridModel
 
-        model: [0, 1]
+        property ParticipantDeviceProxy participantDevices: ParticipantDeviceProxy {
+            id: allDevices
+
+            qmlName: "G"
+            Component.onCompleted: console.log("Loaded : " + allDevices + " = " + allDevices.count)
+        }
+
+        // The grid holds the first devices up to its limit; the others wait for a place to free up. Groups change
+        // after the model's own change has been handled, never inside it.
+        function fitLimit() {
+            const limit = ConstantsCpp.MaxMosaicParticipants
+            if (items.count <= limit && shownDevices.count === items.count)
+                return
+            if (items.count > limit)
+                items.removeGroups(limit, items.count - limit, "shown")
+            if (items.count > 0)
+                items.addGroups(0, Math.min(items.count, limit), "shown")
+        }
+
+        groups: DelegateModelGroup {
+            id: shownDevices
+
+            name: "shown"
+            includeByDefault: true
+        }
+        filterOnGroup: "shown"
+        items.onChanged: Qt.callLater(gridModel.fitLimit)
+        model: grid.call && grid.call.core.isConference ? allDevices : [0, 1]
         delegate: Item {
             id: avatarCell
 
             required property int index
+            required property var modelData
+            property ParticipantDeviceGui currentDevice: index >= 0 && grid.call && grid.call.core.isConference
+                                                         ? modelData : null
+
+            // The delegate model is letting the tile go: its video item must not hold a renderer any more.
+            onCurrentDeviceChanged: if (index < 0) cameraView.enabled = false
 
             width: grid.cellWidth - Utils.getSizeWithScreenRatio(10)
             height: grid.cellHeight - Utils.getSizeWithScreenRatio(10)
@@ -37,9 +72,13 @@ Mosaic {
                 qmlName: "G_" + avatarCell.index
                 call: grid.call && !grid.call.core.isConference ? grid.call : null
                 account: avatarCell.index == 0 && accountObj ? accountObj.value : null
+                participantDevice: avatarCell.currentDevice
                 displayAll: false
                 displayPresence: false
-                Component.onCompleted: console.log(qmlName + " is " + (call ? call.core.remoteAddress : "addr_NotDefined"))
+                Component.onCompleted: console.log(qmlName + " is " + (call ? call.core.remoteAddress
+                                                                       : participantDevice
+                                                                         ? participantDevice.core.address
+                                                                         : "addr_NotDefined"))
             }
         }
     }

@@ -32,22 +32,21 @@ Item {
         })
     }
 
-    // The view in place stays when it is chosen again: rebuilding it would tear down its video for nothing.
+    // The old view goes before the new one comes, even when the same view is chosen again: a view with live video
+    // lets go of its renderers first, and a dragged preview returns to its corner.
     function setConferenceLayout() {
+        callLayout.sourceComponent = undefined
         if (conference && !conference.core.isLocalScreenSharing && lastConfLayoutBeforeSharing !== -1) {
             conferenceLayout = lastConfLayoutBeforeSharing
             lastConfLayoutBeforeSharing = -1
         }
-        let view = gridComponent
         if (!conference || conference.core.isScreenSharingEnabled
                 || (conferenceLayout === ParlovoxEnums.ConferenceLayout.ActiveSpeaker && participantDeviceCount > 1))
-            view = activeSpeakerComponent
+            callLayout.sourceComponent = activeSpeakerComponent
         else if (participantDeviceCount <= 1)
-            view = waitingForOthersComponent
-        if (callLayout.sourceComponent !== view)
-            callLayout.sourceComponent = view
+            callLayout.sourceComponent = waitingForOthersComponent
         else
-            previewMouseArea.resetPosition()
+            callLayout.sourceComponent = gridComponent
     }
 
     onCallStateChanged: {
