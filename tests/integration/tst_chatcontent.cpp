@@ -204,8 +204,9 @@ private slots:
         QTest::newRow("file sent") << "file sent" << false << true << false << false << false << "plan.final.pdf";
         QTest::newRow("file transfer") << "file transfer" << false << false << true << false << false << "notes.txt";
         QTest::newRow("voice recording") << "voice recording" << false << false << true << true << false << "voice.mka";
+        // An invitation's iCalendar is a kind of its own, not a text to show.
         QTest::newRow("meeting invitation")
-            << "meeting invitation" << true << false << false << false << true << QString();
+            << "meeting invitation" << false << false << false << false << true << QString();
     }
 
     void contentsTellTheirKind() {

@@ -225,6 +225,10 @@ private slots:
             QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
         }
         screenshot(mainWindow(), QStringLiteral("card"));
+        // The conversation list says what came, never the invitation's iCalendar.
+        QVERIFY(waitFor(
+            []() { return findTextHolding(find("chatListView"), QStringLiteral("Meeting invitation")) != nullptr; }));
+        QVERIFY(!findTextHolding(find("chatListView"), QStringLiteral("BEGIN:VCALENDAR")));
 
         QVERIFY(clickOn(mainWindow(), findNamed(card, QStringLiteral("invitationJoinButton"))));
         QVERIFY(waitFor([]() { return callsWindow() && callsWindow()->isExposed(); }));

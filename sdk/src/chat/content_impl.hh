@@ -19,7 +19,8 @@ public:
     std::string getType() const override { return mRow.type; }
     std::string getSubtype() const override { return mRow.subtype; }
     std::string getUtf8Text() const override { return mRow.file ? std::string() : mRow.body; }
-    bool isText() const override { return !mRow.file && mRow.type == "text"; }
+    // A meeting invitation is text/calendar, a kind of its own: its iCalendar is never shown or read as a text.
+    bool isText() const override { return !mRow.file && mRow.type == "text" && !isIcalendar(); }
     void setType(const std::string &type) override { mRow.type = type; }
     void setSubtype(const std::string &subtype) override { mRow.subtype = subtype; }
     void setName(const std::string &name) override;

@@ -209,6 +209,10 @@ TEST_F(Meetings, schedulingStoresTheServersAddressAndInvitesEveryone) {
     const auto message = infoWatchers[0]->lastMessage;
     ASSERT_TRUE(message);
     EXPECT_TRUE(message->hasConferenceInvitationContent());
+    // An invitation is its own kind of content, never a text to show.
+    EXPECT_TRUE(message->getContents().front()->isIcalendar());
+    EXPECT_FALSE(message->getContents().front()->isText());
+    EXPECT_EQ(message->getUtf8Text(), "");
     const auto fromContent = Factory::get()->createConferenceInfoFromIcalendarContent(message->getContents().front());
     ASSERT_TRUE(fromContent);
     EXPECT_EQ(fromContent->getSubject(), "Budget review");
