@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -190,10 +191,14 @@ class ChatInfosTest : public QObject {
     static bool clickEntry(const QString &text) {
         if (auto expand = find("participantsExpandButton", infos()); expand && expand->property("checked").toBool())
             click(expand);
+        // The information popups stand over the panel's lower part until they go by themselves.
         QQuickItem *entry = nullptr;
         waitFor([&]() {
             entry = findText(find("otherActionsGroup", infos()), text);
-            return entry && within(entry);
+            const auto shown = toasts();
+            return entry && within(entry) && std::none_of(shown.begin(), shown.end(), [](QObject *toast) {
+                       return toast && toast->property("visible").toBool();
+                   });
         });
         return click(entry);
     }
@@ -601,6 +606,30 @@ private slots:
         QCOMPARE(menuEntries(QStringLiteral("carol")),
                  (QStringList{"participantContactEntry", "participantCopyEntry"}));
         screenshot(QStringLiteral("group-member"));
+
+        // Bob's lifetime of three days is none of the page's own: it shows as a row of its own that cannot be chosen
+        // again. A choice dropped by closing the panel changes nothing.
+        QCOMPARE(bobsRoom->activateEphemeral(259200), 0);
+        QVERIFY(waitFor([]() {
+            return shownChat()->getEphemeralLifetime() == 259200 &&
+                   entriesOf("otherActionsGroup").contains(QStringLiteral("Ephemeral messages : 3 days"));
+        }));
+        QVERIFY(clickEntry(QStringLiteral("Ephemeral messages : 3 days")));
+        QQuickItem *page = nullptr;
+        QVERIFY(waitFor([&]() { return (page = find("ephemeralSettings", chatView())) != nullptr; }));
+        auto custom = find("ephemeralOption5", page);
+        QVERIFY(custom);
+        QCOMPARE(textOf("ephemeralOptionLabel", custom), QStringLiteral("Custom: 3 days"));
+        QVERIFY(custom->property("checked").toBool());
+        QVERIFY(!custom->isEnabled());
+        QCOMPARE(custom->opacity(), 0.5);
+        QVERIFY(click(find("ephemeralOption1", page)));
+        QVERIFY(find("ephemeralOption1", page)->property("checked").toBool() && !custom->property("checked").toBool());
+        screenshot(QStringLiteral("group-member-ephemeral"));
+        QVERIFY(click(find("detailsPanelButton", chatView())));
+        QVERIFY(waitFor([]() { return !find("ephemeralSettings", chatView()); }));
+        QCOMPARE(bobsRoom->getEphemeralLifetime(), 259200L);
+        QCOMPARE(shownChat()->getEphemeralLifetime(), 259200);
     }
 };
 
