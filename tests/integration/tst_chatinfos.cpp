@@ -189,18 +189,25 @@ class ChatInfosTest : public QObject {
     // An entry of the other actions, below the participants: their card is folded first, as it may push the entry
     // out of sight.
     static bool clickEntry(const QString &text) {
-        if (auto expand = find("participantsExpandButton", infos()); expand && expand->property("checked").toBool())
-            click(expand);
-        // The information popups stand over the panel's lower part until they go by themselves.
+        // The information popups stand over the panel's lower part until they go by themselves, which they do not
+        // while the pointer rests on them.
+        QTest::mouseMove(mainWindow(), QPoint(1, 1));
         QQuickItem *entry = nullptr;
-        waitFor([&]() {
+        const bool ready = waitFor([&]() {
+            // The panel closes when the page's list sorts the conversation anew: it is opened again.
+            if (!infos())
+                click(find("detailsPanelButton", chatView()));
+            if (auto expand = find("participantsExpandButton", infos()); expand && expand->property("checked").toBool())
+                click(expand);
             entry = findText(find("otherActionsGroup", infos()), text);
             const auto shown = toasts();
             return entry && within(entry) && std::none_of(shown.begin(), shown.end(), [](QObject *toast) {
                        return toast && toast->property("visible").toBool();
                    });
         });
-        return click(entry);
+        if (!ready)
+            screenshot(QStringLiteral("entry-not-ready"));
+        return ready && click(entry);
     }
     static bool within(QQuickItem *item) {
         const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -610,10 +617,7 @@ private slots:
         // Bob's lifetime of three days is none of the page's own: it shows as a row of its own that cannot be chosen
         // again. A choice dropped by closing the panel changes nothing.
         QCOMPARE(bobsRoom->activateEphemeral(259200), 0);
-        QVERIFY(waitFor([]() {
-            return shownChat()->getEphemeralLifetime() == 259200 &&
-                   entriesOf("otherActionsGroup").contains(QStringLiteral("Ephemeral messages : 3 days"));
-        }));
+        QVERIFY(waitFor([]() { return shownChat()->getEphemeralLifetime() == 259200; }));
         QVERIFY(clickEntry(QStringLiteral("Ephemeral messages : 3 days")));
         QQuickItem *page = nullptr;
         QVERIFY(waitFor([&]() { return (page = find("ephemeralSettings", chatView())) != nullptr; }));
