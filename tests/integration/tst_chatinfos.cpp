@@ -4,6 +4,8 @@
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -375,6 +377,25 @@ private slots:
             []() { return toastSays(QStringLiteral("Deleted"), QStringLiteral("Message history has been deleted")); }));
         QVERIFY(!findTextHolding(find("chatMessagesListView", chatView()), QStringLiteral("Hello from bob")));
         QVERIFY(infos());
+
+        // The avatar's corner hides the room's address: a click of either button opens nothing, a right press held
+        // there shows it, and its copy button puts it on the clipboard.
+        auto corner = find("roomAddressButton", infos());
+        QVERIFY(corner);
+        auto popup = corner->property("popup").value<QObject *>();
+        QVERIFY(click(corner));
+        QVERIFY(click(corner, Qt::RightButton));
+        QVERIFY(!popup->property("visible").toBool());
+        const QPoint at = corner->mapToScene(QPointF(corner->width() / 2, corner->height() / 2)).toPoint();
+        QTest::mousePress(mainWindow(), Qt::RightButton, Qt::NoModifier, at);
+        QVERIFY(waitFor([&]() { return popup->property("visible").toBool(); }));
+        QTest::mouseRelease(mainWindow(), Qt::RightButton, Qt::NoModifier, at);
+        auto content = popup->property("contentItem").value<QQuickItem *>();
+        QVERIFY(!shownChat()->getChatRoomAddress().isEmpty());
+        QCOMPARE(textOf("roomAddressText", content), shownChat()->getChatRoomAddress());
+        QVERIFY(click(find("roomAddressCopyButton", content)));
+        QVERIFY(waitFor([&]() { return !popup->property("visible").toBool(); }));
+        QCOMPARE(QGuiApplication::clipboard()->text(), shownChat()->getChatRoomAddress());
     }
 
     // The program's group with bob and carol: its subject reads as typed, markup and all; the administrator renames
