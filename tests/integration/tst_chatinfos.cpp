@@ -4,6 +4,8 @@
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -188,14 +191,25 @@ class ChatInfosTest : public QObject {
     // An entry of the other actions, below the participants: their card is folded first, as it may push the entry
     // out of sight.
     static bool clickEntry(const QString &text) {
-        if (auto expand = find("participantsExpandButton", infos()); expand && expand->property("checked").toBool())
-            click(expand);
+        // The information popups stand over the panel's lower part until they go by themselves, which they do not
+        // while the pointer rests on them.
+        QTest::mouseMove(mainWindow(), QPoint(1, 1));
         QQuickItem *entry = nullptr;
-        waitFor([&]() {
+        const bool ready = waitFor([&]() {
+            // The panel closes when the page's list sorts the conversation anew: it is opened again.
+            if (!infos())
+                click(find("detailsPanelButton", chatView()));
+            if (auto expand = find("participantsExpandButton", infos()); expand && expand->property("checked").toBool())
+                click(expand);
             entry = findText(find("otherActionsGroup", infos()), text);
-            return entry && within(entry);
+            const auto shown = toasts();
+            return entry && within(entry) && std::none_of(shown.begin(), shown.end(), [](QObject *toast) {
+                       return toast && toast->property("visible").toBool();
+                   });
         });
-        return click(entry);
+        if (!ready)
+            screenshot(QStringLiteral("entry-not-ready"));
+        return ready && click(entry);
     }
     static bool within(QQuickItem *item) {
         const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -363,6 +377,25 @@ private slots:
             []() { return toastSays(QStringLiteral("Deleted"), QStringLiteral("Message history has been deleted")); }));
         QVERIFY(!findTextHolding(find("chatMessagesListView", chatView()), QStringLiteral("Hello from bob")));
         QVERIFY(infos());
+
+        // The avatar's corner hides the room's address: a click of either button opens nothing, a right press held
+        // there shows it, and its copy button puts it on the clipboard.
+        auto corner = find("roomAddressButton", infos());
+        QVERIFY(corner);
+        auto popup = corner->property("popup").value<QObject *>();
+        QVERIFY(click(corner));
+        QVERIFY(click(corner, Qt::RightButton));
+        QVERIFY(!popup->property("visible").toBool());
+        const QPoint at = corner->mapToScene(QPointF(corner->width() / 2, corner->height() / 2)).toPoint();
+        QTest::mousePress(mainWindow(), Qt::RightButton, Qt::NoModifier, at);
+        QVERIFY(waitFor([&]() { return popup->property("visible").toBool(); }));
+        QTest::mouseRelease(mainWindow(), Qt::RightButton, Qt::NoModifier, at);
+        auto content = popup->property("contentItem").value<QQuickItem *>();
+        QVERIFY(!shownChat()->getChatRoomAddress().isEmpty());
+        QCOMPARE(textOf("roomAddressText", content), shownChat()->getChatRoomAddress());
+        QVERIFY(click(find("roomAddressCopyButton", content)));
+        QVERIFY(waitFor([&]() { return !popup->property("visible").toBool(); }));
+        QCOMPARE(QGuiApplication::clipboard()->text(), shownChat()->getChatRoomAddress());
     }
 
     // The program's group with bob and carol: its subject reads as typed, markup and all; the administrator renames
@@ -601,6 +634,27 @@ private slots:
         QCOMPARE(menuEntries(QStringLiteral("carol")),
                  (QStringList{"participantContactEntry", "participantCopyEntry"}));
         screenshot(QStringLiteral("group-member"));
+
+        // Bob's lifetime of three days is none of the page's own: it shows as a row of its own that cannot be chosen
+        // again. A choice dropped by closing the panel changes nothing.
+        QCOMPARE(bobsRoom->activateEphemeral(259200), 0);
+        QVERIFY(waitFor([]() { return shownChat()->getEphemeralLifetime() == 259200; }));
+        QVERIFY(clickEntry(QStringLiteral("Ephemeral messages : 3 days")));
+        QQuickItem *page = nullptr;
+        QVERIFY(waitFor([&]() { return (page = find("ephemeralSettings", chatView())) != nullptr; }));
+        auto custom = find("ephemeralOption5", page);
+        QVERIFY(custom);
+        QCOMPARE(textOf("ephemeralOptionLabel", custom), QStringLiteral("Custom: 3 days"));
+        QVERIFY(custom->property("checked").toBool());
+        QVERIFY(!custom->isEnabled());
+        QCOMPARE(custom->opacity(), 0.5);
+        QVERIFY(click(find("ephemeralOption1", page)));
+        QVERIFY(find("ephemeralOption1", page)->property("checked").toBool() && !custom->property("checked").toBool());
+        screenshot(QStringLiteral("group-member-ephemeral"));
+        QVERIFY(click(find("detailsPanelButton", chatView())));
+        QVERIFY(waitFor([]() { return !find("ephemeralSettings", chatView()); }));
+        QCOMPARE(bobsRoom->getEphemeralLifetime(), 259200L);
+        QCOMPARE(shownChat()->getEphemeralLifetime(), 259200);
     }
 };
 

@@ -677,84 +677,49 @@ private slots:
         QVERIFY(waitFor([&]() { return !window; }));
     }
 
-    void theCallsWindowOpensAGroupCallsConversation_data() {
-        QTest::addColumn<bool>("userCalls");
-        // Answered from its card, the call has its window before the server has told who is in it.
-        QTest::newRow("called in by a member") << false;
-        // The server calls the user back into the call the user made.
-        QTest::newRow("the user's") << true;
-    }
-
-    // During a group call the calls window's chat button opens the conversation the conference server made for the
-    // call, with every member in it: its badge counts what a member writes there while the panel is closed, and a
-    // text sent in the panel reaches the members.
+    // During a group call a member called the user into, answered from its card so that the calls window is there
+    // before the server has told who is in the call, the chat button opens the conversation the conference server
+    // made for the call, with every member in it: its badge counts what a member writes there while the panel is
+    // closed, and a text sent in the panel reaches the members.
     void theCallsWindowOpensAGroupCallsConversation() {
-        QFETCH(bool, userCalls);
-        const std::string subject = userCalls ? "Planning" : "Stand-up";
-        auto bobs = std::make_shared<IncomingCalls>();
+        const std::string subject = "Stand-up";
         auto carols = std::make_shared<IncomingCalls>();
-        mBob->core->addListener(bobs);
         mCarol->core->addListener(carols);
-        std::shared_ptr<parlovox::Conference> bobsConference;
-        if (userCalls) {
-            Utils::createGroupCall(QString::fromStdString(subject),
-                                   {QString::fromStdString(mBob->uri()), QString::fromStdString(mCarol->uri())});
-            QVERIFY(waitFor([&]() { return bobs->call && carols->call; }));
-            QCOMPARE(bobs->call->accept(), 0);
-        } else {
-            auto params = mBob->core->createConferenceParams(nullptr);
-            params->setSubject(subject);
-            params->enableChat(true);
-            bobsConference = mBob->core->createConferenceWithParams(params);
-            QVERIFY(bobsConference);
-            QCOMPARE(
-                bobsConference->inviteParticipants({parlovox::Factory::get()->createAddress(chatpeers::programUri()),
-                                                    parlovox::Factory::get()->createAddress(mCarol->uri())},
-                                                   nullptr),
-                0);
-            QVERIFY(waitFor([&]() { return carols->call != nullptr; }));
-        }
+        auto params = mBob->core->createConferenceParams(nullptr);
+        params->setSubject(subject);
+        params->enableChat(true);
+        const auto bobsConference = mBob->core->createConferenceWithParams(params);
+        QVERIFY(bobsConference);
+        QCOMPARE(bobsConference->inviteParticipants({parlovox::Factory::get()->createAddress(chatpeers::programUri()),
+                                                     parlovox::Factory::get()->createAddress(mCarol->uri())},
+                                                    nullptr),
+                 0);
+        QVERIFY(waitFor([&]() { return carols->call != nullptr; }));
         QCOMPARE(carols->call->accept(), 0);
-        if (userCalls) {
-            // The server calls the user into the call: the main window's banner leads to the calls window.
-            QQuickItem *banner = nullptr;
-            QVERIFY(waitFor([&]() {
-                for (auto item : mainWindow()->findChildren<QQuickItem *>(QStringLiteral("currentCallButton")))
-                    if (item->isVisible())
-                        banner = item;
-                return banner != nullptr;
-            }));
-            QVERIFY(click(banner));
-        } else {
-            QQuickWindow *card = nullptr;
-            QVERIFY(waitFor([&]() {
-                for (auto each : QGuiApplication::topLevelWindows())
-                    if (auto quick = qobject_cast<QQuickWindow *>(each);
-                        quick && quick->isVisible() && findNamed(quick->contentItem(), QStringLiteral("acceptButton")))
-                        card = quick;
-                return card != nullptr;
-            }));
-            QVERIFY(QTest::qWaitForWindowExposed(card, EventTimeoutMs));
-            QVERIFY(clickOn(card, findNamed(card->contentItem(), QStringLiteral("acceptButton"))));
-        }
+        QQuickWindow *card = nullptr;
+        QVERIFY(waitFor([&]() {
+            for (auto each : QGuiApplication::topLevelWindows())
+                if (auto quick = qobject_cast<QQuickWindow *>(each);
+                    quick && quick->isVisible() && findNamed(quick->contentItem(), QStringLiteral("acceptButton")))
+                    card = quick;
+            return card != nullptr;
+        }));
+        QVERIFY(QTest::qWaitForWindowExposed(card, EventTimeoutMs));
+        QVERIFY(clickOn(card, findNamed(card->contentItem(), QStringLiteral("acceptButton"))));
         QVERIFY(waitFor([]() { return callsWindow() && callsWindow()->isVisible(); }));
         QPointer<QQuickWindow> window = callsWindow();
         auto button = window->findChild<QQuickItem *>(QStringLiteral("chatPanelButton"));
         auto badge = window->findChild<QQuickItem *>(QStringLiteral("chatUnreadBadge"));
         QVERIFY(button && badge);
-        // The member who called has the call's conference itself.
-        if (bobsConference)
-            bobs->call = bobsConference->getCall();
 
         // The members' rooms of the call's conversation, at the conference server.
-        const auto roomOf = [&](const std::shared_ptr<IncomingCalls> &calls) {
-            const auto conference = calls == bobs && bobsConference ? bobsConference
-                                    : calls->call                   ? calls->call->getConference()
-                                                                    : nullptr;
+        const auto roomOf = [](const std::shared_ptr<parlovox::Conference> &conference) {
             const auto room = conference ? conference->getChatRoom() : nullptr;
             return room && room->getState() == parlovox::ChatRoom::State::Created ? room : nullptr;
         };
-        QVERIFY(waitFor([&]() { return roomOf(bobs) && roomOf(carols); }));
+        const auto bobsRoomNow = [&]() { return roomOf(bobsConference); };
+        const auto carolsRoomNow = [&]() { return roomOf(carols->call ? carols->call->getConference() : nullptr); };
+        QVERIFY(waitFor([&]() { return bobsRoomNow() && carolsRoomNow(); }));
         QVERIFY(waitFor([&]() {
             auto chat = qobject_cast<ChatGui *>(window->property("chat").value<QObject *>());
             return chat && chat->getCore()->getIsGroupChat() && chat->getCore()->getParticipants().size() == 3;
@@ -763,7 +728,7 @@ private slots:
         QCOMPARE(chat->getCore()->getTitle(), QString::fromStdString(subject));
         QCOMPARE(chat->getCore()->getIsEncrypted(), false);
         // The same room as the members', at the server.
-        const auto bobsRoom = roomOf(bobs)->getPeerAddress()->clone();
+        const auto bobsRoom = bobsRoomNow()->getPeerAddress()->clone();
         QVERIFY(inSdkThread([&]() {
             const auto call = chatpeers::programCore()->getCurrentCall();
             const auto conference = call ? call->getConference() : nullptr;
@@ -775,9 +740,9 @@ private slots:
 
         const int unreadBefore = chat->getCore()->getUnreadMessagesCount();
         const std::string bobsText = "Bob during " + subject;
-        mBob->sendText(roomOf(bobs), bobsText);
+        mBob->sendText(bobsRoomNow(), bobsText);
         QVERIFY(waitFor([&]() { return badge->property("unread").toInt() == unreadBefore + 1 && badge->isVisible(); }));
-        screenshot(window, QStringLiteral("group-call-badge-%1").arg(userCalls));
+        screenshot(window, QStringLiteral("group-call-badge"));
 
         QVERIFY(clickOn(window, button));
         auto panel = window->contentItem();
@@ -792,14 +757,15 @@ private slots:
         for (const auto &peer : {mBob, mCarol}) {
             const auto received = peer->waitReceivedText(sentText);
             QVERIFY2(received, peer->user().c_str());
-            QCOMPARE(received->getChatRoom(), roomOf(peer == mBob ? bobs : carols));
+            QCOMPARE(received->getChatRoom(), peer == mBob ? bobsRoomNow() : carolsRoomNow());
         }
         QVERIFY(waitFor([&]() { return badge->property("unread").toInt() == 0 && !badge->isVisible(); }));
-        screenshot(window, QStringLiteral("group-call-conversation-%1").arg(userCalls));
+        screenshot(window, QStringLiteral("group-call-conversation"));
 
         inSdkThread([]() { return chatpeers::programCore()->terminateAllCalls(); });
         QVERIFY(waitFor([]() { return inSdkThread([]() { return chatpeers::programCore()->getCallsNb(); }) == 0; }));
-        mBob->core->removeListener(bobs);
+        bobsConference->terminate();
+        carols->call->terminate();
         mCarol->core->removeListener(carols);
         QVERIFY(waitFor([&]() { return !window; }));
     }

@@ -402,6 +402,10 @@ void ChatModel::onConferenceLeft(const std::shared_ptr<parlovox::ChatRoom> &chat
 void ChatModel::onEphemeralEvent(const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
                                  const std::shared_ptr<const parlovox::EventLog> &eventLog) {
     emit ephemeralEvent(chatRoom, eventLog);
+    // Also a change another member made: what the room holds now is told.
+    const bool enabled = chatRoom->ephemeralEnabled();
+    emit ephemeralLifetimeChanged(enabled ? static_cast<int>(chatRoom->getEphemeralLifetime()) : 0);
+    emit ephemeralEnableChanged(enabled);
 }
 
 void ChatModel::onEphemeralMessageTimerStarted(const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
