@@ -333,7 +333,19 @@ Item {
                         Loader {
                             objectName: "contactPage"
                             active: mainStackLayout.currentIndex === 1
-                            sourceComponent: AbstractMainPage {}
+                            sourceComponent: ContactPage {
+                                id: contactPage
+
+                                Connections {
+                                    target: mainItem
+                                    function onDisplayContactRequested(contactAddress) {
+                                        contactPage.initialFriendToDisplay = contactAddress;
+                                    }
+                                    function onCreateContactRequested(name, address) {
+                                        contactPage.createContact(name, address);
+                                    }
+                                }
+                            }
                         }
                         Loader {
                             objectName: "chatPage"
