@@ -22,14 +22,28 @@ ColumnLayout {
 
     spacing: Utils.getSizeWithScreenRatio(30)
 
+    onUseVerticalLayoutChanged: columnsUpdate.restart()
+    Component.onCompleted: topGrid.columns = useVerticalLayout ? 1 : 3
+
+    // The grid takes a new column count only once the width change that caused it has been laid out.
+    Timer {
+        id: columnsUpdate
+
+        interval: 0
+        onTriggered: topGrid.columns = mainItem.useVerticalLayout ? 1 : 3
+    }
+
     GridLayout {
+        id: topGrid
+
         objectName: "topGrid"
         Layout.fillWidth: true
         Layout.leftMargin: Utils.getSizeWithScreenRatio(64)
         Layout.rightMargin: Utils.getSizeWithScreenRatio(64)
         Layout.topMargin: Utils.getSizeWithScreenRatio(56)
         flow: GridLayout.LeftToRight
-        columns: mainItem.useVerticalLayout ? 1 : children.length
+        // In row mode one column per child of the grid, the hidden second-line item included.
+        columns: 3
         rows: 1
         columnSpacing: Utils.getSizeWithScreenRatio(49)
         rowSpacing: Utils.getSizeWithScreenRatio(27)
@@ -37,9 +51,11 @@ ColumnLayout {
         ColumnLayout {
             spacing: Utils.getSizeWithScreenRatio(16)
             Layout.preferredWidth: Utils.getSizeWithScreenRatio(341)
+            Layout.fillWidth: true
 
             RowLayout {
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(341)
+                Layout.fillWidth: true
 
                 Control.Control {
                     objectName: "banner"

@@ -5,7 +5,6 @@ import QtQuick.Layouts
 import QtCore
 import Parlovox
 import UtilsCpp
-import SettingsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
