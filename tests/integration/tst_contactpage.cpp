@@ -177,7 +177,12 @@ void screenshot(const QString &name) {
     auto window = mainWindow();
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
     window->update();
-    waitFor([&]() { return swapped.count() > 0; });
+    // The frame after the next is on the display.
+    waitFor([&]() {
+        if (swapped.count() == 1)
+            window->update();
+        return swapped.count() > 1;
+    });
     displayScreenshot(*chatpeers::environment().display, QStringLiteral("contactpage-") + name);
 }
 
@@ -265,6 +270,22 @@ QString presenceLines() {
         if (line.contains(QStringLiteral("presence")))
             lines.append(line);
     return lines.join('\n');
+}
+
+// Pixels of item's area in the window's picture that are drawn in colour (a small tolerance for smoothing).
+int pixelsOf(QQuickItem *item, const QColor &colour) {
+    const QImage image = mainWindow()->grabWindow();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor at = image.pixelColor(qRound(x * ratio), qRound(y * ratio));
+            if (qAbs(at.red() - colour.red()) <= 24 && qAbs(at.green() - colour.green()) <= 24 &&
+                qAbs(at.blue() - colour.blue()) <= 24)
+                ++count;
+        }
+    return count;
 }
 
 // The round button of one of the detail panel's actions.
@@ -371,8 +392,18 @@ private slots:
         // The list cannot be used while the editor is open.
         QVERIFY(!find("createContactButton"));
 
+        // Nothing typed: a name or a company first, then an address or a number.
+        QVERIFY(click(find("saveButton", editor)));
+        QVERIFY(
+            waitFor([]() { return findText(scene(), QStringLiteral("Please enter a first name or a company name")); }));
         QVERIFY(typeInto(find("givenNameEdit", editor), QStringLiteral("Bob")));
         QVERIFY(typeInto(find("familyNameEdit", editor), QStringLiteral("Builder")));
+        QVERIFY(click(find("saveButton", editor)));
+        QVERIFY(
+            waitFor([]() { return findText(scene(), QStringLiteral("Please enter a SIP address or phone number")); }));
+        screenshot(QStringLiteral("02-checks"));
+        QVERIFY(find("contactEdition"));
+        QVERIFY(!storedWithAddress(bobUri()));
         auto newAddress = find("newAddressTextField", editor);
         QVERIFY(typeInto(newAddress, QString::fromStdString(bobUri())));
         QTest::keyClick(mainWindow(), Qt::Key_Return);
@@ -394,7 +425,7 @@ private slots:
         QVERIFY(typeInto(newAddress, QStringLiteral("sip:bad address@@")));
         QTest::keyClick(mainWindow(), Qt::Key_Return);
         QVERIFY(waitFor([]() { return toastShown(QStringLiteral("Invalid address")); }));
-        screenshot(QStringLiteral("02-invalid-address"));
+        screenshot(QStringLiteral("03-invalid-address"));
         rows.clear();
         findAllNamed(editor, QStringLiteral("addressRow"), rows);
         QCOMPARE(rows.size(), 2);
@@ -407,7 +438,7 @@ private slots:
             findAllNamed(editor, QStringLiteral("phoneRow"), phones);
             return phones.size() == 1;
         }));
-        screenshot(QStringLiteral("03-editor-filled"));
+        screenshot(QStringLiteral("03-editor-filled-in"));
 
         QVERIFY(click(find("saveButton", editor)));
         // Saved: the detail panel of the new contact replaces the editor.
@@ -553,6 +584,8 @@ private slots:
                  qPrintable(presenceLines()));
         const QString online = presence->property("text").toString();
         QVERIFY(!online.isEmpty());
+        QVERIFY(waitFor(
+            [&]() { return pixelsOf(presence, Utils::getPresenceColor(ParlovoxEnums::Presence::Online)) > 10; }));
         screenshot(QStringLiteral("14-presence-online"));
         publish(parlovox::PresenceActivity::Busy);
         QVERIFY(waitFor([&]() {
@@ -561,6 +594,10 @@ private slots:
         }));
         QVERIFY(waitFor([&]() { return presence->property("text").toString() != online; }));
         QCOMPARE(presence->property("text").toString(), Utils::getPresenceStatus(ParlovoxEnums::Presence::Busy));
+        // The line is drawn in the busy colour, no longer in the available one.
+        const QColor busy = Utils::getPresenceColor(ParlovoxEnums::Presence::Busy);
+        const QColor available = Utils::getPresenceColor(ParlovoxEnums::Presence::Online);
+        QVERIFY(waitFor([&]() { return pixelsOf(presence, busy) > 10 && pixelsOf(presence, available) == 0; }));
         screenshot(QStringLiteral("15-presence-busy"));
     }
 

@@ -60,6 +60,8 @@ ColumnLayout {
                 Control.Control {
                     objectName: "banner"
                     Layout.fillWidth: true
+                    // Never narrower than the avatar and the items given to the banner.
+                    Layout.minimumWidth: implicitWidth
                     width: Utils.getSizeWithScreenRatio(734)
                     height: Utils.getSizeWithScreenRatio(100)
                     rightPadding: Utils.getSizeWithScreenRatio(21)
@@ -121,8 +123,8 @@ ColumnLayout {
             objectName: "verticalLayoutSecondLine"
             visible: mainItem.useVerticalLayout
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: childrenRect.width
-            Layout.preferredHeight: childrenRect.height
+            Layout.preferredWidth: visible ? childrenRect.width : 0
+            Layout.preferredHeight: visible ? childrenRect.height : 0
         }
         MediumButton {
             id: rightButton
