@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
+#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
 #include "VariantObject.hpp"
 #include "cores/friend/FriendCore.hpp"
@@ -7,6 +8,7 @@
 #include "models/contact/ContactFinder.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/contact/FriendModel.hpp"
+#include "models/contact/FriendsManager.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/Utils.hpp"
 
@@ -95,8 +97,13 @@ class ContactsTest : public QObject {
         return inSdkThread([contact]() { return FriendCore::create(contact); });
     }
 
+    PopupWindow mMainWindow;
+
 private slots:
+    void initTestCase() { App::getInstance()->setMainWindow(&mMainWindow); }
+
     void cleanup() {
+        mMainWindow.popups.clear();
         inSdkThread([]() {
             for (const auto &contact : FriendLists::appList()->getFriends())
                 contact->remove();
@@ -243,8 +250,23 @@ private slots:
         QVERIFY(!core->getIsSaved());
     }
 
-    // An unreadable address is refused; a readable one after it is appended, and only it.
+    // An unreadable address is refused with "Invalid address" and changes nothing; a readable one after it is
+    // appended, and only it.
     void appendAddressRefusesWhatTheEngineCannotRead() {
+        const auto contact = inSdkThread([]() { return storeFriend({"Olga", "", {"sip:olga@quilbex7.test"}, {}}); });
+        const auto stored = coreOf(contact);
+        QSignalSpy storedChanged(stored.get(), &FriendCore::addressChanged);
+        stored->appendAddress(QStringLiteral("sip:a b c@@"));
+        QTRY_COMPARE_WITH_TIMEOUT(mMainWindow.popups.size(), std::size_t(1), TimeoutMs);
+        QCOMPARE(mMainWindow.popups.front().title, FriendCore::tr("information_popup_error_title"));
+        QCOMPARE(mMainWindow.popups.front().description, FriendCore::tr("information_popup_invalid_address_message"));
+        QVERIFY(!mMainWindow.popups.front().isSuccess);
+        QCOMPARE(storedChanged.count(), 0);
+        QVERIFY(stored->getIsSaved());
+        QCOMPARE(entryTexts(stored->getAddresses(), QStringLiteral("address")),
+                 QStringList({"sip:olga@quilbex7.test"}));
+        QCOMPARE(friendAddresses(contact), std::vector<std::string>{"sip:olga@quilbex7.test"});
+
         FriendGui handle;
         FriendCore *core = handle.getCore();
         QSignalSpy changed(core, &FriendCore::addressChanged);
@@ -253,6 +275,7 @@ private slots:
         core->appendAddress(QStringLiteral("dave@quilbex7.test"));
         QVERIFY(waitForMore(changed));
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(mMainWindow.popups.size(), std::size_t(2));
         QCOMPARE(entryTexts(core->getAddresses(), QStringLiteral("address")), QStringList({"sip:dave@quilbex7.test"}));
         QCOMPARE(core->getDefaultFullAddress(), QStringLiteral("sip:dave@quilbex7.test"));
     }
@@ -439,6 +462,52 @@ private slots:
         QCOMPARE(later->getValue().value<FriendGui *>()->getCore()->getFullName(), QStringLiteral("Jack"));
         delete known->getValue().value<FriendGui *>();
         delete later->getValue().value<FriendGui *>();
+    }
+
+    // The address caches keep the first friend of a key, tell keys apart by case, and forget one entry per notice.
+    void addressCachesKeepFirstAndForgetOneEntryPerNotice() {
+        QTest::ignoreMessage(QtDebugMsg, "friend is already in konwn list, return");
+        QTest::ignoreMessage(QtDebugMsg, "friend is already in unkonwn list, return");
+        QTest::ignoreMessage(QtDebugMsg, "friend is already in other addresses, return");
+        const auto seen = inSdkThread([]() {
+            QStringList outcome;
+            const auto cache = FriendsManager::getInstance();
+            cache->clearMaps();
+            const auto address = [](const char *text) { return parlovox::Factory::get()->createAddress(text); };
+            auto engine = CoreModel::getInstance()->getCore();
+            auto first = engine->createFriend();
+            auto second = engine->createFriend();
+            const QString lower = QStringLiteral("sip:ann@quilbex7.test");
+            const QString upper = QStringLiteral("sip:Ann@quilbex7.test");
+            const QString later = QStringLiteral("sip:zoe@quilbex7.test");
+            cache->appendKnownFriend(address("sip:ann@quilbex7.test"), first);
+            cache->appendKnownFriend(address("sip:ann@quilbex7.test"), second);
+            cache->appendKnownFriend(address("sip:zoe@quilbex7.test"), first);
+            cache->appendUnknownFriend(address("sip:Ann@quilbex7.test"), second);
+            cache->appendUnknownFriend(address("sip:Ann@quilbex7.test"), first);
+            cache->appendOtherAddress(QStringLiteral("sip:bea@quilbex7.test"));
+            cache->appendOtherAddress(QStringLiteral("sip:bea@quilbex7.test"));
+            outcome << QString::number(cache->getKnownFriendAtKey(lower) == first)
+                    << QString::number(cache->getUnknownFriendAtKey(upper) == second)
+                    << QString::number(cache->isInKnownFriends(upper));
+            // An update of the first friend drops its first key only.
+            emit CoreModel::getInstance()->friendUpdated(first);
+            outcome << QString::number(cache->isInKnownFriends(lower))
+                    << QString::number(cache->getKnownFriendAtKey(later) == first);
+            // A friend created with an address nobody had: that address is looked up again next time.
+            auto bea = engine->createFriend();
+            bea->setAddress(address("sip:bea@quilbex7.test"));
+            emit CoreModel::getInstance()->friendCreated(bea);
+            outcome << QString::number(cache->isInOtherAddresses(QStringLiteral("sip:bea@quilbex7.test")));
+            // A missing key gives nothing and adds nothing.
+            outcome << QString::number(cache->getKnownFriendAtKey(QStringLiteral("sip:nobody@quilbex7.test")) ==
+                                       nullptr)
+                    << QString::number(cache->isInKnownFriends(QStringLiteral("sip:nobody@quilbex7.test")));
+            cache->clearMaps();
+            outcome << QString::number(cache->isInKnownFriends(later) || cache->isInUnknownFriends(upper));
+            return outcome;
+        });
+        QCOMPARE(seen, QStringList({"1", "1", "0", "0", "1", "0", "1", "0", "0"}));
     }
 
     // A contact's presence server tells it is available with a note: the core shows it.

@@ -7,10 +7,13 @@
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include <parlovox/account.hh>
@@ -328,6 +331,85 @@ private slots:
             CoreModel::getInstance()->getCore()->getConfig()->setString(
                 "ui", "friend_list_to_store_newly_created_contacts", "");
         });
+    }
+
+    // A search text is a value of the directory's filter, never a part of it: filter syntax typed in finds nothing.
+    void filterSyntaxInASearchFindsNothingExtra_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("closing and widening") << QStringLiteral("*)(uid=*");
+        QTest::newRow("alternative") << QStringLiteral("x)(|(cn=*)");
+        QTest::newRow("escaped star") << QStringLiteral("\\2a");
+    }
+    void filterSyntaxInASearchFindsNothingExtra() {
+        QFETCH(QString, text);
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App, Type::Ldap, Type::CardDAV, Type::Other}));
+        QVERIFY(searchAll(root, text, Ldap));
+        QCOMPARE(names(root), QStringList());
+        // The same directory does answer a plain text.
+        QSignalSpy answered(&root, &MagicSearchProxy::resultsProcessed);
+        root.setSearchText(QStringLiteral("Builder"));
+        QVERIFY(waitForMore(answered));
+        QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Bob Builder"}), TimeoutMs);
+    }
+
+    // Cards far beyond an address book's usual ones reach the lists whole, with the interface's thread never held:
+    // one of 10,000 addresses, one of 5 MB with markup in its name.
+    void hugeCardsAreListedWithoutHoldingTheInterface() {
+        std::string wide = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:wide-1\r\nFN:Wide Card\r\n";
+        for (int i = 0; i < 10000; ++i)
+            wide += "IMPP:sip:wide" + std::to_string(i) + "@quilbex7.test\r\n";
+        wide += "END:VCARD\r\n";
+        std::string heavy = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:heavy-1\r\nFN:<b>Heavy</b> Card\r\n"
+                            "IMPP:sip:heavy@quilbex7.test\r\nNOTE:";
+        heavy += std::string(5 * 1024 * 1024, 'n');
+        heavy += "\r\nEND:VCARD\r\n";
+        for (const auto &[file, text] : {std::pair{"wide.vcf", &wide}, std::pair{"heavy.vcf", &heavy}}) {
+            const auto answer = mRadicale->request("PUT", "/" + std::string(BookUser) + "/" + BookName + "/" + file,
+                                                   BookUser, {"Content-Type: text/vcard"}, *text);
+            QVERIFY2(answer.status == 201 || answer.status == 204, std::to_string(answer.status).c_str());
+        }
+
+        // The longest wait between two turns of the interface's event loop.
+        QElapsedTimer beat;
+        qint64 longestMs = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(10);
+        connect(&heartbeat, &QTimer::timeout, this, [&]() { longestMs = std::max(longestMs, beat.restart()); });
+        beat.start();
+        heartbeat.start();
+
+        const auto bookHolds = [](std::size_t count) {
+            return inSdkThread([count]() {
+                auto book = CoreModel::getInstance()->getCore()->getFriendListByName("Work book");
+                return book->getFriends().size() >= count;
+            });
+        };
+        const auto before = inSdkThread([]() {
+            return CoreModel::getInstance()->getCore()->getFriendListByName("Work book")->getFriends().size();
+        });
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getFriendListByName("Work book")->synchronizeFriendsFromServer();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(bookHolds(before + 2), 60000);
+
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App, Type::CardDAV, Type::Other}));
+        QVERIFY(searchAll(root, QStringLiteral("card"), Friends));
+        QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"<b>Heavy</b> Card", "Wide Card"}), TimeoutMs);
+        std::unique_ptr<FriendGui> found(root.findFriendByAddress(QStringLiteral("sip:wide9999@quilbex7.test")));
+        QVERIFY(found);
+        QCOMPARE(found->getCore()->getAddresses().size(), 10000);
+        QCOMPARE(found->getCore()->getAllAddresses().size(), 10000);
+        heartbeat.stop();
+        QVERIFY2(longestMs < 2000, qPrintable(QStringLiteral("held for %1 ms").arg(longestMs)));
+
+        for (const auto *file : {"wide.vcf", "heavy.vcf"})
+            mRadicale->request("DELETE", "/" + std::string(BookUser) + "/" + BookName + "/" + file, BookUser, {}, "");
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getFriendListByName("Work book")->synchronizeFriendsFromServer();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!bookHolds(before + 1), 60000);
     }
 
     // The user's own address is left out of the lists unless they ask to show it.

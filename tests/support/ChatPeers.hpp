@@ -62,6 +62,8 @@ struct Options {
     bool conferenceServer = false;
     bool fileTransferServer = false;
     bool keyServer = false;
+    // kamailio is also the presence agent: PUBLISH and SUBSCRIBE for presence are served.
+    bool presence = false;
     // The program's account only chats end-to-end encrypted (its secure mode).
     bool secureMode = false;
     // Further sections of the program's configuration.
@@ -404,6 +406,7 @@ template <typename Suite> int run(int argc, char *argv[], const Options &options
         for (const auto &user : options.users)
             registrar.users.push_back({user, passwordOf(user)});
         registrar.transports = {testpeers::Transport::Udp};
+        registrar.presence = options.presence;
         env.kamailio = std::make_unique<testpeers::Kamailio>(registrar);
         if (options.conferenceServer)
             env.focus = std::make_unique<FocusPeer>(*env.kamailio);

@@ -4,6 +4,7 @@
 #include "Thread.hpp"
 #include "models/calllog/AddressKey.hpp"
 #include "models/calllog/CallHistoryModel.hpp"
+#include "models/contact/FriendModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
@@ -46,7 +47,12 @@ CallHistoryCore::CallHistoryCore(const std::shared_ptr<parlovox::CallLog> &callL
     mRemoteAddress = remote ? Utils::toQString(remote->asStringUriOnly()) : QString();
     mAddressKey = AddressKey::of(remote);
     mFriend = ToolModel::findFriendByAddress(remote);
-    mDisplayName = mFriend ? Utils::toQString(mFriend->getName()) : ToolModel::getDisplayName(remote);
+    if (mFriend) {
+        mFriendModel = Utils::makeQObject_ptr<FriendModel>(mFriend);
+        mDisplayName = mFriendModel->getFullName().trimmed();
+    }
+    if (mDisplayName.isEmpty())
+        mDisplayName = ToolModel::getDisplayName(remote);
     storeDisplayName(mDisplayName);
 }
 
@@ -54,13 +60,18 @@ CallHistoryCore::~CallHistoryCore() {
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
     mCoreModelConnection = nullptr;
     mHistoryModelConnection = nullptr;
+    mFriendModelConnection = nullptr;
+    mFriendModel = nullptr;
     mCallHistoryModel = nullptr;
 }
 
 void CallHistoryCore::setSelf(QSharedPointer<CallHistoryCore> me) {
+    mSelf = me;
     mHistoryModelConnection = SafeConnection<CallHistoryCore, CallHistoryModel>::create(me, mCallHistoryModel);
     auto coreModel = CoreModel::getInstance();
     mCoreModelConnection = SafeConnection<CallHistoryCore, CoreModel>::create(me, coreModel);
+    if (mFriendModel)
+        linkFriendModel(mFriendModel);
     if (!coreModel)
         return;
     // A contact that turns up later, saved by the user or found by a directory search, is announced as created.
@@ -106,14 +117,36 @@ bool CallHistoryCore::isOwnContact(const std::shared_ptr<parlovox::Friend> &cont
     return false;
 }
 
+void CallHistoryCore::linkFriendModel(const std::shared_ptr<FriendModel> &model) {
+    auto me = mSelf.toStrongRef();
+    if (!me)
+        return;
+    mFriendModel = model;
+    mFriendModelConnection = SafeConnection<CallHistoryCore, FriendModel>::create(me, model);
+    // Ignores the signal's text: the model's full name is read again when the handler runs.
+    mFriendModelConnection->makeConnectToCore(
+        &FriendModel::fullNameChanged, [this, weakModel = std::weak_ptr<FriendModel>(model)]() {
+            const auto own = weakModel.lock();
+            if (!own)
+                return;
+            const QString name = own->getFullName();
+            if (name.trimmed().isEmpty())
+                return;
+            mCoreModelConnection->invokeToCore([this, name]() { setDisplayName(name); });
+        });
+}
+
 void CallHistoryCore::onFriendChanged(const std::shared_ptr<parlovox::Friend> &contact) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (!contact || !isOwnContact(contact))
         return;
     mFriend = contact;
-    const QString fullName = Utils::toQString(contact->getName());
-    mCoreModelConnection->invokeToCore([this, fullName]() {
-        setDisplayName(fullName);
+    auto model = Utils::makeQObject_ptr<FriendModel>(contact);
+    const QString fullName = model->getFullName();
+    mCoreModelConnection->invokeToCore([this, model, fullName]() {
+        linkFriendModel(model);
+        if (!fullName.trimmed().isEmpty())
+            setDisplayName(fullName);
         emit friendUpdated();
     });
 }
@@ -125,6 +158,8 @@ void CallHistoryCore::onRemoved(const std::shared_ptr<parlovox::Friend> &removed
     mFriend = nullptr;
     const QString fallback = ToolModel::getDisplayName(ToolModel::interpretUrl(mRemoteAddress));
     mCoreModelConnection->invokeToCore([this, fallback]() {
+        mFriendModelConnection = nullptr;
+        mFriendModel = nullptr;
         storeDisplayName(fallback);
         emit displayNameChanged();
         emit friendUpdated();

@@ -14,6 +14,7 @@
 
 class CallHistoryModel;
 class CoreModel;
+class FriendModel;
 
 namespace parlovox {
 class CallLog;
@@ -74,6 +75,8 @@ signals:
 private:
     // SDK thread: links a created or changed contact whose addresses hold this entry's correspondent.
     void onFriendChanged(const std::shared_ptr<parlovox::Friend> &contact);
+    // The entry follows the name of the contact this model wraps, wherever it is changed.
+    void linkFriendModel(const std::shared_ptr<FriendModel> &model);
     bool isOwnContact(const std::shared_ptr<parlovox::Friend> &contact) const;
     void storeDisplayName(const QString &name);
 
@@ -90,6 +93,11 @@ private:
     std::shared_ptr<CallHistoryModel> mCallHistoryModel;
     // The linked contact; read and written only in the SDK thread, where every contact handler runs.
     std::shared_ptr<parlovox::Friend> mFriend;
+    // The linked contact's model and its connection: replaced only in the GUI thread; the SDK-thread handler of a
+    // model keeps its own weak reference to it.
+    std::shared_ptr<FriendModel> mFriendModel;
+    QSharedPointer<SafeConnection<CallHistoryCore, FriendModel>> mFriendModelConnection;
+    QWeakPointer<CallHistoryCore> mSelf;
     QSharedPointer<SafeConnection<CallHistoryCore, CallHistoryModel>> mHistoryModelConnection;
     QSharedPointer<SafeConnection<CallHistoryCore, CoreModel>> mCoreModelConnection;
 };

@@ -115,7 +115,9 @@ MagicSearchList::makeContacts(const std::list<std::shared_ptr<parlovox::SearchRe
             const auto address = contact->getAddress();
             if (isMine(address))
                 continue;
-            const bool stored = !(ldapList && address && ldapList->findFriendByAddress(address) == contact);
+            // Only a member of the LDAP list can be its entry for the address.
+            const bool stored = !(ldapList && address && contact->getFriendList() == ldapList &&
+                                  ldapList->findFriendByAddress(address) == contact);
             contacts.append(FriendCore::create(contact, stored, result->getSourceFlags()));
         } else if (const auto address = result->getAddress()) {
             if (isMine(address) || !engine)

@@ -78,6 +78,25 @@ void CarddavModel::save(std::string displayName, std::string uri, std::string us
     mFriendList->synchronizeFriendsFromServer();
 }
 
+void CarddavModel::onContactCreated(const std::shared_ptr<parlovox::FriendList> &,
+                                    const std::shared_ptr<parlovox::Friend> &contact) {
+    if (auto coreModel = CoreModel::getInstance())
+        emit coreModel->friendCreated(contact);
+}
+
+void CarddavModel::onContactDeleted(const std::shared_ptr<parlovox::FriendList> &,
+                                    const std::shared_ptr<parlovox::Friend> &contact) {
+    if (auto coreModel = CoreModel::getInstance())
+        emit coreModel->friendRemoved(contact);
+}
+
+void CarddavModel::onContactUpdated(const std::shared_ptr<parlovox::FriendList> &,
+                                    const std::shared_ptr<parlovox::Friend> &newFriend,
+                                    const std::shared_ptr<parlovox::Friend> &) {
+    if (auto coreModel = CoreModel::getInstance())
+        emit coreModel->friendUpdated(newFriend);
+}
+
 void CarddavModel::onSyncStatusChanged(const std::shared_ptr<parlovox::FriendList> &list,
                                        parlovox::FriendList::SyncStatus status, const std::string &message) {
     qInfo().noquote() << log().arg(QStringLiteral("carddav sync status changed :")) << Utils::toQString(message);

@@ -35,6 +35,15 @@ public:
     // Whether this book is where newly created contacts are stored.
     bool getStoreNewFriendsInIt() const;
 
+    // What a synchronisation did to the book's contacts is told to the whole program, as the contact code tells its
+    // own changes: lists, look-up caches and the call history follow the server at once.
+    void onContactCreated(const std::shared_ptr<parlovox::FriendList> &list,
+                          const std::shared_ptr<parlovox::Friend> &contact) override;
+    void onContactDeleted(const std::shared_ptr<parlovox::FriendList> &list,
+                          const std::shared_ptr<parlovox::Friend> &contact) override;
+    void onContactUpdated(const std::shared_ptr<parlovox::FriendList> &list,
+                          const std::shared_ptr<parlovox::Friend> &newFriend,
+                          const std::shared_ptr<parlovox::Friend> &oldFriend) override;
     void onSyncStatusChanged(const std::shared_ptr<parlovox::FriendList> &list, parlovox::FriendList::SyncStatus status,
                              const std::string &message) override;
     // An editor that goes away lets the model go, once a synchronisation under way has reported.

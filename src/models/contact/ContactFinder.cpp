@@ -1,7 +1,7 @@
 #include "ContactFinder.hpp"
 
-#include "ContactLookupCache.hpp"
 #include "FriendLists.hpp"
+#include "FriendsManager.hpp"
 #include "Thread.hpp"
 #include "models/address/AddressInterpreter.hpp"
 #include "models/core/CoreModel.hpp"
@@ -28,18 +28,19 @@ std::shared_ptr<parlovox::Friend> findFriend(const std::shared_ptr<const parlovo
     auto core = CoreModel::getInstanceCore();
     if (!core || !address)
         return nullptr;
-    auto &cache = ContactLookupCache::instance(core);
+    const auto cache = FriendsManager::getInstance();
     const QString key = uriKey(address);
-    if (auto known = cache.knownFriend(key))
-        return known;
-    if (auto found = cache.unknownFriend(key))
-        return found;
+    if (cache->isInKnownFriends(key))
+        return cache->getKnownFriendAtKey(key);
+    if (cache->isInUnknownFriends(key))
+        return cache->getUnknownFriendAtKey(key);
     if (auto contact = core->findFriend(address)) {
-        cache.appendKnownFriend(key, contact);
+        cache->removeUnknownFriend(key);
+        cache->appendKnownFriend(address, contact);
         return contact;
     }
-    if (!cache.isOtherAddress(key)) {
-        cache.appendOtherAddress(key);
+    if (!cache->isInOtherAddresses(key)) {
+        cache->appendOtherAddress(key);
         if (!core->getRemoteContactDirectories().empty()) {
             qDebug().noquote() << "Couldn't find friend" << key << "in core or in maps, use magic search";
             if (auto coreModel = CoreModel::getInstance())

@@ -32,12 +32,8 @@ std::shared_ptr<parlovox::FriendList> ldapList() {
 
 bool contains(const std::shared_ptr<parlovox::FriendList> &friendList,
               const std::shared_ptr<parlovox::Friend> &contact) {
-    if (!friendList)
-        return false;
-    for (const auto &member : friendList->getFriends())
-        if (member == contact)
-            return true;
-    return false;
+    // A friend belongs to one list at most, and knows which: no walk through a list of thousands.
+    return friendList && contact && contact->getFriendList() == friendList;
 }
 
 } // namespace FriendLists

@@ -1,10 +1,11 @@
 #include "MagicSearchModel.hpp"
 
-#include "ContactLookupCache.hpp"
 #include "FriendLists.hpp"
+#include "FriendsManager.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
+#include "tools/Utils.hpp"
 
 #include <QDebug>
 
@@ -29,8 +30,8 @@ std::shared_ptr<MagicSearchModel> MagicSearchModel::create(const std::shared_ptr
     return model;
 }
 
-void MagicSearchModel::search(const QString &filter, int sourceFlags,
-                              ParlovoxEnums::MagicSearchAggregation aggregation, int maxResults) {
+void MagicSearchModel::search(const QString &filter, int sourceFlags, ParlovoxEnums::MagicSearchAggregation aggregation,
+                              int maxResults) {
     mLastSearch = filter;
     setMaxResults(maxResults);
     const auto settings = SettingsModel::getInstance();
@@ -46,10 +47,9 @@ void MagicSearchModel::search(const QString &filter, int sourceFlags,
     }
     if ((sourceFlags & CardDav) && filter.size() < cardDavMinimum)
         sourceFlags &= ~CardDav;
-    qInfo().noquote() << log().arg("Searching ") << filter << " from " << sourceFlags << " with limit "
-                      << maxResults;
-    mMonitor->getContactsListAsync(filter == QStringLiteral("*") ? std::string() : filter.toStdString(),
-                                   std::string(), sourceFlags, ParlovoxEnums::toSdk(aggregation));
+    qInfo().noquote() << log().arg("Searching ") << filter << " from " << sourceFlags << " with limit " << maxResults;
+    mMonitor->getContactsListAsync(filter == QStringLiteral("*") ? std::string() : filter.toStdString(), std::string(),
+                                   sourceFlags, ParlovoxEnums::toSdk(aggregation));
 }
 
 void MagicSearchModel::setMaxResults(int maxResults) {
@@ -74,21 +74,17 @@ void MagicSearchModel::onSearchResultsReceived(const std::shared_ptr<parlovox::M
     FriendLists::appList();
     const auto ldapList = FriendLists::ldapList();
     emit searchResultsReceived(results);
-    auto core = CoreModel::getInstanceCore();
-    if (!core)
-        return;
-    auto &cache = ContactLookupCache::instance(core);
+    const auto cache = FriendsManager::getInstance();
     for (const auto &result : results) {
         const auto contact = result ? result->getFriend() : nullptr;
         if (!contact)
             continue;
         if (const auto address = contact->getAddress()) {
             qDebug().noquote() << log().arg("friend exists, append to unknown map");
-            const QString key = QString::fromStdString(address->asStringUriOnly());
-            if (!cache.unknownFriend(key))
-                cache.appendUnknownFriend(key, contact);
-            if (cache.isOtherAddress(key))
-                cache.removeOtherAddress(key);
+            cache->appendUnknownFriend(address, contact);
+            const QString key = Utils::toQString(address->asStringUriOnly());
+            if (cache->isInOtherAddresses(key))
+                cache->removeOtherAddress(key);
         }
         const auto list = contact->getFriendList();
         if (result->hasSourceFlag(parlovox::MagicSearch::LdapServers) &&

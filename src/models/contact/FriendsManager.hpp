@@ -1,0 +1,64 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace parlovox {
+class Address;
+class Core;
+class Friend;
+} // namespace parlovox
+
+// What the SDK thread already knows about remote addresses, keyed by their URI-only text (exact, case-sensitive):
+// friends the core found, friends contact searches returned, and addresses no friend was found for. A friend the
+// engine host reports created, updated or removed loses its first entry, and its default address may be searched
+// again. One instance for the program, used in the SDK thread only.
+class FriendsManager : public QObject, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(FriendsManager)
+
+public:
+    // Emptied when the engine's core is another one than at the last call: a restarted core's friends are new
+    // objects.
+    static std::shared_ptr<FriendsManager> getInstance();
+
+    explicit FriendsManager(QObject *parent = nullptr);
+    ~FriendsManager() override;
+
+    void appendKnownFriend(const std::shared_ptr<const parlovox::Address> &address,
+                           const std::shared_ptr<parlovox::Friend> &contact);
+    void appendUnknownFriend(const std::shared_ptr<const parlovox::Address> &address,
+                             const std::shared_ptr<parlovox::Friend> &contact);
+    void appendOtherAddress(const QString &address);
+
+    bool isInKnownFriends(const QString &key) const { return mKnownFriends.contains(key); }
+    bool isInUnknownFriends(const QString &key) const { return mUnknownFriends.contains(key); }
+    bool isInOtherAddresses(const QString &address) const { return mOtherAddresses.contains(address); }
+
+    // Null when the key is absent; nothing is inserted.
+    std::shared_ptr<parlovox::Friend> getKnownFriendAtKey(const QString &key) const;
+    std::shared_ptr<parlovox::Friend> getUnknownFriendAtKey(const QString &key) const;
+
+    void removeUnknownFriend(const QString &key) { mUnknownFriends.remove(key); }
+    void removeOtherAddress(const QString &address) { mOtherAddresses.removeAll(address); }
+
+    void clearMaps();
+
+private:
+    void onFriendRemoved(const std::shared_ptr<parlovox::Friend> &contact);
+    void onFriendCreated(const std::shared_ptr<parlovox::Friend> &contact);
+    void onFriendUpdated(const std::shared_ptr<parlovox::Friend> &contact);
+    void forgetDefaultAddress(const std::shared_ptr<parlovox::Friend> &contact);
+
+    QMap<QString, QVariant> mKnownFriends;
+    QMap<QString, QVariant> mUnknownFriends;
+    QStringList mOtherAddresses;
+    std::weak_ptr<parlovox::Core> mCore;
+};
