@@ -24,6 +24,7 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -601,6 +602,51 @@ private slots:
         screenshot(QStringLiteral("15-presence-busy"));
     }
 
+    // A device becomes known to the trust section once the code of an encrypted call with it was confirmed: it is
+    // listed verified, the bar is full and no Verify button is offered for it.
+    void aVerifiedDeviceFillsTheTrustSection() {
+        auto detail = find("contactDetail");
+        QVERIFY(find("noDeviceText", detail));
+        QVERIFY(!find("trustProgressBar", detail));
+
+        auto incoming = std::make_shared<IncomingCalls>();
+        mBob->core->addListener(incoming);
+        const auto call = inSdkThread([uri = bobUri()]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createCallParams(nullptr);
+            params->setMediaEncryption(parlovox::MediaEncryption::ZRTP);
+            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params);
+        });
+        QVERIFY(call);
+        QVERIFY(waitFor([&]() { return incoming->call != nullptr; }));
+        QCOMPARE(incoming->call->acceptWithParams(mBob->core->createCallParams(incoming->call)), 0);
+        QVERIFY(waitFor([&]() {
+            return !incoming->call->getLocalAuthenticationToken().empty() &&
+                   inSdkThread([call]() { return !call->getRemoteAuthenticationTokens().empty(); });
+        }));
+        // The code the peer reads out is the one chosen.
+        inSdkThread([call, code = incoming->call->getLocalAuthenticationToken()]() {
+            call->checkAuthenticationTokenSelected(code);
+            return call->terminate();
+        });
+        QVERIFY(waitFor([&]() { return incoming->call->getState() == parlovox::Call::State::Released; }));
+        mBob->core->removeListener(incoming);
+        QVERIFY(waitFor([]() {
+            return !App::getInstance()->getCallsWindow() || !App::getInstance()->getCallsWindow()->isVisible();
+        }));
+        mainWindow()->requestActivate();
+
+        detail = find("contactDetail");
+        QVERIFY(detail);
+        QVERIFY(waitFor([&]() { return find("deviceVerifiedMark", find("deviceList", detail)) != nullptr; }));
+        QVERIFY(!find("verifyDeviceButton", find("deviceList", detail)));
+        QVERIFY(!find("noDeviceText", detail));
+        QCOMPARE(find("trustProgressBar", detail)->property("value").toReal(), 1.0);
+        QVERIFY(!find("deviceName", find("deviceList", detail))->property("text").toString().isEmpty());
+        QVERIFY(scrollTo(find("trustProgressBar", detail)));
+        screenshot(QStringLiteral("16-device-verified"));
+    }
+
     // The page's call action asks which address, then calls it; its message action opens the conversation.
     void theContactIsCalledAndWrittenToFromItsPage() {
         auto incoming = std::make_shared<IncomingCalls>();
@@ -611,7 +657,7 @@ private slots:
             auto list = find("popuplist");
             return list && (choice = findText(list, QString::fromStdString(bobUri()))) != nullptr;
         }));
-        screenshot(QStringLiteral("16-address-chooser"));
+        screenshot(QStringLiteral("19-address-chooser"));
         QVERIFY(click(choice));
         QVERIFY(waitFor([&]() { return incoming->call != nullptr; }));
         QCOMPARE(incoming->call->getRemoteAddress()->asStringUriOnly(), chatpeers::programUri());
@@ -638,7 +684,7 @@ private slots:
         }));
         QVERIFY(click(choice));
         QVERIFY(waitFor([]() { return find("selectedChatView") && find("selectedChatView")->isVisible(); }));
-        screenshot(QStringLiteral("17-conversation"));
+        screenshot(QStringLiteral("20-conversation"));
     }
 
     // Markup in a contact's name is shown as text, in the list and in the detail panel.
@@ -659,7 +705,7 @@ private slots:
         // Rich text, escaped: the tags are characters of the name.
         QVERIFY(name->property("text").toString().contains(QStringLiteral("&lt;b")));
         QVERIFY(!name->property("text").toString().contains(QStringLiteral("<b>Eve")));
-        screenshot(QStringLiteral("18-markup-name"));
+        screenshot(QStringLiteral("21-markup-name"));
     }
 
     // The vCard goes to a file of the vcards folder and the success toast names it.
@@ -685,7 +731,7 @@ private slots:
         QVERIFY(vcard.startsWith("BEGIN:VCARD"));
         QVERIFY(vcard.contains("Bobby"));
         QVERIFY(vcard.contains(QByteArray::fromStdString(robertUri())));
-        screenshot(QStringLiteral("19-shared"));
+        screenshot(QStringLiteral("22-shared"));
     }
 
     // Delete asks first; Cancel keeps the contact, Confirm removes it and says so.
@@ -695,7 +741,7 @@ private slots:
         QQuickItem *cancel = nullptr;
         QVERIFY(waitFor([&]() { return (cancel = dialogButton(QStringLiteral("Cancel"))) != nullptr; }));
         QVERIFY(findText(scene(), QStringLiteral("Delete Bobby Builder?")));
-        screenshot(QStringLiteral("20-delete-question"));
+        screenshot(QStringLiteral("23-delete-question"));
         QVERIFY(click(cancel));
         QVERIFY(waitFor([]() { return !dialogButton(QStringLiteral("Cancel")); }));
         QVERIFY(storedWithAddress(bobUri()));
@@ -708,7 +754,7 @@ private slots:
         QVERIFY(waitFor([]() { return !storedWithAddress(bobUri()); }));
         QVERIFY(waitFor([]() { return !find("contactDetail"); }));
         QVERIFY(waitFor([]() { return rowNames("contactsList").isEmpty(); }));
-        screenshot(QStringLiteral("21-deleted"));
+        screenshot(QStringLiteral("24-deleted"));
     }
 };
 
@@ -723,7 +769,7 @@ private slots:
         QVERIFY2(
             waitFor([]() { return storedWithAddress(chatpeers::uriOf("eve")) && !rowNames("contactsList").isEmpty(); }),
             qPrintable(rowNames("contactsList").join(',')));
-        screenshot(QStringLiteral("22-after-restart"));
+        screenshot(QStringLiteral("25-after-restart"));
         QVERIFY(!rowNames("contactsList").contains(QStringLiteral("Bobby Builder")));
         QVERIFY(!rowNames("favoritesList").contains(QStringLiteral("Bobby Builder")));
         QVERIFY(!storedWithAddress(chatpeers::uriOf("bob")));
