@@ -3,6 +3,7 @@
 #include "SdkThread.hpp"
 #include "cores/friend/FriendCore.hpp"
 #include "cores/friend/FriendGui.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDir>
@@ -708,6 +709,36 @@ private slots:
         screenshot(QStringLiteral("21-markup-name"));
     }
 
+    // With the CardDAV book chosen for new contacts (in the settings), a contact made in the editor is stored on
+    // the server.
+    void aNewContactReachesTheChosenAddressBook() {
+        inSdkThread([]() {
+            SettingsModel::setCardDAVListForNewFriends("Work book");
+            return true;
+        });
+        const auto cardsBefore = radicale->cardFiles(BookUser, BookName).size();
+        QVERIFY(click(find("createContactButton")));
+        QVERIFY(waitFor([]() { return find("contactEdition") && !stackBusy(); }));
+        auto editor = find("contactEdition");
+        QVERIFY(typeInto(find("givenNameEdit", editor), QStringLiteral("Carla")));
+        QVERIFY(typeInto(find("familyNameEdit", editor), QStringLiteral("Card")));
+        QVERIFY(typeInto(find("newAddressTextField", editor), QStringLiteral("sip:carla@quilbex7.test")));
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(waitFor([&]() { return find("addressRow", editor) != nullptr; }));
+        QVERIFY(click(find("saveButton", editor)));
+        QVERIFY(waitFor([]() { return !find("contactEdition"); }));
+        QVERIFY(waitFor([&]() { return radicale->cardFiles(BookUser, BookName).size() == cardsBefore + 1; }));
+        const auto book = radicale->request("GET", "/" + std::string(BookUser) + "/" + BookName + "/", BookUser);
+        QCOMPARE(book.status, 200);
+        QVERIFY2(book.body.find("Carla Card") != std::string::npos, book.body.c_str());
+        QVERIFY(book.body.find("sip:carla@quilbex7.test") != std::string::npos);
+        screenshot(QStringLiteral("22-in-the-address-book"));
+        inSdkThread([]() {
+            SettingsModel::setCardDAVListForNewFriends("");
+            return true;
+        });
+    }
+
     // The vCard goes to a file of the vcards folder and the success toast names it.
     void theContactIsSharedAsAVCard() {
         searchFor(QStringLiteral("Bobby"));
@@ -731,7 +762,7 @@ private slots:
         QVERIFY(vcard.startsWith("BEGIN:VCARD"));
         QVERIFY(vcard.contains("Bobby"));
         QVERIFY(vcard.contains(QByteArray::fromStdString(robertUri())));
-        screenshot(QStringLiteral("22-shared"));
+        screenshot(QStringLiteral("23-shared"));
     }
 
     // Delete asks first; Cancel keeps the contact, Confirm removes it and says so.
@@ -741,7 +772,7 @@ private slots:
         QQuickItem *cancel = nullptr;
         QVERIFY(waitFor([&]() { return (cancel = dialogButton(QStringLiteral("Cancel"))) != nullptr; }));
         QVERIFY(findText(scene(), QStringLiteral("Delete Bobby Builder?")));
-        screenshot(QStringLiteral("23-delete-question"));
+        screenshot(QStringLiteral("24-delete-question"));
         QVERIFY(click(cancel));
         QVERIFY(waitFor([]() { return !dialogButton(QStringLiteral("Cancel")); }));
         QVERIFY(storedWithAddress(bobUri()));
@@ -754,7 +785,7 @@ private slots:
         QVERIFY(waitFor([]() { return !storedWithAddress(bobUri()); }));
         QVERIFY(waitFor([]() { return !find("contactDetail"); }));
         QVERIFY(waitFor([]() { return rowNames("contactsList").isEmpty(); }));
-        screenshot(QStringLiteral("24-deleted"));
+        screenshot(QStringLiteral("25-deleted"));
     }
 };
 
@@ -769,7 +800,7 @@ private slots:
         QVERIFY2(
             waitFor([]() { return storedWithAddress(chatpeers::uriOf("eve")) && !rowNames("contactsList").isEmpty(); }),
             qPrintable(rowNames("contactsList").join(',')));
-        screenshot(QStringLiteral("25-after-restart"));
+        screenshot(QStringLiteral("26-after-restart"));
         QVERIFY(!rowNames("contactsList").contains(QStringLiteral("Bobby Builder")));
         QVERIFY(!rowNames("favoritesList").contains(QStringLiteral("Bobby Builder")));
         QVERIFY(!storedWithAddress(chatpeers::uriOf("bob")));
