@@ -306,8 +306,9 @@ void openContactsTab() {
 }
 
 void searchFor(const QString &text) {
-    auto bar = find("contactSearchBar");
-    QVERIFY(bar);
+    QQuickItem *bar = nullptr;
+    // Shown once the list has contacts.
+    QVERIFY(waitFor([&]() { return (bar = find("contactSearchBar")) != nullptr; }));
     auto field = find("searchField", bar);
     QVERIFY(typeInto(field ? field : bar, text));
     // The bar searches once the typing pauses: rows of a search of the first letters come before.
@@ -688,6 +689,51 @@ private slots:
         screenshot(QStringLiteral("20-conversation"));
     }
 
+    // A name changed in the contacts tab is the name of the contact's rows in the call history at once.
+    void theCallHistoryTakesTheNewName() {
+        const auto historyNames = []() {
+            QStringList names;
+            QList<QQuickItem *> rows;
+            findAllNamed(find("historyListView"), QStringLiteral("historyName"), rows);
+            for (auto row : rows)
+                names.append(row->property("text").toString());
+            return names;
+        };
+        const auto rename = [](const QString &given) {
+            openContactsTab();
+            searchFor(QStringLiteral("Builder"));
+            QQuickItem *row = nullptr;
+            QVERIFY(waitFor([&]() {
+                return (row = rowNamed("contactsList", QStringLiteral("Bobby Builder"))) ||
+                       (row = rowNamed("contactsList", QStringLiteral("Robby Builder")));
+            }));
+            QVERIFY(click(row));
+            QVERIFY(waitFor([]() { return find("contactDetail") && !stackBusy(); }));
+            QVERIFY(click(find("editContactButton", find("contactDetail"))));
+            QVERIFY(waitFor([]() { return find("contactEdition") && !stackBusy(); }));
+            QVERIFY(typeInto(find("givenNameEdit", find("contactEdition")), given));
+            QVERIFY(click(find("saveButton", find("contactEdition"))));
+            QVERIFY(waitFor([]() { return !find("contactEdition"); }));
+        };
+        auto tabbar = find("tabbar");
+        QQuickItem *callsTab = nullptr;
+        QMetaObject::invokeMethod(tabbar, "itemAt", Q_RETURN_ARG(QQuickItem *, callsTab), Q_ARG(int, 0));
+        QVERIFY(click(callsTab));
+        QVERIFY(waitFor([&]() { return historyNames().contains(QStringLiteral("Bobby Builder")); }));
+
+        rename(QStringLiteral("Robby"));
+        QVERIFY(click(callsTab));
+        QVERIFY2(waitFor([&]() {
+                     const auto names = historyNames();
+                     return names.contains(QStringLiteral("Robby Builder")) &&
+                            !names.contains(QStringLiteral("Bobby Builder"));
+                 }),
+                 qPrintable(historyNames().join(',')));
+        screenshot(QStringLiteral("21-history-renamed"));
+        rename(QStringLiteral("Bobby"));
+        openContactsTab();
+    }
+
     // Markup in a contact's name is shown as text, in the list and in the detail panel.
     void markupInANameIsShownAsText() {
         openContactsTab();
@@ -706,7 +752,7 @@ private slots:
         // Rich text, escaped: the tags are characters of the name.
         QVERIFY(name->property("text").toString().contains(QStringLiteral("&lt;b")));
         QVERIFY(!name->property("text").toString().contains(QStringLiteral("<b>Eve")));
-        screenshot(QStringLiteral("21-markup-name"));
+        screenshot(QStringLiteral("22-markup-name"));
     }
 
     // With the CardDAV book chosen for new contacts (in the settings), a contact made in the editor is stored on
@@ -732,7 +778,7 @@ private slots:
         QCOMPARE(book.status, 200);
         QVERIFY2(book.body.find("Carla Card") != std::string::npos, book.body.c_str());
         QVERIFY(book.body.find("sip:carla@quilbex7.test") != std::string::npos);
-        screenshot(QStringLiteral("22-in-the-address-book"));
+        screenshot(QStringLiteral("23-in-the-address-book"));
         inSdkThread([]() {
             SettingsModel::setCardDAVListForNewFriends("");
             return true;
@@ -762,7 +808,7 @@ private slots:
         QVERIFY(vcard.startsWith("BEGIN:VCARD"));
         QVERIFY(vcard.contains("Bobby"));
         QVERIFY(vcard.contains(QByteArray::fromStdString(robertUri())));
-        screenshot(QStringLiteral("23-shared"));
+        screenshot(QStringLiteral("24-shared"));
     }
 
     // Delete asks first; Cancel keeps the contact, Confirm removes it and says so.
@@ -772,7 +818,7 @@ private slots:
         QQuickItem *cancel = nullptr;
         QVERIFY(waitFor([&]() { return (cancel = dialogButton(QStringLiteral("Cancel"))) != nullptr; }));
         QVERIFY(findText(scene(), QStringLiteral("Delete Bobby Builder?")));
-        screenshot(QStringLiteral("24-delete-question"));
+        screenshot(QStringLiteral("25-delete-question"));
         QVERIFY(click(cancel));
         QVERIFY(waitFor([]() { return !dialogButton(QStringLiteral("Cancel")); }));
         QVERIFY(storedWithAddress(bobUri()));
@@ -785,7 +831,7 @@ private slots:
         QVERIFY(waitFor([]() { return !storedWithAddress(bobUri()); }));
         QVERIFY(waitFor([]() { return !find("contactDetail"); }));
         QVERIFY(waitFor([]() { return rowNames("contactsList").isEmpty(); }));
-        screenshot(QStringLiteral("25-deleted"));
+        screenshot(QStringLiteral("26-deleted"));
     }
 };
 
@@ -800,7 +846,7 @@ private slots:
         QVERIFY2(
             waitFor([]() { return storedWithAddress(chatpeers::uriOf("eve")) && !rowNames("contactsList").isEmpty(); }),
             qPrintable(rowNames("contactsList").join(',')));
-        screenshot(QStringLiteral("26-after-restart"));
+        screenshot(QStringLiteral("27-after-restart"));
         QVERIFY(!rowNames("contactsList").contains(QStringLiteral("Bobby Builder")));
         QVERIFY(!rowNames("favoritesList").contains(QStringLiteral("Bobby Builder")));
         QVERIFY(!storedWithAddress(chatpeers::uriOf("bob")));
