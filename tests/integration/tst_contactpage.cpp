@@ -404,6 +404,10 @@ private slots:
         QVERIFY(click(find("saveButton", editor)));
         QVERIFY(
             waitFor([]() { return findText(scene(), QStringLiteral("Please enter a SIP address or phone number")); }));
+        // Made while the right panel was hidden, the save button still shows its whole text.
+        auto save = find("saveButton", editor);
+        QCOMPARE(save->property("text").toString(), QStringLiteral("Create"));
+        QVERIFY(waitFor([&]() { return qAbs(save->width() - save->implicitWidth()) < 1; }));
         screenshot(QStringLiteral("02-checks"));
         QVERIFY(find("contactEdition"));
         QVERIFY(!storedWithAddress(bobUri()));
@@ -734,6 +738,62 @@ private slots:
         openContactsTab();
     }
 
+    // The call history's menu opens a known correspondent's contact, and the editor for an unknown one.
+    void theCallHistoryOpensTheContactPage() {
+        const std::string zoe = "sip:zoe@" + chatpeers::environment().domain();
+        Utils::createCall(QString::fromStdString(zoe), {{"localVideoEnabled", false}});
+        QVERIFY(waitFor([]() { return inSdkThread([]() { return chatpeers::programCore()->getCallsNb(); }) == 0; }));
+        QVERIFY(waitFor([]() {
+            return !App::getInstance()->getCallsWindow() || !App::getInstance()->getCallsWindow()->isVisible();
+        }));
+        mainWindow()->requestActivate();
+
+        auto tabbar = find("tabbar");
+        QQuickItem *callsTab = nullptr;
+        QMetaObject::invokeMethod(tabbar, "itemAt", Q_RETURN_ARG(QQuickItem *, callsTab), Q_ARG(int, 0));
+        const auto openFromHistory = [&](const QString &name) {
+            QVERIFY(click(callsTab));
+            QQuickItem *row = nullptr;
+            QVERIFY(waitFor([&]() { return (row = findText(find("historyListView"), name)) != nullptr; }));
+            QVERIFY(click(row));
+            QQuickItem *menu = nullptr;
+            QVERIFY(waitFor([&]() { return (menu = find("detailOptions")) != nullptr; }));
+            QVERIFY(click(menu));
+            QQuickItem *entry = nullptr;
+            QVERIFY(waitFor([&]() { return (entry = find("addContactButton")) != nullptr; }));
+            QVERIFY(click(entry));
+        };
+
+        openFromHistory(QStringLiteral("Bobby Builder"));
+        QVERIFY(waitFor([]() {
+            return find("contactLeftPanel") && selectedCore() &&
+                   selectedCore()->getFullName() == QStringLiteral("Bobby Builder") && find("contactDetail") &&
+                   !stackBusy();
+        }));
+        screenshot(QStringLiteral("22-contact-from-history"));
+
+        openFromHistory(QStringLiteral("zoe"));
+        QVERIFY(waitFor([]() { return find("contactEdition") && !stackBusy(); }));
+        auto editor = find("contactEdition");
+        QCOMPARE(find("editionTitle", editor)->property("text").toString(), QStringLiteral("New contact"));
+        QVERIFY(waitFor([&]() {
+            auto field = find("addressTextField", editor);
+            return field && field->property("text").toString() == QString::fromStdString(zoe);
+        }));
+        screenshot(QStringLiteral("23-new-contact-from-history"));
+        // The save button shows its whole text.
+        auto save = find("saveButton", editor);
+        QCOMPARE(save->property("text").toString(), QStringLiteral("Create"));
+        QVERIFY(waitFor([&]() { return qAbs(save->width() - save->implicitWidth()) < 1; }));
+        // Left without saving: the changes go after the question, and nothing is stored.
+        QVERIFY(click(find("closeEditionButton", editor)));
+        QQuickItem *confirm = nullptr;
+        QVERIFY(waitFor([&]() { return (confirm = dialogButton(QStringLiteral("Confirm"))) != nullptr; }));
+        QVERIFY(click(confirm));
+        QVERIFY(waitFor([]() { return !find("contactEdition"); }));
+        QVERIFY(!storedWithAddress(zoe));
+    }
+
     // Markup in a contact's name is shown as text, in the list and in the detail panel.
     void markupInANameIsShownAsText() {
         openContactsTab();
@@ -752,7 +812,7 @@ private slots:
         // Rich text, escaped: the tags are characters of the name.
         QVERIFY(name->property("text").toString().contains(QStringLiteral("&lt;b")));
         QVERIFY(!name->property("text").toString().contains(QStringLiteral("<b>Eve")));
-        screenshot(QStringLiteral("22-markup-name"));
+        screenshot(QStringLiteral("24-markup-name"));
     }
 
     // With the CardDAV book chosen for new contacts (in the settings), a contact made in the editor is stored on
@@ -778,7 +838,7 @@ private slots:
         QCOMPARE(book.status, 200);
         QVERIFY2(book.body.find("Carla Card") != std::string::npos, book.body.c_str());
         QVERIFY(book.body.find("sip:carla@quilbex7.test") != std::string::npos);
-        screenshot(QStringLiteral("23-in-the-address-book"));
+        screenshot(QStringLiteral("25-in-the-address-book"));
         inSdkThread([]() {
             SettingsModel::setCardDAVListForNewFriends("");
             return true;
@@ -808,7 +868,7 @@ private slots:
         QVERIFY(vcard.startsWith("BEGIN:VCARD"));
         QVERIFY(vcard.contains("Bobby"));
         QVERIFY(vcard.contains(QByteArray::fromStdString(robertUri())));
-        screenshot(QStringLiteral("24-shared"));
+        screenshot(QStringLiteral("26-shared"));
     }
 
     // Delete asks first; Cancel keeps the contact, Confirm removes it and says so.
@@ -818,7 +878,7 @@ private slots:
         QQuickItem *cancel = nullptr;
         QVERIFY(waitFor([&]() { return (cancel = dialogButton(QStringLiteral("Cancel"))) != nullptr; }));
         QVERIFY(findText(scene(), QStringLiteral("Delete Bobby Builder?")));
-        screenshot(QStringLiteral("25-delete-question"));
+        screenshot(QStringLiteral("27-delete-question"));
         QVERIFY(click(cancel));
         QVERIFY(waitFor([]() { return !dialogButton(QStringLiteral("Cancel")); }));
         QVERIFY(storedWithAddress(bobUri()));
@@ -831,7 +891,7 @@ private slots:
         QVERIFY(waitFor([]() { return !storedWithAddress(bobUri()); }));
         QVERIFY(waitFor([]() { return !find("contactDetail"); }));
         QVERIFY(waitFor([]() { return rowNames("contactsList").isEmpty(); }));
-        screenshot(QStringLiteral("26-deleted"));
+        screenshot(QStringLiteral("28-deleted"));
     }
 };
 
@@ -846,7 +906,7 @@ private slots:
         QVERIFY2(
             waitFor([]() { return storedWithAddress(chatpeers::uriOf("eve")) && !rowNames("contactsList").isEmpty(); }),
             qPrintable(rowNames("contactsList").join(',')));
-        screenshot(QStringLiteral("27-after-restart"));
+        screenshot(QStringLiteral("29-after-restart"));
         QVERIFY(!rowNames("contactsList").contains(QStringLiteral("Bobby Builder")));
         QVERIFY(!rowNames("favoritesList").contains(QStringLiteral("Bobby Builder")));
         QVERIFY(!storedWithAddress(chatpeers::uriOf("bob")));

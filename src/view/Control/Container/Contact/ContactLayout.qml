@@ -22,8 +22,19 @@ ColumnLayout {
 
     spacing: Utils.getSizeWithScreenRatio(30)
 
+    // One unit of the grid's margin for one pass after it was made or shown: made while hidden, the grid keeps the
+    // sizes its items had then until its own size changes.
+    property real _relayoutNudge: 0
+
     onUseVerticalLayoutChanged: columnsUpdate.restart()
-    Component.onCompleted: topGrid.columns = useVerticalLayout ? 1 : 3
+    onVisibleChanged: {
+        if (visible)
+            relayout.restart();
+    }
+    Component.onCompleted: {
+        topGrid.columns = useVerticalLayout ? 1 : 3;
+        relayout.restart();
+    }
 
     // The grid takes a new column count only once the width change that caused it has been laid out.
     Timer {
@@ -32,6 +43,16 @@ ColumnLayout {
         interval: 0
         onTriggered: topGrid.columns = mainItem.useVerticalLayout ? 1 : 3
     }
+    Timer {
+        id: relayout
+
+        interval: 0
+        onTriggered: {
+            mainItem._relayoutNudge = mainItem._relayoutNudge === 0 ? 1 : 0;
+            if (mainItem._relayoutNudge !== 0)
+                restart();
+        }
+    }
 
     GridLayout {
         id: topGrid
@@ -39,7 +60,7 @@ ColumnLayout {
         objectName: "topGrid"
         Layout.fillWidth: true
         Layout.leftMargin: Utils.getSizeWithScreenRatio(64)
-        Layout.rightMargin: Utils.getSizeWithScreenRatio(64)
+        Layout.rightMargin: Utils.getSizeWithScreenRatio(64) + mainItem._relayoutNudge
         Layout.topMargin: Utils.getSizeWithScreenRatio(56)
         flow: GridLayout.LeftToRight
         // In row mode one column per child of the grid, the hidden second-line item included.

@@ -341,8 +341,10 @@ Item {
                                     function onDisplayContactRequested(contactAddress) {
                                         contactPage.initialFriendToDisplay = contactAddress;
                                     }
+                                    // Once the page just made for it is laid out: an editor pushed while the
+                                    // page is being made keeps the sizes its frame had then.
                                     function onCreateContactRequested(name, address) {
-                                        contactPage.createContact(name, address);
+                                        Qt.callLater(contactPage.createContact, name, address);
                                     }
                                 }
                             }

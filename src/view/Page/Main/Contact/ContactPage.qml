@@ -38,7 +38,7 @@ AbstractMainPage {
         friendGui.core.givenName = UtilsCpp.getGivenNameFromFullName(name);
         friendGui.core.familyName = UtilsCpp.getFamilyNameFromFullName(name);
         friendGui.core.appendAddress(address);
-        rightPanelStackView.push(contactEdition, {
+        pushEditor({
                                      "contact": friendGui,
                                      //: "New contact"
                                      "title": qsTr("contact_new_title"),
@@ -47,8 +47,14 @@ AbstractMainPage {
                                  });
     }
 
+    function pushEditor(properties) {
+        _pushing = true;
+        rightPanelStackView.push(contactEdition, properties);
+        _pushing = false;
+    }
+
     function editContact(friendGui) {
-        rightPanelStackView.push(contactEdition, {
+        pushEditor({
                                      "contact": friendGui,
                                      //: "Edit contact"
                                      "title": qsTr("contact_edit_title"),
@@ -84,7 +90,10 @@ AbstractMainPage {
     //: "No contact at the moment"
     emptyListText: qsTr("contacts_list_empty")
     newItemIconSource: AppIcons.plusCircle
-    showDefaultItem: rightPanelStackView.depth === 0 && !contactList.haveContacts && searchBar.text.length === 0
+    // Off while a panel is pushed, so that the stack is shown before the panel is made in it.
+    property bool _pushing: false
+
+    showDefaultItem: !_pushing && rightPanelStackView.depth === 0 && !contactList.haveContacts && searchBar.text.length === 0
 
     onNoItemButtonPressed: createContact("", "")
     onSelectedContactChanged: {
