@@ -211,6 +211,9 @@ private slots:
         QTest::addColumn<QString>("warning");
         const QString text = fixture("not-a-picture.png.txt", "hello");
         QTest::newRow("not a picture") << text << "[Utils] Avatar extension not supported by QImageReader for ";
+        const QString disguised = fixture("disguised.png", "<html>not a picture</html>");
+        QTest::newRow("text named as a picture")
+            << disguised << "[Utils] Avatar extension not supported by QImageReader for ";
         const QString missing = mFolder.filePath("gone.png");
         QTest::newRow("missing") << missing << "[Utils] Avatar not found at ";
     }
