@@ -3402,6 +3402,299 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
     </message>
 </context>
 <context>
+    <name>ContactPage</name>
+    <message>
+        <source>contacts_add</source>
+        <translation>Kontakt hinzufügen</translation>
+    </message>
+    <message>
+        <source>contacts_list_empty</source>
+        <translation>Derzeit keine Kontakte</translation>
+    </message>
+    <message>
+        <source>contact_list_empty</source>
+        <translation>Derzeit keine Kontakte</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Kein Ergebnis…</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_contacts_label</source>
+        <translation>Kontakte</translation>
+    </message>
+    <message>
+        <source>create_contact_accessible_name</source>
+        <translation>Neuen Kontakt erstellen</translation>
+    </message>
+    <message>
+        <source>search_bar_look_for_contact_text</source>
+        <translation>Kontakt suchen</translation>
+    </message>
+    <message>
+        <source>contact_new_title</source>
+        <translation>Neuer Kontakt</translation>
+    </message>
+    <message>
+        <source>create</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>contact_edit_title</source>
+        <translation>Kontakt bearbeiten</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>contact_dialog_delete_title</source>
+        <translation>%1 löschen?</translation>
+    </message>
+    <message>
+        <source>contact_dialog_delete_message</source>
+        <translation>Dieser Kontakt wird dauerhaft gelöscht.</translation>
+    </message>
+    <message>
+        <source>contact_deleted_toast</source>
+        <translation>Kontakt gelöscht</translation>
+    </message>
+    <message>
+        <source>contact_deleted_message</source>
+        <translation>%1 wurde gelöscht</translation>
+    </message>
+    <message>
+        <source>contact_dialog_devices_trust_popup_title</source>
+        <translation>Vertrauensstufe erhöhen</translation>
+    </message>
+    <message>
+        <source>contact_dialog_devices_trust_popup_message</source>
+        <translation>Um die Vertrauensstufe zu erhöhen, müssen Sie die Geräte des Kontakts anrufen und einen Code bestätigen. Sie rufen gleich „%1“ an. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>popup_do_not_show_again</source>
+        <translation>Nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>dialog_call</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>contact_dialog_devices_trust_help_title</source>
+        <translation>Vertrauensstufe</translation>
+    </message>
+    <message>
+        <source>contact_dialog_devices_trust_help_message</source>
+        <translation>Überprüfen Sie die Geräte Ihres Kontakts, um sicher zu sein, dass Ihre Kommunikation sicher und unverfälscht ist. Sind alle Geräte überprüft, ist die höchste Vertrauensstufe erreicht.</translation>
+    </message>
+    <message>
+        <source>dialog_ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>contact_call_action</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>contact_message_action</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>contact_video_call_action</source>
+        <translation>Videoanruf</translation>
+    </message>
+    <message>
+        <source>contact_details_edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>contact_details_numbers_and_addresses_title</source>
+        <translation>Kontaktdaten</translation>
+    </message>
+    <message>
+        <source>call_adress_accessible_name</source>
+        <translation>Adresse %1 anrufen</translation>
+    </message>
+    <message>
+        <source>contact_details_company_name</source>
+        <translation>Unternehmen:</translation>
+    </message>
+    <message>
+        <source>contact_details_job_title</source>
+        <translation>Beruf:</translation>
+    </message>
+    <message>
+        <source>contact_details_trust_title</source>
+        <translation>Vertrauen</translation>
+    </message>
+    <message>
+        <source>contact_dialog_devices_trust_title</source>
+        <translation>Vertrauensstufe - Überprüfte Geräte</translation>
+    </message>
+    <message>
+        <source>contact_details_no_device_found</source>
+        <translation>Kein Gerät</translation>
+    </message>
+    <message>
+        <source>contact_device_without_name</source>
+        <translation>Unbekanntes Gerät</translation>
+    </message>
+    <message>
+        <source>contact_make_call_check_device_trust</source>
+        <translation>Überprüfen</translation>
+    </message>
+    <message>
+        <source>verify_device_accessible_name</source>
+        <translation>Gerät %1 überprüfen</translation>
+    </message>
+    <message>
+        <source>contact_details_actions_title</source>
+        <translation>Weitere Aktionen</translation>
+    </message>
+    <message>
+        <source>contact_details_remove_from_favourites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>contact_details_add_to_favourites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>contact_details_share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>contact_details_delete</source>
+        <translation>Kontakt löschen</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>contact_details_share_error_mesage</source>
+        <translation>VCard-Erstellung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>contact_details_share_success_title</source>
+        <translation>VCard erstellt</translation>
+    </message>
+    <message>
+        <source>contact_details_share_success_mesage</source>
+        <translation>VCard wurde in %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>contact_details_share_email_title</source>
+        <translation>Kontakt teilen</translation>
+    </message>
+</context>
+<context>
+    <name>ContactEdition</name>
+    <message>
+        <source>contact_editor_title</source>
+        <translation>Kontakt bearbeiten</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>close_accessible_name</source>
+        <translation>Schließe %1</translation>
+    </message>
+    <message>
+        <source>contact_editor_dialog_cancel_change_message</source>
+        <translation>Änderungen werden verworfen. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>contact_editor_add_image_label</source>
+        <translation>Bild hinzufügen</translation>
+    </message>
+    <message>
+        <source>contact_details_edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>edit_contact_image_accessible_name</source>
+        <translation>Kontaktbild bearbeiten</translation>
+    </message>
+    <message>
+        <source>contact_details_delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>delete_contact_image_accessible_name</source>
+        <translation>Kontaktbild löschen</translation>
+    </message>
+    <message>
+        <source>contact_editor_first_name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>contact_editor_last_name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>contact_editor_company</source>
+        <translation>Unternehmen</translation>
+    </message>
+    <message>
+        <source>contact_editor_job_title</source>
+        <translation>Beruf</translation>
+    </message>
+    <message>
+        <source>sip_address</source>
+        <translation>SIP-Adresse</translation>
+    </message>
+    <message>
+        <source>sip_address_number_accessible_name</source>
+        <translation>SIP-Adressen-Nummer %1</translation>
+    </message>
+    <message>
+        <source>remove_sip_address_accessible_name</source>
+        <translation>Lösche SIP-Adresse %1</translation>
+    </message>
+    <message>
+        <source>new_sip_address_accessible_name</source>
+        <translation>Neue SIP Adresse</translation>
+    </message>
+    <message>
+        <source>phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>phone_number_number_accessible_name</source>
+        <translation>Telefonnummer %1</translation>
+    </message>
+    <message>
+        <source>remove_phone_number_accessible_name</source>
+        <translation>Lösche Telefonnummer %1</translation>
+    </message>
+    <message>
+        <source>new_phone_number_accessible_name</source>
+        <translation>Neue Telefonnummer</translation>
+    </message>
+    <message>
+        <source>contact_editor_mandatory_first_name_or_company_not_filled</source>
+        <translation>Bitte geben Sie einen Vornamen oder einen Firmennamen ein</translation>
+    </message>
+    <message>
+        <source>contact_editor_mandatory_address_or_number_not_filled</source>
+        <translation>Bitte geben Sie eine SIP-Adresse oder Telefonnummer ein</translation>
+    </message>
+</context>
+<context>
+    <name>PresenceNoteLayout</name>
+    <message>
+        <source>contact_presence_note_title</source>
+        <translation>Benutzerdefinierte Nachricht</translation>
+    </message>
+</context>
+<context>
     <name>ParticipantListView</name>
     <message>
         <source>meeting_participant_is_admin_label</source>

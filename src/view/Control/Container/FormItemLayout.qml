@@ -110,6 +110,7 @@ FocusScope {
                 id: contentItem
 
                 objectName: "contentHolder"
+                focus: true
                 anchors.left: parent.left
                 anchors.right: parent.right
                 height: childrenRect.height

@@ -333,7 +333,21 @@ Item {
                         Loader {
                             objectName: "contactPage"
                             active: mainStackLayout.currentIndex === 1
-                            sourceComponent: AbstractMainPage {}
+                            sourceComponent: ContactPage {
+                                id: contactPage
+
+                                Connections {
+                                    target: mainItem
+                                    function onDisplayContactRequested(contactAddress) {
+                                        contactPage.initialFriendToDisplay = contactAddress;
+                                    }
+                                    // Once the page just made for it is laid out: an editor pushed while the
+                                    // page is being made keeps the sizes its frame had then.
+                                    function onCreateContactRequested(name, address) {
+                                        Qt.callLater(contactPage.createContact, name, address);
+                                    }
+                                }
+                            }
                         }
                         Loader {
                             objectName: "chatPage"
