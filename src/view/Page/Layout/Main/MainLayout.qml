@@ -302,7 +302,6 @@ Item {
                                 children[currentIndex].forceActiveFocus();
                         }
 
-                        // The contacts and meetings pages are not built yet: each is its overview frame.
                         Loader {
                             objectName: "callPage"
                             active: mainStackLayout.currentIndex === 0
