@@ -2610,6 +2610,205 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
     </message>
 </context>
 <context>
+    <name>MeetingForm</name>
+    <message>
+        <source>meeting_schedule_meeting_label</source>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_broadcast_label</source>
+        <translation>Webinar</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_subject_hint</source>
+        <translation>Titel hinzufügen</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_description_hint</source>
+        <translation>Beschreibung hinzufügen</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_title</source>
+        <translation>Teilnehmer hinzufügen</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_send_invitations_title</source>
+        <translation>Einladung an die Teilnehmer senden</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingPage</name>
+    <message>
+        <source>meetings_add</source>
+        <translation>Besprechung erstellen</translation>
+    </message>
+    <message>
+        <source>meetings_list_empty</source>
+        <translation>Keine Besprechung</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_cancel_dialog_message</source>
+        <translation>Möchten Sie diese Besprechung absagen und löschen?</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_delete_dialog_message</source>
+        <translation>Möchten Sie diese Besprechung löschen?</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_cancel_and_delete_action</source>
+        <translation>Absagen und löschen</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_delete_only_action</source>
+        <translation>Nur löschen</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_delete_action</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>back_action</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>meetings_list_title</source>
+        <translation>Besprechungen</translation>
+    </message>
+    <message>
+        <source>meetings_search_hint</source>
+        <translation>Besprechung suchen</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Kein Ergebnis…</translation>
+    </message>
+    <message>
+        <source>meetings_empty_list</source>
+        <translation>Keine Besprechung</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_title</source>
+        <translation>Neue Besprechung</translation>
+    </message>
+    <message>
+        <source>meeting_info_created_toast</source>
+        <translation>Besprechung erstellt</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_creation_in_progress</source>
+        <translation>Wird erstellt…</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>meeting_failed_to_schedule_toast</source>
+        <translation>Die Besprechung konnte nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>create</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_mandatory_field_not_filled_toast</source>
+        <translation>Bitte geben Sie einen Titel ein und wählen Sie mindestens einen Teilnehmer</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_duration_error_toast</source>
+        <translation>Das Ende der Besprechung muss nach ihrem Beginn liegen</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_title</source>
+        <translation>Teilnehmer hinzufügen</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message numerus="yes">
+        <source>group_call_participant_selected</source>
+        <translation>
+            <numerusform>%1 Teilnehmer ausgewählt</numerusform>
+            <numerusform>%1 Teilnehmer ausgewählt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>meeting_info_updated_toast</source>
+        <translation>Besprechung aktualisiert</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_edit_in_progress</source>
+        <translation>Besprechung wird aktualisiert…</translation>
+    </message>
+    <message>
+        <source>meeting_failed_to_edit_toast</source>
+        <translation>Die Besprechung konnte nicht aktualisiert werden!</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>meeting_info_delete</source>
+        <translation>Besprechung löschen</translation>
+    </message>
+    <message>
+        <source>meeting_address_copied_to_clipboard_toast</source>
+        <translation>Adresse der Besprechung kopiert</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_timezone_title</source>
+        <translation>Zeitzone</translation>
+    </message>
+    <message>
+        <source>meeting_info_organizer_label</source>
+        <translation>Organisator</translation>
+    </message>
+    <message>
+        <source>meeting_info_join_title</source>
+        <translation>Besprechung beitreten</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMessageInvitationBubble</name>
+    <message>
+        <source>ics_bubble_meeting_modified</source>
+        <translation>Die Besprechung wurde geändert</translation>
+    </message>
+    <message>
+        <source>ics_bubble_meeting_cancelled</source>
+        <translation>Die Besprechung wurde abgesagt</translation>
+    </message>
+    <message>
+        <source>ics_bubble_time_range</source>
+        <translation>von %1 bis %2 (UTC%3)</translation>
+    </message>
+    <message>
+        <source>ics_bubble_description_title</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message numerus="yes">
+        <source>ics_bubble_participants</source>
+        <translation>
+            <numerusform>%1 Teilnehmer</numerusform>
+            <numerusform>%1 Teilnehmer</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ics_bubble_join</source>
+        <translation>Beitreten</translation>
+    </message>
+</context>
+<context>
     <name>MeetingListView</name>
     <message>
         <source>meeting_info_cancelled</source>

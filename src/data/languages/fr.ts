@@ -3095,6 +3095,205 @@ Seul votre correspondant peut les déchiffrer.</translation>
     </message>
 </context>
 <context>
+    <name>MeetingForm</name>
+    <message>
+        <source>meeting_schedule_meeting_label</source>
+        <translation>Réunion</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_broadcast_label</source>
+        <translation>Webinaire</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_subject_hint</source>
+        <translation>Ajouter un titre</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_description_hint</source>
+        <translation>Ajouter une description</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_title</source>
+        <translation>Ajouter des participants</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_send_invitations_title</source>
+        <translation>Envoyer une invitation aux participants</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingPage</name>
+    <message>
+        <source>meetings_add</source>
+        <translation>Créer une réunion</translation>
+    </message>
+    <message>
+        <source>meetings_list_empty</source>
+        <translation>Aucune réunion</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_cancel_dialog_message</source>
+        <translation>Voulez-vous annuler et supprimer cette réunion ?</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_delete_dialog_message</source>
+        <translation>Voulez-vous supprimer cette réunion ?</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_cancel_and_delete_action</source>
+        <translation>Annuler et supprimer</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_delete_only_action</source>
+        <translation>Supprimer seulement</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_delete_action</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>back_action</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>meetings_list_title</source>
+        <translation>Réunions</translation>
+    </message>
+    <message>
+        <source>meetings_search_hint</source>
+        <translation>Rechercher une réunion</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Aucun résultat…</translation>
+    </message>
+    <message>
+        <source>meetings_empty_list</source>
+        <translation>Aucune réunion</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_title</source>
+        <translation>Nouvelle réunion</translation>
+    </message>
+    <message>
+        <source>meeting_info_created_toast</source>
+        <translation>Réunion créée</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_creation_in_progress</source>
+        <translation>Création en cours…</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>meeting_failed_to_schedule_toast</source>
+        <translation>La réunion n'a pas pu être créée !</translation>
+    </message>
+    <message>
+        <source>create</source>
+        <translation>Créer</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_mandatory_field_not_filled_toast</source>
+        <translation>Veuillez saisir un titre et choisir au moins un participant</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_duration_error_toast</source>
+        <translation>La fin de la réunion doit venir après son début</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_title</source>
+        <translation>Ajouter des participants</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message numerus="yes">
+        <source>group_call_participant_selected</source>
+        <translation>
+            <numerusform>%1 participant choisi</numerusform>
+            <numerusform>%1 participants choisis</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>Enregistré</translation>
+    </message>
+    <message>
+        <source>meeting_info_updated_toast</source>
+        <translation>Réunion mise à jour</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_edit_in_progress</source>
+        <translation>Mise à jour de la réunion en cours…</translation>
+    </message>
+    <message>
+        <source>meeting_failed_to_edit_toast</source>
+        <translation>La réunion n'a pas pu être mise à jour !</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>meeting_info_delete</source>
+        <translation>Supprimer la réunion</translation>
+    </message>
+    <message>
+        <source>meeting_address_copied_to_clipboard_toast</source>
+        <translation>Adresse de la réunion copiée</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_timezone_title</source>
+        <translation>Fuseau horaire</translation>
+    </message>
+    <message>
+        <source>meeting_info_organizer_label</source>
+        <translation>Organisateur</translation>
+    </message>
+    <message>
+        <source>meeting_info_join_title</source>
+        <translation>Rejoindre la réunion</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMessageInvitationBubble</name>
+    <message>
+        <source>ics_bubble_meeting_modified</source>
+        <translation>La réunion a été modifiée</translation>
+    </message>
+    <message>
+        <source>ics_bubble_meeting_cancelled</source>
+        <translation>La réunion a été annulée</translation>
+    </message>
+    <message>
+        <source>ics_bubble_time_range</source>
+        <translation>de %1 à %2 (UTC%3)</translation>
+    </message>
+    <message>
+        <source>ics_bubble_description_title</source>
+        <translation>Description</translation>
+    </message>
+    <message numerus="yes">
+        <source>ics_bubble_participants</source>
+        <translation>
+            <numerusform>%1 participant</numerusform>
+            <numerusform>%1 participants</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ics_bubble_join</source>
+        <translation>Rejoindre</translation>
+    </message>
+</context>
+<context>
     <name>MeetingListView</name>
     <message>
         <source>meeting_info_cancelled</source>
