@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import QtQuick.Dialogs
 import QtQuick.Layouts
-import QtCore
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -19,7 +17,27 @@ MainRightPanel {
     //: "Save"
     property string saveButtonText: qsTr("save")
 
+    // Made at the first use: see ContactPictureDialog.
+    property var _pictureDialog: null
+
     signal closeEdition(var redirectAddress)
+
+    function choosePicture() {
+        if (!_pictureDialog) {
+            _pictureDialog = Qt.createComponent("ContactPictureDialog.qml").createObject(mainItem, {
+                "objectName": "pictureFileDialog"
+            });
+            if (!_pictureDialog)
+                return;
+            _pictureDialog.accepted.connect(() => {
+                const avatarPath = UtilsCpp.createAvatar(_pictureDialog.selectedFile);
+                if (avatarPath.length > 0)
+                    mainItem.contact.core.pictureUri = avatarPath;
+            });
+        }
+        _pictureDialog.parentWindow = mainItem.Window.window;
+        _pictureDialog.open();
+    }
 
     // The header's close button: at once when nothing is pending, else after the user agreed to lose the changes.
     function close() {
@@ -139,7 +157,7 @@ MainRightPanel {
                 hoveredTextColor: DefaultStyle.main2_800
                 pressedTextColor: DefaultStyle.main2_900
                 KeyNavigation.down: editButton.visible ? editButton : givenNameEdit
-                onClicked: fileDialog.open()
+                onClicked: mainItem.choosePicture()
             },
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
@@ -162,19 +180,7 @@ MainRightPanel {
                     //: "Edit contact image"
                     Accessible.name: qsTr("edit_contact_image_accessible_name")
                     KeyNavigation.right: removeButton
-                    onClicked: fileDialog.open()
-                }
-                FileDialog {
-                    id: fileDialog
-
-                    objectName: "pictureFileDialog"
-                    fileMode: FileDialog.OpenFile
-                    currentFolder: StandardPaths.standardLocations(StandardPaths.PicturesLocation)[0]
-                    onAccepted: {
-                        const avatarPath = UtilsCpp.createAvatar(selectedFile);
-                        if (avatarPath.length > 0)
-                            mainItem.contact.core.pictureUri = avatarPath;
-                    }
+                    onClicked: mainItem.choosePicture()
                 }
                 IconLabelButton {
                     id: removeButton
