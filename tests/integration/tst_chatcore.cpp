@@ -1,5 +1,6 @@
 #include "App.hpp"
 #include "ChatPeers.hpp"
+#include "MainWindowItems.hpp"
 #include "SdkThread.hpp"
 #include "ShownToasts.hpp"
 #include "cores/chat/ChatCore.hpp"
@@ -433,7 +434,7 @@ private slots:
         QQuickWindow conversation;
         QQuickWindow other;
         conversation.show();
-        QVERIFY(QTest::qWaitForWindowActive(&conversation));
+        QVERIFY(mainwindowitems::activate(&conversation));
         Utils::setLastActiveWindow(&conversation);
         // Read up to now, and every read of that reported, so that none is counted below.
         {
@@ -453,8 +454,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(chat->getUnreadMessagesCount(), unread, EventTimeoutMs);
 
         other.show();
-        other.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(mainwindowitems::activate(&other));
         QVERIFY(!conversation.isActive());
         Utils::setLastActiveWindow(&conversation);
         int made = 0;
@@ -468,8 +468,7 @@ private slots:
         QCOMPARE(chat->getUnreadMessagesCount(), unread);
 
         QSignalSpy counted(chat.get(), &ChatCore::unreadMessagesCountChanged);
-        conversation.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&conversation));
+        QVERIFY(mainwindowitems::activate(&conversation));
         QTRY_COMPARE_WITH_TIMEOUT(chat->getUnreadMessagesCount(), 0, EventTimeoutMs);
         QVERIFY(waitFor([&made, reads]() { return made >= reads; }));
         QVERIFY(!waitFor([&made, reads]() { return made > reads; }, 1000));

@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "MainWindowItems.hpp"
 #include "SdkThread.hpp"
 #include "ShownToasts.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
@@ -97,15 +98,7 @@ class ChatMessageTest : public QObject {
     std::shared_ptr<ChatPeer> mBob;
     std::shared_ptr<ChatPeer> mCarol;
 
-    // A card the program shows meanwhile for a peer's message may take the activation: asked again until it holds.
-    void activate(QWindow &window) {
-        QVERIFY(QTest::qWaitFor(
-            [&]() {
-                window.requestActivate();
-                return QTest::qWaitForWindowActive(&window, 500);
-            },
-            20000));
-    }
+    void activate(QWindow &window) { QVERIFY(mainwindowitems::activate(&window)); }
 
     // A group room at the conference server made by the program with bob and carol (or bob alone), once they have
     // joined.

@@ -264,9 +264,14 @@ private slots:
         // No suggestion while contacts are left to page in.
         QCOMPARE(rows("suggestionsList"), 0);
         // Reaching the end pages the rest in, which moves the end away again.
+        // Scrolled to the end again while rows come in: the end moves as the list lays them out.
         auto flickable = qobject_cast<QQuickItem *>(list());
-        flickable->setProperty("contentY", flickable->property("contentHeight").toReal() - flickable->height());
-        QTRY_COMPARE_WITH_TIMEOUT(rows("contactsList"), all, TimeoutMs);
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                flickable->setProperty("contentY", flickable->property("contentHeight").toReal() - flickable->height());
+                return rows("contactsList") == all;
+            },
+            TimeoutMs));
         QVERIFY(!proxy->property("haveMore").toBool());
     }
 

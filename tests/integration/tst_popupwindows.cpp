@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +122,10 @@ class PopupWindowsTest : public QObject {
         auto button = dialog->findChild<QQuickItem *>(QLatin1String(name));
         QVERIFY(button);
         QTRY_VERIFY_WITH_TIMEOUT(button->isVisible() && button->width() > 0, EventTimeoutMs);
+        // Done opening: the buttons still move while the dialog comes in.
+        if (dialog->property("opened").isValid())
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), EventTimeoutMs);
+        QVERIFY(QQuickTest::qWaitForPolish(mMain.data()));
         // Where the dialog's layout has placed it by the next frame.
         QSignalSpy frames(mMain.data(), &QQuickWindow::frameSwapped);
         mMain->update();

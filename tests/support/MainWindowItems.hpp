@@ -65,6 +65,17 @@ inline void type(QWindow *window, const QString &text) {
         QTest::keyClick(window, c.toLatin1());
 }
 
+// Window made the active one. A window the program shows meanwhile (its main window loading, the card of a
+// peer's message) may take the activation: it is asked again until it holds.
+inline bool activate(QWindow *window, int timeoutMs = 20000) {
+    return QTest::qWaitFor(
+        [window]() {
+            window->requestActivate();
+            return QTest::qWaitForWindowActive(window, 500);
+        },
+        timeoutMs);
+}
+
 // The main layout's tab at index of its vertical tab bar (2: conversations), clicked; false when it is not shown.
 inline bool openTab(int index) {
     auto tabbar = findNamed(mainWindow()->contentItem(), QStringLiteral("tabbar"));
