@@ -3,6 +3,7 @@
 #include "RequestGeneration.hpp"
 #include "SafeSharedPointer.hpp"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QList>
 #include <QMetaObject>
@@ -53,7 +54,12 @@ private:
 template <typename Reply> auto replyTo(ReplyGuard guard, Reply &&reply) {
     // The relay lives in the receiver's thread but belongs to no object there, so posting to it never races the
     // receiver's destruction; the guard is read only there.
-    std::shared_ptr<QObject> relay(new QObject(), [](QObject *object) { object->deleteLater(); });
+    // A reply still waiting when the application is taken down goes with its event, under the lock of the event
+    // queue, where posting a deletion would wait for that lock forever: the relay is then left to the exit.
+    std::shared_ptr<QObject> relay(new QObject(), [](QObject *object) {
+        if (!QCoreApplication::closingDown())
+            object->deleteLater();
+    });
     if (QObject *receiver = guard.receiver())
         relay->moveToThread(receiver->thread());
     return [relay, guard = std::move(guard), reply = std::forward<Reply>(reply)](auto &&...values) {
