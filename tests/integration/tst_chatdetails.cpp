@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "MainWindowItems.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
@@ -40,46 +41,14 @@ namespace {
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
+using mainwindowitems::collectNamed;
+using mainwindowitems::findNamed;
+using mainwindowitems::findTextHolding;
+using mainwindowitems::mainWindow;
+using mainwindowitems::toasts;
+using mainwindowitems::type;
 
 const QString Heart = QString::fromUcs4(U"\u2764\uFE0F");
-
-QQuickWindow *mainWindow() {
-    return App::getInstance()->getMainWindow();
-}
-
-// The shown item of that name at or under item, through the visual tree.
-QQuickItem *findNamed(QQuickItem *item, const QString &name) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
-// Every shown item of that name at or under item, in the tree's order.
-void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
-    if (!item || !item->isVisible())
-        return;
-    if (item->objectName() == name)
-        found.append(item);
-    for (auto child : item->childItems())
-        collectNamed(child, name, found);
-}
-
-// The shown item whose text holds part, at or under item.
-QQuickItem *findTextHolding(QQuickItem *item, const QString &part) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString().contains(part))
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findTextHolding(child, part))
-            return found;
-    return nullptr;
-}
 
 QString identifierOf(QObject *chat) {
     auto gui = qobject_cast<ChatGui *>(chat);
@@ -113,19 +82,6 @@ std::shared_ptr<parlovox::ChatRoom> groupFromProgram(const std::string &subject,
     });
 }
 
-// The information popups the main window shows.
-QList<QObject *> toasts() {
-    QList<QObject *> found;
-    if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
-        for (const auto &value : list->property("popupList").toList())
-            found << value.value<QObject *>();
-    return found;
-}
-
-void type(QWindow *window, const QString &text) {
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
 } // namespace
 
 // The files the program asked the desktop to open, from whichever thread asked.

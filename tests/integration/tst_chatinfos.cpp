@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "MainWindowItems.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
@@ -34,58 +35,17 @@ namespace {
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
+using mainwindowitems::collectNamed;
+using mainwindowitems::findNamed;
+using mainwindowitems::findText;
+using mainwindowitems::findTextHolding;
+using mainwindowitems::mainWindow;
+using mainwindowitems::toasts;
+using mainwindowitems::type;
 
 // A subject with markup in it, which must read as typed.
 const std::string GroupSubject = "<b>Team</b> & <i>co</i>";
 const std::string RenamedSubject = "Team <u>two</u>";
-
-QQuickWindow *mainWindow() {
-    return App::getInstance()->getMainWindow();
-}
-
-// The shown item of that name at or under item, through the visual tree.
-QQuickItem *findNamed(QQuickItem *item, const QString &name) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
-void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
-    if (!item || !item->isVisible())
-        return;
-    if (item->objectName() == name)
-        found.append(item);
-    for (auto child : item->childItems())
-        collectNamed(child, name, found);
-}
-
-// The shown item whose text is text, at or under item.
-QQuickItem *findText(QQuickItem *item, const QString &text) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString() == text)
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findText(child, text))
-            return found;
-    return nullptr;
-}
-
-QQuickItem *findTextHolding(QQuickItem *item, const QString &part) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString().contains(part))
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findTextHolding(child, part))
-            return found;
-    return nullptr;
-}
 
 // The program's one-to-one room with a peer.
 std::shared_ptr<parlovox::ChatRoom> oneToOneWith(const std::string &uri) {
@@ -115,14 +75,6 @@ bool isAdminIn(const std::shared_ptr<parlovox::ChatRoom> &room, const std::strin
     return false;
 }
 
-QList<QObject *> toasts() {
-    QList<QObject *> found;
-    if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
-        for (const auto &value : list->property("popupList").toList())
-            found << value.value<QObject *>();
-    return found;
-}
-
 bool toastSays(const QString &title, const QString &text) {
     for (auto toast : toasts())
         if (toast && toast->property("title").toString() == title && toast->property("description").toString() == text)
@@ -130,10 +82,6 @@ bool toastSays(const QString &title, const QString &text) {
     return false;
 }
 
-void type(QWindow *window, const QString &text) {
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
 } // namespace
 
 class ChatInfosTest : public QObject {

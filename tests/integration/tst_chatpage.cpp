@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "MainWindowItems.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
@@ -34,39 +35,11 @@ namespace {
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
-
-QQuickWindow *mainWindow() {
-    return App::getInstance()->getMainWindow();
-}
-
-QQuickWindow *callsWindow() {
-    return App::getInstance()->getCallsWindow();
-}
-
-// The shown item of that name at or under item, through the visual tree (stack views and popups make their items
-// without QObject parents).
-QQuickItem *findNamed(QQuickItem *item, const QString &name) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
-// The shown item whose text holds part, at or under item.
-QQuickItem *findTextHolding(QQuickItem *item, const QString &part) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString().contains(part))
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findTextHolding(child, part))
-            return found;
-    return nullptr;
-}
+using mainwindowitems::callsWindow;
+using mainwindowitems::findNamed;
+using mainwindowitems::findTextHolding;
+using mainwindowitems::mainWindow;
+using mainwindowitems::type;
 
 // Whether item is drawn inside the visible area of frame.
 bool within(QQuickItem *item, QQuickItem *frame) {
@@ -109,12 +82,6 @@ QList<QQuickWindow *> cards() {
             !quick->property("__valid").isValid() && quick->isVisible())
             found.append(quick);
     return found;
-}
-
-// Typed key by key into the window, as from the keyboard.
-void type(QWindow *window, const QString &text) {
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
 }
 
 // The peer's incoming call, kept for the test to answer.

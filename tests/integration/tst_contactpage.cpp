@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "MainWindowItems.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
 #include "cores/friend/FriendCore.hpp"
@@ -44,6 +45,9 @@ namespace {
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
+using mainwindowitems::findNamed;
+using mainwindowitems::findText;
+using mainwindowitems::mainWindow;
 
 constexpr auto BookUser = "dora";
 constexpr auto BookPassword = "dora-Book-4k";
@@ -53,21 +57,6 @@ const QString Profile = QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/contactpage-pr
 std::unique_ptr<testpeers::Slapd> slapd;
 std::unique_ptr<testpeers::Radicale> radicale;
 
-QQuickWindow *mainWindow() {
-    return App::getInstance()->getMainWindow();
-}
-
-QQuickItem *findNamed(QQuickItem *item, const QString &name) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
 void findAllNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
     if (!item || !item->isVisible())
         return;
@@ -75,17 +64,6 @@ void findAllNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &fo
         found.append(item);
     for (auto child : item->childItems())
         findAllNamed(child, name, found);
-}
-
-QQuickItem *findText(QQuickItem *item, const QString &text) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString() == text)
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findText(child, text))
-            return found;
-    return nullptr;
 }
 
 // The window's whole scene, popups and dialogs included.

@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "MainWindowItems.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
 
@@ -30,49 +31,14 @@ namespace {
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
+using mainwindowitems::callsWindow;
+using mainwindowitems::collectNamed;
+using mainwindowitems::findNamed;
+using mainwindowitems::findTextHolding;
+using mainwindowitems::mainWindow;
 
 constexpr auto Subject = "<b>Roadmap</b> & <i>review</i>";
 constexpr auto Description = "Agenda: <a href=\"https://example.org\">plan</a> <img src=\"x\"/>";
-
-QQuickWindow *mainWindow() {
-    return App::getInstance()->getMainWindow();
-}
-
-QQuickWindow *callsWindow() {
-    return App::getInstance()->getCallsWindow();
-}
-
-QQuickItem *findNamed(QQuickItem *item, const QString &name) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
-// Every shown item of that name under item, in the order of the tree.
-void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
-    if (!item || !item->isVisible())
-        return;
-    if (item->objectName() == name)
-        found.append(item);
-    for (auto child : item->childItems())
-        collectNamed(child, name, found);
-}
-
-QQuickItem *findTextHolding(QQuickItem *item, const QString &part) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString().contains(part))
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findTextHolding(child, part))
-            return found;
-    return nullptr;
-}
 
 QString textOf(QQuickItem *item) {
     return item ? item->property("text").toString() : QString();

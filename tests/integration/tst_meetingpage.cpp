@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "MainWindowItems.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
 #include "models/contact/FriendLists.hpp"
@@ -35,58 +36,18 @@ namespace {
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
+using mainwindowitems::callsWindow;
+using mainwindowitems::collectNamed;
+using mainwindowitems::findNamed;
+using mainwindowitems::findTextHolding;
+using mainwindowitems::mainWindow;
+using mainwindowitems::type;
 
 constexpr auto Subject = "Quarterly planning";
 constexpr auto Description = "Bring the figures";
 
-QQuickWindow *mainWindow() {
-    return App::getInstance()->getMainWindow();
-}
-
-QQuickWindow *callsWindow() {
-    return App::getInstance()->getCallsWindow();
-}
-
-// The shown item of that name at or under item, through the visual tree (stack views and popups make their items
-// without QObject parents).
-QQuickItem *findNamed(QQuickItem *item, const QString &name) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
-void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
-    if (!item || !item->isVisible())
-        return;
-    if (item->objectName() == name)
-        found.append(item);
-    for (auto child : item->childItems())
-        collectNamed(child, name, found);
-}
-
-QQuickItem *findTextHolding(QQuickItem *item, const QString &part) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString().contains(part))
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findTextHolding(child, part))
-            return found;
-    return nullptr;
-}
-
 QString textOf(QQuickItem *item) {
     return item ? item->property("text").toString() : QString();
-}
-
-void type(QWindow *window, const QString &text) {
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
 }
 
 // The meetings the program's engine stores.

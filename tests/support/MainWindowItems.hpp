@@ -2,11 +2,13 @@
 
 #include "App.hpp"
 
+#include <QList>
 #include <QPoint>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QTest>
+#include <QVariant>
 #include <QtQuickTest/quicktest.h>
 
 #include <functional>
@@ -30,6 +32,41 @@ inline QQuickItem *findNamed(QQuickItem *item, const QString &name) {
         if (auto found = findNamed(child, name))
             return found;
     return nullptr;
+}
+
+inline QQuickWindow *callsWindow() {
+    return App::getInstance()->getCallsWindow();
+}
+
+// Every shown item of that name at or under item, in the order of the visual tree.
+inline void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    for (auto child : item->childItems())
+        collectNamed(child, name, found);
+}
+
+// The shown item whose text is text, at or under item.
+inline QQuickItem *findText(QQuickItem *item, const QString &text) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString() == text)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findText(child, text))
+            return found;
+    return nullptr;
+}
+
+// The toasts the main window shows now, oldest first.
+inline QList<QObject *> toasts() {
+    QList<QObject *> found;
+    if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+        for (const auto &value : list->property("popupList").toList())
+            found << value.value<QObject *>();
+    return found;
 }
 
 // The shown item whose text holds part, at or under item.

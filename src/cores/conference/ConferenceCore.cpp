@@ -110,7 +110,13 @@ void ConferenceCore::setSelf(QSharedPointer<ConferenceCore> me) {
                 speaker = fallbackSpeaker(conference);
             if (speaker)
                 connection->invokeToCore([core, speaker]() { core->setActiveSpeakerDevice(speaker); });
-            connection->invokeToCore([core, count]() { core->setParticipantDeviceCount(count); });
+            // The conference's conversation is known once the server has named it, often after the call began.
+            const auto params = conference->getCurrentParams();
+            const bool chatEnabled = params && params->chatEnabled();
+            connection->invokeToCore([core, count, chatEnabled]() {
+                core->setParticipantDeviceCount(count);
+                core->setIsChatEnabled(chatEnabled);
+            });
         });
     // The server may name the conference after the call's last state change, as when a meeting's video is set up.
     connection->makeConnectToCore(&ConferenceModel::subjectChanged, [connection, core](const std::string &subject) {
@@ -155,6 +161,13 @@ void ConferenceCore::setIsRecording(bool recording) {
         return;
     mIsRecording = recording;
     emit isRecordingChanged();
+}
+
+void ConferenceCore::setIsChatEnabled(bool enabled) {
+    if (mIsChatEnabled == enabled)
+        return;
+    mIsChatEnabled = enabled;
+    emit isChatEnabledChanged();
 }
 
 void ConferenceCore::setSubject(const QString &subject) {

@@ -19,7 +19,7 @@ class ConferenceCore : public QObject, public AbstractObject {
     QUILBEX7_ABSTRACT_OBJECT(ConferenceCore)
 
     Q_PROPERTY(QDateTime startDate READ getStartDate CONSTANT)
-    Q_PROPERTY(bool isChatEnabled READ getIsChatEnabled CONSTANT)
+    Q_PROPERTY(bool isChatEnabled READ getIsChatEnabled NOTIFY isChatEnabledChanged)
     Q_PROPERTY(bool isReady READ getIsReady WRITE setIsReady NOTIFY isReadyChanged)
     Q_PROPERTY(bool isRecording READ getIsRecording WRITE setIsRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(QString subject READ getSubject WRITE setSubject NOTIFY subjectChanged)
@@ -64,6 +64,7 @@ public:
     void setIsReady(bool ready);
     void setIsRecording(bool recording);
     void setSubject(const QString &subject);
+    void setIsChatEnabled(bool enabled);
     void setIsLocalScreenSharing(bool sharing);
     void setIsScreenSharingEnabled(bool enabled);
     void setParticipantDeviceCount(int count);
@@ -77,6 +78,7 @@ signals:
     void participantDeviceCountChanged();
     void activeSpeakerDeviceChanged();
     void subjectChanged();
+    void isChatEnabledChanged();
     void isRecordingChanged();
     void conferenceUriChanged();
     void meChanged();

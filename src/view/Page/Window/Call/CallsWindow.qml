@@ -177,6 +177,17 @@ AbstractWindow {
     // The ZRTP check goes with the call: its failure mark must not carry over to the next one.
     onCallChanged: zrtpValidation.securityError = false
 
+    // A conference's conversation may be named by its server after the call is running.
+    Connections {
+        target: mainWindow.conference ? mainWindow.conference.core : null
+
+        function onIsChatEnabledChanged() {
+            if (!mainWindow.chat && mainWindow.conference.core.isChatEnabled
+                    && mainWindow.callState === ParlovoxEnums.CallState.StreamsRunning)
+                mainWindow.chatObj = UtilsCpp.getCurrentCallChat(mainWindow.call)
+        }
+    }
+
     onCallStateChanged: {
         if (callState === ParlovoxEnums.CallState.Connected) {
             if (!inCallShown)
