@@ -674,10 +674,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(card, EventTimeoutMs));
         QVERIFY(clickOn(card, findNamed(card->contentItem(), QStringLiteral("acceptButton"))));
         QVERIFY(waitFor([]() { return callsWindow() && callsWindow()->isVisible(); }));
-        QPointer<QQuickWindow> window = callsWindow();
-        auto button = window->findChild<QQuickItem *>(QStringLiteral("chatPanelButton"));
-        auto badge = window->findChild<QQuickItem *>(QStringLiteral("chatUnreadBadge"));
-        QVERIFY(button && badge);
 
         // The members' rooms of the call's conversation, at the conference server.
         const auto roomOf = [](const std::shared_ptr<parlovox::Conference> &conference) {
@@ -687,11 +683,29 @@ private slots:
         const auto bobsRoomNow = [&]() { return roomOf(bobsConference); };
         const auto carolsRoomNow = [&]() { return roomOf(carols->call ? carols->call->getConference() : nullptr); };
         QVERIFY(waitFor([&]() { return bobsRoomNow() && carolsRoomNow(); }));
-        QVERIFY(waitFor([&]() {
-            auto chat = qobject_cast<ChatGui *>(window->property("chat").value<QObject *>());
-            return chat && chat->getCore()->getIsGroupChat() && chat->getCore()->getParticipants().size() == 3;
-        }));
-        auto chat = qobject_cast<ChatGui *>(window->property("chat").value<QObject *>());
+        // Members join the call's conversation at the server's next round of its rooms, ten seconds apart.
+        // The calls window of the call the server put the user in, which may not be the first one shown.
+        const auto callsChat = []() {
+            auto shown = callsWindow();
+            return shown ? qobject_cast<ChatGui *>(shown->property("chat").value<QObject *>()) : nullptr;
+        };
+        QVERIFY2(waitFor(
+                     [&]() {
+                         auto chat = callsChat();
+                         return chat && chat->getCore()->getIsGroupChat() &&
+                                chat->getCore()->getParticipants().size() == 3;
+                     },
+                     EventTimeoutMs + 15000),
+                 qPrintable(callsChat() ? QStringLiteral("%1 participants, group %2")
+                                              .arg(callsChat()->getCore()->getParticipants().size())
+                                              .arg(callsChat()->getCore()->getIsGroupChat())
+                                        : QString::fromLatin1(callsWindow() ? "no conversation" : "no calls window")));
+        QPointer<QQuickWindow> window = callsWindow();
+        QVERIFY(window);
+        auto button = window->findChild<QQuickItem *>(QStringLiteral("chatPanelButton"));
+        auto badge = window->findChild<QQuickItem *>(QStringLiteral("chatUnreadBadge"));
+        QVERIFY(button && badge);
+        auto chat = callsChat();
         QCOMPARE(chat->getCore()->getTitle(), QString::fromStdString(subject));
         QCOMPARE(chat->getCore()->getIsEncrypted(), false);
         // The same room as the members', at the server.
