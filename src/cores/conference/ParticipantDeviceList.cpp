@@ -104,10 +104,14 @@ void ParticipantDeviceList::setConferenceModel(const std::shared_ptr<ConferenceM
     if (!mConferenceModel)
         return;
     qDebug() << "[ParticipantDeviceList] : request devices";
-    auto connection = mModelConnection.get();
+    // A later conference replaces the connection while this request may still wait in the engine's thread.
+    QWeakPointer<Connection> weak = mModelConnection;
     auto model = mConferenceModel;
     ParticipantDeviceList *list = this;
-    connection->invokeToModel([connection, list, model]() {
+    mModelConnection->invokeToModel([weak, list, model]() {
+        auto connection = weak.toStrongRef();
+        if (!connection)
+            return;
         qDebug() << "[ParticipantDeviceList] : build devices";
         auto devices = list->buildDevices(model);
         connection->invokeToCore([list, devices]() {
