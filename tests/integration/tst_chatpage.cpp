@@ -7,6 +7,7 @@
 #include "tools/Notifier.hpp"
 #include "tools/Utils.hpp"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -421,13 +422,27 @@ private slots:
         QTest::mouseMove(mainWindow(), over);
         QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, over);
         QQuickItem *entry = nullptr;
+        QElapsedTimer sincePress;
+        sincePress.start();
         QVERIFY(waitFor([&]() {
             auto menu = find("optionsMenu", messageList());
             auto popup = menu ? menu->property("popup").value<QObject *>() : nullptr;
             auto content = popup && popup->property("opened").toBool()
                                ? popup->property("contentItem").value<QQuickItem *>()
                                : nullptr;
-            return content && (entry = findNamed(content, QStringLiteral("replyButton"))) != nullptr;
+            if (content && (entry = findNamed(content, QStringLiteral("replyButton"))) != nullptr)
+                return true;
+            // The list may still have moved the bubble under the press (a row coming in): pressed again where it
+            // is now, once a menu had time to open.
+            if (sincePress.elapsed() > 3000 && !(popup && popup->property("visible").toBool())) {
+                if (auto again = findTextHolding(messageList(), text)) {
+                    const QPoint now = again->mapToScene(QPointF(again->width() / 2, again->height() / 2)).toPoint();
+                    QTest::mouseMove(mainWindow(), now);
+                    QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, now);
+                }
+                sincePress.restart();
+            }
+            return false;
         }));
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         QVERIFY(click(entry));
