@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App.hpp"
+#include "MainWindowItems.hpp"
 
 #include <QObject>
 #include <QQuickItem>
@@ -42,12 +43,9 @@ public:
 
 private:
     void collect() {
-        auto *window = App::getInstance() ? App::getInstance()->getMainWindow() : nullptr;
-        auto *layout = window ? window->findChild<QQuickItem *>(QStringLiteral("popupLayout")) : nullptr;
-        if (!layout)
+        if (!App::getInstance() || !mainwindowitems::mainWindow())
             return;
-        for (const auto &value : layout->property("popupList").toList()) {
-            QObject *popup = value.value<QObject *>();
+        for (QObject *popup : mainwindowitems::toasts()) {
             if (!popup || mSeen.contains(popup))
                 continue;
             mSeen.insert(popup);
