@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -43,6 +44,14 @@ const int ProgramPort = testpeers::freePort();
 
 CallList *callList() {
     return qobject_cast<CallList *>(App::getInstance()->getCalls());
+}
+
+bool callsWindowDraws() {
+    QQuickWindow *calls = App::getInstance()->getCallsWindow();
+    if (!calls)
+        return false;
+    const auto items = calls->findChildren<CameraGui *>();
+    return std::any_of(items.begin(), items.end(), [](const CameraGui *item) { return item->getIsReady(); });
 }
 
 bool previewEnabledInEngine() {
@@ -390,6 +399,9 @@ private slots:
         emit core->lAccept(true);
         QTRY_COMPARE_WITH_TIMEOUT(core->getState(), ParlovoxEnums::CallState::StreamsRunning, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(core->getRemoteVideoEnabled(), EventTimeoutMs);
+        // The calls window opens with its own item for the call; it must come first, or it, being newest, would take
+        // the video from the item under test.
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindowDraws(), EventTimeoutMs);
 
         CallGui gui(core);
         window()->setProperty("firstPreview", false);
