@@ -153,6 +153,14 @@ void CallImpl::coreDeviceChanged(bool capture, const std::shared_ptr<AudioDevice
     mListeners.notify([&](CallListener &listener) { listener.onAudioDeviceChanged(self, device); });
 }
 
+void CallImpl::useOwnDevice(bool capture, std::shared_ptr<AudioDevice> device) {
+    if (!mMedia.useDevice(capture, std::move(device), *mCurrentParams))
+        return;
+    auto self = shared_from_this();
+    const auto used = mMedia.deviceInUse(capture);
+    mListeners.notify([&](CallListener &listener) { listener.onAudioDeviceChanged(self, used); });
+}
+
 std::shared_ptr<const CallStats> CallImpl::getStats(StreamType type) const {
     return type == StreamType::Audio ? mMedia.stats() : type == StreamType::Video ? mVideo.stats() : nullptr;
 }

@@ -111,11 +111,9 @@ public:
     float getSpeakerVolumeGain() const override { return mMedia.speakerGain(); }
     void setSpeakerVolumeGain(float gain) override { mMedia.setSpeakerGain(gain); }
     std::shared_ptr<const AudioDevice> getInputAudioDevice() const override { return mMedia.inputDevice(); }
-    void setInputAudioDevice(std::shared_ptr<AudioDevice> device) override { mMedia.setInputDevice(std::move(device)); }
+    void setInputAudioDevice(std::shared_ptr<AudioDevice> device) override { useOwnDevice(true, std::move(device)); }
     std::shared_ptr<const AudioDevice> getOutputAudioDevice() const override { return mMedia.outputDevice(); }
-    void setOutputAudioDevice(std::shared_ptr<AudioDevice> device) override {
-        mMedia.setOutputDevice(std::move(device));
-    }
+    void setOutputAudioDevice(std::shared_ptr<AudioDevice> device) override { useOwnDevice(false, std::move(device)); }
 
     void startRecording() override;
     void stopRecording() override;
@@ -150,6 +148,8 @@ public:
     bool answered() const { return mConnectedAt.has_value(); }
 
 private:
+    // The call's own capture (or playback) device: a running stream moves to it at once.
+    void useOwnDevice(bool capture, std::shared_ptr<AudioDevice> device);
     bool openStream(const std::string &address);
     bool openVideo(const std::string &address);
     // Indication: a re-INVITE that only tells the peer whether we record; the call's state does not move.

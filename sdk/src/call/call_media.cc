@@ -191,6 +191,28 @@ bool CallMedia::followCoreDevice(bool capture, const std::shared_ptr<AudioDevice
     return true;
 }
 
+bool CallMedia::useDevice(bool capture, std::shared_ptr<AudioDevice> device, CallParams &current) {
+    const auto idInUse = [this, capture] {
+        const auto used = deviceInUse(capture);
+        return used ? used->getId() : std::string();
+    };
+    const std::string before = idInUse();
+    (capture ? mInputDevice : mOutputDevice) = std::move(device);
+    const std::string after = idInUse();
+    if (before == after || !running())
+        return false;
+    if (!apply(current))
+        log(LogLevel::Warning, Domain, "the stream could not move to " + after);
+    return true;
+}
+
+std::shared_ptr<AudioDevice> CallMedia::deviceInUse(bool capture) const {
+    if (const auto &own = capture ? mInputDevice : mOutputDevice)
+        return own;
+    const auto card = capture ? mManager.captureCard() : mManager.playbackCard();
+    return card ? std::make_shared<AudioDevice>(card->device()) : nullptr;
+}
+
 bool CallMedia::startRecording(const std::string &path, std::optional<media::AudioFileWriter::VideoTrack> video) {
     if (path.empty() || !running())
         return false;

@@ -102,9 +102,11 @@ public:
     float speakerGain() const { return mSpeakerGain->load(); }
     void setSpeakerGain(float gain) { mSpeakerGain->store(std::max(gain, 0.0f)); }
     const std::shared_ptr<AudioDevice> &inputDevice() const { return mInputDevice; }
-    void setInputDevice(std::shared_ptr<AudioDevice> device) { mInputDevice = std::move(device); }
     const std::shared_ptr<AudioDevice> &outputDevice() const { return mOutputDevice; }
-    void setOutputDevice(std::shared_ptr<AudioDevice> device) { mOutputDevice = std::move(device); }
+    // The call's own device (null: the core's): true when a running stream was moved to it (or tried to be).
+    bool useDevice(bool capture, std::shared_ptr<AudioDevice> device, CallParams &current);
+    // The device a running stream captures from or plays to, the core's when the call has none of its own.
+    std::shared_ptr<AudioDevice> deviceInUse(bool capture) const;
     // The core's device changed: true when a running stream on the core's device was moved (or tried to be).
     bool followCoreDevice(bool capture, const std::shared_ptr<AudioDevice> &device, CallParams &current);
 

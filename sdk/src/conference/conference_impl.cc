@@ -387,15 +387,14 @@ std::shared_ptr<const AudioDevice> ConferenceImpl::getOutputAudioDevice() const 
 void ConferenceImpl::setInputAudioDevice(std::shared_ptr<AudioDevice> device) {
     if (!mCall)
         return;
-    mCall->setInputAudioDevice(device);
-    audioDeviceChanged(mCall->getInputAudioDevice());
+    // The call tells where its stream moved, which the conference passes on.
+    mCall->setInputAudioDevice(std::move(device));
 }
 
 void ConferenceImpl::setOutputAudioDevice(std::shared_ptr<AudioDevice> device) {
     if (!mCall)
         return;
-    mCall->setOutputAudioDevice(device);
-    audioDeviceChanged(mCall->getOutputAudioDevice());
+    mCall->setOutputAudioDevice(std::move(device));
 }
 
 void ConferenceImpl::audioDeviceChanged(const std::shared_ptr<const AudioDevice> &device) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <parlovox/address.hh>
 #include <parlovox/audio_device.hh>
 #include <parlovox/call.hh>
@@ -222,6 +224,56 @@ TEST_F(CallDevicesTest, aCallWithItsOwnDeviceStaysOnIt) {
     EXPECT_TRUE(alice.events->callDevices.empty());
     talk(300ms);
     EXPECT_GT(call->getRecordVolume(), ToneDb - 3);
+}
+
+// The call's own microphone, chosen during the call, is what the call sends from at once; none brings back the core's.
+TEST_F(CallDevicesTest, aCallsOwnCaptureDeviceTakesEffectInTheRunningCall) {
+    call->setInputAudioDevice(deviceWithId(alice.core, "Null: null"));
+    EXPECT_EQ(idOf(std::const_pointer_cast<AudioDevice>(call->getInputAudioDevice())), "Null: null");
+    EXPECT_EQ(alice.events->callDevices, std::vector<std::string>{"Null: null"});
+    EXPECT_TRUE(both([&] { return call->getRecordVolume() <= -120.0f; })) << call->getRecordVolume();
+    EXPECT_EQ(call->getState(), State::StreamsRunning);
+
+    call->setInputAudioDevice(nullptr);
+    EXPECT_EQ(alice.events->callDevices, (std::vector<std::string>{"Null: null", "File: file"}));
+    EXPECT_TRUE(both([&] { return call->getRecordVolume() > ToneDb - 3; })) << call->getRecordVolume();
+    EXPECT_TRUE(alice.events->coreDevices.empty());
+}
+
+// The call's own loudspeaker, chosen during the call: the file card stops hearing the call the moment another device
+// plays it, and hears it again once the call is back on the core's device.
+TEST_F(CallDevicesTest, aCallsOwnPlaybackDeviceTakesEffectInTheRunningCall) {
+    const auto heardTone = [this]() {
+        int rate = 0, channels = 0;
+        std::vector<int16_t> heard;
+        if (!media::readWavFile(bob.output, rate, channels, heard) || heard.size() < static_cast<size_t>(rate / 2))
+            return false;
+        const size_t half = static_cast<size_t>(rate / 2);
+        double loudest = 0;
+        for (size_t start = 0; start + half <= heard.size(); start += half / 4)
+            loudest = std::max(loudest, goertzelPower(heard.data() + start, half, 1000, rate));
+        // Half the full scale, less what the codec takes.
+        return loudest > 0.25 / 2 / 4;
+    };
+    incoming->addListener(bob.events);
+    talk(1s);
+    incoming->setOutputAudioDevice(deviceWithId(bob.core, "Null: null"));
+    EXPECT_EQ(bob.events->callDevices, std::vector<std::string>{"Null: null"});
+    // The file card let the call go: its file is complete, with what bob heard until then.
+    ASSERT_TRUE(heardTone());
+    const auto closedSize = std::filesystem::file_size(bob.output);
+    talk(1s);
+    EXPECT_EQ(std::filesystem::file_size(bob.output), closedSize) << "the file card still plays the call";
+
+    incoming->setOutputAudioDevice(nullptr);
+    EXPECT_EQ(bob.events->callDevices, (std::vector<std::string>{"Null: null", "File: file"}));
+    talk(1s);
+    ASSERT_EQ(call->terminate(), 0);
+    ASSERT_TRUE(both([&] { return incoming->getState() == State::Released; }));
+    bob.core->stop();
+    // The card started a new file when it took the call back, and heard the tone in it.
+    EXPECT_TRUE(heardTone());
+    EXPECT_TRUE(bob.events->coreDevices.empty());
 }
 
 } // namespace
