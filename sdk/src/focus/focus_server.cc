@@ -717,7 +717,6 @@ void FocusServer::drainMixerEvents() {
             publish(conference, conference.userChange(*user, false));
         } else if (conference.activeSpeaker() != device->endpoint) {
             conference.setActiveSpeaker(device->endpoint);
-            conference.router().setActiveSpeaker(device->video ? device->video->id() : std::string());
             publish(conference, conference.activeSpeakerChange(device->endpoint));
         }
     }

@@ -45,10 +45,6 @@ void VideoRouter::remove(const std::string &legId) {
             return;
         leg = found->second;
         mLegs.erase(found);
-        if (mSpeaker == legId)
-            mSpeaker.clear();
-        if (mPreviousSpeaker == legId)
-            mPreviousSpeaker.clear();
     }
     // Outside the lock: the leg's thread may be waiting for it in route().
     leg->stop();
@@ -65,22 +61,6 @@ void VideoRouter::formatChanged(const std::string &legId) {
             requestKeyFrame(*other);
 }
 
-void VideoRouter::setActiveSpeaker(const std::string &legId) {
-    std::lock_guard lock(mMutex);
-    if (legId == mSpeaker)
-        return;
-    if (!mSpeaker.empty())
-        mPreviousSpeaker = mSpeaker;
-    mSpeaker = legId;
-    // Receivers in the active-speaker layout switch to the new camera: it must start with a key frame.
-    const auto found = mLegs.find(legId);
-    if (found != mLegs.end() && found->second->sends())
-        requestKeyFrame(*found->second);
-    const auto previous = mLegs.find(mPreviousSpeaker);
-    if (previous != mLegs.end() && previous->second->sends())
-        requestKeyFrame(*previous->second);
-}
-
 void VideoRouter::stop() {
     std::map<std::string, std::shared_ptr<VideoLeg>> legs;
     {
@@ -89,22 +69,6 @@ void VideoRouter::stop() {
     }
     for (auto &[id, leg] : legs)
         leg->stop();
-}
-
-bool VideoRouter::forwardsCamera(const std::string &sourceId, const std::string &targetId) const {
-    std::lock_guard lock(mMutex);
-    const auto source = mLegs.find(sourceId);
-    const auto target = mLegs.find(targetId);
-    return source != mLegs.end() && target != mLegs.end() && source != target && source->second->sends() &&
-           !source->second->format().screen && target->second->receives() &&
-           wantsCamera(*source->second, *target->second);
-}
-
-bool VideoRouter::wantsCamera(const VideoLeg &source, const VideoLeg &target) const {
-    if (target.format().layout == Conference::Layout::Grid)
-        return true;
-    const std::string &shown = mSpeaker == target.id() ? mPreviousSpeaker : mSpeaker;
-    return shown == source.id();
 }
 
 void VideoRouter::route(VideoLeg &from, std::vector<uint8_t> &packet, bool rtcp) {
@@ -122,7 +86,7 @@ void VideoRouter::forward(VideoLeg &from, const std::vector<uint8_t> &packet) {
         return;
     const std::uint32_t ssrc = format.screen ? from.screenSsrc() : from.cameraSsrc();
     for (auto &[id, target] : mLegs) {
-        if (target.get() == &from || !target->receives() || (!format.screen && !wantsCamera(from, *target)))
+        if (target.get() == &from || !target->receives())
             continue;
         // Sequence numbers and timestamps stay the sender's: under its own SSRC each stream runs on unbroken.
         mScratch = packet;

@@ -13,10 +13,10 @@
 namespace parlovox::focus {
 
 // Forwards a conference's video without decoding it: each participant's packets go on to the others, under the
-// SSRC the focus gave that device's camera or screen, with the payload number each receiver agreed. A receiver in
-// the grid layout gets every other camera; one in the active-speaker layout only the camera of who is heard most
-// (of who spoke before, when that is itself). Shared screens go to everyone. Key-frame requests go back to the
-// sender of the stream they name, and a receiver that starts to see a stream makes its sender send a key frame.
+// SSRC the focus gave that device's camera or screen, with the payload number each receiver agreed. Every receiver
+// gets every other camera and shared screen: the grid shows each device, and so does the active speaker's view, the
+// speaker large and the others beside. Key-frame requests go back to the sender of the stream they name, and a
+// receiver that starts to see a stream makes its sender send a key frame.
 class VideoRouter {
 public:
     VideoRouter();
@@ -29,12 +29,8 @@ public:
     void remove(const std::string &legId);
     // After a new offer and answer changed what a leg sends, takes or shows.
     void formatChanged(const std::string &legId);
-    // The video leg of the device heard most; empty for none.
-    void setActiveSpeaker(const std::string &legId);
     void stop();
 
-    // Whether the receiver of that leg now gets the source's camera: the layouts' rule.
-    bool forwardsCamera(const std::string &sourceId, const std::string &targetId) const;
     // Packets forwarded since the start, for the benchmark and the tests.
     std::uint64_t forwarded() const { return mForwarded; }
 
@@ -42,7 +38,6 @@ public:
     void route(VideoLeg &from, std::vector<uint8_t> &packet, bool rtcp);
 
 private:
-    bool wantsCamera(const VideoLeg &source, const VideoLeg &target) const;
     void forward(VideoLeg &from, const std::vector<uint8_t> &packet);
     void feedback(VideoLeg &from, const std::vector<uint8_t> &packet);
     // Asks the sender for a key frame, so that a receiver that just started to get its stream sees it at once.
@@ -50,8 +45,6 @@ private:
 
     mutable std::mutex mMutex;
     std::map<std::string, std::shared_ptr<VideoLeg>> mLegs;
-    std::string mSpeaker;
-    std::string mPreviousSpeaker;
     std::uint32_t mOwnSsrc;
     std::uint8_t mFirSequence = 0;
     std::atomic<std::uint64_t> mForwarded{0};

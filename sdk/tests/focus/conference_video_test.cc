@@ -188,18 +188,6 @@ protected:
         return renderers;
     }
 
-    // Drives until the renderer got no picture for half a second: what was on its way has arrived.
-    bool settled(TestRenderer &renderer) {
-        auto quietSince = std::chrono::steady_clock::now();
-        return drive(
-            [&] {
-                if (renderer.takeNewer())
-                    quietSince = std::chrono::steady_clock::now();
-                return std::chrono::steady_clock::now() - quietSince > 500ms;
-            },
-            5s);
-    }
-
     // Drives until the renderer shows that user's camera; the last difference otherwise.
     std::string waitForCamera(TestRenderer &renderer, const std::string &user) {
         std::string mismatch = "no picture";
@@ -211,21 +199,23 @@ protected:
         return mismatch;
     }
 
-    // In the active-speaker layout at side, with bob heard most: bob's camera comes, and quiet's does not.
-    void expectOnlyTheSpeakersCamera(size_t side, const std::string &quiet) {
+    // At side, with bob heard most: every other device's camera comes to its own renderer, for the side tiles, and
+    // the call's own picture is bob's.
+    void expectEveryCameraAndTheSpeakerOnTheCall(size_t side) {
         ASSERT_TRUE(drive([&] {
             const auto speaker = conferences[side]->getActiveSpeakerParticipantDevice();
             return speaker && ownerOf(speaker) == "bob";
         }));
         auto renderers = bindOthers(side);
-        ASSERT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
-        drive(
-            [&] {
-                EXPECT_FALSE(renderers.at(quiet)->takeNewer())
-                    << quiet << "'s camera reached " << partyList[side]->user;
-                return false;
-            },
-            1500ms);
+        ASSERT_EQ(renderers.size(), 2u);
+        for (auto &[owner, renderer] : renderers)
+            EXPECT_EQ(waitForCamera(*renderer, owner), "") << owner << " at " << partyList[side]->user;
+        auto call = conferences[side]->getCall();
+        std::unique_ptr<TestRenderer> main(static_cast<TestRenderer *>(call->createNativeVideoWindowId()));
+        ASSERT_TRUE(main);
+        call->setNativeVideoWindowId(main.get());
+        EXPECT_EQ(waitForCamera(*main, "bob"), "");
+        call->setNativeVideoWindowId(nullptr);
     }
 
     void TearDown() override {
@@ -332,71 +322,58 @@ TEST_P(HandshakenVideo, everyLegCarriesVideoUnderItsOwnHandshake) {
 INSTANTIATE_TEST_SUITE_P(Encryptions, HandshakenVideo, ::testing::Values(MediaEncryption::DTLS, MediaEncryption::ZRTP),
                          [](const ::testing::TestParamInfo<MediaEncryption> &info) { return nameOf(info.param); });
 
-// A side that asks for the active-speaker layout in the middle of the call (re-INVITE) stops getting the silent
-// cameras, and goes back to the grid the same way.
+// A side that asks for the active-speaker layout in the middle of the call (re-INVITE) has it, and still gets the
+// silent member's camera for its side tile; it goes back to the grid the same way.
 TEST_F(ConferenceVideo, layoutChangesByUpdate) {
     ASSERT_NO_FATAL_FAILURE(start(Conference::Layout::Grid, true));
     auto renderers = bindOthers(0);
     ASSERT_EQ(waitForCamera(*renderers.at("carol"), "carol"), "");
-    ASSERT_TRUE(drive([&] {
-        const auto speaker = conferences[0]->getActiveSpeakerParticipantDevice();
-        return speaker && ownerOf(speaker) == "bob";
-    }));
     auto call = conferences[0]->getCall();
-    auto params = partyList[0]->core->createCallParams(call);
-    params->setConferenceVideoLayout(Conference::Layout::ActiveSpeaker);
-    ASSERT_EQ(call->update(params), 0);
-    ASSERT_TRUE(drive([&] { return call->getState() == State::StreamsRunning; }));
-    EXPECT_EQ(call->getParams()->getConferenceVideoLayout(), Conference::Layout::ActiveSpeaker);
-    EXPECT_EQ(call->getCurrentParams()->getConferenceVideoLayout(), Conference::Layout::ActiveSpeaker);
-    ASSERT_TRUE(settled(*renderers.at("carol")));
-    drive(
-        [&] {
-            EXPECT_FALSE(renderers.at("carol")->takeNewer()) << "carol's camera reached alice";
-            return false;
-        },
-        1s);
-    EXPECT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
-
-    params = partyList[0]->core->createCallParams(call);
-    params->setConferenceVideoLayout(Conference::Layout::Grid);
-    ASSERT_EQ(call->update(params), 0);
-    EXPECT_EQ(waitForCamera(*renderers.at("carol"), "carol"), "");
+    for (const auto layout : {Conference::Layout::ActiveSpeaker, Conference::Layout::Grid}) {
+        auto params = partyList[0]->core->createCallParams(call);
+        params->setConferenceVideoLayout(layout);
+        ASSERT_EQ(call->update(params), 0);
+        ASSERT_TRUE(drive([&] { return call->getState() == State::StreamsRunning; }));
+        EXPECT_EQ(call->getParams()->getConferenceVideoLayout(), layout);
+        EXPECT_EQ(call->getCurrentParams()->getConferenceVideoLayout(), layout);
+        // Pictures that come after the update.
+        for (const char *owner : {"bob", "carol"}) {
+            renderers.at(owner)->takeNewer();
+            EXPECT_EQ(waitForCamera(*renderers.at(owner), owner), "") << owner;
+        }
+    }
 }
 
-// In the active-speaker layout a side gets the camera of who is heard most, and not the others'.
-TEST_F(ConferenceVideo, activeSpeakerLayoutForwardsTheSpeakersCameraOnly) {
+// In the active-speaker layout a side gets every camera, the silent member's too for its side tile, without a pause,
+// and the call's own picture is the camera of who is heard most.
+TEST_F(ConferenceVideo, activeSpeakerLayoutBringsEveryCamera) {
     ASSERT_NO_FATAL_FAILURE(start(Conference::Layout::ActiveSpeaker, true));
-    ASSERT_TRUE(drive([&] {
-        const auto speaker = conferences[0]->getActiveSpeakerParticipantDevice();
-        return speaker && ownerOf(speaker) == "bob";
-    }));
+    ASSERT_NO_FATAL_FAILURE(expectEveryCameraAndTheSpeakerOnTheCall(0));
     auto renderers = bindOthers(0);
-    ASSERT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
-    // Carol is silent: her camera does not reach alice, while bob's goes on coming.
-    int bobPictures = 0;
+    std::map<std::string, int> pictures;
     drive(
         [&] {
-            EXPECT_FALSE(renderers.at("carol")->takeNewer()) << "carol's camera reached alice";
-            if (renderers.at("bob")->takeNewer())
-                ++bobPictures;
+            for (auto &[owner, renderer] : renderers)
+                if (renderer->takeNewer())
+                    ++pictures[owner];
             return false;
         },
         1500ms);
-    EXPECT_GT(bobPictures, 5);
+    EXPECT_GT(pictures["bob"], 5);
+    EXPECT_GT(pictures["carol"], 5);
 }
 
-// Calling a meeting's address asks for the layout from the first offer: in the active-speaker layout the organiser
-// gets the camera of who is heard most, and not the others', as in a group call the focus placed.
+// Calling a meeting's address asks for the layout from the first offer, and the organiser gets the cameras as in a
+// group call the focus placed.
 TEST_F(ConferenceVideo, meetingJoinedByItsAddressKeepsTheAskedLayout) {
     ASSERT_NO_FATAL_FAILURE(joinMeeting(Conference::Layout::ActiveSpeaker, true));
     EXPECT_EQ(conferences[0]->getCall()->getCurrentParams()->getConferenceVideoLayout(),
               Conference::Layout::ActiveSpeaker);
-    expectOnlyTheSpeakersCamera(0, "carol");
+    ASSERT_NO_FATAL_FAILURE(expectEveryCameraAndTheSpeakerOnTheCall(0));
 }
 
 // Carol calls a group call back from her history, with video: the call asks for her layout from its first offer,
-// and in the active-speaker layout she gets the camera of who is heard most, and not the others'.
+// and she gets every camera again, the one heard most on the call's picture.
 TEST_F(ConferenceVideo, groupCallCalledBackKeepsTheAskedLayout) {
     ASSERT_NO_FATAL_FAILURE(start(Conference::Layout::ActiveSpeaker, true));
     const auto address = conferences[0]->getConferenceAddress();
@@ -413,7 +390,8 @@ TEST_F(ConferenceVideo, groupCallCalledBackKeepsTheAskedLayout) {
     conferences[2] = nullptr;
     ASSERT_NO_FATAL_FAILURE(settleAll());
     EXPECT_EQ(conferences[2]->getCall(), back);
-    expectOnlyTheSpeakersCamera(2, "alice");
+    EXPECT_EQ(back->getCurrentParams()->getConferenceVideoLayout(), Conference::Layout::ActiveSpeaker);
+    ASSERT_NO_FATAL_FAILURE(expectEveryCameraAndTheSpeakerOnTheCall(2));
 }
 
 // Counts what one side hears of screen sharing.
