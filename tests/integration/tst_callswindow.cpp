@@ -1576,8 +1576,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(memberOf(find(window, "activeSpeakerSticker")) == &carol, 2000);
         // Her own picture fills the big tile.
         QTRY_VERIFY_WITH_TIMEOUT(showsOwnPattern(find(window, "activeSpeakerSticker"), carol.shift), EventTimeoutMs);
-        // Beside her, the three others.
+        // Beside her, the three others, each with its own picture: this side's camera first, then bob's and dave's.
+        // A side tile is wider than its picture, which fills its height.
         QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 3, EventTimeoutMs);
+        QSet<QString> besideHer;
+        for (const auto &name : sideTiles(window)) {
+            auto tile = find(window, qPrintable(name));
+            const auto member = memberOf(tile);
+            if (member)
+                besideHer << QLatin1String(member->user);
+            const int shift = member ? member->shift : 0;
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                tile->property("videoShown").toBool() &&
+                    patternMismatch(window->grabWindow(), sceneRect(tile), shift).isEmpty(),
+                qPrintable(name + QStringLiteral(": ") + patternMismatch(window->grabWindow(), sceneRect(tile), shift)),
+                EventTimeoutMs);
+        }
+        QCOMPARE(besideHer, (QSet<QString>{QStringLiteral("bob"), QStringLiteral("dave")}));
         screenshot(QStringLiteral("groupcall-carol-speaks"), window);
 
         // Bob's camera goes off: back in the grid his tile shows his avatar and no picture.
@@ -1594,15 +1609,20 @@ private slots:
                     return tile;
             return nullptr;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(tileOf(bob) && !tileOf(bob)->property("videoShown").toBool() &&
-                                     findItem(tileOf(bob), QStringLiteral("avatar"))->isVisible(),
-                                 EventTimeoutMs);
-        {
-            auto avatar = findItem(tileOf(bob), QStringLiteral("avatar"));
+        // His avatar is drawn, and no picture of his: looked at until the grid has settled on the change.
+        const auto avatarDrawn = [&]() {
+            auto tile = tileOf(bob);
+            auto avatar = tile ? findItem(tile, QStringLiteral("avatar")) : nullptr;
+            if (!avatar || !avatar->isVisible() || tile->property("videoShown").toBool())
+                return false;
             const QImage picture = window->grabWindow();
             const QRect disc = sceneRect(avatar);
-            QVERIFY(pixelsOfLightness(picture, disc, 200, 255) > disc.width() * disc.height() / 2);
-            QVERIFY(!patternMismatch(picture, sceneRect(tileOf(bob)).adjusted(20, 20, -20, -40), bob.shift).isEmpty());
+            return pixelsOfLightness(picture, disc, 200, 255) > disc.width() * disc.height() / 2 &&
+                   !patternMismatch(picture, sceneRect(tile).adjusted(20, 20, -20, -40), bob.shift).isEmpty();
+        };
+        if (!QTest::qWaitFor(avatarDrawn, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-bob-no-avatar"), window);
+            QFAIL("bob's tile does not show his avatar alone");
         }
         // The others still show their pictures.
         QTRY_VERIFY_WITH_TIMEOUT(showsOwnPattern(tileOf(carol), carol.shift), EventTimeoutMs);
