@@ -10,6 +10,7 @@
 #include "cores/call/CallList.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/setting/SettingsModel.hpp"
+#include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <testpeers/kamailio.hh>
@@ -37,7 +38,9 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -202,6 +205,28 @@ QStringList sideTiles(QQuickWindow *window) {
             tiles << name;
     }
     return tiles;
+}
+
+// The grid's tiles that are shown, in cell order.
+QList<QQuickItem *> gridTiles(QQuickWindow *window) {
+    QList<QQuickItem *> tiles;
+    for (int index = 0; index < 10; ++index)
+        if (auto tile = find(window, qPrintable(QStringLiteral("gridTile%1").arg(index))); tile && tile->isVisible())
+            tiles << tile;
+    return tiles;
+}
+
+// The address of the device a tile shows; empty for none.
+QString tileAddress(QQuickItem *tile) {
+    auto device = tile ? tile->property("participantDevice").value<QObject *>() : nullptr;
+    auto core = device ? device->property("core").value<QObject *>() : nullptr;
+    return core ? core->property("address").toString() : QString();
+}
+
+bool calledByTheFocus(const std::shared_ptr<VideoPeer> &peer) {
+    auto call = peer->call();
+    return call && call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus") &&
+           call->getState() == parlovox::Call::State::IncomingReceived;
 }
 
 QString loadedPanel(QQuickWindow *window) {
@@ -1444,9 +1469,7 @@ private slots:
             member.peer->setPatternShift(member.shift);
         }
         const auto memberOf = [&members](QQuickItem *tile) -> Member * {
-            auto device = tile ? tile->property("participantDevice").value<QObject *>() : nullptr;
-            auto core = device ? device->property("core").value<QObject *>() : nullptr;
-            const QString address = core ? core->property("address").toString() : QString();
+            const QString address = tileAddress(tile);
             for (auto &member : members)
                 if (address.startsWith(QStringLiteral("sip:%1@").arg(QLatin1String(member.user))))
                     return &member;
@@ -1519,13 +1542,8 @@ private slots:
         screenshot(QStringLiteral("groupcall-picked"), main);
         QVERIFY(clickItem(main, findItem(pane, QStringLiteral("groupCallButton"))));
 
-        const auto calledByFocus = [](const std::shared_ptr<VideoPeer> &peer) {
-            auto call = peer->call();
-            return call && call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus") &&
-                   call->getState() == parlovox::Call::State::IncomingReceived;
-        };
         for (const auto &member : members) {
-            QTRY_VERIFY2_WITH_TIMEOUT(calledByFocus(member.peer), focus.log().c_str(), EventTimeoutMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(calledByTheFocus(member.peer), focus.log().c_str(), EventTimeoutMs);
             QCOMPARE(member.peer->acceptWithVideo(), 0);
         }
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
@@ -1534,14 +1552,7 @@ private slots:
 
         // The grid: four tiles, this side's camera first, each peer's own pattern and name in its own tile.
         QVERIFY(chooseLayout(window, 0));
-        const auto gridTiles = [&window]() {
-            QList<QQuickItem *> tiles;
-            for (int index = 0; index < 8; ++index)
-                if (auto tile = find(window, qPrintable(QStringLiteral("gridTile%1").arg(index)));
-                    tile && tile->isVisible())
-                    tiles << tile;
-            return tiles;
-        };
+        const auto gridTiles = [&window]() { return ::gridTiles(window); };
         QTRY_COMPARE_WITH_TIMEOUT(gridTiles().size(), 4, EventTimeoutMs);
         const auto showsOwnPattern = [&](QQuickItem *tile, int shift) {
             return tile->property("videoShown").toBool() &&
@@ -1697,6 +1708,89 @@ private slots:
                                      !carolSees().contains(QStringLiteral("dave")),
                                  EventTimeoutMs);
         screenshot(QStringLiteral("groupcall-bob-removed"), window);
+    }
+
+    // Seven peers join: the grid holds six tiles, this side's camera first and five peers, each with his own
+    // picture; when one of the five leaves, a peer who waited takes the freed place.
+    void theGridHoldsSixTilesAndGivesAFreedPlaceToAWaitingDevice() {
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        std::map<QString, std::pair<int, std::shared_ptr<VideoPeer>>> members;
+        QStringList addresses;
+        int shift = 0;
+        for (const char *user : {"bob", "carol", "dave", "erin", "frank", "grace", "heidi"}) {
+            auto peer = registeredPeer(user);
+            QVERIFY(peer);
+            peer->setPatternShift(++shift);
+            members[QLatin1String(user)] = {shift, peer};
+            addresses << QString::fromStdString(peer->uri());
+        }
+        QVERIFY(inSdkThread([addresses]() {
+            QString error;
+            return ToolModel::createGroupCall(QStringLiteral("Eight"), addresses, &error);
+        }));
+        for (const auto &[user, member] : members) {
+            QTRY_VERIFY2_WITH_TIMEOUT(calledByTheFocus(member.second), focus.log().c_str(), EventTimeoutMs);
+            QCOMPARE(member.second->acceptWithVideo(), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> window = callsWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+        QVERIFY(chooseLayout(window, 0));
+        const auto devicesHere = []() {
+            return inSdkThread([]() {
+                auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+                auto conference = call ? call->getConference() : nullptr;
+                return conference ? int(conference->getParticipantDeviceList().size()) : 0;
+            });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(devicesHere(), 8, EventTimeoutMs);
+
+        // The user of the peer a tile shows; empty for this side's own.
+        const auto userOf = [](QQuickItem *tile) {
+            const QString address = tileAddress(tile);
+            return address.startsWith(QStringLiteral("sip:alice@")) ? QString() : address.section(u'@', 0, 0).mid(4);
+        };
+        const auto showsOwnPattern = [&](QQuickItem *tile) {
+            const QString user = userOf(tile);
+            const int expected = user.isEmpty() ? 0 : members.count(user) ? members.at(user).first : -1;
+            // A cell is as wide as its picture, which is centred in it.
+            return expected >= 0 && tile->property("videoShown").toBool() &&
+                   patternMismatch(window->grabWindow(), sceneRect(tile), expected).isEmpty();
+        };
+        // Six tiles of six devices, every one with its own picture, ours first.
+        const auto sixShown = [&]() {
+            const auto tiles = gridTiles(window);
+            QSet<QString> users;
+            for (auto tile : tiles)
+                users << userOf(tile);
+            return tiles.size() == 6 && users.size() == 6 && userOf(tiles.first()).isEmpty() &&
+                   std::all_of(tiles.begin(), tiles.end(), showsOwnPattern);
+        };
+        if (!QTest::qWaitFor(sixShown, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-eight-devices-wrong"), window);
+            QFAIL(qPrintable(QStringLiteral("%1 tiles").arg(gridTiles(window).size())));
+        }
+        screenshot(QStringLiteral("groupcall-eight-devices"), window);
+        QSet<QString> shownBefore;
+        for (auto tile : gridTiles(window))
+            shownBefore << userOf(tile);
+
+        // The peer in the second tile leaves: a peer who had no place takes one, and the grid stays at six.
+        const QString leaving = userOf(gridTiles(window).at(1));
+        QCOMPARE(members.at(leaving).second->call()->terminate(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(devicesHere(), 7, EventTimeoutMs);
+        const auto waiterShown = [&]() {
+            QSet<QString> users;
+            for (auto tile : gridTiles(window))
+                users << userOf(tile);
+            return sixShown() && !users.contains(leaving) && !(users - shownBefore).isEmpty();
+        };
+        if (!QTest::qWaitFor(waiterShown, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-seven-devices-wrong"), window);
+            QFAIL("no waiting peer took the freed place");
+        }
+        screenshot(QStringLiteral("groupcall-seven-devices"), window);
     }
 
     // Two calls merged from the call list into one conference at the server: the window then shows the meeting of
@@ -2092,11 +2186,9 @@ int main(int argc, char *argv[]) {
     gDisplay->exportEnvironment();
     try {
         testpeers::Kamailio::Options registrar;
-        registrar.users = {{"alice", "alice-secret"},
-                           {"bob", "bob-secret"},
-                           {"carol", "carol-secret"},
-                           {"dave", "dave-secret"},
-                           {"erin", "erin-secret"}};
+        registrar.users = {{"alice", "alice-secret"}, {"bob", "bob-secret"},    {"carol", "carol-secret"},
+                           {"dave", "dave-secret"},   {"erin", "erin-secret"},  {"frank", "frank-secret"},
+                           {"grace", "grace-secret"}, {"heidi", "heidi-secret"}};
         registrar.transports = {testpeers::Transport::Udp};
         gRegistrar = std::make_unique<testpeers::Kamailio>(registrar);
     } catch (const std::exception &error) {
