@@ -3,6 +3,8 @@
 #include "Proxy.hpp"
 #include "Thread.hpp"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 
 LimitProxy::LimitProxy(QObject *parent) : QSortFilterProxyModel(parent) {
@@ -15,6 +17,9 @@ LimitProxy::LimitProxy(QObject *parent) : QSortFilterProxyModel(parent) {
 void LimitProxy::setFilterProxy(SortFilterProxy *filterProxy) {
     Thread::mustBeInMainThread(modelContext(this, Q_FUNC_INFO));
     if (!filterProxy) {
+        // Only a proxy going away lets its rows go. A view told of it by a reset would be torn down with the same
+        // item tree and clear delegates that are already freed; a view that lives on learns it from destroyed().
+        const QSignalBlocker quiet(this);
         QSortFilterProxyModel::setSourceModel(nullptr);
         return;
     }

@@ -19,7 +19,8 @@ class LimitProxy : public QSortFilterProxyModel {
 public:
     explicit LimitProxy(QObject *parent = nullptr);
 
-    // Not owned: the filter proxy belongs to its list, which the concrete proxy keeps alive.
+    // Not owned: the filter proxy belongs to its list, which the concrete proxy keeps alive. Null only from a
+    // proxy's destructor, which tells its views nothing.
     void setFilterProxy(SortFilterProxy *filterProxy);
 
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
