@@ -317,7 +317,7 @@ private slots:
     }
 
     // The detail pane shows the meeting; its edit button moves it half an hour later, which is sent again: the
-    // invitees' conversations get a card with the new hours. An edit to a zero duration is refused.
+    // invitees' conversations get a card with the new hours. An end at or before the start ends the next day.
     void editingTheTimeSendsTheUpdate() {
         openTab(3);
         QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
@@ -335,15 +335,23 @@ private slots:
         QVERIFY(waitFor([]() { return find("editMeetingForm") != nullptr; }));
         QVERIFY(settled());
         auto form = find("editMeetingForm");
-        // The end set to the start: refused.
-        QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1000")));
-        QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)).isEmpty(); }));
-        QVERIFY(click(find("saveMeetingButton")));
-        QVERIFY(waitFor([]() {
-            return toasts().contains(
-                QStringLiteral("The end of the conference must be more recent than its beginning"));
-        }));
-        screenshot(mainWindow(), QStringLiteral("refused-duration"));
+        auto record = form->property("conferenceInfoGui").value<QObject *>()->property("core").value<QObject *>();
+        QVERIFY(record);
+        struct End {
+            const char *typed;
+            const char *duration;
+            int minutes;
+        };
+        for (const auto &end : {End{"0900", "23h", 23 * 60}, End{"1000", "24h", 24 * 60}}) {
+            QVERIFY(typeTime(find("meetingEndHour", form), QLatin1String(end.typed)));
+            QVERIFY2(
+                waitFor([&]() { return textOf(find("meetingDurationText", form)) == QLatin1String(end.duration); }),
+                qPrintable(end.typed + (" " + textOf(find("meetingDurationText", form)))));
+            QCOMPARE(record->property("duration").toInt(), end.minutes);
+            QCOMPARE(record->property("endDateTime").toDateTime(),
+                     QDateTime(mStart.date().addDays(1), QTime::fromString(QLatin1String(end.typed), "hhmm")));
+        }
+        screenshot(mainWindow(), QStringLiteral("next-day-end"));
         // 10:30 to 11:30.
         QVERIFY(typeTime(find("meetingStartHour", form), QStringLiteral("1030")));
         QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1215")));
@@ -477,14 +485,15 @@ private slots:
         }));
         QTest::keyClick(mainWindow(), Qt::Key_Right);
         QTest::keyClick(mainWindow(), Qt::Key_Return);
-        // The end follows the start an hour later, within the start's day.
+        // The end follows the start an hour later, on the next day past midnight.
         struct Hours {
             const char *typed;
             const char *end;
             const char *duration;
         };
-        for (const auto &hours : {Hours{"2230", "23:30", "1h"}, Hours{"2300", "23:00", ""},
-                                  Hours{"0945", "10:45", "1h"}, Hours{"1000", "11:00", "1h"}}) {
+        for (const auto &hours :
+             {Hours{"2230", "23:30", "1h"}, Hours{"2300", "00:00", "1h"}, Hours{"2345", "00:45", "1h"},
+              Hours{"0945", "10:45", "1h"}, Hours{"1000", "11:00", "1h"}}) {
             QVERIFY(typeTime(find("meetingStartHour", form), QLatin1String(hours.typed)));
             QVERIFY2(waitFor([&]() {
                          return find("meetingEndHour", form)->property("selectedTimeString").toString() ==
