@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -404,6 +406,47 @@ private slots:
         screenshot(callsWindow(), QStringLiteral("in-meeting"));
         inSdkThread([]() { chatpeers::programCore()->terminateAllCalls(); });
         QVERIFY(waitFor([]() { return !callsWindow() || !callsWindow()->isVisible(); }));
+    }
+
+    // Whether the invitees can be told of a deletion is known once the engine has said whose meeting it is: until
+    // then the detail pane's delete action waits, rather than offering a deletion the invitees never hear of.
+    void deletingWaitsUntilTheOrganiserIsKnown() {
+        openTab(3);
+        QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
+        QVERIFY(settled());
+        QVERIFY(click(find("scrollToCurrentDateButton")));
+        QVERIFY(waitFor([]() { return !find("meetingDetail"); }));
+        QVERIFY(settled());
+
+        // The SDK thread held busy while the pane asks.
+        auto gate = std::make_shared<QSemaphore>();
+        auto held = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            App::getParlovoxThread()->getContextObject(),
+            [gate, held]() {
+                held->release();
+                gate->tryAcquire(1, EventTimeoutMs);
+            },
+            Qt::QueuedConnection);
+        const auto release = qScopeGuard([gate]() { gate->release(); });
+        QVERIFY(held->tryAcquire(1, EventTimeoutMs));
+        QVERIFY(click(cardOf(rowOf(QString::fromLatin1(Subject)))));
+        QVERIFY(waitFor([]() { return find("meetingDetail") != nullptr; }));
+        QVERIFY(settled());
+        QVERIFY(click(find("meetingDetailMenu", find("meetingDetail"))));
+        QQuickItem *button = nullptr;
+        QVERIFY(waitFor([&]() { return (button = findInWindow("meetingDetailDeleteButton")) != nullptr; }));
+        QVERIFY(!button->isEnabled());
+        screenshot(mainWindow(), QStringLiteral("delete-waiting"));
+
+        gate->release();
+        QVERIFY(waitFor([&]() { return button->isEnabled(); }));
+        QVERIFY(click(button));
+        QVERIFY(waitFor([]() { return findInWindow("cancelAndDeleteButton") != nullptr; }));
+        screenshot(mainWindow(), QStringLiteral("delete-known"));
+        QVERIFY(click(findInWindow("deleteBackButton")));
+        QVERIFY(waitFor([]() { return !findInWindow("cancelAndDeleteButton"); }));
+        QCOMPARE(storedMeetings(), 1);
     }
 
     // The row's menu deletes the meeting; as its organiser the user may cancel it first, which tells the
