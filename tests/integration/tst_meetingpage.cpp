@@ -22,6 +22,7 @@
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
 #include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
 #include <parlovox/conference_info.hh>
 #include <parlovox/content.hh>
 #include <parlovox/core.hh>
@@ -44,6 +45,12 @@ using mainwindowitems::findNamed;
 using mainwindowitems::findTextHolding;
 using mainwindowitems::mainWindow;
 using mainwindowitems::type;
+
+#ifdef QUILBEX7_MEETINGS_ENCRYPTED
+constexpr bool EncryptedInvitations = true;
+#else
+constexpr bool EncryptedInvitations = false;
+#endif
 
 constexpr auto Subject = "Quarterly planning";
 constexpr auto Description = "Bring the figures";
@@ -102,7 +109,8 @@ class MeetingPageTest : public QObject {
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
         window->update();
         waitFor([&]() { return swapped.count() > 0; });
-        displayScreenshot(*chatpeers::environment().display, QStringLiteral("meetingpage-") + name);
+        displayScreenshot(*chatpeers::environment().display,
+                          QLatin1String(EncryptedInvitations ? "meetingpage-encrypted-" : "meetingpage-") + name);
     }
     // The texts of the main window's toasts now shown.
     static QStringList toasts() {
@@ -166,11 +174,13 @@ class MeetingPageTest : public QObject {
         });
         return found;
     }
-    // The invitations a peer received, by their iCalendar content.
     static bool isInvitation(const std::shared_ptr<parlovox::ChatMessage> &message) {
-        const auto contents = message->getContents();
-        return std::any_of(contents.begin(), contents.end(),
-                           [](const auto &content) { return content->isIcalendar(); });
+        return message->hasConferenceInvitationContent();
+    }
+    // The conversation list names what the last invitation was, never its iCalendar.
+    static bool previewSays(const QString &summary) {
+        return waitFor([&]() { return findTextHolding(find("chatListView"), summary) != nullptr; }) &&
+               !findTextHolding(find("chatListView"), QStringLiteral("VCALENDAR"));
     }
     static int invitationsReceivedBy(const std::shared_ptr<ChatPeer> &peer) {
         return int(std::count_if(peer->received().begin(), peer->received().end(), isInvitation));
@@ -184,6 +194,11 @@ private slots:
         mCarol = ChatPeer::make("carol");
         QVERIFY(mBob->waitRegistered());
         QVERIFY(mCarol->waitRegistered());
+        if (EncryptedInvitations) {
+            QVERIFY(
+                waitFor([]() { return inSdkThread([]() { return chatpeers::programCore()->kestX3DhAvailable(); }); }));
+            QVERIFY(waitFor([this]() { return mBob->keysAvailable() && mCarol->keysAvailable(); }));
+        }
         for (auto [name, peer] : {std::pair{"Bob Builder", mBob}, {"Carol Singer", mCarol}})
             inSdkThread([name = std::string(name), uri = peer->uri()]() {
                 auto contact = chatpeers::programCore()->createFriend();
@@ -299,8 +314,16 @@ private slots:
         QVERIFY(!find("meetingDetail"));
         screenshot(mainWindow(), QStringLiteral("today"));
 
-        // Its invitees are told.
-        QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 1 && invitationsReceivedBy(mCarol) == 1; }));
+        // Its invitees are told, end-to-end encrypted when the key server is there (the rooms' keys are fetched
+        // first, which takes its time).
+        QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 1 && invitationsReceivedBy(mCarol) == 1; },
+                        60000));
+        for (const auto &peer : {mBob, mCarol})
+            for (const auto &message : peer->received())
+                if (isInvitation(message))
+                    QCOMPARE(message->getChatRoom()->hasCapability(
+                                 static_cast<int>(parlovox::ChatRoom::Capabilities::Encrypted)),
+                             EncryptedInvitations);
         // Under tomorrow's date, today holding the note that nothing happens today.
         QCOMPARE(textOf(findNamed(row, QStringLiteral("meetingDayNumber"))->childItems().first()),
                  QString::number(mStart.date().day()));
@@ -315,6 +338,7 @@ private slots:
             QCOMPARE(textOf(findNamed(cards.first(), QStringLiteral("invitationDayNumber"))),
                      QString::number(mStart.date().day()));
         }
+        QVERIFY(previewSays(QStringLiteral("Meeting invitation")));
         screenshot(mainWindow(), QStringLiteral("card-sent"));
     }
 
@@ -372,6 +396,7 @@ private slots:
         QVERIFY(waitFor([&]() { return (cards = cardsWith(mBob)).size() == 2; }));
         QCOMPARE(textOf(findNamed(cards.last(), QStringLiteral("invitationTimeRange"))),
                  QStringLiteral("from 10:30 to 11:30 (UTC0)"));
+        QVERIFY(previewSays(QStringLiteral("Meeting modification")));
         screenshot(mainWindow(), QStringLiteral("card-updated"));
     }
 
@@ -480,6 +505,7 @@ private slots:
         QCOMPARE(textOf(findNamed(cards.last(), QStringLiteral("invitationStateText"))),
                  QStringLiteral("Meeting has been cancelled :"));
         QVERIFY(!findNamed(cards.last()->parentItem(), QStringLiteral("invitationJoinButton")));
+        QVERIFY(previewSays(QStringLiteral("Meeting cancellation")));
         screenshot(mainWindow(), QStringLiteral("card-cancelled"));
     }
 
@@ -605,6 +631,7 @@ int main(int argc, char *argv[]) {
     chatpeers::Options options;
     options.users = {"bob", "carol"};
     options.conferenceServer = true;
+    options.keyServer = EncryptedInvitations;
     options.display = true;
     return chatpeers::run<MeetingPageTest>(argc, argv, options);
 }
