@@ -15,6 +15,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,7 @@ using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
 using mainwindowitems::callsWindow;
+using mainwindowitems::clickOn;
 using mainwindowitems::collectNamed;
 using mainwindowitems::findNamed;
 using mainwindowitems::findTextHolding;
@@ -94,17 +96,11 @@ class MeetingPageTest : public QObject {
                 return item;
         return nullptr;
     }
-    static bool clickOn(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
-        if (!item || !item->isVisible() || !item->isEnabled() || !window->isExposed())
-            return false;
-        if (!QQuickTest::qWaitForPolish(window))
-            return false;
-        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseMove(window, centre);
-        QTest::mouseClick(window, button, Qt::NoModifier, centre);
-        return true;
-    }
     static bool click(QQuickItem *item) { return clickOn(mainWindow(), item); }
+    // A list's row, looked up again until a click lands on it: lists make their rows again as data comes.
+    static bool clickRow(const std::function<QQuickItem *()> &lookup, Qt::MouseButton button = Qt::LeftButton) {
+        return waitFor([&]() { return clickOn(mainWindow(), lookup(), button); });
+    }
     static void screenshot(QQuickWindow *window, const QString &name) {
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
         window->update();
@@ -279,7 +275,7 @@ private slots:
         QVERIFY(!find("applyParticipantsButton")->isEnabled());
         for (const char *name : {"Bob Builder", "Carol Singer"}) {
             QVERIFY(waitFor([&]() { return findTextHolding(find("contactList", picker), name) != nullptr; }));
-            QVERIFY(click(findTextHolding(find("contactList", picker), name)));
+            QVERIFY(clickRow([&]() { return findTextHolding(find("contactList", picker), name); }));
         }
         QVERIFY(waitFor([&]() { return picker->property("selectedParticipantsCount").toInt() == 2; }));
         screenshot(mainWindow(), QStringLiteral("participants"));
@@ -347,7 +343,7 @@ private slots:
     void editingTheTimeSendsTheUpdate() {
         openTab(3);
         QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
-        QVERIFY(click(cardOf(rowOf(QString::fromLatin1(Subject)))));
+        QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }));
         QVERIFY(waitFor([]() { return find("meetingDetail") != nullptr; }));
         QVERIFY(settled());
         auto detail = find("meetingDetail");
@@ -405,7 +401,7 @@ private slots:
     void joiningFromTheDetailPaneReachesTheConference() {
         openTab(3);
         QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
-        QVERIFY(click(cardOf(rowOf(QString::fromLatin1(Subject)))));
+        QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }));
         QVERIFY(waitFor([]() { return find("meetingJoinButton") != nullptr; }));
         QVERIFY(settled());
         QVERIFY(click(find("meetingJoinButton")));
@@ -455,7 +451,7 @@ private slots:
             Qt::QueuedConnection);
         const auto release = qScopeGuard([gate]() { gate->release(); });
         QVERIFY(held->tryAcquire(1, EventTimeoutMs));
-        QVERIFY(click(cardOf(rowOf(QString::fromLatin1(Subject)))));
+        QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }));
         QVERIFY(waitFor([]() { return find("meetingDetail") != nullptr; }));
         QVERIFY(settled());
         QVERIFY(click(find("meetingDetailMenu", find("meetingDetail"))));
@@ -480,8 +476,7 @@ private slots:
         openTab(3);
         QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
         QVERIFY(settled());
-        auto card = cardOf(rowOf(QString::fromLatin1(Subject)));
-        QVERIFY(clickOn(mainWindow(), card, Qt::RightButton));
+        QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }, Qt::RightButton));
         QVERIFY(waitFor([]() {
             auto button = findInWindow("meetingDeleteButton");
             return button && button->isEnabled();
@@ -601,7 +596,7 @@ private slots:
         QVERIFY(settled());
         auto picker = find("addParticipantsForm");
         QVERIFY(waitFor([&]() { return findTextHolding(find("contactList", picker), "Bob Builder") != nullptr; }));
-        QVERIFY(click(findTextHolding(find("contactList", picker), "Bob Builder")));
+        QVERIFY(clickRow([&]() { return findTextHolding(find("contactList", picker), "Bob Builder"); }));
         QVERIFY(waitFor([&]() { return picker->property("selectedParticipantsCount").toInt() == 1; }));
         QVERIFY(click(find("applyParticipantsButton")));
         QVERIFY(waitFor([]() { return find("createMeetingForm") != nullptr; }));
