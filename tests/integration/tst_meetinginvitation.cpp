@@ -105,10 +105,12 @@ class MeetingInvitationTest : public QObject {
         QVERIFY(clickOn(mainWindow(), button));
         QVERIFY(waitFor([]() { return find("chatListItem") != nullptr; }));
         QVERIFY(waitFor([]() { return findTextHolding(find("chatListView"), QStringLiteral("bob")) != nullptr; }));
-        // The list may make its rows again as messages come: the row is looked up until a click lands on one.
-        QVERIFY(waitFor(
-            []() { return clickOn(mainWindow(), findTextHolding(find("chatListView"), QStringLiteral("bob"))); }));
-        QVERIFY(waitFor([]() { return messageList() != nullptr; }));
+        // The list may make its rows again, or move them, as messages come: the row is looked up and clicked again
+        // until the conversation opens.
+        QVERIFY(waitFor([]() {
+            clickOn(mainWindow(), findTextHolding(find("chatListView"), QStringLiteral("bob")));
+            return waitFor([]() { return messageList() != nullptr; }, 3000);
+        }));
     }
 
     // Bob hands the meeting to the conference server, then invites its participants by message.
