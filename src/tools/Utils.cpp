@@ -161,6 +161,10 @@ int Utils::timeOffset(const QTime &start, const QTime &end) {
     return DateArithmetic::timeOffset(start, end);
 }
 
+QDateTime Utils::endAfter(const QDateTime &start, const QDateTime &end) {
+    return DateArithmetic::endAfter(start, end);
+}
+
 int Utils::daysOffset(const QDateTime &start, const QDateTime &end) {
     return DateArithmetic::daysOffset(start, end);
 }

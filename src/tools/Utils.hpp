@@ -86,6 +86,7 @@ public:
     Q_INVOKABLE static QDateTime addSecs(const QDateTime &date, int secs);
     Q_INVOKABLE static QDateTime addYears(const QDateTime &date, int years);
     Q_INVOKABLE static int timeOffset(const QTime &start, const QTime &end);
+    Q_INVOKABLE static QDateTime endAfter(const QDateTime &start, const QDateTime &end);
     Q_INVOKABLE static int daysOffset(const QDateTime &start, const QDateTime &end);
 
     // Names, countries and security codes.

@@ -32,6 +32,7 @@ using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
 using mainwindowitems::callsWindow;
+using mainwindowitems::clickOn;
 using mainwindowitems::collectNamed;
 using mainwindowitems::findNamed;
 using mainwindowitems::findTextHolding;
@@ -77,17 +78,6 @@ class MeetingInvitationTest : public QObject {
     }
     static QQuickItem *messageList() { return find("chatMessagesListView", find("selectedChatView")); }
 
-    static bool clickOn(QQuickWindow *window, QQuickItem *item) {
-        if (!item || !item->isVisible() || !item->isEnabled() || !window->isExposed())
-            return false;
-        if (!QQuickTest::qWaitForPolish(window))
-            return false;
-        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseMove(window, centre);
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
-        return true;
-    }
-
     static void screenshot(QQuickWindow *window, const QString &name) {
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
         window->update();
@@ -115,8 +105,12 @@ class MeetingInvitationTest : public QObject {
         QVERIFY(clickOn(mainWindow(), button));
         QVERIFY(waitFor([]() { return find("chatListItem") != nullptr; }));
         QVERIFY(waitFor([]() { return findTextHolding(find("chatListView"), QStringLiteral("bob")) != nullptr; }));
-        QVERIFY(clickOn(mainWindow(), findTextHolding(find("chatListView"), QStringLiteral("bob"))));
-        QVERIFY(waitFor([]() { return messageList() != nullptr; }));
+        // The list may make its rows again, or move them, as messages come: the row is looked up and clicked again
+        // until the conversation opens.
+        QVERIFY(waitFor([]() {
+            clickOn(mainWindow(), findTextHolding(find("chatListView"), QStringLiteral("bob")));
+            return waitFor([]() { return messageList() != nullptr; }, 3000);
+        }));
     }
 
     // Bob hands the meeting to the conference server, then invites its participants by message.

@@ -8,11 +8,14 @@
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
 #include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
 #include <parlovox/conference_info.hh>
 #include <parlovox/content.hh>
 #include <parlovox/core.hh>
@@ -37,11 +41,18 @@ using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
 using mainwindowitems::callsWindow;
+using mainwindowitems::clickOn;
 using mainwindowitems::collectNamed;
 using mainwindowitems::findNamed;
 using mainwindowitems::findTextHolding;
 using mainwindowitems::mainWindow;
 using mainwindowitems::type;
+
+#ifdef QUILBEX7_MEETINGS_ENCRYPTED
+constexpr bool EncryptedInvitations = true;
+#else
+constexpr bool EncryptedInvitations = false;
+#endif
 
 constexpr auto Subject = "Quarterly planning";
 constexpr auto Description = "Bring the figures";
@@ -85,22 +96,17 @@ class MeetingPageTest : public QObject {
                 return item;
         return nullptr;
     }
-    static bool clickOn(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
-        if (!item || !item->isVisible() || !item->isEnabled() || !window->isExposed())
-            return false;
-        if (!QQuickTest::qWaitForPolish(window))
-            return false;
-        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseMove(window, centre);
-        QTest::mouseClick(window, button, Qt::NoModifier, centre);
-        return true;
-    }
     static bool click(QQuickItem *item) { return clickOn(mainWindow(), item); }
+    // A list's row, looked up again until a click lands on it: lists make their rows again as data comes.
+    static bool clickRow(const std::function<QQuickItem *()> &lookup, Qt::MouseButton button = Qt::LeftButton) {
+        return waitFor([&]() { return clickOn(mainWindow(), lookup(), button); });
+    }
     static void screenshot(QQuickWindow *window, const QString &name) {
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
         window->update();
         waitFor([&]() { return swapped.count() > 0; });
-        displayScreenshot(*chatpeers::environment().display, QStringLiteral("meetingpage-") + name);
+        displayScreenshot(*chatpeers::environment().display,
+                          QLatin1String(EncryptedInvitations ? "meetingpage-encrypted-" : "meetingpage-") + name);
     }
     // The texts of the main window's toasts now shown.
     static QStringList toasts() {
@@ -164,11 +170,13 @@ class MeetingPageTest : public QObject {
         });
         return found;
     }
-    // The invitations a peer received, by their iCalendar content.
     static bool isInvitation(const std::shared_ptr<parlovox::ChatMessage> &message) {
-        const auto contents = message->getContents();
-        return std::any_of(contents.begin(), contents.end(),
-                           [](const auto &content) { return content->isIcalendar(); });
+        return message->hasConferenceInvitationContent();
+    }
+    // The conversation list names what the last invitation was, never its iCalendar.
+    static bool previewSays(const QString &summary) {
+        return waitFor([&]() { return findTextHolding(find("chatListView"), summary) != nullptr; }) &&
+               !findTextHolding(find("chatListView"), QStringLiteral("VCALENDAR"));
     }
     static int invitationsReceivedBy(const std::shared_ptr<ChatPeer> &peer) {
         return int(std::count_if(peer->received().begin(), peer->received().end(), isInvitation));
@@ -182,6 +190,11 @@ private slots:
         mCarol = ChatPeer::make("carol");
         QVERIFY(mBob->waitRegistered());
         QVERIFY(mCarol->waitRegistered());
+        if (EncryptedInvitations) {
+            QVERIFY(
+                waitFor([]() { return inSdkThread([]() { return chatpeers::programCore()->kestX3DhAvailable(); }); }));
+            QVERIFY(waitFor([this]() { return mBob->keysAvailable() && mCarol->keysAvailable(); }));
+        }
         for (auto [name, peer] : {std::pair{"Bob Builder", mBob}, {"Carol Singer", mCarol}})
             inSdkThread([name = std::string(name), uri = peer->uri()]() {
                 auto contact = chatpeers::programCore()->createFriend();
@@ -262,7 +275,7 @@ private slots:
         QVERIFY(!find("applyParticipantsButton")->isEnabled());
         for (const char *name : {"Bob Builder", "Carol Singer"}) {
             QVERIFY(waitFor([&]() { return findTextHolding(find("contactList", picker), name) != nullptr; }));
-            QVERIFY(click(findTextHolding(find("contactList", picker), name)));
+            QVERIFY(clickRow([&]() { return findTextHolding(find("contactList", picker), name); }));
         }
         QVERIFY(waitFor([&]() { return picker->property("selectedParticipantsCount").toInt() == 2; }));
         screenshot(mainWindow(), QStringLiteral("participants"));
@@ -297,8 +310,16 @@ private slots:
         QVERIFY(!find("meetingDetail"));
         screenshot(mainWindow(), QStringLiteral("today"));
 
-        // Its invitees are told.
-        QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 1 && invitationsReceivedBy(mCarol) == 1; }));
+        // Its invitees are told, end-to-end encrypted when the key server is there (the rooms' keys are fetched
+        // first, which takes its time).
+        QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 1 && invitationsReceivedBy(mCarol) == 1; },
+                        60000));
+        for (const auto &peer : {mBob, mCarol})
+            for (const auto &message : peer->received())
+                if (isInvitation(message))
+                    QCOMPARE(message->getChatRoom()->hasCapability(
+                                 static_cast<int>(parlovox::ChatRoom::Capabilities::Encrypted)),
+                             EncryptedInvitations);
         // Under tomorrow's date, today holding the note that nothing happens today.
         QCOMPARE(textOf(findNamed(row, QStringLiteral("meetingDayNumber"))->childItems().first()),
                  QString::number(mStart.date().day()));
@@ -313,15 +334,16 @@ private slots:
             QCOMPARE(textOf(findNamed(cards.first(), QStringLiteral("invitationDayNumber"))),
                      QString::number(mStart.date().day()));
         }
+        QVERIFY(previewSays(QStringLiteral("Meeting invitation")));
         screenshot(mainWindow(), QStringLiteral("card-sent"));
     }
 
     // The detail pane shows the meeting; its edit button moves it half an hour later, which is sent again: the
-    // invitees' conversations get a card with the new hours. An edit to a zero duration is refused.
+    // invitees' conversations get a card with the new hours. An end at or before the start ends the next day.
     void editingTheTimeSendsTheUpdate() {
         openTab(3);
         QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
-        QVERIFY(click(cardOf(rowOf(QString::fromLatin1(Subject)))));
+        QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }));
         QVERIFY(waitFor([]() { return find("meetingDetail") != nullptr; }));
         QVERIFY(settled());
         auto detail = find("meetingDetail");
@@ -335,15 +357,23 @@ private slots:
         QVERIFY(waitFor([]() { return find("editMeetingForm") != nullptr; }));
         QVERIFY(settled());
         auto form = find("editMeetingForm");
-        // The end set to the start: refused.
-        QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1000")));
-        QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)).isEmpty(); }));
-        QVERIFY(click(find("saveMeetingButton")));
-        QVERIFY(waitFor([]() {
-            return toasts().contains(
-                QStringLiteral("The end of the conference must be more recent than its beginning"));
-        }));
-        screenshot(mainWindow(), QStringLiteral("refused-duration"));
+        auto record = form->property("conferenceInfoGui").value<QObject *>()->property("core").value<QObject *>();
+        QVERIFY(record);
+        struct End {
+            const char *typed;
+            const char *duration;
+            int minutes;
+        };
+        for (const auto &end : {End{"0900", "23h", 23 * 60}, End{"1000", "24h", 24 * 60}}) {
+            QVERIFY(typeTime(find("meetingEndHour", form), QLatin1String(end.typed)));
+            QVERIFY2(
+                waitFor([&]() { return textOf(find("meetingDurationText", form)) == QLatin1String(end.duration); }),
+                qPrintable(end.typed + (" " + textOf(find("meetingDurationText", form)))));
+            QCOMPARE(record->property("duration").toInt(), end.minutes);
+            QCOMPARE(record->property("endDateTime").toDateTime(),
+                     QDateTime(mStart.date().addDays(1), QTime::fromString(QLatin1String(end.typed), "hhmm")));
+        }
+        screenshot(mainWindow(), QStringLiteral("next-day-end"));
         // 10:30 to 11:30.
         QVERIFY(typeTime(find("meetingStartHour", form), QStringLiteral("1030")));
         QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1215")));
@@ -362,6 +392,7 @@ private slots:
         QVERIFY(waitFor([&]() { return (cards = cardsWith(mBob)).size() == 2; }));
         QCOMPARE(textOf(findNamed(cards.last(), QStringLiteral("invitationTimeRange"))),
                  QStringLiteral("from 10:30 to 11:30 (UTC0)"));
+        QVERIFY(previewSays(QStringLiteral("Meeting modification")));
         screenshot(mainWindow(), QStringLiteral("card-updated"));
     }
 
@@ -370,7 +401,7 @@ private slots:
     void joiningFromTheDetailPaneReachesTheConference() {
         openTab(3);
         QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
-        QVERIFY(click(cardOf(rowOf(QString::fromLatin1(Subject)))));
+        QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }));
         QVERIFY(waitFor([]() { return find("meetingJoinButton") != nullptr; }));
         QVERIFY(settled());
         QVERIFY(click(find("meetingJoinButton")));
@@ -398,14 +429,54 @@ private slots:
         QVERIFY(waitFor([]() { return !callsWindow() || !callsWindow()->isVisible(); }));
     }
 
+    // Whether the invitees can be told of a deletion is known once the engine has said whose meeting it is: until
+    // then the detail pane's delete action waits, rather than offering a deletion the invitees never hear of.
+    void deletingWaitsUntilTheOrganiserIsKnown() {
+        openTab(3);
+        QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
+        QVERIFY(settled());
+        QVERIFY(click(find("scrollToCurrentDateButton")));
+        QVERIFY(waitFor([]() { return !find("meetingDetail"); }));
+        QVERIFY(settled());
+
+        // The SDK thread held busy while the pane asks.
+        auto gate = std::make_shared<QSemaphore>();
+        auto held = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            App::getParlovoxThread()->getContextObject(),
+            [gate, held]() {
+                held->release();
+                gate->tryAcquire(1, EventTimeoutMs);
+            },
+            Qt::QueuedConnection);
+        const auto release = qScopeGuard([gate]() { gate->release(); });
+        QVERIFY(held->tryAcquire(1, EventTimeoutMs));
+        QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }));
+        QVERIFY(waitFor([]() { return find("meetingDetail") != nullptr; }));
+        QVERIFY(settled());
+        QVERIFY(click(find("meetingDetailMenu", find("meetingDetail"))));
+        QQuickItem *button = nullptr;
+        QVERIFY(waitFor([&]() { return (button = findInWindow("meetingDetailDeleteButton")) != nullptr; }));
+        QVERIFY(!button->isEnabled());
+        screenshot(mainWindow(), QStringLiteral("delete-waiting"));
+
+        gate->release();
+        QVERIFY(waitFor([&]() { return button->isEnabled(); }));
+        QVERIFY(click(button));
+        QVERIFY(waitFor([]() { return findInWindow("cancelAndDeleteButton") != nullptr; }));
+        screenshot(mainWindow(), QStringLiteral("delete-known"));
+        QVERIFY(click(findInWindow("deleteBackButton")));
+        QVERIFY(waitFor([]() { return !findInWindow("cancelAndDeleteButton"); }));
+        QCOMPARE(storedMeetings(), 1);
+    }
+
     // The row's menu deletes the meeting; as its organiser the user may cancel it first, which tells the
     // invitees: their cards show it cancelled without Join, and the list no longer holds it.
     void cancellingAndDeletingFromTheListTellsTheInvitees() {
         openTab(3);
         QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
         QVERIFY(settled());
-        auto card = cardOf(rowOf(QString::fromLatin1(Subject)));
-        QVERIFY(clickOn(mainWindow(), card, Qt::RightButton));
+        QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }, Qt::RightButton));
         QVERIFY(waitFor([]() {
             auto button = findInWindow("meetingDeleteButton");
             return button && button->isEnabled();
@@ -429,6 +500,7 @@ private slots:
         QCOMPARE(textOf(findNamed(cards.last(), QStringLiteral("invitationStateText"))),
                  QStringLiteral("Meeting has been cancelled :"));
         QVERIFY(!findNamed(cards.last()->parentItem(), QStringLiteral("invitationJoinButton")));
+        QVERIFY(previewSays(QStringLiteral("Meeting cancellation")));
         screenshot(mainWindow(), QStringLiteral("card-cancelled"));
     }
 
@@ -477,14 +549,15 @@ private slots:
         }));
         QTest::keyClick(mainWindow(), Qt::Key_Right);
         QTest::keyClick(mainWindow(), Qt::Key_Return);
-        // The end follows the start an hour later, within the start's day.
+        // The end follows the start an hour later, on the next day past midnight.
         struct Hours {
             const char *typed;
             const char *end;
             const char *duration;
         };
-        for (const auto &hours : {Hours{"2230", "23:30", "1h"}, Hours{"2300", "23:00", ""},
-                                  Hours{"0945", "10:45", "1h"}, Hours{"1000", "11:00", "1h"}}) {
+        for (const auto &hours :
+             {Hours{"2230", "23:30", "1h"}, Hours{"2300", "00:00", "1h"}, Hours{"2345", "00:45", "1h"},
+              Hours{"0945", "10:45", "1h"}, Hours{"1000", "11:00", "1h"}}) {
             QVERIFY(typeTime(find("meetingStartHour", form), QLatin1String(hours.typed)));
             QVERIFY2(waitFor([&]() {
                          return find("meetingEndHour", form)->property("selectedTimeString").toString() ==
@@ -523,7 +596,7 @@ private slots:
         QVERIFY(settled());
         auto picker = find("addParticipantsForm");
         QVERIFY(waitFor([&]() { return findTextHolding(find("contactList", picker), "Bob Builder") != nullptr; }));
-        QVERIFY(click(findTextHolding(find("contactList", picker), "Bob Builder")));
+        QVERIFY(clickRow([&]() { return findTextHolding(find("contactList", picker), "Bob Builder"); }));
         QVERIFY(waitFor([&]() { return picker->property("selectedParticipantsCount").toInt() == 1; }));
         QVERIFY(click(find("applyParticipantsButton")));
         QVERIFY(waitFor([]() { return find("createMeetingForm") != nullptr; }));
@@ -553,6 +626,7 @@ int main(int argc, char *argv[]) {
     chatpeers::Options options;
     options.users = {"bob", "carol"};
     options.conferenceServer = true;
+    options.keyServer = EncryptedInvitations;
     options.display = true;
     return chatpeers::run<MeetingPageTest>(argc, argv, options);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -85,11 +86,13 @@ inline QPoint centreOf(QQuickItem *item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
-// A left click in the middle of item, once the window has laid it out; false when the item cannot take it.
+// A left click in the middle of item, once the window has laid it out; false when the item cannot take it, or
+// went meanwhile (a list's row made again): a caller that found it in a list looks it up again and retries.
 inline bool clickOn(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
     if (!item || !item->isVisible() || !item->isEnabled() || !window->isExposed())
         return false;
-    if (!QQuickTest::qWaitForPolish(window))
+    const QPointer<QQuickItem> kept(item);
+    if (!QQuickTest::qWaitForPolish(window) || !kept || !kept->isVisible())
         return false;
     QTest::mouseMove(window, centreOf(item));
     QTest::mouseClick(window, button, Qt::NoModifier, centreOf(item));

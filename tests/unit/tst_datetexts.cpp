@@ -349,6 +349,32 @@ private slots:
         QCOMPARE(Utils::getCurrentDateTimeUtc().timeSpec(), Qt::UTC);
     }
 
+    // A meeting's end typed as a time of day: after the start on its day, else on the next.
+    void anEndAtOrBeforeTheStartMeansTheNextDay_data() {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("later the same day")
+            << paris(2024, 3, 12, 10, 0) << paris(2024, 3, 12, 11, 0) << paris(2024, 3, 12, 11, 0);
+        QTest::newRow("earlier") << paris(2024, 3, 12, 10, 0) << paris(2024, 3, 12, 9, 0) << paris(2024, 3, 13, 9, 0);
+        QTest::newRow("at the start") << paris(2024, 3, 12, 10, 0) << paris(2024, 3, 12, 10, 0)
+                                      << paris(2024, 3, 13, 10, 0);
+        QTest::newRow("past midnight") << paris(2024, 3, 12, 23, 0) << paris(2024, 3, 13, 0, 0)
+                                       << paris(2024, 3, 13, 0, 0);
+        QTest::newRow("a day named after the start's")
+            << paris(2024, 3, 12, 10, 0) << paris(2024, 3, 20, 11, 0) << paris(2024, 3, 12, 11, 0);
+        QTest::newRow("over the change to summer time")
+            << paris(2024, 3, 30, 23, 30) << paris(2024, 3, 30, 3, 0) << paris(2024, 3, 31, 3, 0);
+        QTest::newRow("no start") << QDateTime() << paris(2024, 3, 12, 11, 0) << paris(2024, 3, 12, 11, 0);
+    }
+
+    void anEndAtOrBeforeTheStartMeansTheNextDay() {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(Utils::endAfter(start, end), expected);
+    }
+
     // The QML-facing functions read the clock themselves; these dates give the same text on any day.
     void utilsFormatsWithTheClock() {
         QCOMPARE(Utils::formatDate(QDateTime()), QString());

@@ -120,6 +120,16 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             const auto *conference = room->conference();
             const bool fromMe = author && conference::identityOf(*author) == conference->me();
             if (!author || !author->isValid() || !conference->participant(conference::identityOf(*author))) {
+                // The server relays what a member sends as soon as the room is made, which can be before it has
+                // told this side who the members are: it is asked to bring that again shortly (as busy: a proxy
+                // turns an unavailable into a final error).
+                if (author && author->isValid() && !conference->joined()) {
+                    log(LogLevel::Message, Domain,
+                        "message to " + room->getIdentifier() + " before its members are known: asked again later");
+                    nua_respond(handle, SIP_486_BUSY_HERE, NUTAG_WITH_THIS(nua), SIPTAG_RETRY_AFTER_STR("1"),
+                                TAG_END());
+                    return;
+                }
                 log(LogLevel::Message, Domain, "message of a non-member of " + room->getIdentifier() + " ignored");
                 nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
                 return;

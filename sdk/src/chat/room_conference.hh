@@ -37,6 +37,8 @@ public:
     void subscribe(const std::string &uri);
     void unsubscribe();
     bool subscribed() const { return mSubscription != nullptr; }
+    // The server's first full state has come (or the stored one stands for it): its members are known.
+    bool joined() const { return mJoined; }
     // The core goes: no more requests.
     void abandon();
 

@@ -242,6 +242,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, EarlyMessages, ::testing::ValuesIn(Cases),
 
 class UnmadeRoom : public EncryptedRoomTest {};
 
+class SlowInvitee : public EncryptedRoomTest {};
+
+// The server relays alice's first words as soon as it made the room: an invitee that reads them before the server
+// told it who the room's members are asks for them again, and has them once it knows.
+TEST_F(SlowInvitee, readsWhatCameBeforeTheRoomsMembersOnceItKnowsThem) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto got = std::make_shared<ChatRecorder>();
+    bob.core->addListener(got);
+    const auto relayedToBob = [this] {
+        const std::string log = kamailio->log();
+        std::size_t count = 0;
+        for (auto at = log.find("MESSAGE for bob"); at != std::string::npos; at = log.find("MESSAGE for bob", at + 1))
+            ++count;
+        return count;
+    };
+    const auto before = relayedToBob();
+    bob.held = true;
+    auto params = alice.core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
+    params->enableGroup(false);
+    params->setSecurityLevel(2);
+    auto room = alice.core->createChatRoom(params, {address("bob")});
+    ASSERT_TRUE(room);
+    auto message = room->createMessageFromUtf8("first words");
+    message->send();
+    // The server took it and relayed it, while bob's side has not even read the room's invitation.
+    ASSERT_TRUE(run([&] { return message->getState() == MessageState::Delivered && relayedToBob() > before; }))
+        << kamailio->log();
+    bob.held = false;
+    ASSERT_TRUE(run([&] { return !got->messages.empty(); }, 20s)) << kamailio->log();
+    EXPECT_EQ(got->messages.front()->getUtf8Text(), "first words");
+    EXPECT_TRUE(got->rooms.front()->hasCapability(EncryptedCapability));
+    EXPECT_TRUE(run([&] { return message->getState() == MessageState::DeliveredToUser; }));
+}
+
 class WaitingMessages : public EncryptedRoomTest {};
 
 // A message deleted while it waits for its room is never sent; the others still go.

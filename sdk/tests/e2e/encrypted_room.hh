@@ -64,6 +64,8 @@ struct Member {
     std::shared_ptr<Core> core;
     std::shared_ptr<CallEventRecorder> calls;
     std::shared_ptr<Account> account;
+    // A held member's core is not iterated: what is sent to it waits unread.
+    bool held = false;
 };
 
 // Three users at the proxy, their rooms at the focus in the test's process.
@@ -142,7 +144,8 @@ protected:
             if (std::chrono::steady_clock::now() >= deadline)
                 return condition();
             for (auto &member : members)
-                member->core->iterate();
+                if (!member->held)
+                    member->core->iterate();
             focus->step(0ms);
             std::this_thread::sleep_for(2ms);
         }

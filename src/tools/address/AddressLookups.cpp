@@ -123,7 +123,7 @@ VariantObject *interpretUrl(const QString &uri) {
 }
 
 VariantObject *isMe(const QString &address) {
-    return requestEngineLookup(QStringLiteral("isMe"), false,
+    return requestEngineLookup(QStringLiteral("isMe"), QVariant(),
                                [address]() -> QVariant { return AccountFinder::isMe(address); });
 }
 

@@ -18,6 +18,7 @@ VariantObject *getFriendSecurityLevel(const QString &address);
 VariantObject *displayName(const QString &address);
 // The address as the engine reads it; a full address gets at most its missing scheme, without the engine.
 VariantObject *interpretUrl(const QString &uri);
+// No value until the engine has answered, so that a view can wait for the answer, whichever it is.
 VariantObject *isMe(const QString &address);
 VariantObject *isLocal(const QString &address);
 // Whether the engine has any account; followed as accounts are added and removed.

@@ -1,5 +1,7 @@
 #include "DateArithmetic.hpp"
 
+#include <QTimeZone>
+
 namespace DateArithmetic {
 
 bool datesAreEqual(const QDate &a, const QDate &b) {
@@ -24,6 +26,13 @@ int secsTo(const QString &start, const QString &end) {
 
 int timeOffset(const QTime &start, const QTime &end) {
     return start.secsTo(end);
+}
+
+QDateTime endAfter(const QDateTime &start, const QDateTime &end) {
+    if (!start.isValid() || !end.isValid())
+        return end;
+    const QDateTime sameDay(start.date(), end.time(), start.timeZone());
+    return sameDay > start ? sameDay : sameDay.addDays(1);
 }
 
 int daysOffset(const QDateTime &start, const QDateTime &end) {

@@ -364,6 +364,8 @@ ListView {
                             property bool canCancel: !!isMeObj && isMeObj.value === true && !itemDelegate.isCanceled
 
                             objectName: "meetingDeleteButton"
+                            // Whether the invitees can be told is known once the engine has said whose meeting it is.
+                            enabled: !!isMeObj && isMeObj.value !== undefined
                             style: ButtonStyle.hoveredBackgroundRed
                             icon.source: AppIcons.trashCan
                             //: "Delete meeting"

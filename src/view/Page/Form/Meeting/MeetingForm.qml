@@ -139,8 +139,9 @@ FocusScope {
                             if (!selectedDate)
                                 return;
                             const core = mainItem.conferenceInfoGui.core;
-                            core.dateTime = UtilsCpp.createDateTime(selectedDate, startHour.selectedHour, startHour.selectedMin);
-                            core.endDateTime = UtilsCpp.createDateTime(selectedDate, endHour.selectedHour, endHour.selectedMin);
+                            const start = UtilsCpp.createDateTime(selectedDate, startHour.selectedHour, startHour.selectedMin);
+                            core.dateTime = start;
+                            core.endDateTime = UtilsCpp.endAfter(start, UtilsCpp.createDateTime(selectedDate, endHour.selectedHour, endHour.selectedMin));
                             startHour.selectedDateTime = UtilsCpp.createDateTime(selectedDate, startHour.selectedHour, startHour.selectedMin);
                             endHour.selectedDateTime = UtilsCpp.createDateTime(selectedDate, endHour.selectedHour, endHour.selectedMin);
                         }
@@ -170,10 +171,10 @@ FocusScope {
                             KeyNavigation.right: endHour
                             onSelectedDateTimeChanged: {
                                 mainItem.conferenceInfoGui.core.dateTime = selectedDateTime;
-                                endHour.minTime = selectedDateTime;
-                                endHour.maxTime = UtilsCpp.createDateTime(selectedDateTime, 23, 59);
                                 if (mainItem.isCreation)
                                     endHour.selectedDateTime = UtilsCpp.addSecs(selectedDateTime, 3600);
+                                else
+                                    endHour.writeEnd();
                             }
                         }
                         TimeComboBox {
@@ -188,13 +189,20 @@ FocusScope {
                             KeyNavigation.down: timeZoneCbox
                             KeyNavigation.left: startHour
                             KeyNavigation.right: startHour
-                            onSelectedDateTimeChanged: mainItem.conferenceInfoGui.core.endDateTime = selectedDateTime
+                            // An end at or before the start's time of day ends on the next day; before the start is
+                            // set, at start-up, the end is written as it stands.
+                            function writeEnd() {
+                                const core = mainItem.conferenceInfoGui.core;
+                                core.endDateTime = startHour.selectedDateTime ? UtilsCpp.endAfter(startHour.selectedDateTime, selectedDateTime) : selectedDateTime;
+                            }
+
+                            onSelectedDateTimeChanged: writeEnd()
                         }
                         Item {
                             Layout.fillWidth: true
                         }
                         Text {
-                            property int durationSec: UtilsCpp.secsTo(startHour.selectedTimeString, endHour.selectedTimeString)
+                            property int durationSec: mainItem.conferenceInfoGui.core.duration * 60
                             property int hour: durationSec / 3600
                             property int min: (durationSec - hour * 3600) / 60
 

@@ -789,6 +789,8 @@ AbstractMainPage {
                                 KeyNavigation.down: shareNetworkButton
                                 popup.contentItem: IconLabelButton {
                                     objectName: "meetingDetailDeleteButton"
+                                    // Whether the invitees can be told is known once the engine has said whose meeting it is.
+                                    enabled: !!detailPane.isMeObj && detailPane.isMeObj.value !== undefined
                                     style: ButtonStyle.hoveredBackgroundRed
                                     icon.source: AppIcons.trashCan
                                     //: "Delete meeting"
