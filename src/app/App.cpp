@@ -15,15 +15,10 @@
 #include "Thread.hpp"
 #include "TrayManager.hpp"
 #include "UpdateChecker.hpp"
-#include "VariantList.hpp"
-#include "VariantObject.hpp"
 #include "WindowManager.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountList.hpp"
-#include "cores/call/CallCore.hpp"
-#include "cores/call/CallGui.hpp"
-#include "cores/call/CallList.hpp"
 #include "cores/callhistory/CallHistoryList.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/ChatList.hpp"
@@ -36,7 +31,6 @@
 #include "models/logger/QtLogger.hpp"
 #include "tools/KeyboardShortcuts.hpp"
 #include "tools/Notifier.hpp"
-#include "tools/ParlovoxEnums.hpp"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -44,12 +38,11 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QTranslator>
-#include <QUrl>
+#include <QVersionNumber>
 
 #include <exception>
 #include <utility>
 
-#include <QVersionNumber>
 #include <parlovox/core.hh>
 
 namespace {
@@ -262,7 +255,8 @@ void App::onMainWindowCreated(QObject *object) {
         setSysTrayIcon();
     else
         qWarning() << "System tray not found on this system.";
-    watchSession();
+    // Session unlocks come from logind whether or not there is a tray.
+    mSession->watchSession();
     qInfo().noquote() << log().arg("Checking remote provisioning");
     checkForUpdateOnStart();
     setIsRestarting(false);
@@ -277,9 +271,6 @@ void App::initCppInterfaces() {
         QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
         return app;
     });
-    QmlRegistration::registerType<VariantList>("VariantList");
-    // Without a default constructor: QML receives it from native code but never creates one.
-    QmlRegistration::registerType<VariantObject>("VariantObject");
     QmlTypeRegistry::registerDomainTypes();
 }
 
@@ -551,7 +542,7 @@ void App::runLeftoverWork() {
 
 void App::setSysTrayIcon() {
     mTray->setSysTrayIcon();
-    watchSession();
+    mSession->watchSession();
 }
 
 QSystemTrayIcon *App::getSystemTrayIcon() const {
@@ -584,10 +575,6 @@ void App::setAutoStart(bool enabled) {
 
 bool App::isAutoStartEnabled() const {
     return mTray->isAutoStartEnabled();
-}
-
-void App::watchSession() {
-    mSession->watchSession();
 }
 
 // Every event of both threads passes here: beyond delivery, only a mouse press costs a walk up its parents.

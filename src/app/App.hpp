@@ -220,8 +220,6 @@ private:
     void setSettings(const QSharedPointer<SettingsCore> &settings);
     // Runs once per interface when the core is reported started: makes or refreshes the top-level lists.
     void onCoreStarted();
-    // Session unlocks come from logind whether or not there is a tray.
-    void watchSession();
 
     // The translators and the locale value; first of the parts, as the others' texts need it.
     LocaleManager *mLocales = nullptr;
