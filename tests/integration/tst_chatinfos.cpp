@@ -144,9 +144,6 @@ class ChatInfosTest : public QObject {
         QTest::mouseMove(mainWindow(), QPoint(1, 1));
         QQuickItem *entry = nullptr;
         const bool ready = waitFor([&]() {
-            // The panel closes when the page's list sorts the conversation anew: it is opened again.
-            if (!infos())
-                click(find("detailsPanelButton", chatView()));
             if (auto expand = find("participantsExpandButton", infos()); expand && expand->property("checked").toBool())
                 click(expand);
             entry = findText(find("otherActionsGroup", infos()), text);
@@ -467,6 +464,37 @@ private slots:
         // Bob kept his rights: nobody was removed and asked again.
         QVERIFY(isAdminIn(roomAt(mDave, RenamedSubject), "bob"));
         QVERIFY(waitFor([]() { return participantRow(QStringLiteral("dave")) != nullptr; }));
+    }
+
+    // The open panel stays while the page's list sorts the conversations anew on what the members write: a member
+    // writing in the group brings it to the top, bob writing to the user alone takes the top from it.
+    void thePanelStaysOpenWhileTheListSortsAnew() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        const auto shownBefore = shownChat();
+        QSignalSpy changed(chatView(), SIGNAL(chatChanged()));
+        auto list = find("chatListView");
+        const auto topTitle = [list]() {
+            auto proxy = list->property("chatProxy").value<QObject *>();
+            QVariant top;
+            QMetaObject::invokeMethod(proxy, "getAt", Q_RETURN_ARG(QVariant, top), Q_ARG(int, 0));
+            auto chat = qobject_cast<ChatGui *>(top.value<QObject *>());
+            return chat ? chat->getCore()->getTitle() : QString();
+        };
+        mDave->sendText(roomAt(mDave, RenamedSubject), "Dave writes to the group");
+        QVERIFY(waitFor([&]() { return topTitle() == QString::fromStdString(RenamedSubject); }));
+        QVERIFY(waitFor([]() {
+            return findTextHolding(find("chatMessagesListView", chatView()),
+                                   QStringLiteral("Dave writes to the group")) != nullptr;
+        }));
+        mBob->sendText(chatpeers::programUri(), "Bob writes to alice alone");
+        QVERIFY(waitFor([&]() { return topTitle() == QStringLiteral("bob"); }));
+        QVERIFY(waitFor([list]() { return list->property("currentIndex").toInt() == 1; }));
+        screenshot(QStringLiteral("group-panel-after-sort"));
+        QVERIFY(infos());
+        QCOMPARE(shownChat(), shownBefore);
+        QCOMPARE(changed.count(), 0);
     }
 
     // Ephemeral messages set to one minute on the settings page apply when leaving it with its back button: the
