@@ -568,6 +568,56 @@ private slots:
         QVERIFY(mBob->waitReceivedText("Hi @bob "));
     }
 
+    // With a lifetime of two seconds (shorter than any the page offers, set by bob, an administrator now), a message
+    // goes once every member read it: bob's from the open conversation and from bob's history, and the user's own,
+    // sent from the composer, from both as well.
+    void anEphemeralMessageGoesOnBothSidesOnceRead() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        const auto bobsRoom = roomAt(mBob, RenamedSubject);
+        QVERIFY(bobsRoom);
+        QCOMPARE(bobsRoom->activateEphemeral(2), 0);
+        QVERIFY(waitFor([]() { return shownChat() && shownChat()->getEphemeralLifetime() == 2; }));
+        const auto shown = [](const char *text) {
+            return findTextHolding(find("chatMessagesListView", chatView()), QLatin1String(text)) != nullptr;
+        };
+        const auto inHistoryOf = [this](const std::shared_ptr<ChatPeer> &peer, const std::string &text) {
+            const auto room = roomAt(peer, RenamedSubject);
+            if (room)
+                for (const auto &event : room->getHistoryEvents(0))
+                    if (const auto message = event->getChatMessage(); message && message->getUtf8Text() == text)
+                        return true;
+            return false;
+        };
+
+        const auto bobs = mBob->sendText(bobsRoom, "Gone once read");
+        QVERIFY(waitFor([&]() { return shown("Gone once read"); }));
+        screenshot(QStringLiteral("group-ephemeral-received"));
+        // Read as the view is read: it gains the focus with its last message in sight.
+        QVERIFY(click(find("searchField", find("chatSearchBar"))));
+        QVERIFY(waitFor([]() { return !chatView()->hasActiveFocus(); }));
+        QVERIFY(click(find("sendingTextArea", chatView())));
+        QVERIFY(mDave->waitReceivedText("Gone once read"));
+        mDave->markRead(roomAt(mDave, RenamedSubject));
+        QVERIFY(waitFor([&]() { return !shown("Gone once read"); }));
+        QVERIFY(waitFor([&]() { return !inHistoryOf(mBob, "Gone once read"); }));
+
+        auto area = find("sendingTextArea", chatView());
+        QVERIFY(click(area));
+        QVERIFY(waitFor([&]() { return mainWindow()->activeFocusItem() == area; }));
+        type(mainWindow(), QStringLiteral("Mine goes too"));
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(waitFor([&]() { return shown("Mine goes too"); }));
+        for (const auto &peer : {mBob, mDave}) {
+            QVERIFY2(peer->waitReceivedText("Mine goes too"), peer->user().c_str());
+            peer->markRead(roomAt(peer, RenamedSubject));
+        }
+        QVERIFY(waitFor([&]() { return !shown("Mine goes too"); }));
+        QVERIFY(waitFor([&]() { return !inHistoryOf(mBob, "Mine goes too"); }));
+        screenshot(QStringLiteral("group-ephemeral-gone"));
+    }
+
     // Leaving asks first; the group then turns read-only (no actions, no ephemeral or leave entry) and the members
     // see the user go. Its history is deleted after the confirmation.
     void theUserLeavesTheGroupAndDeletesItsHistory() {
