@@ -48,6 +48,11 @@ namespace {
 constexpr auto TimerProperty = "__timer";
 constexpr auto ValidProperty = "__valid";
 constexpr auto DataProperty = "notificationData";
+
+bool stoppedRinging(const QVariantMap &data) {
+    const auto call = qobject_cast<CallGui *>(data.value(QStringLiteral("call")).value<QObject *>());
+    return call && call->getCore() && call->getCore()->getState() != ParlovoxEnums::CallState::IncomingReceived;
+}
 } // namespace
 
 Notifier::Notifier(QQmlApplicationEngine *engine) : QObject(engine), mEngine(engine) {
@@ -140,6 +145,13 @@ void Notifier::onWindowCreated(QObject *object, const QUrl &createdUrl, const QU
     auto window = qobject_cast<QQuickWindow *>(object);
     if (!window)
         return;
+    // The card follows its call's changes only from now on: a call that stopped ringing meanwhile would leave it
+    // on screen, answering nothing.
+    if (type == ReceivedCall && stoppedRinging(data)) {
+        qInfo().noquote() << log().arg("The call stopped ringing before its notification was shown");
+        deleteNotification(QVariant::fromValue(object));
+        return;
+    }
     window->setParent(static_cast<QWindow *>(nullptr));
     window->setProperty(DataProperty, data);
     if (screen)

@@ -144,9 +144,6 @@ class ChatInfosTest : public QObject {
         QTest::mouseMove(mainWindow(), QPoint(1, 1));
         QQuickItem *entry = nullptr;
         const bool ready = waitFor([&]() {
-            // The panel closes when the page's list sorts the conversation anew: it is opened again.
-            if (!infos())
-                click(find("detailsPanelButton", chatView()));
             if (auto expand = find("participantsExpandButton", infos()); expand && expand->property("checked").toBool())
                 click(expand);
             entry = findText(find("otherActionsGroup", infos()), text);
@@ -469,6 +466,37 @@ private slots:
         QVERIFY(waitFor([]() { return participantRow(QStringLiteral("dave")) != nullptr; }));
     }
 
+    // The open panel stays while the page's list sorts the conversations anew on what the members write: a member
+    // writing in the group brings it to the top, bob writing to the user alone takes the top from it.
+    void thePanelStaysOpenWhileTheListSortsAnew() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        const auto shownBefore = shownChat();
+        QSignalSpy changed(chatView(), SIGNAL(chatChanged()));
+        auto list = find("chatListView");
+        const auto topTitle = [list]() {
+            auto proxy = list->property("chatProxy").value<QObject *>();
+            QVariant top;
+            QMetaObject::invokeMethod(proxy, "getAt", Q_RETURN_ARG(QVariant, top), Q_ARG(int, 0));
+            auto chat = qobject_cast<ChatGui *>(top.value<QObject *>());
+            return chat ? chat->getCore()->getTitle() : QString();
+        };
+        mDave->sendText(roomAt(mDave, RenamedSubject), "Dave writes to the group");
+        QVERIFY(waitFor([&]() { return topTitle() == QString::fromStdString(RenamedSubject); }));
+        QVERIFY(waitFor([]() {
+            return findTextHolding(find("chatMessagesListView", chatView()),
+                                   QStringLiteral("Dave writes to the group")) != nullptr;
+        }));
+        mBob->sendText(chatpeers::programUri(), "Bob writes to alice alone");
+        QVERIFY(waitFor([&]() { return topTitle() == QStringLiteral("bob"); }));
+        QVERIFY(waitFor([list]() { return list->property("currentIndex").toInt() == 1; }));
+        screenshot(QStringLiteral("group-panel-after-sort"));
+        QVERIFY(infos());
+        QCOMPARE(shownChat(), shownBefore);
+        QCOMPARE(changed.count(), 0);
+    }
+
     // Ephemeral messages set to one minute on the settings page apply when leaving it with its back button: the
     // members see the change in their history, and the panel's entry names the lifetime.
     void anAdministratorSetsEphemeralMessages() {
@@ -538,6 +566,56 @@ private slots:
         QCOMPARE(area->property("cursorPosition").toInt(), 8);
         QTest::keyClick(mainWindow(), Qt::Key_Return);
         QVERIFY(mBob->waitReceivedText("Hi @bob "));
+    }
+
+    // With a lifetime of two seconds (shorter than any the page offers, set by bob, an administrator now), a message
+    // goes once every member read it: bob's from the open conversation and from bob's history, and the user's own,
+    // sent from the composer, from both as well.
+    void anEphemeralMessageGoesOnBothSidesOnceRead() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        const auto bobsRoom = roomAt(mBob, RenamedSubject);
+        QVERIFY(bobsRoom);
+        QCOMPARE(bobsRoom->activateEphemeral(2), 0);
+        QVERIFY(waitFor([]() { return shownChat() && shownChat()->getEphemeralLifetime() == 2; }));
+        const auto shown = [](const char *text) {
+            return findTextHolding(find("chatMessagesListView", chatView()), QLatin1String(text)) != nullptr;
+        };
+        const auto inHistoryOf = [this](const std::shared_ptr<ChatPeer> &peer, const std::string &text) {
+            const auto room = roomAt(peer, RenamedSubject);
+            if (room)
+                for (const auto &event : room->getHistoryEvents(0))
+                    if (const auto message = event->getChatMessage(); message && message->getUtf8Text() == text)
+                        return true;
+            return false;
+        };
+
+        const auto bobs = mBob->sendText(bobsRoom, "Gone once read");
+        QVERIFY(waitFor([&]() { return shown("Gone once read"); }));
+        screenshot(QStringLiteral("group-ephemeral-received"));
+        // Read as the view is read: it gains the focus with its last message in sight.
+        QVERIFY(click(find("searchField", find("chatSearchBar"))));
+        QVERIFY(waitFor([]() { return !chatView()->hasActiveFocus(); }));
+        QVERIFY(click(find("sendingTextArea", chatView())));
+        QVERIFY(mDave->waitReceivedText("Gone once read"));
+        mDave->markRead(roomAt(mDave, RenamedSubject));
+        QVERIFY(waitFor([&]() { return !shown("Gone once read"); }));
+        QVERIFY(waitFor([&]() { return !inHistoryOf(mBob, "Gone once read"); }));
+
+        auto area = find("sendingTextArea", chatView());
+        QVERIFY(click(area));
+        QVERIFY(waitFor([&]() { return mainWindow()->activeFocusItem() == area; }));
+        type(mainWindow(), QStringLiteral("Mine goes too"));
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(waitFor([&]() { return shown("Mine goes too"); }));
+        for (const auto &peer : {mBob, mDave}) {
+            QVERIFY2(peer->waitReceivedText("Mine goes too"), peer->user().c_str());
+            peer->markRead(roomAt(peer, RenamedSubject));
+        }
+        QVERIFY(waitFor([&]() { return !shown("Mine goes too"); }));
+        QVERIFY(waitFor([&]() { return !inHistoryOf(mBob, "Mine goes too"); }));
+        screenshot(QStringLiteral("group-ephemeral-gone"));
     }
 
     // Leaving asks first; the group then turns read-only (no actions, no ephemeral or leave entry) and the members

@@ -14,6 +14,7 @@
 #include <testpeers/sipp.hh>
 #include <testpeers/xvfb.hh>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -137,6 +138,10 @@ QList<parlovox::Call::State> callStates() {
             states.append(call->getState());
         return states;
     });
+}
+
+int callLogCount() {
+    return inSdkThread([]() { return int(CoreModel::getInstance()->getCore()->getCallLogs().size()); });
 }
 
 parlovox::Call::Status lastCallStatus() {
@@ -342,6 +347,38 @@ private slots:
         QCOMPARE(notifier()->getInstanceCount(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
         QCOMPARE(int(lastCallStatus()), int(parlovox::Call::Status::Missed));
+    }
+
+    // A call that stopped ringing while the interface was too busy to make its card gets none: a card left on
+    // screen would answer nothing, and the card of the next call would come behind it.
+    void aCallOverBeforeItsCardIsMadeShowsNoCard() {
+        const int logsBefore = callLogCount();
+        auto options = caller("direct-cancelled.xml");
+        options.keys = {{"domain", AccountDomain}};
+        testpeers::Sipp peer(options);
+        // The interface's thread takes no event until the engine has rung and released the call.
+        QDeadlineTimer deadline(EventTimeoutMs);
+        while (!(callLogCount() > logsBefore && callStates().isEmpty()) && !deadline.hasExpired()) {
+        }
+        QVERIFY(callLogCount() > logsBefore && callStates().isEmpty());
+        QCOMPARE(int(lastCallStatus()), int(parlovox::Call::Status::Missed));
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        // The card is made now, for a call that is over; it goes without being shown.
+        auto engine = qobject_cast<QQmlApplicationEngine *>(notifier()->parent());
+        QVERIFY(engine);
+        QPointer<QQuickWindow> card;
+        const auto shown = std::make_shared<bool>(false);
+        const auto made = connect(engine, &QQmlApplicationEngine::objectCreated, this, [&](QObject *object) {
+            card = qobject_cast<QQuickWindow *>(object);
+            if (card)
+                connect(card, &QWindow::visibleChanged, card, [shown](bool visible) { *shown = *shown || visible; });
+        });
+        const auto disconnect = qScopeGuard([made]() { QObject::disconnect(made); });
+        QTRY_VERIFY_WITH_TIMEOUT(card, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(card.isNull(), EventTimeoutMs);
+        QVERIFY(!*shown);
+        QCOMPARE(notifier()->getInstanceCount(), 0);
     }
 
     // A ringing call is heard on the ringer with the chosen ringtone, until the caller gives up; do-not-disturb

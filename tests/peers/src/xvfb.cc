@@ -184,11 +184,21 @@ void Xvfb::screenshot(const std::filesystem::path &png, std::optional<unsigned l
     if (window) {
         std::snprintf(id, sizeof id, "0x%lx", *window);
     }
-    const auto [code, output] = runClient(
-        "import", {"import", "-silent", "-display", mDisplay, "-window", window ? id : "root", "png:" + png.string()});
-    if (code != 0 || !pngSize(png)) {
-        throw std::runtime_error("Xvfb: screenshot failed (exit code " + std::to_string(code) + "): " + output);
+    // Written aside and renamed, so that two runs of one suite that save the same name never read or write a
+    // half-written file.
+    std::filesystem::path written = png;
+    written += "." + std::to_string(::getpid()) + ".part";
+    const auto [code, output] = runClient("import", {"import", "-silent", "-display", mDisplay, "-window",
+                                                     window ? id : "root", "png:" + written.string()});
+    std::error_code renamed;
+    if (code == 0 && pngSize(written)) {
+        std::filesystem::rename(written, png, renamed);
+        if (!renamed) {
+            return;
+        }
     }
+    std::filesystem::remove(written, renamed);
+    throw std::runtime_error("Xvfb: screenshot failed (exit code " + std::to_string(code) + "): " + output);
 }
 
 std::vector<pid_t> Xvfb::pids() const {

@@ -16,8 +16,11 @@ ListView {
     property alias chatProxy: chatProxy
     property bool loading: false
     property real busyIndicatorSize: Utils.getSizeWithScreenRatio(60)
+    // The conversation of the current row. Each read of a row makes a new handle: one for the conversation already
+    // current is not taken, so a re-sort that moves its row does not tell the page of another conversation.
+    property ChatGui currentChatGui: null
     // The model is named so that a new list makes the binding read the current row again.
-    property ChatGui currentChatGui: (chatProxy.model, chatProxy.getAt(currentIndex)) || null
+    readonly property ChatGui _currentRowChatGui: (chatProxy.model, chatProxy.getAt(currentIndex)) || null
     property ChatGui chatToSelect: null
     property ChatGui chatToSelectLater: null
     property bool makingResearch: false
@@ -78,6 +81,11 @@ ListView {
         selectChat(chat, true);
     }
     onChatClicked: chat => selectChat(chat)
+    Component.onCompleted: currentChatGui = _currentRowChatGui
+    on_CurrentRowChatGuiChanged: {
+        if (!_currentRowChatGui || !currentChatGui || _currentRowChatGui.core !== currentChatGui.core)
+            currentChatGui = _currentRowChatGui;
+    }
     onResearchDone: makingResearch = false
     onCurrentChatGuiChanged: {
         if (currentIndex >= 0)
