@@ -106,6 +106,26 @@ void clearFilterText(benchmark::State &state, const QString &text) {
 BENCHMARK_CAPTURE(clearFilterText, fromNarrow, QStringLiteral("sip:1234"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(clearFilterText, fromWide, QStringLiteral("ali"))->Unit(benchmark::kMillisecond);
 
+// The anchor of the clearing: the same rows and filter over the same list, left in the list's order. What the sorted
+// clearing takes above it is the sort.
+void clearFilterTextUnsorted(benchmark::State &state) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    NameFilter unsorted(&paged.list, Qt::AscendingOrder);
+    unsorted.setParent(nullptr);
+    unsorted.sort(-1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        unsorted.setFilterText(QStringLiteral("sip:1234"));
+        unsorted.rowCount();
+        state.ResumeTiming();
+        unsorted.setFilterText(QString());
+        benchmark::DoNotOptimize(unsorted.rowCount());
+    }
+    state.SetItemsProcessed(state.iterations() * Items);
+}
+BENCHMARK(clearFilterTextUnsorted)->Unit(benchmark::kMillisecond);
+
 void sortAll(benchmark::State &state) {
     auto &paged = proxy();
     paged.setFilterText(QString());

@@ -1,7 +1,11 @@
 // Start-up figures of the program against the floor, a bare Qt Quick window, on one virtual display with Mesa:
 // - launch: from the start of the process to the first frame of its window on the screen (the window is mapped and
 //   the centre of it no longer shows the root window's pixels);
-// - resident memory and threads 10 s after the start;
+// - memory 10 s after the start: private (what the process does not share with others: Private_Clean and
+//   Private_Dirty of smaps_rollup, the figure the target is set on), resident beside it, and apart the shader
+//   programs' share of the private memory (Mesa's software renderer keeps their compiled code in anonymous
+//   executable mappings of the process, where a GPU would hold it);
+// - threads 10 s after the start, by name;
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
 // Each kind starts once untimed (caches, databases), then runs the given number of times; medians are printed.
@@ -9,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -181,7 +187,10 @@ private:
 struct Figures {
     double launchMs = 0;
     long residentKiB = 0;
+    long privateKiB = 0;
+    long shaderKiB = 0;
     int threads = 0;
+    std::string threadNames;
     double exitMs = 0;
     bool unregistered = true;
 };
@@ -193,6 +202,55 @@ long statusField(pid_t pid, const std::string &field) {
         if (line.rfind(field + ":", 0) == 0)
             return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
     return -1;
+}
+
+long privateKiB(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    long total = 0;
+    while (std::getline(rollup, line))
+        if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)
+            total += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+    return total;
+}
+
+// Private memory of the anonymous executable mappings: the compiled code of the software renderer's shaders.
+long shaderKiB(pid_t pid) {
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    long total = 0;
+    bool jit = false;
+    while (std::getline(smaps, line)) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device, inode, path;
+        if (line.find(':') > line.find(' ')) {
+            // A mapping's heading: "start-end perms offset dev inode [path]".
+            fields >> range >> permissions >> offset >> device >> inode >> path;
+            jit = permissions.size() > 2 && permissions[2] == 'x' && inode == "0" && path.empty();
+        } else if (jit && (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)) {
+            total += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+        }
+    }
+    return total;
+}
+
+// "name ×count" for each thread name, digits folded: "llvmpipe-# ×15, QDBusConnection ×1".
+std::string threadNames(pid_t pid) {
+    std::map<std::string, int> counts;
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        std::replace_if(
+            name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }, '#');
+        name.erase(std::unique(name.begin(), name.end(), [](char a, char b) { return a == '#' && b == '#'; }),
+                   name.end());
+        ++counts[name];
+    }
+    std::string names;
+    for (const auto &[name, count] : counts)
+        names += (names.empty() ? "" : ", ") + name + " x" + std::to_string(count);
+    return names;
 }
 
 // The status kamailio gives an OPTIONS for alice: the program's answer while she is registered, 404 after.
@@ -243,7 +301,10 @@ public:
                     throw std::runtime_error("alice never registered");
         std::this_thread::sleep_until(started + 10s);
         figures.residentKiB = statusField(pid, "VmRSS");
+        figures.privateKiB = privateKiB(pid);
+        figures.shaderKiB = shaderKiB(pid);
         figures.threads = static_cast<int>(statusField(pid, "Threads"));
+        figures.threadNames = threadNames(pid);
         const auto terminated = Clock::now();
         kill(pid, SIGTERM);
         int status = 0;
@@ -329,19 +390,22 @@ template <typename T> T median(std::vector<T> values) {
 }
 
 struct Summary {
-    double launchMs, fastestMs, slowestMs, residentMiB, exitMs;
+    double launchMs, fastestMs, slowestMs, residentMiB, privateMiB, shaderMiB, exitMs;
     int threads;
+    std::string threadNames;
     bool unregistered;
 };
 
 Summary summarize(const std::vector<Figures> &runs) {
-    std::vector<double> launch, exit, resident;
+    std::vector<double> launch, exit, resident, privateMemory, shaders;
     std::vector<int> threads;
     bool unregistered = true;
     for (const auto &figures : runs) {
         launch.push_back(figures.launchMs);
         exit.push_back(figures.exitMs);
         resident.push_back(static_cast<double>(figures.residentKiB) / 1024.0);
+        privateMemory.push_back(static_cast<double>(figures.privateKiB) / 1024.0);
+        shaders.push_back(static_cast<double>(figures.shaderKiB) / 1024.0);
         threads.push_back(figures.threads);
         unregistered = unregistered && figures.unregistered;
     }
@@ -349,16 +413,21 @@ Summary summarize(const std::vector<Figures> &runs) {
             *std::min_element(launch.begin(), launch.end()),
             *std::max_element(launch.begin(), launch.end()),
             median(resident),
+            median(privateMemory),
+            median(shaders),
             median(exit),
             median(threads),
+            runs.back().threadNames,
             unregistered};
 }
 
 void print(const char *kind, const Summary &summary) {
-    std::printf("%-8s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  resident %6.1f MiB  threads %3d  "
-                "exit %6.1f ms%s\n",
-                kind, summary.launchMs, summary.fastestMs, summary.slowestMs, summary.residentMiB, summary.threads,
-                summary.exitMs, summary.unregistered ? "" : "  (the account was still registered after the exit)");
+    std::printf("%-8s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  private %6.1f MiB (shaders %4.1f)  resident "
+                "%6.1f MiB  threads %3d  exit %6.1f ms%s\n",
+                kind, summary.launchMs, summary.fastestMs, summary.slowestMs, summary.privateMiB, summary.shaderMiB,
+                summary.residentMiB, summary.threads, summary.exitMs,
+                summary.unregistered ? "" : "  (the account was still registered after the exit)");
+    std::printf("%-8s threads: %s\n", kind, summary.threadNames.c_str());
 }
 } // namespace
 
@@ -377,9 +446,11 @@ int main(int argc, char *argv[]) {
         const auto programSummary = summarize(program);
         print("floor", floorSummary);
         print("program", programSummary);
-        std::printf("launch %.2f x the floor (target 1.25), memory the floor + %.1f MiB (target 25), exit %.0f ms "
-                    "(target 500)\n",
+        std::printf("launch %.2f x the floor (target 1.25), private memory the floor + %.1f MiB (target 25; "
+                    "shaders + %.1f MiB of it, resident + %.1f MiB), exit %.0f ms (target 500)\n",
                     programSummary.launchMs / floorSummary.launchMs,
+                    programSummary.privateMiB - floorSummary.privateMiB,
+                    programSummary.shaderMiB - floorSummary.shaderMiB,
                     programSummary.residentMiB - floorSummary.residentMiB, programSummary.exitMs);
     } catch (const std::exception &error) {
         std::cerr << error.what() << "\n";

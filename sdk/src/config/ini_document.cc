@@ -3,6 +3,8 @@
 #include "text/hex.hh"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace parlovox::config {
 
@@ -71,6 +73,14 @@ std::size_t lineOfOffset(std::string_view text, std::size_t offset) {
 bool isValidUtf8(std::string_view text, std::size_t *badOffset) {
     std::size_t i = 0;
     while (i < text.size()) {
+        // A configuration is mostly ASCII: eight bytes at a time until one has its high bit set.
+        for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+        }
+        if (i == text.size())
+            break;
         const std::size_t length = utf8SequenceLength(text.substr(i));
         if (length == 0) {
             if (badOffset)
@@ -124,6 +134,8 @@ std::string encodeIniField(std::string_view text, IniField field) {
 std::string decodeIniField(std::string_view text, IniField field) {
     if (field == IniField::Value && text.size() >= 2 && text.front() == '"' && text.back() == '"')
         text = text.substr(1, text.size() - 2);
+    if (text.find('\\') == std::string_view::npos)
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -59,6 +59,8 @@ TEST(IniDocument, rejectsTextThatIsNotIni) {
         {"invalid UTF-8", "[a]\nk=ok\nj=\xFF\xFE\n", 3},
         {"surrogate in UTF-8", "[a]\nk=\xED\xA0\x80\n", 2},
         {"overlong UTF-8", "[a]\nk=\xC0\xAF\n", 2},
+        {"invalid UTF-8 after long ASCII lines", "[section]\nkey_one=value number one\nkey_two=value\xFF\n", 3},
+        {"UTF-8 cut at the end of the file", "[section]\nkey_one=value number one\nk=\xE6\x97", 3},
         {"entry before any section", "k=v\n[a]\n", 1},
         {"unterminated section header", "[a]\nk=v\n[abc\n", 3},
         {"lone bracket", "[\n", 1},

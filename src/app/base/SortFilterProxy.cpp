@@ -132,6 +132,14 @@ void SortFilterProxy::sort(int column, Qt::SortOrder order) {
 void SortFilterProxy::setSortByKey(bool byKey) {
     mSortByKey = byKey;
     forgetRanks();
+    connect(this, &QSortFilterProxyModel::sortCaseSensitivityChanged, this, &SortFilterProxy::rankAnew,
+            Qt::UniqueConnection);
+}
+
+void SortFilterProxy::rankAnew() {
+    // The ranks fold the keys as the old sensitivity asked, and the base has already re-sorted by them.
+    forgetRanks();
+    invalidate();
 }
 
 QString SortFilterProxy::sortKey(int) const {
@@ -139,16 +147,17 @@ QString SortFilterProxy::sortKey(int) const {
 }
 
 bool SortFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+    // Called a million times by a whole-list step: the ranked path reads nothing else.
+    if (mRanked)
+        return mRanks[static_cast<size_t>(left.row())] < mRanks[static_cast<size_t>(right.row())];
     if (!mSortByKey)
         return QSortFilterProxyModel::lessThan(left, right);
-    if (!(mRanked && mRankedCase == sortCaseSensitivity())) {
-        // Reading the keys of a few rows costs less than ranking them all, but a step that compares many rows is
-        // cheaper once they are ranked.
-        if (!sourceModel() || ++mKeyComparisons <= sourceModel()->rowCount() / 4)
-            return QString::compare(sortKey(left.row()), sortKey(right.row()), sortCaseSensitivity()) < 0;
-        forgetRanks();
-        rankKeys();
-    }
+    // Reading the keys of a few rows costs less than ranking them all, but a step that compares many rows is
+    // cheaper once they are ranked.
+    if (!sourceModel() || ++mKeyComparisons <= sourceModel()->rowCount() / 4)
+        return QString::compare(sortKey(left.row()), sortKey(right.row()), sortCaseSensitivity()) < 0;
+    forgetRanks();
+    rankKeys();
     return mRanks[static_cast<size_t>(left.row())] < mRanks[static_cast<size_t>(right.row())];
 }
 
@@ -177,7 +186,6 @@ void SortFilterProxy::rankKeys() const {
         mRanks[static_cast<size_t>(order[at])] = rank;
     }
     mRanked = true;
-    mRankedCase = sensitivity;
 }
 
 void SortFilterProxy::forgetRanks() const {

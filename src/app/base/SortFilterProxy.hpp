@@ -56,6 +56,7 @@ protected:
 private:
     void applyFilter();
     void rankKeys() const;
+    void rankAnew();
     void forgetRanks() const;
 
     QList<QMetaObject::Connection> mListConnections;
@@ -63,7 +64,6 @@ private:
     bool mSortByKey = false;
     mutable bool mRanked = false;
     mutable int mKeyComparisons = 0; // since the ranks were forgotten
-    mutable Qt::CaseSensitivity mRankedCase = Qt::CaseSensitive;
     mutable std::vector<int> mRanks; // by list row; equal keys, equal ranks
     int mFilterType = 0;
     QString mFilterText;

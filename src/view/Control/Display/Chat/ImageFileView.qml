@@ -1,5 +1,6 @@
 import QtQuick
 import Parlovox
+import UtilsCpp 1.0
 
 // A message's only picture, large: the thumbnail provider's upright copy, never the file itself; a press opens the
 // file. A picture that cannot be made leaves the source empty, so that the message shows the file's tile instead.
@@ -7,7 +8,8 @@ Image {
     id: mainItem
 
     property ChatMessageContentGui contentGui: null
-    readonly property string _thumbnail: contentGui ? contentGui.core.thumbnail.toString() : ""
+    // Every message with one file holds this view: a file that is no picture is not read for a thumbnail.
+    readonly property string _thumbnail: contentGui && UtilsCpp.isImage(contentGui.core.filePath) ? contentGui.core.thumbnail.toString() : ""
     property string _failedThumbnail: ""
 
     source: _thumbnail !== "" && _thumbnail !== _failedThumbnail ? _thumbnail : ""

@@ -12,13 +12,17 @@ Rectangle {
 
     color: DefaultStyle.grey_1000
 
-    EffectImage {
-        objectName: "playMark"
+    // Every message holds this view, hidden unless its one file is a video: the mark is made only for a video.
+    Loader {
         anchors.centerIn: parent
-        width: Utils.getSizeWithScreenRatio(24)
-        height: Utils.getSizeWithScreenRatio(24)
-        imageSource: AppIcons.playFill
-        colorizationColor: DefaultStyle.main2_0
+        active: mainItem.filePath !== "" && UtilsCpp.isVideo(mainItem.filePath)
+        sourceComponent: EffectImage {
+            objectName: "playMark"
+            width: Utils.getSizeWithScreenRatio(24)
+            height: Utils.getSizeWithScreenRatio(24)
+            imageSource: AppIcons.playFill
+            colorizationColor: DefaultStyle.main2_0
+        }
     }
 
     PointingHandMouseArea {
