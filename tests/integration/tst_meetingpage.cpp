@@ -320,9 +320,14 @@ private slots:
                     QCOMPARE(message->getChatRoom()->hasCapability(
                                  static_cast<int>(parlovox::ChatRoom::Capabilities::Encrypted)),
                              EncryptedInvitations);
-        // Under tomorrow's date, today holding the note that nothing happens today.
-        QCOMPARE(textOf(findNamed(row, QStringLiteral("meetingDayNumber"))->childItems().first()),
-                 QString::number(mStart.date().day()));
+        // Under tomorrow's date, today holding the note that nothing happens today (the row looked up again: the
+        // list makes its rows anew as it reloads).
+        QQuickItem *day = nullptr;
+        QVERIFY(waitFor([&]() {
+            return (day = findNamed(rowOf(QString::fromLatin1(Subject)), QStringLiteral("meetingDayNumber"))) &&
+                   !day->childItems().isEmpty();
+        }));
+        QCOMPARE(textOf(day->childItems().first()), QString::number(mStart.date().day()));
         QVERIFY(find("meetingTodayPlaceholder", meetingList()));
         QCOMPARE(textOf(find("meetingTodayPlaceholderText", meetingList())), QStringLiteral("No meeting for today"));
         // The user's conversations with both show the card.
@@ -451,6 +456,21 @@ private slots:
             Qt::QueuedConnection);
         const auto release = qScopeGuard([gate]() { gate->release(); });
         QVERIFY(held->tryAcquire(1, EventTimeoutMs));
+        // The list's row made anew (searched away and back) asks too: its menu's delete waits.
+        QVERIFY(click(find("meetingSearchBar")));
+        type(mainWindow(), QStringLiteral("zzz"));
+        QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) == nullptr; }));
+        for (int typed = 0; typed < 3; ++typed)
+            QTest::keyClick(mainWindow(), Qt::Key_Backspace);
+        QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
+        QVERIFY(settled());
+        QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }, Qt::RightButton));
+        QQuickItem *rowDelete = nullptr;
+        QVERIFY(waitFor([&]() { return (rowDelete = findInWindow("meetingDeleteButton")) != nullptr; }));
+        QVERIFY(!rowDelete->isEnabled());
+        // Closed as a press outside it would (its item's owner is the popup).
+        QVERIFY(QMetaObject::invokeMethod(rowDelete->parentItem()->parent(), "close"));
+        QVERIFY(waitFor([]() { return !findInWindow("meetingDeleteButton"); }));
         QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }));
         QVERIFY(waitFor([]() { return find("meetingDetail") != nullptr; }));
         QVERIFY(settled());
