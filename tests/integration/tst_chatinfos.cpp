@@ -29,8 +29,10 @@
 
 // The conversation information panel of the conversation view in the running program's main window on a virtual
 // display, used with real clicks and keys against peer engines on kamailio and the conference server: a one-to-one
-// conversation muted and its history deleted, a group whose administrator renames it, changes its members and their
-// rights and its ephemeral messages, mentions a member, leaves it and deletes its history.
+// conversation muted and its history deleted, a group whose administrator renames it (also with 1,000 characters),
+// changes its members and their rights (an address that does not parse adds nobody) and its ephemeral messages, whose
+// messages then go once read, mentions a member, leaves it and deletes its history; the panel stays open while the
+// list sorts anew.
 namespace {
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
