@@ -29,8 +29,10 @@
 
 // The conversation information panel of the conversation view in the running program's main window on a virtual
 // display, used with real clicks and keys against peer engines on kamailio and the conference server: a one-to-one
-// conversation muted and its history deleted, a group whose administrator renames it, changes its members and their
-// rights and its ephemeral messages, mentions a member, leaves it and deletes its history.
+// conversation muted and its history deleted, a group whose administrator renames it (also with 1,000 characters),
+// changes its members and their rights (an address that does not parse adds nobody) and its ephemeral messages, whose
+// messages then go once read, mentions a member, leaves it and deletes its history; the panel stays open while the
+// list sorts anew.
 namespace {
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
@@ -46,6 +48,8 @@ using mainwindowitems::type;
 // A subject with markup in it, which must read as typed.
 const std::string GroupSubject = "<b>Team</b> & <i>co</i>";
 const std::string RenamedSubject = "Team <u>two</u>";
+// No address can be made of it, with or without the account's domain.
+constexpr auto UnparsableAddress = "sip:<@>";
 
 // The program's one-to-one room with a peer.
 std::shared_ptr<parlovox::ChatRoom> oneToOneWith(const std::string &uri) {
@@ -252,6 +256,19 @@ class ChatInfosTest : public QObject {
         return names;
     }
 
+    // The subject edited in place in the panel and saved with Return.
+    static void renameTo(const QString &subject) {
+        QVERIFY(click(find("subjectEditButton", infos())));
+        auto editor = find("subjectEditor", infos());
+        QVERIFY(editor);
+        QVERIFY(click(editor));
+        QVERIFY(waitFor([&]() { return editor->hasActiveFocus(); }));
+        QTest::keyClick(mainWindow(), Qt::Key_A, Qt::ControlModifier);
+        type(mainWindow(), subject);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(waitFor([]() { return !find("subjectEditor", infos()); }));
+    }
+
     std::shared_ptr<parlovox::ChatRoom> roomAt(const std::shared_ptr<ChatPeer> &peer, const std::string &subject) {
         return peer->conferenceRoomWithSubject(subject);
     }
@@ -394,6 +411,42 @@ private slots:
         QVERIFY(!find("subjectEditor", infos()));
     }
 
+    // A subject of 1,000 characters reaches the members as typed, and the page keeps it within its frames: on the
+    // header's line beside the call buttons, wrapped inside the panel. The group is renamed back after.
+    void aSubjectOfAThousandCharactersStaysWithinThePage() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        const QString longSubject = QStringLiteral("Planning of the week ").repeated(48).left(1000);
+        QCOMPARE(longSubject.size(), 1000);
+        renameTo(longSubject);
+        QVERIFY(waitFor(
+            [&]() { return roomAt(mBob, longSubject.toStdString()) && roomAt(mCarol, longSubject.toStdString()); }));
+        QVERIFY(waitFor([&]() { return shownChat() && shownChat()->getTitle() == longSubject; }));
+        QVERIFY(waitFor([&]() { return textOf("subjectText", infos()) == longSubject; }));
+        screenshot(QStringLiteral("group-long-subject"));
+        const auto sceneRect = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        const QRectF view = sceneRect(chatView());
+        auto title = find("chatTitle", chatView());
+        auto call = find("audioCallButton", chatView());
+        auto shown = find("subjectText", infos());
+        // Checked once the group has its subject back, which the later cases need.
+        const bool titleElided = title && title->property("truncated").toBool() &&
+                                 title->property("contentWidth").toReal() <= title->width() + 1 &&
+                                 sceneRect(title).right() <= view.right() && sceneRect(title).left() >= view.left();
+        const bool callReachable = call && call->isVisible() && view.contains(sceneRect(call).center());
+        const bool panelWraps = shown && sceneRect(shown).right() <= sceneRect(infos()).right() + 1;
+
+        renameTo(QString::fromStdString(RenamedSubject));
+        QVERIFY(waitFor([this]() { return roomAt(mBob, RenamedSubject) && roomAt(mCarol, RenamedSubject); }));
+        QVERIFY(waitFor([]() { return textOf("subjectText", infos()) == QString::fromStdString(RenamedSubject); }));
+        QVERIFY(titleElided);
+        QVERIFY(callReachable);
+        QVERIFY(panelWraps);
+    }
+
     // The administrator makes bob an administrator from his row's menu and removes carol after the confirmation;
     // the members' rooms follow, and the panel's list with them.
     void anAdministratorChangesRightsAndRemovesAMember() {
@@ -464,6 +517,45 @@ private slots:
         // Bob kept his rights: nobody was removed and asked again.
         QVERIFY(isAdminIn(roomAt(mDave, RenamedSubject), "bob"));
         QVERIFY(waitFor([]() { return participantRow(QStringLiteral("dave")) != nullptr; }));
+    }
+
+    // An address that does not parse, typed into the participant editor, gives nobody to add: Apply sends nobody and
+    // the members stay as they were.
+    void anUnparsableAddressInTheEditorAddsNobody() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        const auto membersBefore = usersIn(roomAt(mBob, RenamedSubject));
+        QVERIFY(click(find("manageParticipantsButton", infos())));
+        QQuickItem *page = nullptr;
+        QVERIFY(waitFor([&]() { return (page = find("manageParticipants", chatView())) != nullptr; }));
+        auto form = find("manageParticipantsLayout", page);
+        QVERIFY(form);
+        const QStringList selectedBefore = form->property("selectedParticipants").toStringList();
+        const QString typed = QString::fromLatin1(UnparsableAddress);
+        QVERIFY(click(find("searchField", find("participantSearchBar", form))));
+        type(mainWindow(), typed);
+        auto contacts = find("contactList", form);
+        QVERIFY(waitFor([&]() {
+            return contacts->property("searchText").toString() == typed && !contacts->property("loading").toBool();
+        }));
+        screenshot(QStringLiteral("group-manage-unparsable"));
+        QCOMPARE(find("suggestionsList", contacts)->property("count").toInt(), 0);
+        QCOMPARE(form->property("selectedParticipants").toStringList(), selectedBefore);
+        // The earlier change's popup may still be up: this answer is one more.
+        const auto updated = []() {
+            const auto shown = toasts();
+            return std::count_if(shown.begin(), shown.end(), [](QObject *toast) {
+                return toast && toast->property("title").toString() == QStringLiteral("Success") &&
+                       toast->property("description").toString() == QStringLiteral("Participants updated");
+            });
+        };
+        const auto updatedBefore = updated();
+        QVERIFY(click(find("manageParticipantsApplyButton", page)));
+        QVERIFY(waitFor([&]() { return updated() > updatedBefore; }));
+        QVERIFY(waitFor([]() { return infos() && !find("manageParticipants", chatView()); }));
+        QCOMPARE(usersIn(roomAt(mBob, RenamedSubject)), membersBefore);
+        QCOMPARE(usersIn(roomAt(mDave, RenamedSubject)), (QStringList{"alice", "bob"}));
     }
 
     // The open panel stays while the page's list sorts the conversations anew on what the members write: a member
