@@ -67,6 +67,10 @@ bool MagicSearchProxy::SortFilterList::lessThan(const QModelIndex &left, const Q
     return QString::compare(firstName, secondName, Qt::CaseSensitive) < 0;
 }
 
+bool MagicSearchProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+    return left.row() < right.row();
+}
+
 MagicSearchProxy::MagicSearchProxy(QObject *parent) : LimitProxy(parent) {
     setList(MagicSearchList::create());
     connect(
