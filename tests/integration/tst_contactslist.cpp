@@ -468,6 +468,39 @@ private slots:
         QCOMPARE(root.getList()->getSearch(), QString());
     }
 
+    // Rows no view has shown yet still follow their contact: renamed when another part of the program saves it, gone
+    // when it is deleted.
+    void rowsNeverShownFollowTheirContact() {
+        const auto [nora, otto] = inSdkThread([]() {
+            return std::pair{storeFriend("Nora Notice", "sip:nora@quilbex7.test", false),
+                             storeFriend("Otto Notice", "sip:otto@quilbex7.test", false)};
+        });
+        const auto editorOf = [](const std::shared_ptr<parlovox::Friend> &contact) {
+            return inSdkThread([contact]() { return FriendCore::create(contact); });
+        };
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        QVERIFY(searchAll(root, QStringLiteral("notice"), Friends));
+        // Read from the list itself: without a handle the rows are as the search made them.
+        const auto list = root.getList();
+        const auto noraRow = list->findFriendByAddress(QStringLiteral("sip:nora@quilbex7.test"));
+        const auto ottoRow = list->findFriendByAddress(QStringLiteral("sip:otto@quilbex7.test"));
+        QVERIFY(noraRow && ottoRow);
+        QVERIFY(!noraRow->getFriendModel() && !ottoRow->getFriendModel());
+
+        const auto noraEditor = editorOf(nora);
+        noraEditor->setGivenName(QStringLiteral("Norah"));
+        noraEditor->save();
+        QTRY_COMPARE_WITH_TIMEOUT(noraRow->getFullName(), QStringLiteral("Norah"), TimeoutMs);
+
+        editorOf(otto)->remove();
+        QTRY_COMPARE_WITH_TIMEOUT(list->findFriendIndexByAddress(QStringLiteral("sip:otto@quilbex7.test")), -1,
+                                  TimeoutMs);
+        QVERIFY(list->findFriendIndexByAddress(QStringLiteral("sip:nora@quilbex7.test")) != -1);
+        noraEditor->remove();
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 0, TimeoutMs);
+    }
+
     void cleanupTestCase() { App::getInstance()->clean(); }
 };
 

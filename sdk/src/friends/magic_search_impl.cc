@@ -304,12 +304,23 @@ std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
         }
         kept.push_back(result);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) {
-        const int rankA = rank(*a);
-        const int rankB = rank(*b);
-        return rankA != rankB ? rankA < rankB : sortName(*a) < sortName(*b);
+    // Each key is made once: folding a name per comparison cost more than the search itself.
+    struct Keyed {
+        int rank;
+        std::string name;
+        std::shared_ptr<SearchResult> result;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(kept.size());
+    for (auto &result : kept)
+        keyed.push_back({rank(*result), sortName(*result), std::move(result)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.name < b.name;
     });
-    return {kept.begin(), kept.end()};
+    std::list<std::shared_ptr<SearchResult>> sorted;
+    for (auto &entry : keyed)
+        sorted.push_back(std::move(entry.result));
+    return sorted;
 }
 
 } // namespace parlovox::friends

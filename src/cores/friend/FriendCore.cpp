@@ -11,6 +11,8 @@
 #include <QDebug>
 #include <QJSEngine>
 
+#include <utility>
+
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
 #include <parlovox/core.hh>
@@ -41,7 +43,7 @@ bool holdsAddress(const QVariantList &entries, const QString &address) {
 } // namespace
 
 // SDK thread: the entries the core shows for the model's addresses and numbers.
-static QVariantList addressEntries(const FriendModel::Addresses &addresses) {
+template <typename Addresses> static QVariantList addressEntries(const Addresses &addresses) {
     QVariantList entries;
     for (const auto &address : addresses)
         if (address)
@@ -82,48 +84,63 @@ QSharedPointer<FriendCore> FriendCore::create(const std::shared_ptr<parlovox::Fr
     core->setSelf(core);
     if (auto app = App::getInstance())
         core->moveToThread(app->thread());
-    if (contact) {
-        // Posted to the core itself: dropped if the core is gone before the GUI thread gets to it.
-        const auto presence = FriendModel::getPresence(contact);
-        const QString note = FriendModel::getPresenceNote(contact);
-        FriendCore *target = core.get();
-        QMetaObject::invokeMethod(
-            target, [target, presence, note]() { target->setPresence(presence, note); }, Qt::QueuedConnection);
-    }
+    return core;
+}
+
+QSharedPointer<FriendCore> FriendCore::createRow(const std::shared_ptr<parlovox::Friend> &contact, bool isStored,
+                                                 int sourceFlags) {
+    QSharedPointer<FriendCore> core(new FriendCore(contact, isStored, sourceFlags, false), &QObject::deleteLater);
+    core->mSelf = core;
+    if (auto app = App::getInstance())
+        core->moveToThread(app->thread());
     return core;
 }
 
 FriendCore::FriendCore(const std::shared_ptr<parlovox::Friend> &contact, bool isStored, int sourceFlags)
-    : QObject(nullptr) {
+    : FriendCore(contact, isStored, sourceFlags, true) {}
+
+FriendCore::FriendCore(const std::shared_ptr<parlovox::Friend> &contact, bool isStored, int sourceFlags, bool withModel)
+    : QObject(nullptr), mFriend(contact) {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-    if (contact) {
-        Thread::mustBeInParlovoxThread(getClassName());
+    if (!contact)
+        return;
+    Thread::mustBeInParlovoxThread(getClassName());
+    if (withModel)
         mFriendModel = FriendModel::create(contact);
-        mPictureUri = Utils::toQString(contact->getPhoto());
-        mFullName = mFriendModel->getFullName();
-        if (auto card = contact->getVcard()) {
-            mOrganization = Utils::toQString(card->getOrganization());
-            mJob = Utils::toQString(card->getJobTitle());
-            mGivenName = Utils::toQString(card->getGivenName());
-            mFamilyName = Utils::toQString(card->getFamilyName());
+    mPictureUri = Utils::toQString(contact->getPhoto());
+    if (auto card = contact->getVcard()) {
+        mOrganization = Utils::toQString(card->getOrganization());
+        mJob = Utils::toQString(card->getJobTitle());
+        mGivenName = Utils::toQString(card->getGivenName());
+        mFamilyName = Utils::toQString(card->getFamilyName());
+        if (withModel)
             mVCardString = Utils::toQString(card->asVcard4String());
-        }
-        mAddressList = addressEntries(mFriendModel->getAddresses());
-        mDefaultAddress = mFriendModel->getDefaultAddress();
-        mDefaultFullAddress = mFriendModel->getDefaultFullAddress();
-        mPhoneNumberList = phoneEntries(contact->getPhoneNumbersWithLabel());
-        mDeviceList = deviceEntries(mFriendModel->getDevices());
-        updateVerifiedDevicesCount();
-        mStarred = contact->getStarred();
-        mIsSaved = true;
-        mIsStored = isStored;
-        mIsLdap = ToolModel::friendIsInFriendList(ToolModel::getLdapFriendList(), contact) ||
-                  (sourceFlags & parlovox::MagicSearch::LdapServers) != 0;
-        mIsCardDAV = (sourceFlags & parlovox::MagicSearch::RemoteCardDAV) != 0;
-        mIsAppFriend = ToolModel::friendIsInFriendList(ToolModel::getAppFriendList(), contact);
     }
-    connect(this, &FriendCore::addressChanged, this, &FriendCore::allAddressesChanged, Qt::DirectConnection);
-    connect(this, &FriendCore::phoneNumberChanged, this, &FriendCore::allAddressesChanged, Qt::DirectConnection);
+    mFullName = mFriendModel ? mFriendModel->getFullName() : FriendModel::fullNameOf(contact);
+    if (mFullName.isEmpty())
+        mFullName = mGivenName + QLatin1Char(' ') + mFamilyName;
+    mSortName = mFullName.toLower();
+    mAddressList = addressEntries(contact->getAddresses());
+    if (const auto address = contact->getAddress()) {
+        mDefaultAddress = Utils::toQString(address->asStringUriOnly());
+        mDefaultFullAddress = Utils::toQString(address->asString());
+    }
+    mPhoneNumberList = phoneEntries(contact->getPhoneNumbersWithLabel());
+    // The engine looks the devices up in its key store, the dearest read here: a row has them once wired.
+    if (withModel) {
+        mDeviceList = deviceEntries(contact->getDevices());
+        updateVerifiedDevicesCount();
+    }
+    mStarred = contact->getStarred();
+    mIsSaved = true;
+    mIsStored = isStored;
+    mIsLdap = ToolModel::friendIsInFriendList(ToolModel::getLdapFriendList(), contact) ||
+              (sourceFlags & parlovox::MagicSearch::LdapServers) != 0;
+    mIsCardDAV = (sourceFlags & parlovox::MagicSearch::RemoteCardDAV) != 0;
+    mIsAppFriend = ToolModel::friendIsInFriendList(ToolModel::getAppFriendList(), contact);
+    // Read here, where no other thread sees the core yet, rather than posted to it once per contact.
+    mPresence = FriendModel::getPresence(contact);
+    mPresenceNote = FriendModel::getPresenceNote(contact);
 }
 
 FriendCore::FriendCore(const FriendCore &other)
@@ -138,6 +155,11 @@ FriendCore::FriendCore(const FriendCore &other)
 
 FriendCore::~FriendCore() {
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
+    // A friend that only this core holds (a directory entry) goes in the SDK thread, as engine objects do.
+    if (mFriend && mFriend.use_count() == 1)
+        if (const auto coreModel = CoreModel::getInstance())
+            CrossThread::post(coreModel.get(), [contact = std::move(mFriend)]() {});
+    mFriend.reset();
     if (mFriendModel)
         emit mFriendModel->removeListener();
     mCoreModelConnection.reset();
@@ -151,30 +173,102 @@ void FriendCore::setSelf(const QSharedPointer<FriendCore> &me) {
         wireModel();
     if (!mCoreModelConnection)
         mCoreModelConnection = CoreModelConnection::create(me, CoreModel::getInstance());
-    if (mFriendModel) {
-        // A call that ends may have verified one of the contact's devices.
-        auto connection = mCoreModelConnection.get();
-        connection->makeConnectToCore(
-            &CoreModel::callStateChanged,
-            [this, connection, model = mFriendModel](const std::shared_ptr<parlovox::Core> &,
-                                                     const std::shared_ptr<parlovox::Call> &,
-                                                     parlovox::Call::State state, const std::string &) {
-                if (state != parlovox::Call::State::End && state != parlovox::Call::State::Released)
-                    return;
-                const QVariantList devices = deviceEntries(model->getDevices());
-                connection->invokeToCore([this, devices]() {
-                    setDevices(devices);
-                    updateVerifiedDevicesCount();
-                });
-            });
-        mCoreModelConnection->makeConnectToModel(&FriendCore::saved, [this]() {
-            const auto contact = mFriendModel ? mFriendModel->getFriend() : nullptr;
-            mCoreModelConnection->invokeToModel([contact]() {
-                if (auto coreModel = CoreModel::getInstance())
-                    emit coreModel->friendUpdated(contact);
-            });
+    if (mFriendModel)
+        wireCoreModel();
+}
+
+void FriendCore::wireCoreModel() {
+    // A call that ends may have verified one of the contact's devices.
+    auto connection = mCoreModelConnection.get();
+    connection->makeConnectToCore(&CoreModel::callStateChanged, [this, connection, model = mFriendModel](
+                                                                    const std::shared_ptr<parlovox::Core> &,
+                                                                    const std::shared_ptr<parlovox::Call> &,
+                                                                    parlovox::Call::State state, const std::string &) {
+        if (state != parlovox::Call::State::End && state != parlovox::Call::State::Released)
+            return;
+        const QVariantList devices = deviceEntries(model->getDevices());
+        connection->invokeToCore([this, devices]() {
+            setDevices(devices);
+            updateVerifiedDevicesCount();
         });
+    });
+    connection->makeConnectToModel(&FriendCore::saved, [this]() {
+        const auto contact = mFriendModel ? mFriendModel->getFriend() : nullptr;
+        mCoreModelConnection->invokeToModel([contact]() {
+            if (auto coreModel = CoreModel::getInstance())
+                emit coreModel->friendUpdated(contact);
+        });
+    });
+}
+
+void FriendCore::wire() {
+    if (mFriendModel || !mFriend || mWiring)
+        return;
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    auto me = mSelf.toStrongRef();
+    if (!me)
+        return;
+    mWiring = true;
+    if (!mCoreModelConnection)
+        mCoreModelConnection = CoreModelConnection::create(me, CoreModel::getInstance());
+    // QML may write the star before the model is there.
+    mStarringWhileWiring = connect(this, &FriendCore::lSetStarred, this, [this](bool starred) {
+        mWaitingForModel.append([this, starred]() { emit lSetStarred(starred); });
+    });
+    auto connection = mCoreModelConnection.get();
+    connection->invokeToModel([this, connection, contact = mFriend, isStored = mIsStored]() {
+        auto model = FriendModel::create(contact);
+        QSharedPointer<FriendCore> values(new FriendCore(contact, isStored, 0, false), &QObject::deleteLater);
+        if (const auto card = contact->getVcard())
+            values->mVCardString = Utils::toQString(card->asVcard4String());
+        values->mDeviceList = deviceEntries(contact->getDevices());
+        values->mFriend.reset();
+        if (auto app = App::getInstance())
+            values->moveToThread(app->thread());
+        connection->invokeToCore([this, model, values]() { installModel(model, *values); });
+    });
+}
+
+void FriendCore::installModel(const std::shared_ptr<FriendModel> &model, const FriendCore &values) {
+    mWiring = false;
+    disconnect(mStarringWhileWiring);
+    mFriendModel = model;
+    wireModel();
+    wireCoreModel();
+    mVCardString = values.mVCardString;
+    reset(values);
+    if (mStarred != values.mStarred) {
+        mStarred = values.mStarred;
+        emit starredChanged();
     }
+    setPresence(values.mPresence, values.mPresenceNote);
+    setDevices(values.mDeviceList);
+    updateVerifiedDevicesCount();
+    for (const auto &work : std::exchange(mWaitingForModel, {}))
+        work();
+}
+
+void FriendCore::withModel(std::function<void()> work) {
+    if (mFriendModel || !mFriend) {
+        work();
+        return;
+    }
+    mWaitingForModel.append(std::move(work));
+    wire();
+}
+
+void FriendCore::followNotice(const parlovox::Friend *contact, const QStringList &addresses, bool removed) {
+    if (mFriendModel || !mFriend)
+        return;
+    if (mFriend.get() != contact && (mDefaultAddress.isEmpty() || !addresses.contains(mDefaultAddress)))
+        return;
+    if (removed)
+        emit this->removed(this);
+    else if (mWiring)
+        // What the model is being read for may predate this update.
+        mWaitingForModel.append([this]() { undo(); });
+    else
+        wire();
 }
 
 void FriendCore::wireModel() {
@@ -270,6 +364,7 @@ void FriendCore::setFullName(const QString &name) {
     if (mFullName == name)
         return;
     mFullName = name.simplified();
+    mSortName = mFullName.toLower();
     emit fullNameChanged(name);
     setIsSaved(false);
 }
@@ -314,12 +409,22 @@ void FriendCore::setDefaultFullAddress(const QString &address) {
 
 void FriendCore::resetAddresses(const QVariantList &addresses) {
     mAddressList = addresses;
-    emit addressChanged();
+    emitAddressesChanged();
 }
 
 void FriendCore::resetPhoneNumbers(const QVariantList &numbers) {
     mPhoneNumberList = numbers;
+    emitPhoneNumbersChanged();
+}
+
+void FriendCore::emitAddressesChanged() {
+    emit addressChanged();
+    emit allAddressesChanged();
+}
+
+void FriendCore::emitPhoneNumbersChanged() {
     emit phoneNumberChanged();
+    emit allAddressesChanged();
 }
 
 void FriendCore::setDevices(const QVariantList &devices) {
@@ -446,14 +551,14 @@ void FriendCore::writeFromModel(const std::shared_ptr<FriendModel> &model) {
 
 void FriendCore::appendPhoneNumber(const QString &label, const QString &number) {
     mPhoneNumberList.append(Utils::createFriendAddressVariant(label, number));
-    emit phoneNumberChanged();
+    emitPhoneNumbersChanged();
     setIsSaved(false);
 }
 
 void FriendCore::removePhoneNumber(int index) {
     if (index >= 0 && index < mPhoneNumberList.size())
         mPhoneNumberList.removeAt(index);
-    emit phoneNumberChanged();
+    emitPhoneNumbersChanged();
     setIsSaved(false);
 }
 
@@ -465,7 +570,7 @@ void FriendCore::setPhoneNumberAt(int index, const QString &label, const QString
         return;
     mPhoneNumberList.replace(index,
                              Utils::createFriendAddressVariant(label.isEmpty() ? entryLabel(row) : label, phoneNumber));
-    emit phoneNumberChanged();
+    emitPhoneNumbersChanged();
     setIsSaved(false);
 }
 
@@ -488,7 +593,7 @@ void FriendCore::appendAddress(const QString &addr) {
                 mDefaultFullAddress = full;
             if (mDefaultAddress.isEmpty())
                 mDefaultAddress = uri;
-            emit addressChanged();
+            emitAddressesChanged();
             setIsSaved(false);
         });
     });
@@ -503,7 +608,7 @@ void FriendCore::removeAddress(int index) {
     if (address == mDefaultAddress)
         mDefaultAddress.clear();
     mAddressList.removeAt(index);
-    emit addressChanged();
+    emitAddressesChanged();
     setIsSaved(false);
 }
 
@@ -528,7 +633,7 @@ void FriendCore::setAddressAt(int index, const QString &label, const QString &ad
                 if (index >= mAddressList.size())
                     return;
                 mAddressList.replace(index, Utils::createFriendAddressVariant(newLabel, uri));
-                emit addressChanged();
+                emitAddressesChanged();
                 setIsSaved(false);
             });
         });
@@ -537,7 +642,7 @@ void FriendCore::setAddressAt(int index, const QString &label, const QString &ad
     if (address == oldAddress)
         return;
     mAddressList.replace(index, Utils::createFriendAddressVariant(newLabel, address));
-    emit addressChanged();
+    emitAddressesChanged();
     setIsSaved(false);
 }
 
@@ -551,12 +656,20 @@ ParlovoxEnums::SecurityLevel FriendCore::getSecurityLevelForAddress(const QStrin
 }
 
 void FriendCore::remove() {
+    if (!mFriendModel && mFriend) {
+        withModel([this]() { remove(); });
+        return;
+    }
     if (!mFriendModel || !mFriendModelConnection)
         return;
     mFriendModelConnection->invokeToModel([model = mFriendModel]() { model->remove(); });
 }
 
 void FriendCore::undo() {
+    if (!mFriendModel && mFriend) {
+        withModel([this]() { undo(); });
+        return;
+    }
     if (!mFriendModel || !mFriendModelConnection)
         return;
     QSharedPointer<FriendCore> copy(new FriendCore(*this), &QObject::deleteLater);
@@ -569,6 +682,10 @@ void FriendCore::undo() {
 
 void FriendCore::save() {
     Thread::mustBeInMainThread(getClassName() + QStringLiteral("::save()"));
+    if (!mFriendModel && mFriend) {
+        withModel([this]() { save(); });
+        return;
+    }
     if (mAddressList.isEmpty()) {
         mDefaultFullAddress.clear();
         emit defaultFullAddressChanged();
@@ -661,16 +778,18 @@ void FriendCore::saveNew(const QSharedPointer<FriendCore> &copy) {
         const QVariantList addresses = addressEntries(model->getAddresses());
         const QVariantList numbers = phoneEntries(model->getPhoneNumbers());
         const QString fullName = model->getFullName();
-        connection->invokeToCore([this, model, vcard, addresses, numbers, fullName, accepted]() {
-            mFriendModel = model;
-            mVCardString = vcard;
-            setSelf(mSelf.toStrongRef());
-            resetAddresses(addresses);
-            resetPhoneNumbers(numbers);
-            setFullName(fullName);
-            setIsSaved(accepted);
-            if (accepted)
-                emit saved();
-        });
+        connection->invokeToCore(
+            [this, model, contact = model->getFriend(), vcard, addresses, numbers, fullName, accepted]() {
+                mFriendModel = model;
+                mFriend = contact;
+                mVCardString = vcard;
+                setSelf(mSelf.toStrongRef());
+                resetAddresses(addresses);
+                resetPhoneNumbers(numbers);
+                setFullName(fullName);
+                setIsSaved(accepted);
+                if (accepted)
+                    emit saved();
+            });
     });
 }

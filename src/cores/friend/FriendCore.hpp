@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QWeakPointer>
 
+#include <functional>
 #include <memory>
 
 class CoreModel;
@@ -58,6 +59,11 @@ public:
     // With a friend: SDK thread. Without one (a new contact): GUI thread. sourceFlags are MagicSearchSource bits.
     static QSharedPointer<FriendCore> create(const std::shared_ptr<parlovox::Friend> &contact, bool isStored = true,
                                              int sourceFlags = 0);
+    // SDK thread: one row of a search's results, made for the thousands a letter can match. It holds what a contact
+    // list shows, sorts and filters by; its model, its connections and its vCard text come with its first handle
+    // (wire), or when the engine reports its friend updated.
+    static QSharedPointer<FriendCore> createRow(const std::shared_ptr<parlovox::Friend> &contact, bool isStored,
+                                                int sourceFlags);
     FriendCore(const std::shared_ptr<parlovox::Friend> &contact, bool isStored, int sourceFlags);
     // A snapshot of the editable values, without model or connection: what save and undo carry across threads.
     FriendCore(const FriendCore &other);
@@ -73,6 +79,8 @@ public:
     QString getGivenName() const { return mGivenName; }
     QString getFamilyName() const { return mFamilyName; }
     QString getFullName() const { return mFullName; }
+    // The full name in lower case, as contact lists sort by it.
+    const QString &getSortName() const { return mSortName; }
     QString getOrganization() const { return mOrganization; }
     QString getJob() const { return mJob; }
     QString getDefaultAddress() const { return mDefaultAddress; }
@@ -91,6 +99,14 @@ public:
     bool getIsAppFriend() const { return mIsAppFriend; }
     bool getIsCardDAV() const { return mIsCardDAV; }
     std::shared_ptr<FriendModel> getFriendModel() const { return mFriendModel; }
+    // The engine friend this core was made from; only compared in the GUI thread, never called there.
+    const std::shared_ptr<parlovox::Friend> &getFriend() const { return mFriend; }
+    // GUI thread: gives a row its model and connections, once; save, undo, remove and starring wait for them.
+    void wire();
+    // GUI thread: a notice of the engine host about a friend, given by identity only (an engine object is never
+    // released in this thread) with its addresses (URI only). A row not wired yet that holds it leaves on a
+    // removal and reads its friend again on an update; a wired core has heard it from its model.
+    void followNotice(const parlovox::Friend *contact, const QStringList &addresses, bool removed);
 
     void setGivenName(const QString &name);
     void setFamilyName(const QString &name);
@@ -154,7 +170,15 @@ private:
     using ModelConnection = SafeConnection<FriendCore, FriendModel>;
     using CoreModelConnection = SafeConnection<FriendCore, CoreModel>;
 
+    FriendCore(const std::shared_ptr<parlovox::Friend> &contact, bool isStored, int sourceFlags, bool withModel);
     void wireModel();
+    void wireCoreModel();
+    // The model made for a row, with the friend's values read in the SDK thread beside it.
+    void installModel(const std::shared_ptr<FriendModel> &model, const FriendCore &values);
+    // Runs now when the core has its model, else once wire has given it one.
+    void withModel(std::function<void()> work);
+    void emitAddressesChanged();
+    void emitPhoneNumbersChanged();
     void saveStored(const QSharedPointer<FriendCore> &copy);
     void saveNew(const QSharedPointer<FriendCore> &copy);
     QVariantList mPhoneNumberList;
@@ -164,6 +188,7 @@ private:
     QString mGivenName;
     QString mFamilyName;
     QString mFullName;
+    QString mSortName;
     QString mOrganization;
     QString mJob;
     QString mDefaultAddress;
@@ -179,7 +204,12 @@ private:
     bool mIsCardDAV = false;
     QString mVCardString;
 
+    std::shared_ptr<parlovox::Friend> mFriend;
     std::shared_ptr<FriendModel> mFriendModel;
+    // A row's requests while its model is on its way; empty once wired.
+    QList<std::function<void()>> mWaitingForModel;
+    QMetaObject::Connection mStarringWhileWiring;
+    bool mWiring = false;
     QWeakPointer<FriendCore> mSelf;
     QSharedPointer<ModelConnection> mFriendModelConnection;
     QSharedPointer<CoreModelConnection> mCoreModelConnection;

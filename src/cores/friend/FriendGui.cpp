@@ -15,8 +15,11 @@ FriendGui::FriendGui(QSharedPointer<FriendCore> core) : QObject(nullptr), mCore(
     QJSEngine::setObjectOwnership(this, QJSEngine::JavaScriptOwnership);
     if (Thread::isInParlovoxThread())
         moveToThread(App::getInstance()->thread());
-    if (mCore)
+    if (mCore) {
         connect(mCore.get(), &FriendCore::isStoredChanged, this, &FriendGui::isStoredChanged);
+        // A search row gets its model once QML holds it.
+        mCore->wire();
+    }
 }
 
 FriendGui::~FriendGui() {

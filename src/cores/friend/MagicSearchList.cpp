@@ -44,11 +44,39 @@ void MagicSearchList::setSelf(const QSharedPointer<MagicSearchList> &me) {
     mSelf = me;
     mCoreModelConnection = CoreModelConnection::create(me, CoreModel::getInstance());
     auto connection = mCoreModelConnection.get();
-    connection->makeConnectToCore(&CoreModel::friendCreated,
-                                  [this, connection](const std::shared_ptr<parlovox::Friend> &contact) {
-                                      auto core = FriendCore::create(contact, true, 0);
-                                      connection->invokeToCore([this, core]() { addCreatedFriend(core); });
-                                  });
+    // The handlers below run in the SDK thread while the list may be going in the GUI thread: each holds the list,
+    // and with it its connections, for as long as it runs.
+    const QWeakPointer<MagicSearchList> weak = me;
+    connection->makeConnectToCore(
+        &CoreModel::friendCreated, [weak, connection](const std::shared_ptr<parlovox::Friend> &contact) {
+            const auto list = weak.toStrongRef();
+            if (!list)
+                return;
+            auto core = FriendCore::create(contact, true, 0);
+            connection->invokeToCore([list = list.get(), core]() { list->addCreatedFriend(core); });
+        });
+    // Rows that no handle has wired yet learn here, one notice for the whole list, what their models would tell them.
+    const auto relay = [weak, connection](const std::shared_ptr<parlovox::Friend> &contact, bool removed) {
+        const auto list = weak.toStrongRef();
+        if (!list || !contact)
+            return;
+        QStringList addresses;
+        for (const auto &address : contact->getAddresses())
+            if (address)
+                addresses.append(Utils::toQString(address->asStringUriOnly()));
+        connection->invokeToCore(
+            [list = list.get(), contact = static_cast<const parlovox::Friend *>(contact.get()), addresses, removed]() {
+                // The rows as they stand: a removal takes its row out of the list.
+                const auto rows = list->mList;
+                for (const auto &row : rows)
+                    if (const auto core = qSharedPointerObjectCast<FriendCore>(row))
+                        core->followNotice(contact, addresses, removed);
+            });
+    };
+    connection->makeConnectToCore(&CoreModel::friendUpdated,
+                                  [relay](const std::shared_ptr<parlovox::Friend> &contact) { relay(contact, false); });
+    connection->makeConnectToCore(&CoreModel::friendRemoved,
+                                  [relay](const std::shared_ptr<parlovox::Friend> &contact) { relay(contact, true); });
     connection->invokeToModel([this, connection]() {
         auto engine = CoreModel::getInstance()->getCore();
         if (!engine)
@@ -79,14 +107,18 @@ void MagicSearchList::install(const std::shared_ptr<MagicSearchModel> &model) {
         });
     connection->makeConnectToCore(
         &MagicSearchModel::searchResultsReceived,
-        [this, connection](const std::list<std::shared_ptr<parlovox::SearchResult>> &results) {
-            qInfo().noquote() << log().arg(QStringLiteral("Search result received"));
-            qInfo() << "this =" << this;
+        [weak = mSelf, connection](const std::list<std::shared_ptr<parlovox::SearchResult>> &results) {
+            // Held for the conversion, as in setSelf.
+            const auto list = weak.toStrongRef();
+            if (!list)
+                return;
+            qInfo().noquote() << list->log().arg(QStringLiteral("Search result received"));
+            qInfo() << "this =" << list.get();
             qInfo() << "Safe Connection =" << connection;
-            const auto contacts = makeContacts(results, mShowMe.load());
-            connection->invokeToCore([this, contacts]() {
-                setResults(contacts);
-                emit resultsProcessed();
+            const auto contacts = list->makeContacts(results, list->mShowMe.load());
+            connection->invokeToCore([list = list.get(), contacts]() {
+                list->setResults(contacts);
+                emit list->resultsProcessed();
             });
         });
     qDebug().noquote() << log().arg(QStringLiteral("Initialized"));
@@ -118,7 +150,7 @@ MagicSearchList::makeContacts(const std::list<std::shared_ptr<parlovox::SearchRe
             // Only a member of the LDAP list can be its entry for the address.
             const bool stored = !(ldapList && address && contact->getFriendList() == ldapList &&
                                   ldapList->findFriendByAddress(address) == contact);
-            contacts.append(FriendCore::create(contact, stored, result->getSourceFlags()));
+            contacts.append(FriendCore::createRow(contact, stored, result->getSourceFlags()));
         } else if (const auto address = result->getAddress()) {
             if (isMine(address) || !engine)
                 continue;
@@ -166,16 +198,14 @@ void MagicSearchList::connectItem(const QSharedPointer<FriendCore> &contact) {
 }
 
 void MagicSearchList::addCreatedFriend(const QSharedPointer<FriendCore> &contact) {
-    const auto model = contact->getFriendModel();
-    const auto contactFriend = model ? model->getFriend() : nullptr;
+    const auto &contactFriend = contact->getFriend();
     for (const auto &row : std::as_const(mList)) {
         const auto core = qSharedPointerObjectCast<FriendCore>(row);
         if (!core)
             continue;
         if (!core->getDefaultAddress().isEmpty() && core->getDefaultAddress() == contact->getDefaultAddress())
             return;
-        const auto rowModel = core->getFriendModel();
-        if (rowModel && contactFriend && rowModel->getFriend() == contactFriend)
+        if (contactFriend && core->getFriend() == contactFriend)
             return;
     }
     connectItem(contact);
@@ -239,6 +269,11 @@ int MagicSearchList::findFriendIndexByAddress(const QString &address) const {
 QSharedPointer<FriendCore> MagicSearchList::findFriendByAddress(const QString &address) const {
     const int row = findFriendIndexByAddress(address);
     return row < 0 ? nullptr : qSharedPointerObjectCast<FriendCore>(mList.at(row));
+}
+
+FriendCore *MagicSearchList::contactAt(int row) const {
+    // Every row is a FriendCore.
+    return row >= 0 && row < mList.size() ? static_cast<FriendCore *>(mList.at(row).get()) : nullptr;
 }
 
 QVariant MagicSearchList::data(const QModelIndex &index, int role) const {

@@ -51,6 +51,8 @@ public:
     // The row of the contact holding this address among its allAddresses (exact text), or -1.
     int findFriendIndexByAddress(const QString &address) const;
     QSharedPointer<FriendCore> findFriendByAddress(const QString &address) const;
+    // The row's contact, without a reference: for the proxies' sort and filter, called per comparison.
+    FriendCore *contactAt(int row) const;
 
     void setResults(const QList<QSharedPointer<FriendCore>> &contacts);
     void connectItem(const QSharedPointer<FriendCore> &contact);

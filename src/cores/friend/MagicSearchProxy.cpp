@@ -7,9 +7,10 @@
 #include "Thread.hpp"
 
 namespace {
-QSharedPointer<FriendCore> contactAt(const QAbstractItemModel *model, int row) {
-    auto list = qobject_cast<const MagicSearchList *>(model);
-    return list ? qSharedPointerObjectCast<FriendCore>(list->getAt(row)) : nullptr;
+// Checked: a proxy whose list has gone reads Qt's empty model meanwhile.
+FriendCore *contactAt(const QAbstractItemModel *model, int row) {
+    const auto list = qobject_cast<const MagicSearchList *>(model);
+    return list ? list->contactAt(row) : nullptr;
 }
 
 bool has(int filterType, MagicSearchProxy::FilteringTypes type) {
@@ -52,18 +53,22 @@ bool MagicSearchProxy::SortFilterList::lessThan(const QModelIndex &left, const Q
     const auto second = contactAt(sourceModel(), right.row());
     if (!first || !second)
         return !first && second;
-    const auto known = [](const QSharedPointer<FriendCore> &contact) {
+    const auto known = [](const FriendCore *contact) {
         return contact->getIsStored() || contact->getIsLdap() || contact->getIsCardDAV();
     };
     if (known(first) != known(second))
         return known(first);
-    auto list = qobject_cast<const MagicSearchList *>(sourceModel());
-    const QString filter = list ? list->getSearch() : QString();
-    const QString firstName = first->getFullName().toLower();
-    const QString secondName = second->getFullName().toLower();
+    // Both contacts were found, so the source is the list.
+    const QString filter = static_cast<const MagicSearchList *>(sourceModel())->getSearch();
+    const QString &firstName = first->getSortName();
+    const QString &secondName = second->getSortName();
     if ((firstName == filter) != (secondName == filter))
         return firstName == filter;
     return QString::compare(firstName, secondName, Qt::CaseSensitive) < 0;
+}
+
+bool MagicSearchProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+    return left.row() < right.row();
 }
 
 MagicSearchProxy::MagicSearchProxy(QObject *parent) : LimitProxy(parent) {

@@ -67,6 +67,11 @@ public:
 
     QSharedPointer<MagicSearchList> getList() const { return mList; }
 
+protected:
+    // The inner layer has sorted: this one keeps its order without reading the rows, which would make a handle for
+    // each side of every comparison.
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
 signals:
     void searchTextChanged();
     void sourceFlagsChanged(int sourceFlags);

@@ -28,12 +28,7 @@ FriendModel::FriendModel(const std::shared_ptr<parlovox::Friend> &contact, const
         const std::string own = contact->getName();
         if (!own.empty() || !name.isEmpty())
             contact->setName(own.empty() ? Utils::toStdString(name) : own);
-        if (auto card = contact->getVcard())
-            mFullName = Utils::toQString(card->getFullName());
-        if (mFullName.isEmpty())
-            mFullName = Utils::toQString(contact->getName());
-        if (mFullName.isEmpty())
-            mFullName = Utils::toQString(contact->getOrganization());
+        mFullName = fullNameOf(contact);
     }
     connect(this, &FriendModel::givenNameChanged, [this]() { rebuildFullName(); });
     connect(this, &FriendModel::familyNameChanged, [this]() { rebuildFullName(); });
@@ -51,6 +46,19 @@ std::shared_ptr<FriendModel> FriendModel::create(const std::shared_ptr<parlovox:
     auto model = Utils::makeQObject_ptr<FriendModel>(contact);
     model->setSelf(model);
     return model;
+}
+
+QString FriendModel::fullNameOf(const std::shared_ptr<parlovox::Friend> &contact) {
+    if (!contact)
+        return QString();
+    QString name;
+    if (auto card = contact->getVcard())
+        name = Utils::toQString(card->getFullName());
+    if (name.isEmpty())
+        name = Utils::toQString(contact->getName());
+    if (name.isEmpty())
+        name = Utils::toQString(contact->getOrganization());
+    return name;
 }
 
 std::shared_ptr<parlovox::Vcard> FriendModel::vcard() const {

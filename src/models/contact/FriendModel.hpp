@@ -58,6 +58,8 @@ public:
     bool getStarred() const;
     parlovox::SecurityLevel getSecurityLevel() const;
     parlovox::SecurityLevel getSecurityLevelForAddress(const std::shared_ptr<const parlovox::Address> &address) const;
+    // The vCard's full name, else the friend's name, else its organisation; read only.
+    static QString fullNameOf(const std::shared_ptr<parlovox::Friend> &contact);
     static ParlovoxEnums::Presence getPresence(const std::shared_ptr<parlovox::Friend> &contact);
     static QString getPresenceNote(const std::shared_ptr<parlovox::Friend> &contact);
 
