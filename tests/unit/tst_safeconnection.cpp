@@ -49,6 +49,15 @@ public:
     using TrackedObject::TrackedObject;
 };
 
+// A model that tells a number, for a handler that runs in its thread.
+class SpeakingModel : public TrackedObject {
+    Q_OBJECT
+public:
+    using TrackedObject::TrackedObject;
+signals:
+    void said(int number);
+};
+
 // The two ends of a forwarding connection, each with a signal of two values.
 class TalkingCore : public QObject {
     Q_OBJECT
@@ -430,6 +439,38 @@ private slots:
         const std::vector<Delivery> expected{{1, QStringLiteral("first"), target},
                                              {2, QStringLiteral("second"), target}};
         QVERIFY(deliveries->list() == expected);
+    }
+
+    // A handler that runs in the model's thread may read its core: the core, dropped meanwhile in its own thread,
+    // lives until the handler returns, and one already gone gets no call.
+    void directHandlerKeepsItsCoreAliveWhileItRuns() {
+        auto coreLifetime = std::make_shared<Lifetime>();
+        auto core = makeCore<CoreProbe>(coreLifetime);
+        auto model = makeModel<SpeakingModel>(std::make_shared<Lifetime>());
+        auto connection = SafeConnection<CoreProbe, SpeakingModel>::create(core, model);
+        QSemaphore started;
+        QSemaphore resume;
+        std::atomic<int> calls{0};
+        std::atomic<bool> aliveAtTheEnd{false};
+        // It takes none of the signal's values, as a Qt slot may.
+        connection->makeConnectToCore(&SpeakingModel::said, [&]() {
+            ++calls;
+            started.release();
+            if (!resume.tryAcquire(1, 10000))
+                return;
+            aliveAtTheEnd = !coreLifetime->destroyed;
+        });
+        runInSdkThreadAsync([&]() { emit model->said(1); });
+        QVERIFY(started.tryAcquire(1, 10000));
+        core.reset();
+        QTest::qWait(0);
+        QVERIFY(!coreLifetime->destroyed);
+        resume.release();
+        QTRY_VERIFY(coreLifetime->destroyed);
+        QVERIFY(aliveAtTheEnd);
+        QCOMPARE(coreLifetime->thread.load(), QThread::currentThread());
+        runInSdkThread([&]() { emit model->said(2); });
+        QCOMPARE(calls.load(), 1);
     }
 
     // A forwarding stops with the connection, and while either side is gone.

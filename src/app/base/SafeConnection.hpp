@@ -11,11 +11,14 @@
 #include <QMutexLocker>
 #include <QObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSharedPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWeakPointer>
+#include <cstddef>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -147,33 +150,30 @@ public:
         invoke<true>(std::forward<Callable>(callable));
     }
 
-    // The handler runs in the emitting thread; the connection ends with either object.
+    // The handler runs in the emitting thread, and only while the receiving object is alive, which it keeps alive
+    // until it returns: the other thread may be letting that object go meanwhile. The connection ends with either
+    // object.
     template <typename Signal, typename Handler>
     QMetaObject::Connection makeConnectToModel(Signal signal, Handler &&handler) {
-        return QObject::connect(mCoreObject, signal, mModelObject, std::forward<Handler>(handler),
-                                Qt::DirectConnection);
+        return connectToModel(signal, holding<false>(std::forward<Handler>(handler)));
     }
 
     template <typename Signal, typename Handler>
     QMetaObject::Connection makeConnectToCore(Signal signal, Handler &&handler) {
-        auto connection =
-            QObject::connect(mModelObject, signal, mCoreObject, std::forward<Handler>(handler), Qt::DirectConnection);
-        QMutexLocker guard(&mLocker);
-        mModelConnections.append(connection);
-        return connection;
+        return connectToCore(signal, holding<true>(std::forward<Handler>(handler)));
     }
 
     // Each emission of the model's signal runs handler in the core's thread, with copies of the signal's values taken
     // in the emitting thread; the order of emissions is kept.
     template <typename Signal, typename Handler>
     QMetaObject::Connection forwardToCore(Signal signal, Handler &&handler) {
-        return makeConnectToCore(signal, forwarder<true>(std::forward<Handler>(handler)));
+        return connectToCore(signal, forwarder<true>(std::forward<Handler>(handler)));
     }
 
     // Each emission of the core's signal runs handler in the model's thread, with copies of the signal's values.
     template <typename Signal, typename Handler>
     QMetaObject::Connection forwardToModel(Signal signal, Handler &&handler) {
-        return makeConnectToModel(signal, forwarder<false>(std::forward<Handler>(handler)));
+        return connectToModel(signal, forwarder<false>(std::forward<Handler>(handler)));
     }
 
     // Runs work in the model's thread, then reply with its result (none for a void work) in the core's thread; each
@@ -249,6 +249,90 @@ private:
         QTimer::singleShot(1000, object, [text, coreType, modelType]() {
             qCritical().noquote() << text << "Core:" << coreType << "Model:" << modelType;
         });
+    }
+
+    template <typename Signal, typename Handler>
+    QMetaObject::Connection connectToModel(Signal signal, Handler &&handler) {
+        return QObject::connect(mCoreObject, signal, mModelObject, std::forward<Handler>(handler),
+                                Qt::DirectConnection);
+    }
+
+    template <typename Signal, typename Handler>
+    QMetaObject::Connection connectToCore(Signal signal, Handler &&handler) {
+        auto connection =
+            QObject::connect(mModelObject, signal, mCoreObject, std::forward<Handler>(handler), Qt::DirectConnection);
+        QMutexLocker guard(&mLocker);
+        mModelConnections.append(connection);
+        return connection;
+    }
+
+    template <bool coreSide> bool lockSide() {
+        QMutexLocker guard(&mLocker);
+        if constexpr (coreSide)
+            return mCoreSide.lock();
+        else
+            return mModelSide.lock();
+    }
+
+    template <bool coreSide> void unlockSide() {
+        QMutexLocker guard(&mLocker);
+        if constexpr (coreSide)
+            mCoreSide.unlock();
+        else
+            mModelSide.unlock();
+    }
+
+    template <typename Handler, typename Values, std::size_t... index>
+    static constexpr bool takes(std::index_sequence<index...>) {
+        return std::is_invocable_v<const Handler &, std::tuple_element_t<index, Values>...>;
+    }
+
+    template <typename Handler, typename Values, std::size_t... index>
+    static void call(const Handler &handler, Values &values, std::index_sequence<index...>) {
+        handler(std::get<index>(values)...);
+    }
+
+    // Calls handler with as many of the signal's leading values as it takes, as Qt does for a slot.
+    template <std::size_t count, typename Handler, typename Values>
+    static void callLeading(const Handler &handler, Values &values) {
+        if constexpr (takes<Handler, Values>(std::make_index_sequence<count>{}))
+            call(handler, values, std::make_index_sequence<count>{});
+        else if constexpr (count > 0)
+            callLeading<count - 1>(handler, values);
+        else
+            static_assert(count > 0, "the handler takes none of the signal's values");
+    }
+
+    // The handler of a direct connection, run while its receiving side is locked. A member function is called on
+    // the receiving object, as Qt would.
+    template <bool coreSide, typename Handler> auto holding(Handler &&handler) {
+        if constexpr (std::is_member_function_pointer_v<std::decay_t<Handler>>) {
+            auto *receiver = receivingObject<coreSide>();
+            return holdingCallable<coreSide>(
+                [receiver, handler](auto &&...values) -> decltype((receiver->*handler)(values...)) {
+                    return (receiver->*handler)(values...);
+                });
+        } else {
+            return holdingCallable<coreSide>(std::forward<Handler>(handler));
+        }
+    }
+
+    template <bool coreSide> auto *receivingObject() const {
+        if constexpr (coreSide)
+            return mCoreObject;
+        else
+            return mModelObject;
+    }
+
+    template <bool coreSide, typename Handler> auto holdingCallable(Handler &&handler) {
+        return [self = mSelfRef, handler = std::forward<Handler>(handler)](auto &&...values) -> void {
+            auto connection = self.toStrongRef();
+            if (!connection || !connection->template lockSide<coreSide>())
+                return;
+            const auto release = qScopeGuard([&connection]() { connection->template unlockSide<coreSide>(); });
+            auto arguments = std::forward_as_tuple(values...);
+            callLeading<sizeof...(values)>(handler, arguments);
+        };
     }
 
     // The handler of a forwarding connection; it holds the connection weakly, so that a connection released by its
