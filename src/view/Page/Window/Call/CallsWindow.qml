@@ -538,7 +538,9 @@ AbstractWindow {
 
         Loader {
             objectName: "inCallItem"
-            asynchronous: true
+            // Built at once: the call's view swaps its layouts and tiles as devices come and go, and a swap inside
+            // an incubation still running deletes delegates the incubation goes on to use.
+            asynchronous: false
             sourceComponent: Item {
                 CallLayout {
                     anchors.fill: parent
