@@ -685,6 +685,7 @@ AbstractWindow {
         id: settingsPanel
 
         MultimediaSettings {
+            id: inSettingsPanel
             objectName: "settingsPanel"
             call: mainWindow.call
             Keys.onEscapePressed: event => {
