@@ -538,7 +538,9 @@ AbstractWindow {
 
         Loader {
             objectName: "inCallItem"
-            asynchronous: true
+            // Built at once: Qt 6.4 corrupts its heap when the device list of a layout still being built in the
+            // background is reset, which a call turning into a conference does at any moment.
+            asynchronous: false
             sourceComponent: Item {
                 CallLayout {
                     anchors.fill: parent
