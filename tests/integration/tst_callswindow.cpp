@@ -1598,10 +1598,12 @@ private slots:
                                      findItem(tileOf(bob), QStringLiteral("avatar"))->isVisible(),
                                  EventTimeoutMs);
         {
-            auto avatar = findItem(tileOf(bob), QStringLiteral("avatar"));
+            // The avatar builds its disc in the background once shown.
+            const QRect disc = sceneRect(findItem(tileOf(bob), QStringLiteral("avatar")));
+            QTRY_VERIFY_WITH_TIMEOUT(pixelsOfLightness(window->grabWindow(), disc, 200, 255) >
+                                         disc.width() * disc.height() / 2,
+                                     EventTimeoutMs);
             const QImage picture = window->grabWindow();
-            const QRect disc = sceneRect(avatar);
-            QVERIFY(pixelsOfLightness(picture, disc, 200, 255) > disc.width() * disc.height() / 2);
             QVERIFY(!patternMismatch(picture, sceneRect(tileOf(bob)).adjusted(20, 20, -20, -40), bob.shift).isEmpty());
         }
         // The others still show their pictures.
