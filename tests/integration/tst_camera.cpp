@@ -32,7 +32,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -44,14 +43,6 @@ const int ProgramPort = testpeers::freePort();
 
 CallList *callList() {
     return qobject_cast<CallList *>(App::getInstance()->getCalls());
-}
-
-bool callsWindowDraws() {
-    QQuickWindow *calls = App::getInstance()->getCallsWindow();
-    if (!calls)
-        return false;
-    const auto items = calls->findChildren<CameraGui *>();
-    return std::any_of(items.begin(), items.end(), [](const CameraGui *item) { return item->getIsReady(); });
 }
 
 bool previewEnabledInEngine() {
@@ -137,6 +128,8 @@ private slots:
         mWindow.reset();
         inSdkThread([]() { return CoreModel::getInstance()->getCore()->terminateAllCalls(); });
         QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        // A calls window left by a test's group call would take the next test's call.
+        App::getInstance()->closeCallsWindow();
     }
 
     // Each preview item shows the camera; the engine's preview runs until the last of them goes.
@@ -399,9 +392,8 @@ private slots:
         emit core->lAccept(true);
         QTRY_COMPARE_WITH_TIMEOUT(core->getState(), ParlovoxEnums::CallState::StreamsRunning, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(core->getRemoteVideoEnabled(), EventTimeoutMs);
-        // The calls window opens with its own item for the call; it must come first, or it, being newest, would take
-        // the video from the item under test.
-        QTRY_VERIFY_WITH_TIMEOUT(callsWindowDraws(), EventTimeoutMs);
+        // An answer made here opens no calls window, whose own item, being newest, would take the call's video.
+        QVERIFY(!App::getInstance()->getCallsWindow());
 
         CallGui gui(core);
         window()->setProperty("firstPreview", false);
