@@ -162,16 +162,17 @@ void Notifier::onWindowCreated(QObject *object, const QUrl &createdUrl, const QU
 
     // The window's closing signal carries a type Qt keeps private: its close event is watched instead.
     window->installEventFilter(this);
-    connect(window, &QWindow::visibleChanged, window,
+    // At exit the windows outlive the notifier and still change as they go: these end with either.
+    connect(window, &QWindow::visibleChanged, this,
             [this](bool visible) { qInfo().noquote() << log().arg("Notification visible changed") << visible; });
-    connect(window, &QWindow::activeChanged, window,
+    connect(window, &QWindow::activeChanged, this,
             [this, window]() { qInfo().noquote() << log().arg("Notification active changed") << window->isActive(); });
-    connect(window, &QWindow::visibilityChanged, window, [this](QWindow::Visibility visibility) {
+    connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
         qInfo().noquote() << log().arg("Notification visibility changed") << visibility;
     });
-    connect(window, &QWindow::widthChanged, window,
+    connect(window, &QWindow::widthChanged, this,
             [this](int width) { qInfo().noquote() << log().arg("Notification width changed") << width; });
-    connect(window, &QWindow::heightChanged, window,
+    connect(window, &QWindow::heightChanged, this,
             [this](int height) { qInfo().noquote() << log().arg("Notification height changed") << height; });
     qInfo().noquote() << log().arg("Create notification:") << window;
     showNotification(window, timeout);
@@ -203,8 +204,9 @@ void Notifier::showNotification(QObject *notification, int timeout) {
     window->setProperty(TimerProperty, QVariant::fromValue(timer));
     if (auto app = App::getInstance()) {
         QPointer<QQuickWindow> guarded(window);
-        connect(app, &App::sessionUnlocked, window, [this, guarded]() {
-            if (!guarded)
+        QPointer<Notifier> notifier(this);
+        connect(app, &App::sessionUnlocked, window, [this, guarded, notifier]() {
+            if (!guarded || !notifier)
                 return;
             qInfo().noquote() << log().arg("Windows : screen unlocked, force raising notification");
             guarded->hide();
