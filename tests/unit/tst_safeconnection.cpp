@@ -460,6 +460,8 @@ private slots:
                 return;
             aliveAtTheEnd = !coreLifetime->destroyed;
         });
+        // Like a Qt connection, the handler outlives the object that made it.
+        connection.reset();
         runInSdkThreadAsync([&]() { emit model->said(1); });
         QVERIFY(started.tryAcquire(1, 10000));
         core.reset();

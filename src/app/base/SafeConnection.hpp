@@ -11,7 +11,6 @@
 #include <QMutexLocker>
 #include <QObject>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QSharedPointer>
 #include <QThread>
 #include <QTimer>
@@ -150,17 +149,17 @@ public:
         invoke<true>(std::forward<Callable>(callable));
     }
 
-    // The handler runs in the emitting thread, and only while the receiving object is alive, which it keeps alive
-    // until it returns: the other thread may be letting that object go meanwhile. The connection ends with either
-    // object.
+    // The handler runs in the emitting thread; the connection ends with either object.
     template <typename Signal, typename Handler>
     QMetaObject::Connection makeConnectToModel(Signal signal, Handler &&handler) {
-        return connectToModel(signal, holding<false>(std::forward<Handler>(handler)));
+        return connectToModel(signal, std::forward<Handler>(handler));
     }
 
+    // The same, and the handler runs only while the core is alive, which it keeps alive until it returns: the core's
+    // thread may be letting it go meanwhile. It outlives this connection, as a Qt connection does.
     template <typename Signal, typename Handler>
     QMetaObject::Connection makeConnectToCore(Signal signal, Handler &&handler) {
-        return connectToCore(signal, holding<true>(std::forward<Handler>(handler)));
+        return connectToCore(signal, holdingCore(std::forward<Handler>(handler)));
     }
 
     // Each emission of the model's signal runs handler in the core's thread, with copies of the signal's values taken
@@ -235,7 +234,8 @@ public:
 private:
     template <typename ModelPointer>
     SafeConnection(const QSharedPointer<A> &core, const ModelPointer &model)
-        : QObject(nullptr), mCoreSide(core), mModelSide(model), mCoreObject(core.get()), mModelObject(model.get()) {}
+        : QObject(nullptr), mCoreSide(core), mModelSide(model), mCoreWeak(core), mCoreObject(core.get()),
+          mModelObject(model.get()) {}
 
     static QSharedPointer<SafeConnection> adopt(SafeConnection *connection) {
         QSharedPointer<SafeConnection> pointer(connection, &QObject::deleteLater);
@@ -266,22 +266,6 @@ private:
         return connection;
     }
 
-    template <bool coreSide> bool lockSide() {
-        QMutexLocker guard(&mLocker);
-        if constexpr (coreSide)
-            return mCoreSide.lock();
-        else
-            return mModelSide.lock();
-    }
-
-    template <bool coreSide> void unlockSide() {
-        QMutexLocker guard(&mLocker);
-        if constexpr (coreSide)
-            mCoreSide.unlock();
-        else
-            mModelSide.unlock();
-    }
-
     template <typename Handler, typename Values, std::size_t... index>
     static constexpr bool takes(std::index_sequence<index...>) {
         return std::is_invocable_v<const Handler &, std::tuple_element_t<index, Values>...>;
@@ -303,36 +287,23 @@ private:
             static_assert(count > 0, "the handler takes none of the signal's values");
     }
 
-    // The handler of a direct connection, run while its receiving side is locked. A member function is called on
-    // the receiving object, as Qt would.
-    template <bool coreSide, typename Handler> auto holding(Handler &&handler) {
+    // The handler of a core's direct connection, run while the core is held. A member function is called on the
+    // core, as Qt would.
+    template <typename Handler> auto holdingCore(Handler &&handler) {
         if constexpr (std::is_member_function_pointer_v<std::decay_t<Handler>>) {
-            auto *receiver = receivingObject<coreSide>();
-            return holdingCallable<coreSide>(
-                [receiver, handler](auto &&...values) -> decltype((receiver->*handler)(values...)) {
-                    return (receiver->*handler)(values...);
-                });
+            A *core = mCoreObject;
+            return holdingCore([core, handler](auto &&...values) -> decltype((core->*handler)(values...)) {
+                return (core->*handler)(values...);
+            });
         } else {
-            return holdingCallable<coreSide>(std::forward<Handler>(handler));
+            return [core = mCoreWeak, handler = std::forward<Handler>(handler)](auto &&...values) -> void {
+                const auto held = core.toStrongRef();
+                if (!held)
+                    return;
+                auto arguments = std::forward_as_tuple(values...);
+                callLeading<sizeof...(values)>(handler, arguments);
+            };
         }
-    }
-
-    template <bool coreSide> auto *receivingObject() const {
-        if constexpr (coreSide)
-            return mCoreObject;
-        else
-            return mModelObject;
-    }
-
-    template <bool coreSide, typename Handler> auto holdingCallable(Handler &&handler) {
-        return [self = mSelfRef, handler = std::forward<Handler>(handler)](auto &&...values) -> void {
-            auto connection = self.toStrongRef();
-            if (!connection || !connection->template lockSide<coreSide>())
-                return;
-            const auto release = qScopeGuard([&connection]() { connection->template unlockSide<coreSide>(); });
-            auto arguments = std::forward_as_tuple(values...);
-            callLeading<sizeof...(values)>(handler, arguments);
-        };
     }
 
     // The handler of a forwarding connection; it holds the connection weakly, so that a connection released by its
@@ -397,6 +368,7 @@ private:
     }
 
     QWeakPointer<SafeConnection> mSelfRef;
+    QWeakPointer<A> mCoreWeak;
     // Only senders and contexts of Qt connections; never dereferenced for work.
     A *mCoreObject = nullptr;
     B *mModelObject = nullptr;
