@@ -127,8 +127,8 @@ private slots:
         QVERIFY(waitFor([&]() { return proxy.rowCount() == 1; }));
         QVERIFY(nextSecond());
         QVERIFY(write(mCarol, "Hi from Carol"));
-        QVERIFY(waitFor([&]() { return proxy.rowCount() == 2; }));
-        QCOMPARE(titles(&proxy), (QStringList{"carol", "bob"}));
+        // Carol's row may come before her message's time does, and moves up with it.
+        QVERIFY(waitFor([&]() { return titles(&proxy) == QStringList{"carol", "bob"}; }));
         const QStringList listOrder = titles(appList());
         QSignalSpy layout(&proxy, &QAbstractItemModel::layoutChanged);
         QVERIFY(nextSecond());
