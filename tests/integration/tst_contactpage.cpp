@@ -45,6 +45,7 @@ namespace {
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
+using mainwindowitems::collectNamed;
 using mainwindowitems::findNamed;
 using mainwindowitems::findText;
 using mainwindowitems::mainWindow;
@@ -56,15 +57,6 @@ const QString Profile = QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/contactpage-pr
 
 std::unique_ptr<testpeers::Slapd> slapd;
 std::unique_ptr<testpeers::Radicale> radicale;
-
-void findAllNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
-    if (!item || !item->isVisible())
-        return;
-    if (item->objectName() == name)
-        found.append(item);
-    for (auto child : item->childItems())
-        findAllNamed(child, name, found);
-}
 
 // The window's whole scene, popups and dialogs included.
 QQuickItem *scene() {
@@ -188,7 +180,7 @@ QStringList rowNames(const char *section) {
     QStringList names;
     auto list = find(section, find("contactList"));
     QList<QQuickItem *> rows;
-    findAllNamed(list, QStringLiteral("displayNameText"), rows);
+    collectNamed(list, QStringLiteral("displayNameText"), rows);
     for (auto row : rows)
         names.append(row->property("text").toString().remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")));
     return names;
@@ -197,7 +189,7 @@ QStringList rowNames(const char *section) {
 QQuickItem *rowNamed(const char *section, const QString &name) {
     auto list = find(section, find("contactList"));
     QList<QQuickItem *> rows;
-    findAllNamed(list, QStringLiteral("displayNameText"), rows);
+    collectNamed(list, QStringLiteral("displayNameText"), rows);
     for (auto row : rows)
         if (row->property("text").toString().remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")) == name)
             return row;
@@ -395,14 +387,14 @@ private slots:
         QList<QQuickItem *> rows;
         QVERIFY(waitFor([&]() {
             rows.clear();
-            findAllNamed(editor, QStringLiteral("addressRow"), rows);
+            collectNamed(editor, QStringLiteral("addressRow"), rows);
             return rows.size() == 1;
         }));
         QVERIFY(typeInto(newAddress, QString::fromStdString(robertUri())));
         QTest::keyClick(mainWindow(), Qt::Key_Return);
         QVERIFY(waitFor([&]() {
             rows.clear();
-            findAllNamed(editor, QStringLiteral("addressRow"), rows);
+            collectNamed(editor, QStringLiteral("addressRow"), rows);
             return rows.size() == 2;
         }));
 
@@ -412,7 +404,7 @@ private slots:
         QVERIFY(waitFor([]() { return toastShown(QStringLiteral("Invalid address")); }));
         screenshot(QStringLiteral("03-invalid-address"));
         rows.clear();
-        findAllNamed(editor, QStringLiteral("addressRow"), rows);
+        collectNamed(editor, QStringLiteral("addressRow"), rows);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(newAddress->property("text").toString(), QString());
 
@@ -420,7 +412,7 @@ private slots:
         QTest::keyClick(mainWindow(), Qt::Key_Return);
         QVERIFY(waitFor([&]() {
             QList<QQuickItem *> phones;
-            findAllNamed(editor, QStringLiteral("phoneRow"), phones);
+            collectNamed(editor, QStringLiteral("phoneRow"), phones);
             return phones.size() == 1;
         }));
         screenshot(QStringLiteral("03-editor-filled-in"));
@@ -435,7 +427,7 @@ private slots:
         auto detail = find("contactDetail");
         QVERIFY(waitFor([&]() {
             QList<QQuickItem *> shown;
-            findAllNamed(detail, QStringLiteral("addressText"), shown);
+            collectNamed(detail, QStringLiteral("addressText"), shown);
             return shown.size() == 3 && shown[0]->property("text").toString() == QString::fromStdString(bobUri()) &&
                    shown[1]->property("text").toString() == QString::fromStdString(robertUri()) &&
                    shown[2]->property("text").toString() == QStringLiteral("+33612345678");
@@ -676,7 +668,7 @@ private slots:
         const auto historyNames = []() {
             QStringList names;
             QList<QQuickItem *> rows;
-            findAllNamed(find("historyListView"), QStringLiteral("historyName"), rows);
+            collectNamed(find("historyListView"), QStringLiteral("historyName"), rows);
             for (auto row : rows)
                 names.append(row->property("text").toString());
             return names;
