@@ -44,30 +44,23 @@ void MagicSearchList::setSelf(const QSharedPointer<MagicSearchList> &me) {
     mSelf = me;
     mCoreModelConnection = CoreModelConnection::create(me, CoreModel::getInstance());
     auto connection = mCoreModelConnection.get();
-    // The handlers below run in the SDK thread while the list may be going in the GUI thread: each holds the list,
-    // and with it its connections, for as long as it runs.
-    const QWeakPointer<MagicSearchList> weak = me;
-    connection->makeConnectToCore(
-        &CoreModel::friendCreated, [weak, connection](const std::shared_ptr<parlovox::Friend> &contact) {
-            const auto list = weak.toStrongRef();
-            if (!list)
-                return;
-            auto core = FriendCore::create(contact, true, 0);
-            connection->invokeToCore([list = list.get(), core]() { list->addCreatedFriend(core); });
-        });
+    connection->makeConnectToCore(&CoreModel::friendCreated,
+                                  [this, connection](const std::shared_ptr<parlovox::Friend> &contact) {
+                                      auto core = FriendCore::create(contact, true, 0);
+                                      connection->invokeToCore([this, core]() { addCreatedFriend(core); });
+                                  });
     // Rows that no handle has wired yet learn here, one notice for the whole list, what their models would tell them.
-    const auto relay = [weak, connection](const std::shared_ptr<parlovox::Friend> &contact, bool removed) {
-        const auto list = weak.toStrongRef();
-        if (!list || !contact)
+    const auto relay = [this, connection](const std::shared_ptr<parlovox::Friend> &contact, bool removed) {
+        if (!contact)
             return;
         QStringList addresses;
         for (const auto &address : contact->getAddresses())
             if (address)
                 addresses.append(Utils::toQString(address->asStringUriOnly()));
         connection->invokeToCore(
-            [list = list.get(), contact = static_cast<const parlovox::Friend *>(contact.get()), addresses, removed]() {
+            [this, contact = static_cast<const parlovox::Friend *>(contact.get()), addresses, removed]() {
                 // The rows as they stand: a removal takes its row out of the list.
-                const auto rows = list->mList;
+                const auto rows = mList;
                 for (const auto &row : rows)
                     if (const auto core = qSharedPointerObjectCast<FriendCore>(row))
                         core->followNotice(contact, addresses, removed);
@@ -107,18 +100,14 @@ void MagicSearchList::install(const std::shared_ptr<MagicSearchModel> &model) {
         });
     connection->makeConnectToCore(
         &MagicSearchModel::searchResultsReceived,
-        [weak = mSelf, connection](const std::list<std::shared_ptr<parlovox::SearchResult>> &results) {
-            // Held for the conversion, as in setSelf.
-            const auto list = weak.toStrongRef();
-            if (!list)
-                return;
-            qInfo().noquote() << list->log().arg(QStringLiteral("Search result received"));
-            qInfo() << "this =" << list.get();
+        [this, connection](const std::list<std::shared_ptr<parlovox::SearchResult>> &results) {
+            qInfo().noquote() << log().arg(QStringLiteral("Search result received"));
+            qInfo() << "this =" << this;
             qInfo() << "Safe Connection =" << connection;
-            const auto contacts = list->makeContacts(results, list->mShowMe.load());
-            connection->invokeToCore([list = list.get(), contacts]() {
-                list->setResults(contacts);
-                emit list->resultsProcessed();
+            const auto contacts = makeContacts(results, mShowMe.load());
+            connection->invokeToCore([this, contacts]() {
+                setResults(contacts);
+                emit resultsProcessed();
             });
         });
     qDebug().noquote() << log().arg(QStringLiteral("Initialized"));
