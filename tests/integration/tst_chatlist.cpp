@@ -123,8 +123,10 @@ private slots:
     // Newest first; a message moves its conversation to the top without the list itself moving.
     void theProxyShowsTheNewestFirstAndMovesAConversationUp() {
         ChatProxy proxy;
+        // Given the list, the proxy has it reload: carol writes once that is done, not while it runs.
+        QSignalSpy reloaded(appList(), &QAbstractItemModel::modelReset);
         proxy.setSourceModel(appList());
-        QVERIFY(waitFor([&]() { return proxy.rowCount() == 1; }));
+        QVERIFY(waitFor([&]() { return reloaded.count() == 1 && proxy.rowCount() == 1; }));
         QVERIFY(nextSecond());
         QVERIFY(write(mCarol, "Hi from Carol"));
         // Carol's row may come before her message's time does, and moves up with it.
