@@ -38,6 +38,7 @@
 // The program's conversation list and its proxy, fed by the engine signed in as alice on kamailio, with bob and
 // carol as peer engines writing to it.
 namespace {
+using chatpeers::nextSecond;
 using chatpeers::waitFor;
 
 ChatList *appList() {
@@ -60,10 +61,13 @@ QStringList titles(QAbstractItemModel *model) {
     return result;
 }
 
-// The engine's last-update times are whole seconds: the next message is newer only from the next second on.
-bool nextSecond() {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    return waitFor([now]() { return QDateTime::currentSecsSinceEpoch() > now; }, 2000);
+// The rows as the proxy and the list hold them, with their last-update times, for a failure's message.
+QByteArray describe(QAbstractItemModel *proxy) {
+    QStringList rows;
+    for (int row = 0; row < appList()->rowCount(); ++row)
+        if (auto chat = coreAt(appList(), row))
+            rows.append(chat->getTitle() + "@" + QString::number(chat->getLastUpdatedTime().toSecsSinceEpoch()));
+    return ("shown " + titles(proxy).join(',') + ", listed " + rows.join(',')).toUtf8();
 }
 
 // Everything the SDK thread had to post for what it has seen so far has run in the GUI thread.
@@ -130,7 +134,7 @@ private slots:
         QVERIFY(nextSecond());
         QVERIFY(write(mCarol, "Hi from Carol"));
         // Carol's row may come before her message's time does, and moves up with it.
-        QVERIFY(waitFor([&]() { return titles(&proxy) == QStringList{"carol", "bob"}; }));
+        QVERIFY2(waitFor([&]() { return titles(&proxy) == QStringList{"carol", "bob"}; }), describe(&proxy));
         const QStringList listOrder = titles(appList());
         QSignalSpy layout(&proxy, &QAbstractItemModel::layoutChanged);
         QVERIFY(nextSecond());

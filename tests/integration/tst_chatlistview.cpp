@@ -43,6 +43,7 @@
 // shows, its menu's requests as the engine receives them, and the current row through clicks, searches and
 // removals.
 namespace {
+using chatpeers::nextSecond;
 using chatpeers::waitFor;
 
 constexpr auto WindowQml = R"(
@@ -109,12 +110,6 @@ std::shared_ptr<parlovox::ChatRoom> programRoomWithSubject(const std::string &su
 
 int unreadIn(const std::shared_ptr<parlovox::ChatRoom> &room) {
     return inSdkThread([room]() { return room ? room->getUnreadMessagesCount() : -1; });
-}
-
-// The engine's last-update times are whole seconds: the next message is newer only from the next second on.
-bool nextSecond() {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    return waitFor([now]() { return QDateTime::currentSecsSinceEpoch() > now; }, 2000);
 }
 
 // Whatever the SDK thread has posted so far has run.

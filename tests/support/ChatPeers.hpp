@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <fstream>
+#include <ctime>
 #include <functional>
 #include <list>
 #include <map>
@@ -137,6 +139,14 @@ inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = Even
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+// The engine stamps messages and rooms with std::time's whole seconds, so a message is newer than the last one only
+// from the next of those seconds on. That clock is the coarse one, which can trail the precise clock by a tick or
+// more on a busy machine: the wait reads the engine's own clock, not QDateTime's.
+inline bool nextSecond() {
+    const std::time_t now = std::time(nullptr);
+    return waitFor([now]() { return std::time(nullptr) > now; }, 2000);
 }
 
 // The program's engine core; call in the SDK thread.
