@@ -210,6 +210,16 @@ std::size_t entriesIn(const std::filesystem::path &folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder, ignored), {}));
 }
 
+// What each descriptor of a process refers to, for a failure's message.
+std::string targetsIn(const std::filesystem::path &folder) {
+    std::string out;
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, ignored))
+        out += entry.path().filename().string() + "=" + std::filesystem::read_symlink(entry.path(), ignored).string() +
+               " ";
+    return out;
+}
+
 std::size_t occurrences(const std::string &text, const std::string &word) {
     std::size_t count = 0;
     for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
@@ -241,6 +251,7 @@ TEST_P(FocusFlood, isBoundedAndTheServerStillStopsQuickly) {
     const auto proc = std::filesystem::path("/proc") / std::to_string(program.pid());
     const std::size_t idleThreads = entriesIn(proc / "task");
     const std::size_t idleDescriptors = entriesIn(proc / "fd");
+    const std::string idleTargets = targetsIn(proc / "fd");
 
     testpeers::Sipp::Options flood;
     flood.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/focus/sipp/create_and_stay.xml";
@@ -257,7 +268,8 @@ TEST_P(FocusFlood, isBoundedAndTheServerStillStopsQuickly) {
 
     // A conference is one media leg (a thread, RTP and RTCP sockets); the mix has its threads from the start.
     EXPECT_LE(entriesIn(proc / "task"), idleThreads + c.created);
-    EXPECT_LE(entriesIn(proc / "fd"), idleDescriptors + 2 * c.created);
+    EXPECT_LE(entriesIn(proc / "fd"), idleDescriptors + 2 * c.created)
+        << "idle: " << idleTargets << "\nnow: " << targetsIn(proc / "fd");
 
     const auto asked = std::chrono::steady_clock::now();
     ::kill(program.pid(), SIGTERM);
