@@ -8,6 +8,7 @@
 #include <parlovox/error_info.hh>
 
 #include "call/call_manager.hh"
+#include "call/log_domain.hh"
 #include "core/core_impl.hh"
 #include "logging/log.hh"
 
@@ -15,7 +16,6 @@ namespace parlovox::call {
 
 namespace {
 
-constexpr std::string_view Domain = "call";
 using Clock = std::chrono::steady_clock;
 
 } // namespace
@@ -48,7 +48,7 @@ std::shared_ptr<Conference> CallImpl::getConference() const {
 
 void CallImpl::setState(State state, const std::string &message) {
     mState = state;
-    log(LogLevel::Message, Domain,
+    log(LogLevel::Message, LogDomain,
         "call " + mCallId + " state " + std::to_string(static_cast<int>(state)) + " " + message);
     auto self = shared_from_this();
     mListeners.notify([&](CallListener &listener) { listener.onStateChanged(self, state, message); });
@@ -240,7 +240,7 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
                           tagi_t tags[]) {
     auto keep = shared_from_this();
     const std::string text = phrase ? phrase : "";
-    log(LogLevel::Debug, Domain, std::string(nua_event_name(event)) + " " + std::to_string(status) + " " + text);
+    log(LogLevel::Debug, LogDomain, std::string(nua_event_name(event)) + " " + std::to_string(status) + " " + text);
     switch (event) {
     case nua_r_invite:
         if (mPending != Pending::None)

@@ -11,6 +11,7 @@
 #include "address/sip_reason.hh"
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
+#include "call/log_domain.hh"
 #include "call/sip_body.hh"
 #include "logging/log.hh"
 #include "sip/contact.hh"
@@ -19,7 +20,6 @@ namespace parlovox::call {
 
 namespace {
 
-constexpr std::string_view Domain = "call";
 using Clock = std::chrono::steady_clock;
 
 } // namespace
@@ -45,7 +45,7 @@ bool CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
         (!mRemoteOffered || (mMedia.agreement() && mMedia.remoteAudio()->port != 0 && mMedia.takeOfferSecurity()));
     if (!acceptable) {
         // Nothing in the offer we can take: 488 before anyone hears of the call, which only its log tells.
-        log(LogLevel::Message, Domain, "call " + mCallId + ": offer not acceptable, refused with 488");
+        log(LogLevel::Message, LogDomain, "call " + mCallId + ": offer not acceptable, refused with 488");
         mReason = Reason::NotAcceptable;
         mOutcome.reason = Reason::NotAcceptable;
         mError = true;

@@ -10,16 +10,11 @@
 
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
+#include "call/log_domain.hh"
 #include "call/sip_body.hh"
 #include "logging/log.hh"
 
 namespace parlovox::call {
-
-namespace {
-
-constexpr std::string_view Domain = "call";
-
-} // namespace
 
 bool CallImpl::applyMedia() {
     mVideo.apply(*mParams);
@@ -54,7 +49,7 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
 void CallImpl::setNativeVideoWindowId(void *id) {
     if (mVideo.setRenderer(id))
         return;
-    log(LogLevel::Warning, Domain, "call " + mCallId + ": the remote video cannot be drawn there");
+    log(LogLevel::Warning, LogDomain, "call " + mCallId + ": the remote video cannot be drawn there");
     auto self = shared_from_this();
     mListeners.notify(
         [&](CallListener &listener) { listener.onVideoDisplayErrorOccurred(self, CallVideo::NotARenderer); });

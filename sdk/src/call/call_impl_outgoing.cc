@@ -13,6 +13,7 @@
 #include "address/sip_reason.hh"
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
+#include "call/log_domain.hh"
 #include "logging/log.hh"
 #include "sip/challenge_answer.hh"
 #include "sip/contact.hh"
@@ -22,7 +23,6 @@ namespace parlovox::call {
 
 namespace {
 
-constexpr std::string_view Domain = "call";
 using Clock = std::chrono::steady_clock;
 
 } // namespace
@@ -111,7 +111,7 @@ bool CallImpl::answerChallenge(const sip_t *sip, bool proxy) {
         mNextCseq = sip->sip_cseq->cs_seq + 1;
     sip::Stack::destroyHandle(mHandle);
     mHandle = stack->createHandle(this, mCallId);
-    log(LogLevel::Debug, Domain, "INVITE " + mCallId + " answered a challenge of realm " + answer->realm);
+    log(LogLevel::Debug, LogDomain, "INVITE " + mCallId + " answered a challenge of realm " + answer->realm);
     sendInvite(answer->value, proxy);
     return true;
 }
@@ -122,7 +122,7 @@ bool CallImpl::retryPlain(const sip_t *sip) {
     if (!stack || mPlainRetried || !mMedia.offeredEncryption() || mMedia.encryptionMandatory())
         return false;
     mPlainRetried = true;
-    log(LogLevel::Message, Domain, "call " + mCallId + ": encrypted offer refused, offering plain media");
+    log(LogLevel::Message, LogDomain, "call " + mCallId + ": encrypted offer refused, offering plain media");
     mMedia.offerPlainFromNowOn();
     if (sip && sip->sip_cseq)
         mNextCseq = sip->sip_cseq->cs_seq + 1;

@@ -10,6 +10,7 @@
 
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
+#include "call/log_domain.hh"
 #include "conference/identity.hh"
 #include "core/core_impl.hh"
 #include "e2e/device_trust.hh"
@@ -18,24 +19,18 @@
 
 namespace parlovox::call {
 
-namespace {
-
-constexpr std::string_view Domain = "call";
-
-} // namespace
-
 void CallImpl::encryptionSettled(bool ok, const std::string &why) {
     if (mEnded)
         return;
     if (!ok) {
-        log(LogLevel::Warning, Domain, "call " + mCallId + ": media encryption failed, " + why);
+        log(LogLevel::Warning, LogDomain, "call " + mCallId + ": media encryption failed, " + why);
         mReason = Reason::NotAcceptable;
         mError = true;
         mErrorMessage = why;
         terminate();
         return;
     }
-    log(LogLevel::Message, Domain, "call " + mCallId + ": media encryption established");
+    log(LogLevel::Message, LogDomain, "call " + mCallId + ": media encryption established");
     mToldEncrypted = true;
     mManager.encryptionChanged(shared_from_this(), true, getLocalAuthenticationToken());
 }
@@ -64,11 +59,11 @@ std::list<std::string> CallImpl::getRemoteAuthenticationTokens() const {
 void CallImpl::checkAuthenticationTokenSelected(const std::string &token) {
     const auto &zrtp = mMedia.zrtp();
     if (!zrtp || !zrtp->outcome()) {
-        log(LogLevel::Warning, Domain, "call " + mCallId + ": no authentication token to check yet");
+        log(LogLevel::Warning, LogDomain, "call " + mCallId + ": no authentication token to check yet");
         return;
     }
     const bool verified = zrtp->checkToken(token);
-    log(LogLevel::Message, Domain,
+    log(LogLevel::Message, LogDomain,
         "call " + mCallId + ": authentication token " + (verified ? "verified" : "check failed"));
     if (verified) {
         if (auto core = std::dynamic_pointer_cast<core::CoreImpl>(getCore()); core && mRemote) {
@@ -122,7 +117,7 @@ std::string CallImpl::deviceInstance() const {
 
 void CallImpl::skipZrtpAuthentication() {
     // The call goes on encrypted and unverified; the next call asks again.
-    log(LogLevel::Message, Domain, "call " + mCallId + ": authentication token check skipped");
+    log(LogLevel::Message, LogDomain, "call " + mCallId + ": authentication token check skipped");
 }
 
 } // namespace parlovox::call

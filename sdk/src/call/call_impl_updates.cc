@@ -6,15 +6,10 @@
 #include <sofia-sip/sip_tag.h>
 
 #include "call/call_manager.hh"
+#include "call/log_domain.hh"
 #include "logging/log.hh"
 
 namespace parlovox::call {
-
-namespace {
-
-constexpr std::string_view Domain = "call";
-
-} // namespace
 
 int CallImpl::pause() {
     if (mEnded || mPending != Pending::None || (mState != State::StreamsRunning && mState != State::PausedByRemote))
@@ -105,7 +100,7 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
         tellRecording();
         return;
     }
-    log(LogLevel::Warning, Domain, "re-INVITE of " + mCallId + " refused: " + std::to_string(status) + " " + phrase);
+    log(LogLevel::Warning, LogDomain, "re-INVITE of " + mCallId + " refused: " + std::to_string(status) + " " + phrase);
     if (status == 481 || status == 408) {
         mOutcome.endedLocally = true;
         nua_bye(mHandle, TAG_END());

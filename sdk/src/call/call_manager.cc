@@ -16,6 +16,7 @@
 
 #include "address/address_impl.hh"
 #include "call/call_impl.hh"
+#include "call/log_domain.hh"
 #include "core/core_devices.hh"
 #include "logging/log.hh"
 #include "sip/contact.hh"
@@ -24,8 +25,6 @@
 namespace parlovox::call {
 
 namespace {
-
-constexpr std::string_view Domain = "call";
 
 // Media threads post here; the task runs at the core's next iterate.
 class HostSink final : public media::EventSink {
@@ -226,7 +225,7 @@ void CallManager::referred(const std::shared_ptr<CallImpl> &call, const std::sha
         params->addCustomHeader("Replaces", replaces);
     auto created = invite(target, params);
     if (!created)
-        log(LogLevel::Warning, Domain, "transfer to " + target->asString() + " not placed");
+        log(LogLevel::Warning, LogDomain, "transfer to " + target->asString() + " not placed");
     else
         std::static_pointer_cast<CallImpl>(created)->notifyReferrer(call);
 }

@@ -7,13 +7,12 @@
 #include <parlovox/payload_type.hh>
 
 #include "call/call_manager.hh"
+#include "call/log_domain.hh"
 #include "logging/log.hh"
 
 namespace parlovox::call {
 
 namespace {
-
-constexpr std::string_view Domain = "call";
 
 // "sip/zrtp_key_agreements": ZRTP's key agreement types, preferred first, separated by commas (X255, DH3k).
 std::vector<std::string> zrtpKeyAgreements(const Config &config) {
@@ -106,7 +105,7 @@ bool CallMedia::takeRemoteSdp(const std::string &body, const std::string &callId
     auto parsed = parseSdp(body);
     mSdpFault = parsed ? checkAudio(*parsed) : "not a session description";
     if (!mSdpFault.empty()) {
-        log(LogLevel::Warning, Domain, "call " + callId + ": peer's session description refused, " + mSdpFault);
+        log(LogLevel::Warning, LogDomain, "call " + callId + ": peer's session description refused, " + mSdpFault);
         return false;
     }
     mRemoteSdp = std::move(parsed);
@@ -187,7 +186,7 @@ bool CallMedia::followCoreDevice(bool capture, const std::shared_ptr<AudioDevice
     if ((capture ? mInputDevice : mOutputDevice) || !running())
         return false;
     if (!apply(current))
-        log(LogLevel::Warning, Domain, "the stream could not move to " + (device ? device->getId() : "no device"));
+        log(LogLevel::Warning, LogDomain, "the stream could not move to " + (device ? device->getId() : "no device"));
     return true;
 }
 
@@ -202,7 +201,7 @@ bool CallMedia::useDevice(bool capture, std::shared_ptr<AudioDevice> device, Cal
     if (before == after || !running())
         return false;
     if (!apply(current))
-        log(LogLevel::Warning, Domain, "the stream could not move to " + after);
+        log(LogLevel::Warning, LogDomain, "the stream could not move to " + after);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "media/srtp_session.hh"
 #include "media/zrtp_shared_keys.hh"
 #include "text/base64.hh"
+#include "video/log_domain.hh"
 #include "video/renderers.hh"
 #include "video/screen_source.hh"
 #include "video/video_definition_table.hh"
@@ -26,7 +27,6 @@ namespace parlovox::call {
 
 namespace {
 
-constexpr std::string_view Domain = "video";
 // The engine's own codec, always there for the refusal of an offer that named none.
 constexpr const char *BuiltIn = "VP8";
 
@@ -396,7 +396,7 @@ void CallVideo::apply(const CallParams &params) {
     streamParams.stillPictureWhenSilent = !(params.screenSharingEnabled() && mSource);
     streamParams.framesPerSecond = std::clamp(config.getInt("video", "framerate", 25), 1, 60);
     if (!protection(streamParams.protection, streamParams.rtcpProtection)) {
-        log(LogLevel::Warning, Domain, "no protection for the video stream: video stays off");
+        log(LogLevel::Warning, video::LogDomain, "no protection for the video stream: video stays off");
         stop();
         return;
     }
@@ -404,7 +404,7 @@ void CallVideo::apply(const CallParams &params) {
         streamParams.source = makeSource(params);
     mRunning = mStream->start(streamParams) ? signature : std::string();
     if (!mRunning.empty())
-        log(LogLevel::Message, Domain,
+        log(LogLevel::Message, video::LogDomain,
             std::string("video stream started, ") + (mAgreement->srtp   ? "SRTP with SDES keys"
                                                      : mAgreement->dtls ? "DTLS-SRTP"
                                                      : mAgreement->zrtp ? "SRTP with keys of the ZRTP session"
@@ -426,7 +426,7 @@ bool CallVideo::protection(std::shared_ptr<media::PacketProtection> &protection,
             return false;
         const auto settled = [owner = mOwner](bool ok, const std::string &why) {
             if (!ok && owner.lock())
-                log(LogLevel::Warning, Domain, "video encryption failed, " + why);
+                log(LogLevel::Warning, video::LogDomain, "video encryption failed, " + why);
         };
         const auto &role = *mAgreement->dtls;
         if (!mDtls || mDtlsRole != mAgreement->dtls) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "call/log_domain.hh"
 #include "config/file_io.hh"
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
@@ -10,7 +11,6 @@ namespace parlovox::call {
 
 namespace {
 
-constexpr std::string_view Domain = "call";
 constexpr std::string_view KeyBegin = "-----BEGIN PRIVATE KEY-----";
 
 // Only characters that are safe in a file name; anything else from the identity becomes '_'.
@@ -58,12 +58,12 @@ std::optional<media::DtlsIdentity> DtlsIdentities::forIdentity(const std::string
         media::DtlsIdentity made;
         if (!sip::makeSelfSigned(made.certificatePem, made.keyPem) ||
             (made.fingerprint = media::certificateFingerprint(made.certificatePem)).empty()) {
-            log(LogLevel::Error, Domain, "Cannot make a DTLS certificate");
+            log(LogLevel::Error, LogDomain, "Cannot make a DTLS certificate");
             return std::nullopt;
         }
         std::string error;
         if (!path.empty() && !config::writeFileAtomically(path, made.certificatePem + made.keyPem, error))
-            log(LogLevel::Warning, Domain, "DTLS certificate kept for this run only: " + error);
+            log(LogLevel::Warning, LogDomain, "DTLS certificate kept for this run only: " + error);
         found = std::move(made);
     }
     // The folder holds private keys: user-only, also when the user made it.

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "call/log_domain.hh"
 #include "logging/log.hh"
 #include "media/srtp_session.hh"
 
@@ -9,7 +10,6 @@ namespace parlovox::call {
 
 namespace {
 
-constexpr std::string_view Domain = "call";
 constexpr std::string_view DtlsProfile = "UDP/TLS/RTP/SAVP";
 
 } // namespace
@@ -32,11 +32,11 @@ void MediaSecurity::writeOffer(SdpAudio &audio, MediaEncryption asked, bool mand
     if (wanted == MediaEncryption::None && mandatory)
         wanted = MediaEncryption::SRTP;
     if (wanted == MediaEncryption::ZRTP && !ensureZrtp()) {
-        log(LogLevel::Warning, Domain, "ZRTP unavailable: SRTP with SDES keys offered instead");
+        log(LogLevel::Warning, LogDomain, "ZRTP unavailable: SRTP with SDES keys offered instead");
         wanted = MediaEncryption::SRTP;
     }
     if (wanted == MediaEncryption::DTLS && !dtlsIdentity()) {
-        log(LogLevel::Warning, Domain, "No DTLS certificate: SRTP with SDES keys offered instead");
+        log(LogLevel::Warning, LogDomain, "No DTLS certificate: SRTP with SDES keys offered instead");
         wanted = MediaEncryption::SRTP;
     }
     mOffered = wanted;
@@ -172,11 +172,11 @@ bool MediaSecurity::protection(std::shared_ptr<media::PacketProtection> &protect
             mDtls = media::DtlsSrtp::create(*mIdentity, mDtlsClient, mPeerFingerprint, mContext.sink, mContext.settled);
         // Without rtcp-mux the RTCP port has a handshake of its own; the call's encryption is the RTP port's.
         if (!rtcpMux && !mDtlsRtcp && mIdentity)
-            mDtlsRtcp = media::DtlsSrtp::create(*mIdentity, mDtlsClient, mPeerFingerprint, mContext.sink,
-                                                [](bool ok, const std::string &why) {
-                                                    if (!ok)
-                                                        log(LogLevel::Warning, Domain, "DTLS on the RTCP port: " + why);
-                                                });
+            mDtlsRtcp = media::DtlsSrtp::create(
+                *mIdentity, mDtlsClient, mPeerFingerprint, mContext.sink, [](bool ok, const std::string &why) {
+                    if (!ok)
+                        log(LogLevel::Warning, LogDomain, "DTLS on the RTCP port: " + why);
+                });
         protection = mDtls;
         rtcpProtection = rtcpMux ? nullptr : mDtlsRtcp;
         return protection != nullptr && (rtcpMux || rtcpProtection != nullptr);

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include "call/sdp_text.hh"
 #include "text/blanks.hh"
 
 namespace parlovox::call {
@@ -13,37 +14,6 @@ namespace parlovox::call {
 namespace {
 
 constexpr int MaxPort = 65535;
-
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::optional<int> number(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::vector<std::string_view> words(std::string_view text) {
-    std::vector<std::string_view> result;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t start = text.find_first_not_of(' ', at);
-        if (start == std::string_view::npos)
-            break;
-        const std::size_t end = std::min(text.find(' ', start), text.size());
-        result.push_back(text.substr(start, end - start));
-        at = end;
-    }
-    return result;
-}
 
 SdpCodec staticCodec(int number) {
     switch (number) {
@@ -57,19 +27,6 @@ SdpCodec staticCodec(int number) {
         return {18, "G729", 8000, 1, {}};
     default:
         return {number, {}, 8000, 1, {}};
-    }
-}
-
-const char *directionAttribute(MediaDirection direction) {
-    switch (direction) {
-    case MediaDirection::Inactive:
-        return "inactive";
-    case MediaDirection::SendOnly:
-        return "sendonly";
-    case MediaDirection::RecvOnly:
-        return "recvonly";
-    default:
-        return "sendrecv";
     }
 }
 

@@ -3,30 +3,12 @@
 #include <charconv>
 #include <sstream>
 
+#include "call/sdp_text.hh"
 #include "text/blanks.hh"
 
 namespace parlovox::call {
 
 namespace {
-
-std::optional<int> number(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::vector<std::string_view> words(std::string_view text) {
-    std::vector<std::string_view> result;
-    std::size_t at = 0;
-    while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        result.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return result;
-}
 
 std::optional<MediaDirection> directionNamed(std::string_view name) {
     if (name == "sendrecv")
@@ -38,25 +20,6 @@ std::optional<MediaDirection> directionNamed(std::string_view name) {
     if (name == "inactive")
         return MediaDirection::Inactive;
     return std::nullopt;
-}
-
-const char *directionAttribute(MediaDirection direction) {
-    switch (direction) {
-    case MediaDirection::Inactive:
-        return "inactive";
-    case MediaDirection::SendOnly:
-        return "sendonly";
-    case MediaDirection::RecvOnly:
-        return "recvonly";
-    default:
-        return "sendrecv";
-    }
-}
-
-bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 } // namespace

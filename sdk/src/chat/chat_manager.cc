@@ -14,6 +14,7 @@
 #include "address/address_impl.hh"
 #include "call/call_host.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "chat/message_transmission.hh"
 #include "chat/room_conference.hh"
 #include "logging/log.hh"
@@ -22,8 +23,6 @@
 namespace parlovox::chat {
 
 namespace {
-
-constexpr std::string_view Domain = "chat";
 
 unsigned basicCapabilities() {
     return static_cast<unsigned>(ChatRoom::Capabilities::Basic) |
@@ -56,7 +55,7 @@ void ChatManager::load() {
         if (!(row.capabilities & static_cast<unsigned>(ChatRoom::Capabilities::Conference)
                   ? makeConference(std::move(row))
                   : make(std::move(row))))
-            log(LogLevel::Warning, Domain, "a stored chat room has unreadable addresses");
+            log(LogLevel::Warning, LogDomain, "a stored chat room has unreadable addresses");
     mNextExpiry = mStore.nextExpiry();
 }
 
@@ -128,13 +127,13 @@ std::shared_ptr<ChatRoomImpl> ChatManager::obtain(const std::shared_ptr<const Ad
     row.creationTime = std::time(nullptr);
     row.lastUpdateTime = row.creationTime;
     if (!mStore.insertRoom(row)) {
-        log(LogLevel::Error, Domain, "cannot store the chat room " + row.identifier);
+        log(LogLevel::Error, LogDomain, "cannot store the chat room " + row.identifier);
         return nullptr;
     }
     auto room = make(std::move(row));
     if (!room)
         return nullptr;
-    log(LogLevel::Message, Domain, "chat room " + room->getIdentifier() + " created");
+    log(LogLevel::Message, LogDomain, "chat room " + room->getIdentifier() + " created");
     auto tell = [this, room] {
         auto core = mHost.coreHandle();
         std::shared_ptr<ChatRoom> handle = room;
@@ -166,7 +165,7 @@ void ChatManager::remove(const std::shared_ptr<ChatRoomImpl> &room) {
     room->deleteHistory();
     mStore.deleteRoom(room->storageId());
     std::erase(mRooms, room);
-    log(LogLevel::Message, Domain, "chat room " + room->getIdentifier() + " deleted");
+    log(LogLevel::Message, LogDomain, "chat room " + room->getIdentifier() + " deleted");
     room->setState(ChatRoom::State::Deleted);
     dropHeld(room);
     auto core = mHost.coreHandle();
@@ -274,7 +273,7 @@ void ChatManager::askForRooms(const std::shared_ptr<Account> &account) {
     const std::string user = identity->asStringUriOnly();
     start(std::move(request), [user](bool success) {
         if (!success)
-            log(LogLevel::Message, Domain, "the chat factory did not list the rooms of " + user);
+            log(LogLevel::Message, LogDomain, "the chat factory did not list the rooms of " + user);
     });
 }
 
@@ -288,7 +287,7 @@ bool ChatManager::usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const {
 
 void ChatManager::start(MessageTransmission::Request request, MessageTransmission::Done done) {
     if (!mHost.sipStack()) {
-        log(LogLevel::Warning, Domain, "MESSAGE not sent: the SIP stack is not running");
+        log(LogLevel::Warning, LogDomain, "MESSAGE not sent: the SIP stack is not running");
         done(false);
         return;
     }

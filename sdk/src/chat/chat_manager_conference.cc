@@ -13,6 +13,7 @@
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "chat/message_types.hh"
 #include "chat/room_conference.hh"
 #include "conference/identity.hh"
@@ -22,8 +23,6 @@
 namespace parlovox::chat {
 
 namespace {
-
-constexpr std::string_view Domain = "chat";
 
 unsigned conferenceCapabilities(bool oneToOne, bool encrypted) {
     return static_cast<unsigned>(ChatRoom::Capabilities::Conference) |
@@ -89,7 +88,7 @@ std::shared_ptr<ChatRoomImpl> ChatManager::createConferenceRoom(const std::share
         if (!manager || !room || room->getState() != ChatRoom::State::Instantiated)
             return;
         if (!asked) {
-            log(LogLevel::Warning, Domain, "no chat conference factory: the room cannot be made");
+            log(LogLevel::Warning, LogDomain, "no chat conference factory: the room cannot be made");
             manager->changeRoomState(room, ChatRoom::State::CreationFailed);
             return;
         }
@@ -185,7 +184,7 @@ void ChatManager::followConferenceAgain(const std::shared_ptr<ChatRoomImpl> &roo
         (state != ChatRoom::State::Created && state != ChatRoom::State::CreationPending))
         return;
     if (state == ChatRoom::State::CreationPending)
-        log(LogLevel::Message, Domain, "joining " + room->getIdentifier() + " again, its making was cut short");
+        log(LogLevel::Message, LogDomain, "joining " + room->getIdentifier() + " again, its making was cut short");
     conference->subscribe(room->getPeerAddress()->asStringUriOnly());
 }
 
@@ -197,7 +196,7 @@ bool ChatManager::conferenceRequest(const std::shared_ptr<ChatRoomImpl> &room,
                                     const focus::ConferenceDocument &change) {
     if (!room->getMe() || !room->getMe()->isAdmin()) {
         // The server decides; a refusal is logged when it comes.
-        log(LogLevel::Message, Domain, "asking " + room->getIdentifier() + " for a change without being an admin");
+        log(LogLevel::Message, LogDomain, "asking " + room->getIdentifier() + " for a change without being an admin");
     }
     auto request = requestTo(room);
     request.contentType = std::string(focus::ConferenceInfoType);
@@ -205,7 +204,7 @@ bool ChatManager::conferenceRequest(const std::shared_ptr<ChatRoomImpl> &room,
     const std::string identifier = room->getIdentifier();
     start(std::move(request), [identifier](bool success) {
         if (!success)
-            log(LogLevel::Warning, Domain, "the server of " + identifier + " refused a change");
+            log(LogLevel::Warning, LogDomain, "the server of " + identifier + " refused a change");
     });
     return true;
 }
@@ -220,12 +219,12 @@ void ChatManager::conferenceAddressKnown(const std::shared_ptr<ChatRoomImpl> &ro
     row.peerAddress = peer->asString();
     row.identifier = row.localAddress + "~" + row.peerAddress;
     if (!mStore.insertRoom(row)) {
-        log(LogLevel::Error, Domain, "cannot store the chat room " + row.identifier);
+        log(LogLevel::Error, LogDomain, "cannot store the chat room " + row.identifier);
         conferenceCreationFailed(room);
         return;
     }
     room->setPeer(peer);
-    log(LogLevel::Message, Domain, "chat room " + row.identifier + " made at its server");
+    log(LogLevel::Message, LogDomain, "chat room " + row.identifier + " made at its server");
     std::shared_ptr<ChatRoom> handle = room;
     room->notify([&](ChatRoomListener &listener) { listener.onConferenceAddressGeneration(handle); });
     room->conference()->subscribe(peer->asStringUriOnly());
@@ -248,7 +247,7 @@ void ChatManager::takeInvitation(const Incoming &incoming, std::string_view xml)
                                                  [&](const focus::UserEntry &user) { return user.entity == me; });
     const auto named = document ? bareAddress(address::AddressImpl::parse(document->entity)) : nullptr;
     if (!document || !server || !fromFactoryHost || !listsMe || !named || !named->weakEqual(server)) {
-        log(LogLevel::Message, Domain, "chat room invitation ignored");
+        log(LogLevel::Message, LogDomain, "chat room invitation ignored");
         return;
     }
     auto room = conferenceRoomOf(incoming.local, server);
@@ -266,13 +265,13 @@ void ChatManager::takeInvitation(const Incoming &incoming, std::string_view xml)
         row.subject = document->subject.value_or("");
         row.state = static_cast<int>(ChatRoom::State::Instantiated);
         if (!mStore.insertRoom(row)) {
-            log(LogLevel::Error, Domain, "cannot store the chat room " + row.identifier);
+            log(LogLevel::Error, LogDomain, "cannot store the chat room " + row.identifier);
             return;
         }
         room = makeConference(std::move(row));
         if (!room)
             return;
-        log(LogLevel::Message, Domain, "invited into chat room " + room->getIdentifier());
+        log(LogLevel::Message, LogDomain, "invited into chat room " + room->getIdentifier());
     }
     // Known now, a call from the focus that comes next finds its conversation at once.
     if (const auto call = focus::conferenceUriFor(*document, "participation"); !call.empty())
@@ -319,12 +318,14 @@ void ChatManager::conferenceLinked(const std::shared_ptr<ChatRoomImpl> &room, co
         return;
     // A server speaks for its own conferences only.
     if (hostPortOf(conference) != hostPortOf(room->getPeerAddress())) {
-        log(LogLevel::Warning, Domain, "the server of " + room->getIdentifier() + " links it to another server's call");
+        log(LogLevel::Warning, LogDomain,
+            "the server of " + room->getIdentifier() + " links it to another server's call");
         return;
     }
     row.conferenceAddress = conference->asString();
     mStore.setConferenceAddress(room->storageId(), row.conferenceAddress);
-    log(LogLevel::Message, Domain, "chat room " + room->getIdentifier() + " is the conversation of " + conferenceUri);
+    log(LogLevel::Message, LogDomain,
+        "chat room " + room->getIdentifier() + " is the conversation of " + conferenceUri);
 }
 
 std::shared_ptr<ChatRoomImpl> ChatManager::conversationOf(const std::string &me, const std::string &conferenceUri,
@@ -409,7 +410,7 @@ std::shared_ptr<const EventLog> ChatManager::addNotice(const std::shared_ptr<Cha
     row.read = true;
     row.time = std::time(nullptr);
     if (kept && row.room != 0 && !mStore.insertMessage(row))
-        log(LogLevel::Error, Domain, "cannot store a notice of " + room->getIdentifier());
+        log(LogLevel::Error, LogDomain, "cannot store a notice of " + room->getIdentifier());
     if (!kept)
         row.id = 0;
     std::shared_ptr<const EventLog> event = room->noticeOf(row);

@@ -7,17 +7,12 @@
 
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "chat/message_types.hh"
 #include "logging/log.hh"
 #include "sip/digest.hh"
 
 namespace parlovox::chat {
-
-namespace {
-
-constexpr std::string_view Domain = "chat";
-
-} // namespace
 
 void ChatManager::takeEphemeral(const Incoming &incoming, const CpimMessage &cpim) {
     // The peer changes the setting of its own room with us only; it may come before any message.
@@ -63,7 +58,7 @@ void ChatManager::setEphemeral(const std::shared_ptr<ChatRoomImpl> &room, bool e
     request.contentType = CpimType;
     sendEnveloped(room, std::move(request), std::move(cpim), [](bool success) {
         if (!success)
-            log(LogLevel::Message, Domain, "an ephemeral setting did not get through");
+            log(LogLevel::Message, LogDomain, "an ephemeral setting did not get through");
     });
 }
 

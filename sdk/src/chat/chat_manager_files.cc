@@ -13,14 +13,13 @@
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
 #include "chat/content_impl.hh"
+#include "chat/log_domain.hh"
 #include "http/client.hh"
 #include "logging/log.hh"
 
 namespace parlovox::chat {
 
 namespace {
-
-constexpr std::string_view Domain = "chat";
 
 // The largest file sent by default (50 MB), and how long a transfer may stand still.
 constexpr int LargestUpload = 52428800;
@@ -58,7 +57,7 @@ bool ChatManager::uploadNext(const std::shared_ptr<ChatMessageImpl> &message) {
         problem =
             "the file has " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) + " allowed";
     if (!problem.empty()) {
-        log(LogLevel::Warning, Domain, "file not sent: " + problem);
+        log(LogLevel::Warning, LogDomain, "file not sent: " + problem);
         message->changeState(ChatMessage::State::FileTransferError);
         return true;
     }
@@ -103,7 +102,7 @@ std::string ChatManager::uploadAuthorization(const std::shared_ptr<ChatRoomImpl>
     auto authorization = account::httpDigestAuthorization(mHost.authStore(), local->getUsername(), local->getDomain(),
                                                           challenge, "POST", url);
     if (authorization.empty())
-        log(LogLevel::Warning, Domain, "the file-transfer server asks for credentials the account does not have");
+        log(LogLevel::Warning, LogDomain, "the file-transfer server asks for credentials the account does not have");
     return authorization;
 }
 
@@ -137,7 +136,7 @@ void ChatManager::autoDownload(const std::shared_ptr<ChatMessageImpl> &message) 
         if (!content->isFileTransfer() || content->row().fileSize > ceiling)
             continue;
         if (server.rfind("https://", 0) != 0 || http::originOf(content->row().url) != server) {
-            log(LogLevel::Message, Domain, "file not downloaded by itself: it is not on the file-transfer server");
+            log(LogLevel::Message, LogDomain, "file not downloaded by itself: it is not on the file-transfer server");
             continue;
         }
         const auto target = canonicalFolder / content->getName();

@@ -9,22 +9,17 @@
 #include "call/call_host.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "chat/message_types.hh"
 #include "logging/log.hh"
 #include "sip/digest.hh"
 
 namespace parlovox::chat {
 
-namespace {
-
-constexpr std::string_view Domain = "chat";
-
-} // namespace
-
 void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
     const auto notice = readImdn(xml);
     if (!notice) {
-        log(LogLevel::Message, Domain, "unreadable notice ignored");
+        log(LogLevel::Message, LogDomain, "unreadable notice ignored");
         return;
     }
     const auto sender = bareAddress(incoming.from);
@@ -35,7 +30,7 @@ void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
     if (incoming.room) {
         auto row = mStore.findByMessageId(incoming.room->storageId(), notice->messageId, true);
         if (!row) {
-            log(LogLevel::Message, Domain, "notice for an unknown message ignored");
+            log(LogLevel::Message, LogDomain, "notice for an unknown message ignored");
             return;
         }
         participantNotice(incoming.room, incoming.room->messageOf(std::move(*row)), sender, notice->kind);
@@ -49,7 +44,7 @@ void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
     const auto room = find(bareAddress(incoming.local), sender);
     auto row = room ? mStore.findByMessageId(room->storageId(), notice->messageId, true) : std::nullopt;
     if (!row) {
-        log(LogLevel::Message, Domain, "notice for an unknown message ignored");
+        log(LogLevel::Message, LogDomain, "notice for an unknown message ignored");
         return;
     }
     auto message = room->messageOf(std::move(*row));
@@ -122,7 +117,7 @@ void ChatManager::tellOwnDevicesRead(const std::shared_ptr<ChatRoomImpl> &room, 
     request.body = writeCpim(cpim);
     start(std::move(request), [identifier = room->getIdentifier()](bool success) {
         if (!success)
-            log(LogLevel::Message, Domain, "the other devices of " + identifier + " were not told it was read");
+            log(LogLevel::Message, LogDomain, "the other devices of " + identifier + " were not told it was read");
     });
 }
 
@@ -159,7 +154,7 @@ void ChatManager::sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const st
     request.body = writeCpim(cpim);
     start(std::move(request), [messageId](bool success) {
         if (!success)
-            log(LogLevel::Message, Domain, "a notice for " + messageId + " did not get through");
+            log(LogLevel::Message, LogDomain, "a notice for " + messageId + " did not get through");
     });
 }
 

@@ -8,13 +8,12 @@
 #include "call/call_host.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "logging/log.hh"
 
 namespace parlovox::chat {
 
 namespace {
-
-constexpr std::string_view Domain = "chat";
 
 // As far as sending takes a message: what comes after is the peers' doing.
 bool sendingOver(ChatMessage::State state) {
@@ -32,7 +31,7 @@ bool ChatManager::holdBack(const std::shared_ptr<ChatRoomImpl> &room, const std:
     if (std::find(outbox.waiting.begin(), outbox.waiting.end(), message) != outbox.waiting.end())
         return true;
     if (!room->takesMessages()) {
-        log(LogLevel::Message, Domain, "message of " + room->getIdentifier() + " not sent: the room is closed");
+        log(LogLevel::Message, LogDomain, "message of " + room->getIdentifier() + " not sent: the room is closed");
         message->changeState(ChatMessage::State::NotDelivered);
         return true;
     }
@@ -40,7 +39,7 @@ bool ChatManager::holdBack(const std::shared_ptr<ChatRoomImpl> &room, const std:
         return false;
     outbox.waiting.push_back(message);
     message->changeState(ChatMessage::State::PendingDelivery);
-    log(LogLevel::Message, Domain, "message of " + room->getIdentifier() + " waits for the room");
+    log(LogLevel::Message, LogDomain, "message of " + room->getIdentifier() + " waits for the room");
     sendNextHeld(room);
     return true;
 }
@@ -75,7 +74,7 @@ void ChatManager::dropHeld(const std::shared_ptr<ChatRoomImpl> &room) {
     auto &outbox = room->outbox();
     const auto waiting = std::exchange(outbox.waiting, {});
     if (!waiting.empty())
-        log(LogLevel::Message, Domain,
+        log(LogLevel::Message, LogDomain,
             std::to_string(waiting.size()) + " messages of " + room->getIdentifier() +
                 " not sent: no room to carry them");
     for (const auto &message : waiting)

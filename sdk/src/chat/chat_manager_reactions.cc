@@ -9,6 +9,7 @@
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_message_reaction_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "chat/message_types.hh"
 #include "chat/utf8_text.hh"
 #include "logging/log.hh"
@@ -17,8 +18,6 @@
 namespace parlovox::chat {
 
 namespace {
-
-constexpr std::string_view Domain = "chat";
 
 // Room for one emoji, the longest sequences included; anything longer is no reaction.
 constexpr std::size_t LongestReaction = 64;
@@ -30,7 +29,7 @@ void ChatManager::takeReaction(const Incoming &incoming, const CpimMessage &cpim
     const auto room = incoming.room ? incoming.room : find(bareAddress(incoming.local), bareAddress(incoming.from));
     const auto message = room ? room->messageWithId(cleanUtf8(cpim.reactionTo)) : nullptr;
     if (!message || cpim.content.size() > LongestReaction) {
-        log(LogLevel::Message, Domain, "reaction ignored");
+        log(LogLevel::Message, LogDomain, "reaction ignored");
         return;
     }
     applyReaction(room, message, incoming.room ? bareAddress(incoming.from) : room->getPeerAddress(),
@@ -82,7 +81,7 @@ void ChatManager::sendReaction(const std::shared_ptr<ChatMessageImpl> &message, 
     request.contentType = CpimType;
     sendEnveloped(room, std::move(request), std::move(cpim), [](bool success) {
         if (!success)
-            log(LogLevel::Message, Domain, "a reaction did not get through");
+            log(LogLevel::Message, LogDomain, "a reaction did not get through");
     });
 }
 

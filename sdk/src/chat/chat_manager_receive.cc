@@ -21,6 +21,7 @@
 #include "call/call_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "chat/message_body.hh"
 #include "chat/message_types.hh"
 #include "chat/room_conference.hh"
@@ -35,8 +36,6 @@
 namespace parlovox::chat {
 
 namespace {
-
-constexpr std::string_view Domain = "chat";
 
 constexpr const char *Accepted = "text/plain, text/calendar, message/cpim, application/im-iscomposing+xml, "
                                  "application/vnd.gsma.rcs-ft-http+xml, multipart/mixed";
@@ -81,7 +80,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     // The limit is the text's: a CPIM envelope may add its headers around the largest one, and a sealed one its
     // base64 and the keys of the room's devices; the opened text is held to the limit again.
     if (size > limit + (mime == CpimType ? CpimEnvelope + limit / 3 + SealedKeys : 0)) {
-        log(LogLevel::Message, Domain, "MESSAGE of " + std::to_string(size) + " bytes refused");
+        log(LogLevel::Message, LogDomain, "MESSAGE of " + std::to_string(size) + " bytes refused");
         nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
         return;
     }
@@ -95,7 +94,8 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         return;
     }
     if (mime != CpimType && mime != ComposingType && !isMessageBodyType(mime)) {
-        log(LogLevel::Message, Domain, "MESSAGE of type " + (mime.empty() ? std::string("none") : mime) + " refused");
+        log(LogLevel::Message, LogDomain,
+            "MESSAGE of type " + (mime.empty() ? std::string("none") : mime) + " refused");
         nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted), TAG_END());
         return;
     }
@@ -110,7 +110,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     if (mime == CpimType) {
         auto cpim = readCpim(body);
         if (!cpim) {
-            log(LogLevel::Message, Domain, "ill-formed CPIM message refused");
+            log(LogLevel::Message, LogDomain, "ill-formed CPIM message refused");
             nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
             return;
         }
@@ -124,13 +124,13 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
                 // told this side who the members are: it is asked to bring that again shortly (as busy: a proxy
                 // turns an unavailable into a final error).
                 if (author && author->isValid() && !conference->joined()) {
-                    log(LogLevel::Message, Domain,
+                    log(LogLevel::Message, LogDomain,
                         "message to " + room->getIdentifier() + " before its members are known: asked again later");
                     nua_respond(handle, SIP_486_BUSY_HERE, NUTAG_WITH_THIS(nua), SIPTAG_RETRY_AFTER_STR("1"),
                                 TAG_END());
                     return;
                 }
-                log(LogLevel::Message, Domain, "message of a non-member of " + room->getIdentifier() + " ignored");
+                log(LogLevel::Message, LogDomain, "message of a non-member of " + room->getIdentifier() + " ignored");
                 nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
                 return;
             }
@@ -206,7 +206,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         }
         auto contents = readMessageBody(cpim->contentTypeHeader, cpim->content);
         if (!contents) {
-            log(LogLevel::Message, Domain, "ill-formed message body refused");
+            log(LogLevel::Message, LogDomain, "ill-formed message body refused");
             nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
             return;
         }
@@ -227,7 +227,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             full += ";boundary=" + std::string(boundary);
         auto contents = readMessageBody(full, body);
         if (!contents) {
-            log(LogLevel::Message, Domain, "ill-formed message body refused");
+            log(LogLevel::Message, LogDomain, "ill-formed message body refused");
             nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
             return;
         }
@@ -274,7 +274,7 @@ ChatManager::Stored ChatManager::store(const Incoming &incoming) {
     row.ephemeralLifetime = cpim.ephemeralLifetime;
     row.contents = incoming.contents;
     if (!mStore.insertMessage(row)) {
-        log(LogLevel::Error, Domain, "cannot store a message of " + room->getIdentifier());
+        log(LogLevel::Error, LogDomain, "cannot store a message of " + room->getIdentifier());
         return {500, room, nullptr};
     }
     auto message = room->messageOf(std::move(row));
@@ -359,7 +359,7 @@ bool ChatManager::unseal(const Incoming &incoming, CpimMessage &cpim) {
         opened = mE2e.open(conference::identityOf(*bareAddress(incoming.local)), conference::identityOf(*incoming.from),
                            cleanUtf8(cpim.messageId), cpim.content);
     else
-        log(LogLevel::Warning, Domain, "a message in clear in the encrypted room " + room->getIdentifier());
+        log(LogLevel::Warning, LogDomain, "a message in clear in the encrypted room " + room->getIdentifier());
     if (opened) {
         cpim.contentTypeHeader = opened->contentType;
         cpim.contentType = text::asciiLower(opened->contentType.substr(0, opened->contentType.find(';')));

@@ -10,18 +10,13 @@
 
 #include "call/call_host.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "conference/identity.hh"
 #include "e2e/account_authorization.hh"
 #include "e2e/envelope.hh"
 #include "logging/log.hh"
 
 namespace parlovox::chat {
-
-namespace {
-
-constexpr std::string_view Domain = "chat";
-
-} // namespace
 
 std::optional<e2e::KeyServerClient::Target> ChatManager::keyServerOf(const std::shared_ptr<Account> &account) const {
     const auto params = account ? account->getParams() : nullptr;
@@ -67,7 +62,7 @@ void ChatManager::startSealed(const std::shared_ptr<ChatRoomImpl> &room, Message
     const bool others = std::any_of(members.begin(), members.end(),
                                     [&](const auto &member) { return target && member.user != target->user; });
     if (!target || !others) {
-        log(LogLevel::Warning, Domain,
+        log(LogLevel::Warning, LogDomain,
             "message of " + room->getIdentifier() + " not sent: nobody to encrypt it for, or no key server");
         done(false);
         return;
@@ -86,7 +81,7 @@ void ChatManager::startSealed(const std::shared_ptr<ChatRoomImpl> &room, Message
                   if (!self)
                       return;
                   if (!envelope) {
-                      log(LogLevel::Warning, Domain, "message not sent: it cannot be encrypted for the room");
+                      log(LogLevel::Warning, LogDomain, "message not sent: it cannot be encrypted for the room");
                       done(false);
                       return;
                   }

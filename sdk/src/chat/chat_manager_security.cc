@@ -9,6 +9,7 @@
 #include "call/call_host.hh"
 #include "chat/chat_manager.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "chat/room_conference.hh"
 #include "conference/identity.hh"
 #include "e2e/end_to_end.hh"
@@ -18,7 +19,6 @@ namespace parlovox::chat {
 
 namespace {
 
-constexpr std::string_view Domain = "chat";
 constexpr int DefaultMaxDevices = 10;
 
 bool encrypted(const ChatRoomImpl &room) {
@@ -175,7 +175,7 @@ void ChatManager::deviceTrustChanged(const std::string &user, const std::string 
 
 void ChatManager::securityNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::SecurityEventType type,
                                  const std::string &participant, const std::string &device) {
-    log(LogLevel::Message, Domain,
+    log(LogLevel::Message, LogDomain,
         "security event " + std::to_string(static_cast<int>(type)) + " in " + room->getIdentifier() + " for " +
             participant);
     MessageRow row;

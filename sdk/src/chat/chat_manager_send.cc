@@ -8,18 +8,13 @@
 
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "chat/message_body.hh"
 #include "chat/message_types.hh"
 #include "logging/log.hh"
 #include "sip/digest.hh"
 
 namespace parlovox::chat {
-
-namespace {
-
-constexpr std::string_view Domain = "chat";
-
-} // namespace
 
 void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
     const auto room = message->room();
@@ -47,7 +42,7 @@ void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
             message->stored(row.contents);
             room->adopt(message);
         } else {
-            log(LogLevel::Error, Domain, "cannot store an outgoing message of " + room->getIdentifier());
+            log(LogLevel::Error, LogDomain, "cannot store an outgoing message of " + room->getIdentifier());
         }
         row.contents.clear();
     }
@@ -69,7 +64,7 @@ void ChatManager::dispatch(const std::shared_ptr<ChatMessageImpl> &message) {
     const std::shared_ptr<const EventLog> event = message->event();
     room->notify([&](ChatRoomListener &listener) { listener.onChatMessageSending(roomHandle, event); });
     if (waits) {
-        log(LogLevel::Message, Domain, "message of " + room->getIdentifier() + " waits for the registration");
+        log(LogLevel::Message, LogDomain, "message of " + room->getIdentifier() + " waits for the registration");
         return;
     }
     transmit(message);

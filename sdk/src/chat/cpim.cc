@@ -11,8 +11,8 @@ namespace parlovox::chat {
 
 namespace {
 
-constexpr std::string_view ImdnNs = "urn:ietf:params:imdn";
-constexpr std::string_view OwnNs = "urn:parlovox:params:chat";
+constexpr std::string_view ImdnHeaderNs = "urn:ietf:params:imdn";
+constexpr std::string_view OwnHeaderNs = "urn:parlovox:params:chat";
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -72,11 +72,11 @@ std::string writeCpim(const CpimMessage &message) {
     out += "To: <" + message.to + ">\r\n";
     if (!message.dateTime.empty())
         out += "DateTime: " + message.dateTime + "\r\n";
-    out += "NS: imdn <" + std::string(ImdnNs) + ">\r\n";
+    out += "NS: imdn <" + std::string(ImdnHeaderNs) + ">\r\n";
     const bool own =
         !message.replyTo.empty() || message.forwarded || !message.reactionTo.empty() || message.ephemeralLifetime > 0;
     if (own)
-        out += "NS: pvx <" + std::string(OwnNs) + ">\r\n";
+        out += "NS: pvx <" + std::string(OwnHeaderNs) + ">\r\n";
     out += "imdn.Message-ID: " + message.messageId + "\r\n";
     if (message.wantsDelivery || message.wantsDisplay) {
         std::string wanted;
@@ -128,7 +128,7 @@ std::optional<CpimMessage> readCpim(std::string_view body) {
                 message.to = header.value;
             else if (local == "datetime")
                 message.dateTime = header.value;
-        } else if (space == ImdnNs) {
+        } else if (space == ImdnHeaderNs) {
             if (local == "message-id")
                 message.messageId = header.value;
             else if (local == "disposition-notification") {
@@ -136,7 +136,7 @@ std::optional<CpimMessage> readCpim(std::string_view body) {
                 message.wantsDelivery = wanted.find("positive-delivery") != std::string::npos;
                 message.wantsDisplay = wanted.find("display") != std::string::npos;
             }
-        } else if (space == OwnNs) {
+        } else if (space == OwnHeaderNs) {
             if (local == "reply-to")
                 message.replyTo = header.value;
             else if (local == "forwarded")

@@ -16,23 +16,23 @@ namespace parlovox::chat {
 namespace {
 
 constexpr const char *FileNs = "urn:gsma:params:xml:ns:rcs:rcs:fthttp";
-constexpr const char *OwnNs = "urn:parlovox:params:xml:ns:file-transfer";
+constexpr const char *OwnFileNs = "urn:parlovox:params:xml:ns:file-transfer";
 // Longer texts from a peer are no file description.
 constexpr std::size_t LongestValue = 4096;
 
-bool is(const xmlNode *node, const char *ns, const char *name) {
+bool isFileNode(const xmlNode *node, const char *ns, const char *name) {
     return node && node->type == XML_ELEMENT_NODE && node->ns && node->ns->href &&
            xmlStrEqual(node->ns->href, BAD_CAST ns) && xmlStrEqual(node->name, BAD_CAST name);
 }
 
-const xmlNode *child(const xmlNode *node, const char *ns, const char *name) {
+const xmlNode *fileChild(const xmlNode *node, const char *ns, const char *name) {
     for (const xmlNode *each = node ? node->children : nullptr; each; each = each->next)
-        if (is(each, ns, name))
+        if (isFileNode(each, ns, name))
             return each;
     return nullptr;
 }
 
-std::string textOf(const xmlNode *node) {
+std::string fileText(const xmlNode *node) {
     if (!node)
         return {};
     xmlChar *content = xmlNodeGetContent(node);
@@ -92,7 +92,7 @@ bool isWebAddress(std::string_view url) {
 
 std::string writeFileTransferInfo(const FileTransferInfo &info) {
     std::string out = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<file xmlns=\"") + FileNs +
-                      "\" xmlns:pv=\"" + OwnNs + "\">\r\n<file-info type=\"file\">\r\n";
+                      "\" xmlns:pv=\"" + OwnFileNs + "\">\r\n<file-info type=\"file\">\r\n";
     out += "<file-size>" + std::to_string(info.size) + "</file-size>\r\n";
     out += "<file-name>" + text::xmlEscape(info.name) + "</file-name>\r\n";
     out += "<content-type>" + text::xmlEscape(info.type + "/" + info.subtype) + "</content-type>\r\n";
@@ -110,27 +110,27 @@ std::string writeFileTransferInfo(const FileTransferInfo &info) {
 std::optional<FileTransferInfo> readFileTransferInfo(std::string_view xml) {
     const auto doc = text::readPeerXml(xml);
     const xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (!is(root, FileNs, "file"))
+    if (!isFileNode(root, FileNs, "file"))
         return std::nullopt;
     const xmlNode *fileInfo = nullptr;
     for (const xmlNode *each = root->children; each; each = each->next)
         // A thumbnail comes as a file-info of its own type; only the file counts.
-        if (is(each, FileNs, "file-info") && attribute(each, "type") != "thumbnail") {
+        if (isFileNode(each, FileNs, "file-info") && attribute(each, "type") != "thumbnail") {
             fileInfo = each;
             break;
         }
-    const xmlNode *data = child(fileInfo, FileNs, "data");
+    const xmlNode *data = fileChild(fileInfo, FileNs, "data");
     if (!data)
         return std::nullopt;
     FileTransferInfo info;
     info.url = attribute(data, "url");
     info.until = cleanUtf8(attribute(data, "until"));
-    const auto size = number<std::uint64_t>(textOf(child(fileInfo, FileNs, "file-size")));
+    const auto size = number<std::uint64_t>(fileText(fileChild(fileInfo, FileNs, "file-size")));
     if (!isWebAddress(info.url) || info.url.size() > LongestValue || info.until.size() > LongestValue || !size)
         return std::nullopt;
     info.size = *size;
-    info.name = safeFileName(textOf(child(fileInfo, FileNs, "file-name")));
-    const std::string type = textOf(child(fileInfo, FileNs, "content-type"));
+    info.name = safeFileName(fileText(fileChild(fileInfo, FileNs, "file-name")));
+    const std::string type = fileText(fileChild(fileInfo, FileNs, "content-type"));
     const std::string_view mime = std::string_view(type).substr(0, type.find(';'));
     const std::size_t slash = mime.find('/');
     if (slash != std::string_view::npos && isToken(mime.substr(0, slash)) && isToken(mime.substr(slash + 1))) {
@@ -144,13 +144,13 @@ std::optional<FileTransferInfo> readFileTransferInfo(std::string_view xml) {
         info.type = "application";
         info.subtype = "octet-stream";
     }
-    if (const xmlNode *voice = child(fileInfo, OwnNs, "voice-recording")) {
+    if (const xmlNode *voice = fileChild(fileInfo, OwnFileNs, "voice-recording")) {
         info.voice = true;
         info.duration = std::max(0, number<int>(attribute(voice, "duration")).value_or(0));
     }
-    if (const xmlNode *encryption = child(fileInfo, OwnNs, "encryption")) {
+    if (const xmlNode *encryption = fileChild(fileInfo, OwnFileNs, "encryption")) {
         // A file said to be encrypted with a secret we cannot read is no file we could open.
-        const auto secret = e2e::FileSecret::fromText(textOf(encryption));
+        const auto secret = e2e::FileSecret::fromText(fileText(encryption));
         if (!secret)
             return std::nullopt;
         info.secret = secret->toText();

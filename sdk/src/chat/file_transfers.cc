@@ -15,6 +15,7 @@
 #include "chat/content_impl.hh"
 #include "chat/file_name.hh"
 #include "chat/file_transfer_info.hh"
+#include "chat/log_domain.hh"
 #include "e2e/file_cipher.hh"
 #include "logging/log.hh"
 
@@ -22,7 +23,6 @@ namespace parlovox::chat {
 
 namespace {
 
-constexpr std::string_view Domain = "chat";
 // The server's answer to an upload is a short description, never a file.
 constexpr std::size_t LongestUploadAnswer = 64 * 1024;
 
@@ -134,7 +134,7 @@ bool FileTransfers::upload(const std::shared_ptr<ChatMessageImpl> &message, cons
     transfer->limits = limits;
     Transfer *raw = transfer.get();
     mTransfers.push_back(std::move(transfer));
-    log(LogLevel::Message, Domain,
+    log(LogLevel::Message, LogDomain,
         std::string(encrypt ? "uploading encrypted " : "uploading ") + std::to_string(content->row().fileSize) +
             " bytes to " + server);
     startUpload(raw, {});
@@ -182,11 +182,11 @@ void FileTransfers::uploaded(Transfer *raw, const http::Response &response) {
         return;
     Uploaded result;
     if (const auto problem = response.problem(); !problem.empty()) {
-        log(LogLevel::Warning, Domain, "file upload failed: " + problem);
+        log(LogLevel::Warning, LogDomain, "file upload failed: " + problem);
     } else if (const auto info = readFileTransferInfo(response.body)) {
         result = {true, info->url, info->until};
     } else {
-        log(LogLevel::Warning, Domain, "file upload failed: the server's answer describes no file");
+        log(LogLevel::Warning, LogDomain, "file upload failed: the server's answer describes no file");
     }
     if (result.ok)
         progress(*transfer, transfer->content->row().fileSize, transfer->content->row().fileSize);
@@ -206,7 +206,7 @@ bool FileTransfers::download(const std::shared_ptr<ChatMessageImpl> &message,
     transfer->before = message->getState();
     transfer->fd = createPartFile(mPartFolder, transfer->part);
     if (transfer->fd < 0) {
-        log(LogLevel::Warning, Domain, "cannot write a file in " + mPartFolder);
+        log(LogLevel::Warning, LogDomain, "cannot write a file in " + mPartFolder);
         return false;
     }
     http::Request request;
@@ -260,7 +260,7 @@ void FileTransfers::downloaded(Transfer *raw, const http::Response &response) {
     }
     const auto &message = transfer->message;
     if (!problem.empty()) {
-        log(LogLevel::Warning, Domain, "file download failed: " + problem);
+        log(LogLevel::Warning, LogDomain, "file download failed: " + problem);
         message->changeState(ChatMessage::State::FileTransferError);
         return;
     }
@@ -268,7 +268,7 @@ void FileTransfers::downloaded(Transfer *raw, const http::Response &response) {
     row.filePath = path;
     row.fileSize = transfer->written;
     mManager.store().updateContent(row);
-    log(LogLevel::Message, Domain, "file of " + std::to_string(row.fileSize) + " bytes downloaded");
+    log(LogLevel::Message, LogDomain, "file of " + std::to_string(row.fileSize) + " bytes downloaded");
     message->changeState(ChatMessage::State::FileTransferDone);
     std::shared_ptr<ChatMessage> handle = message;
     std::shared_ptr<Content> content = transfer->content;
@@ -291,7 +291,7 @@ std::optional<e2e::FileSecret> FileTransfers::encryptForUpload(const std::string
         ::unlink(copy.c_str());
         copy.clear();
     }
-    log(LogLevel::Warning, Domain, "file not sent: it cannot be encrypted");
+    log(LogLevel::Warning, LogDomain, "file not sent: it cannot be encrypted");
     return std::nullopt;
 }
 

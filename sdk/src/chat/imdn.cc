@@ -14,19 +14,19 @@ namespace {
 
 constexpr const char *ImdnNs = "urn:ietf:params:xml:ns:imdn";
 
-bool is(const xmlNode *node, const char *name) {
+bool isImdn(const xmlNode *node, const char *name) {
     return node && node->type == XML_ELEMENT_NODE && node->ns && node->ns->href &&
            xmlStrEqual(node->ns->href, BAD_CAST ImdnNs) && xmlStrEqual(node->name, BAD_CAST name);
 }
 
-const xmlNode *child(const xmlNode *node, const char *name) {
+const xmlNode *imdnChild(const xmlNode *node, const char *name) {
     for (const xmlNode *each = node ? node->children : nullptr; each; each = each->next)
-        if (is(each, name))
+        if (isImdn(each, name))
             return each;
     return nullptr;
 }
 
-std::string textOf(const xmlNode *node) {
+std::string imdnText(const xmlNode *node) {
     if (!node)
         return {};
     xmlChar *content = xmlNodeGetContent(node);
@@ -59,25 +59,25 @@ std::string writeImdn(const ImdnNotice &notice) {
 std::optional<ImdnNotice> readImdn(std::string_view xml) {
     const auto doc = text::readPeerXml(xml);
     const xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (!is(root, "imdn"))
+    if (!isImdn(root, "imdn"))
         return std::nullopt;
     ImdnNotice notice;
-    notice.messageId = textOf(child(root, "message-id"));
-    notice.dateTime = textOf(child(root, "datetime"));
+    notice.messageId = imdnText(imdnChild(root, "message-id"));
+    notice.dateTime = imdnText(imdnChild(root, "datetime"));
     if (notice.messageId.empty())
         return std::nullopt;
-    if (const auto *delivery = child(root, "delivery-notification")) {
-        const auto *status = child(delivery, "status");
-        if (child(status, "delivered"))
+    if (const auto *delivery = imdnChild(root, "delivery-notification")) {
+        const auto *status = imdnChild(delivery, "status");
+        if (imdnChild(status, "delivered"))
             notice.kind = ImdnNotice::Kind::Delivered;
-        else if (child(status, "failed") || child(status, "error") || child(status, "forbidden"))
+        else if (imdnChild(status, "failed") || imdnChild(status, "error") || imdnChild(status, "forbidden"))
             notice.kind = ImdnNotice::Kind::DeliveryFailed;
         else
             return std::nullopt;
         return notice;
     }
-    if (const auto *display = child(root, "display-notification")) {
-        if (!child(child(display, "status"), "displayed"))
+    if (const auto *display = imdnChild(root, "display-notification")) {
+        if (!imdnChild(imdnChild(display, "status"), "displayed"))
             return std::nullopt;
         notice.kind = ImdnNotice::Kind::Displayed;
         return notice;

@@ -16,12 +16,12 @@ constexpr const char *ComposingNs = "urn:ietf:params:xml:ns:im-iscomposing";
 // Longer refresh promises are cut: a peer that goes silent must not be shown typing for hours.
 constexpr int LongestRefresh = 300;
 
-bool is(const xmlNode *node, const char *name) {
+bool isComposingNode(const xmlNode *node, const char *name) {
     return node && node->type == XML_ELEMENT_NODE && node->ns && node->ns->href &&
            xmlStrEqual(node->ns->href, BAD_CAST ComposingNs) && xmlStrEqual(node->name, BAD_CAST name);
 }
 
-std::string textOf(const xmlNode *node) {
+std::string composingText(const xmlNode *node) {
     xmlChar *content = xmlNodeGetContent(node);
     std::string text = content ? reinterpret_cast<const char *>(content) : "";
     xmlFree(content);
@@ -42,19 +42,19 @@ std::string writeIsComposing(const IsComposing &indication) {
 std::optional<IsComposing> readIsComposing(std::string_view xml) {
     const auto doc = text::readPeerXml(xml);
     const xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (!is(root, "isComposing"))
+    if (!isComposingNode(root, "isComposing"))
         return std::nullopt;
     std::optional<IsComposing> indication;
     int refresh = 0;
     for (const xmlNode *child = root->children; child; child = child->next) {
-        if (is(child, "state")) {
-            const std::string state = textOf(child);
+        if (isComposingNode(child, "state")) {
+            const std::string state = composingText(child);
             if (state == "active")
                 indication = IsComposing{true, 0};
             else if (state == "idle")
                 indication = IsComposing{false, 0};
-        } else if (is(child, "refresh")) {
-            const std::string text = textOf(child);
+        } else if (isComposingNode(child, "refresh")) {
+            const std::string text = composingText(child);
             int value = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
             if (error == std::errc() && end == text.data() + text.size() && value > 0)

@@ -25,7 +25,7 @@ std::string typeOf(std::string_view contentType) {
     return type;
 }
 
-MimePart partOf(const ContentRow &content) {
+MimePart mimePartOf(const ContentRow &content) {
     if (!content.file)
         return {content.type + "/" + content.subtype + ";charset=UTF-8", content.body};
     FileTransferInfo info;
@@ -74,12 +74,12 @@ std::optional<ContentRow> contentOf(std::string_view contentType, std::string_vi
 MimePart writeMessageBody(const std::vector<ContentRow> &contents) {
     // A message without parts is an empty text, as it always was.
     if (contents.empty())
-        return partOf(ContentRow::text({}));
+        return mimePartOf(ContentRow::text({}));
     if (contents.size() == 1)
-        return partOf(contents.front());
+        return mimePartOf(contents.front());
     std::vector<MimePart> parts;
     for (const auto &content : contents)
-        parts.push_back(partOf(content));
+        parts.push_back(mimePartOf(content));
     const std::string boundary = "parlovox-" + sip::makeCnonce();
     return {std::string(Multipart) + ";boundary=" + boundary, writeMultipart(parts, boundary)};
 }

@@ -12,6 +12,7 @@
 #include "address/address_impl.hh"
 #include "call/call_host.hh"
 #include "chat/chat_manager.hh"
+#include "chat/log_domain.hh"
 #include "logging/log.hh"
 #include "sip/challenge_answer.hh"
 #include "sip/digest.hh"
@@ -19,7 +20,6 @@
 namespace parlovox::chat {
 
 namespace {
-constexpr std::string_view Domain = "chat";
 // A second challenge after our answer means the credentials are wrong: give up then.
 constexpr int MaxChallenges = 2;
 } // namespace
@@ -83,7 +83,7 @@ void MessageTransmission::onNuaEvent(nua_event_t event, int status, const char *
         return;
     if ((status == 401 || status == 407) && answerChallenge(sip, status == 407))
         return;
-    log(status < 300 ? LogLevel::Debug : LogLevel::Warning, Domain,
+    log(status < 300 ? LogLevel::Debug : LogLevel::Warning, LogDomain,
         "MESSAGE to " + mRequest.requestUri + " answered " + std::to_string(status) + " " + (phrase ? phrase : ""));
     const auto done = std::exchange(mDone, nullptr);
     mManager.finished(this);

@@ -6,7 +6,7 @@ namespace parlovox::chat {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedParameter(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
@@ -20,11 +20,11 @@ std::string contentTypeParameter(std::string_view contentType, std::string_view 
     std::size_t start = contentType.find(';');
     while (start != std::string_view::npos) {
         const std::size_t end = contentType.find(';', start + 1);
-        const std::string_view parameter = trimmed(contentType.substr(start + 1, end - start - 1));
+        const std::string_view parameter = trimmedParameter(contentType.substr(start + 1, end - start - 1));
         const std::size_t equals = parameter.find('=');
         if (equals != std::string_view::npos &&
-            text::asciiLower(trimmed(parameter.substr(0, equals))) == text::asciiLower(name)) {
-            std::string_view value = trimmed(parameter.substr(equals + 1));
+            text::asciiLower(trimmedParameter(parameter.substr(0, equals))) == text::asciiLower(name)) {
+            std::string_view value = trimmedParameter(parameter.substr(equals + 1));
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
             return std::string(value);
@@ -78,8 +78,9 @@ std::optional<std::vector<MimePart>> readMultipart(std::string_view body, std::s
             const std::size_t end = std::min(headers.find("\r\n", line), headers.size());
             const std::string_view header = headers.substr(line, end - line);
             const std::size_t colon = header.find(':');
-            if (colon != std::string_view::npos && text::asciiLower(trimmed(header.substr(0, colon))) == "content-type")
-                made.contentType = std::string(trimmed(header.substr(colon + 1)));
+            if (colon != std::string_view::npos &&
+                text::asciiLower(trimmedParameter(header.substr(0, colon))) == "content-type")
+                made.contentType = std::string(trimmedParameter(header.substr(colon + 1)));
             line = end + 2;
         }
         if (made.contentType.empty())

@@ -16,6 +16,7 @@
 #include "call/call_host.hh"
 #include "chat/chat_manager.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/log_domain.hh"
 #include "focus/offerless_session.hh"
 #include "focus/session_body.hh"
 #include "logging/log.hh"
@@ -25,7 +26,6 @@ namespace parlovox::chat {
 
 namespace {
 
-constexpr std::string_view Domain = "chat";
 const std::string InfoType(focus::ConferenceInfoType);
 
 } // namespace
@@ -127,7 +127,7 @@ void RoomConference::received(const focus::ConferenceDocument &document) {
     const bool full = document.state == "full";
     if (!focus::applyConferenceChange(mDocument, document)) {
         // A change was lost: a refresh brings the whole state again.
-        log(LogLevel::Warning, Domain, "chat room state of " + mDocument.entity + " out of step, asking again");
+        log(LogLevel::Warning, LogDomain, "chat room state of " + mDocument.entity + " out of step, asking again");
         nua_subscribe(mSubscription, SIPTAG_EXPIRES_STR(SubscriptionExpires), TAG_END());
         return;
     }
@@ -272,7 +272,7 @@ void RoomConference::onNuaEvent(nua_event_t event, int status, const char *phras
         if (!room)
             break;
         if (uri.empty()) {
-            log(LogLevel::Warning, Domain,
+            log(LogLevel::Warning, LogDomain,
                 "the chat factory refused the room: " + std::to_string(status) + " " + (phrase ? phrase : ""));
             mManager.conferenceCreationFailed(room);
         } else {
@@ -297,7 +297,7 @@ void RoomConference::onNuaEvent(nua_event_t event, int status, const char *phras
             }
         }
         if (handle == mSubscription && status >= 300) {
-            log(LogLevel::Warning, Domain, "chat room subscription refused: " + std::to_string(status));
+            log(LogLevel::Warning, LogDomain, "chat room subscription refused: " + std::to_string(status));
             if (mJoined) {
                 ended(true);
             } else {

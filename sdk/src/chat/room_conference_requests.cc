@@ -10,6 +10,7 @@
 #include "address/address_impl.hh"
 #include "call/call_host.hh"
 #include "chat/chat_manager.hh"
+#include "chat/log_domain.hh"
 #include "chat/room_conference.hh"
 #include "focus/session_body.hh"
 #include "logging/log.hh"
@@ -18,8 +19,6 @@
 namespace parlovox::chat {
 
 namespace {
-
-constexpr std::string_view Domain = "chat";
 
 std::string cseqOf(std::uint32_t number, const char *method) {
     return number ? std::to_string(number) + " " + method : std::string();
@@ -96,7 +95,7 @@ std::optional<sip::ChallengeAnswer> RoomConference::challengeAnswer(Outgoing &re
     };
     auto answer = sip::answerChallenge(sip, proxy, method, request.requestUri, lookup);
     if (!answer) {
-        log(LogLevel::Warning, Domain, std::string(method) + " to " + request.requestUri + ": no credentials fit");
+        log(LogLevel::Warning, LogDomain, std::string(method) + " to " + request.requestUri + ": no credentials fit");
         return std::nullopt;
     }
     request.authorized = true;

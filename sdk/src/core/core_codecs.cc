@@ -16,7 +16,7 @@ namespace parlovox::core {
 
 namespace {
 
-constexpr std::string_view Domain = "codecs";
+constexpr std::string_view CodecsDomain = "codecs";
 constexpr const char *Section = "payload_types";
 // Dynamic RTP numbers the engine's own codecs leave free.
 constexpr int FirstDynamicNumber = 96;
@@ -99,7 +99,7 @@ void CoreCodecs::refresh() {
             continue;
         const int number = freeDynamicNumber();
         if (number < 0) {
-            log(LogLevel::Warning, Domain, std::string("no RTP number left for ") + codec->mime_type);
+            log(LogLevel::Warning, CodecsDomain, std::string("no RTP number left for ") + codec->mime_type);
             continue;
         }
         const char *media = codec->media == NF_MEDIA_AUDIO   ? "audio"
@@ -110,7 +110,7 @@ void CoreCodecs::refresh() {
                                                   codec->description ? codec->description : "");
         mFromPlugins.insert(type.get());
         adopt(list, type, media);
-        log(LogLevel::Message, Domain, std::string("codec ") + codec->mime_type + " from a plug-in");
+        log(LogLevel::Message, CodecsDomain, std::string("codec ") + codec->mime_type + " from a plug-in");
     }
 }
 

@@ -19,6 +19,7 @@
 #include "chat/file_name.hh"
 #include "conference/conference_manager.hh"
 #include "config/file_config.hh"
+#include "core/log_domain.hh"
 #include "logging/guard.hh"
 #include "logging/log.hh"
 #include "sip/stack.hh"
@@ -29,7 +30,6 @@ namespace parlovox::core {
 
 namespace {
 
-constexpr std::string_view Domain = "core";
 constexpr const char *SystemCaBundle = "/etc/ssl/certs/ca-certificates.crt";
 // The system's certificates under OpenSSL's hashed names, the same set as its bundle.
 constexpr const char *SystemCaFolder = "/etc/ssl/certs";
@@ -99,7 +99,7 @@ std::shared_ptr<Config> CoreImpl::getConfig() const {
 
 void CoreImpl::setGlobalState(GlobalState state, const std::string &message) {
     mState = state;
-    log(LogLevel::Message, Domain, std::string("global state ") + stateName(state));
+    log(LogLevel::Message, LogDomain, std::string("global state ") + stateName(state));
     auto self = shared_from_this();
     mListeners.notify([&](CoreListener &listener) { listener.onGlobalStateChanged(self, state, message); });
 }
@@ -156,7 +156,7 @@ void CoreImpl::startStack() {
     std::string error;
     mStack = sip::Stack::create(settings, error);
     if (!mStack) {
-        log(LogLevel::Error, Domain, "SIP stack not started: " + error);
+        log(LogLevel::Error, LogDomain, "SIP stack not started: " + error);
         return;
     }
     mWake.watch(mStack->descriptor(), EPOLLIN);
@@ -169,7 +169,7 @@ void CoreImpl::startStack() {
 
 void CoreImpl::iterate() {
     // The program's event loop calls this: nothing that fails inside may throw into it.
-    runGuarded(Domain, "iterate", [this] { runIteration(); });
+    runGuarded(LogDomain, "iterate", [this] { runIteration(); });
 }
 
 void CoreImpl::runIteration() {
@@ -483,7 +483,8 @@ void CoreImpl::announceRegistration(const std::shared_ptr<Account> &account, Reg
 // Credentials
 
 void CoreImpl::requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) {
-    log(LogLevel::Message, Domain, "credentials wanted for " + info->getUsername() + " in realm " + info->getRealm());
+    log(LogLevel::Message, LogDomain,
+        "credentials wanted for " + info->getUsername() + " in realm " + info->getRealm());
     auto self = shared_from_this();
     mListeners.notify([&](CoreListener &listener) { listener.onAuthenticationRequested(self, info, method); });
 }

@@ -4,17 +4,12 @@
 #include "accountmanager/channel.hh"
 #include "config/file_config.hh"
 #include "core/core_impl.hh"
+#include "core/log_domain.hh"
 #include "logging/log.hh"
 #include "logging/log_collector.hh"
 #include "logging/log_upload.hh"
 
 namespace parlovox::core {
-
-namespace {
-
-constexpr std::string_view Domain = "core";
-
-} // namespace
 
 void CoreImpl::uploadLogCollection() {
     using State = LogCollectionUploadState;
@@ -30,12 +25,12 @@ void CoreImpl::uploadLogCollection() {
                 [&](CoreListener &listener) { listener.onLogCollectionUploadProgressIndication(self, offset, total); });
     };
     auto fail = [this, tell](const std::string &reason) {
-        log(LogLevel::Warning, Domain, "logs not uploaded: " + reason);
+        log(LogLevel::Warning, LogDomain, "logs not uploaded: " + reason);
         mQueue.post([tell, reason] { tell(State::NotDelivered, reason); });
     };
 
     if (mLogUpload != 0) {
-        log(LogLevel::Message, Domain, "logs upload already in progress");
+        log(LogLevel::Message, LogDomain, "logs upload already in progress");
         return;
     }
     const std::string url = getLogCollectionUploadServerUrl();
@@ -59,7 +54,7 @@ void CoreImpl::uploadLogCollection() {
         progress(0, total);
     });
     auto request = logging::logUploadRequest(url, *schemes, name, gzipped);
-    log(LogLevel::Message, Domain, "uploading " + std::to_string(total) + " bytes of compressed logs");
+    log(LogLevel::Message, LogDomain, "uploading " + std::to_string(total) + " bytes of compressed logs");
     mLogUpload = httpClient().start(std::move(request), [weak, tell, progress, total](const http::Response &answer) {
         auto self = weak.lock();
         if (!self)
@@ -69,7 +64,7 @@ void CoreImpl::uploadLogCollection() {
         const std::string uploaded = problem.empty() ? logging::uploadedFileUrl(answer) : std::string();
         if (problem.empty() && uploaded.empty())
             problem = "the server did not say where the logs are";
-        log(problem.empty() ? LogLevel::Message : LogLevel::Warning, Domain,
+        log(problem.empty() ? LogLevel::Message : LogLevel::Warning, LogDomain,
             problem.empty() ? "logs uploaded" : "logs not uploaded: " + problem);
         // Through the queue, so that InProgress is always told first.
         self->mQueue.post([tell, progress, total, problem, uploaded] {

@@ -3,6 +3,7 @@
 
 #include "account/account_impl.hh"
 #include "config/file_config.hh"
+#include "core/log_domain.hh"
 #include "logging/log.hh"
 #include "provisioning/remote_configuration.hh"
 #include "provisioning/version_check.hh"
@@ -11,7 +12,6 @@ namespace parlovox::core {
 
 namespace {
 
-constexpr std::string_view Domain = "core";
 constexpr const char *ProvisioningSection = "misc";
 constexpr const char *ProvisioningKey = "provisioning_uri";
 
@@ -37,7 +37,7 @@ int CoreImpl::setProvisioningUri(const std::string &uri) {
         return 0;
     }
     if (!provisioning::isProvisioningUri(uri)) {
-        log(LogLevel::Warning, Domain, "provisioning address refused: only http, https and file are fetched");
+        log(LogLevel::Warning, LogDomain, "provisioning address refused: only http, https and file are fetched");
         return -1;
     }
     mConfig->setString(ProvisioningSection, ProvisioningKey, uri);
@@ -76,7 +76,7 @@ void CoreImpl::configured(ConfiguringState status, const std::string &message) {
 
 void CoreImpl::checkForUpdate(const std::string &currentVersion) {
     const std::string root = mConfig->getString("misc", "version_check_url_root", "");
-    log(LogLevel::Message, Domain, "checking for a version newer than " + currentVersion);
+    log(LogLevel::Message, LogDomain, "checking for a version newer than " + currentVersion);
     provisioning::checkVersion(
         httpClient(), root, currentVersion,
         [this](VersionUpdateCheckResult result, const std::string &version, const std::string &url) {

@@ -13,6 +13,7 @@
 #include "logging/log.hh"
 #include "media/nf_graph.hh"
 #include "media/plugin_loader.hh"
+#include "video/log_domain.hh"
 #include "video/renderers.hh"
 #include "video/video_definition_table.hh"
 
@@ -20,7 +21,6 @@ namespace parlovox::core {
 
 namespace {
 
-constexpr std::string_view Domain = "video";
 constexpr int PreviewFramesPerSecond = 25;
 
 } // namespace
@@ -88,7 +88,7 @@ void *CoreVideo::createRenderer() {
         mPluginsAsked = true;
         if (const auto folder = Factory::get()->getNfpluginsDir(); !folder.empty())
             for (const auto &failure : media::loadPluginFolder(folder))
-                log(LogLevel::Warning, Domain, "plug-in not loaded: " + failure);
+                log(LogLevel::Warning, video::LogDomain, "plug-in not loaded: " + failure);
         CoreCodecs::of(mCore).registerPlugins();
     }
     const auto config = mCore.getConfig();
@@ -107,7 +107,7 @@ void CoreVideo::enablePreview(bool enabled) {
     const auto &size =
         video::definitionNamed(mCore.getConfig() ? mCore.getConfig()->getString("video", "size", "vga") : "vga");
     if (!source || !source->open(size.width, size.height, PreviewFramesPerSecond)) {
-        log(LogLevel::Warning, Domain, "the camera " + device() + " gives no preview");
+        log(LogLevel::Warning, video::LogDomain, "the camera " + device() + " gives no preview");
         return;
     }
     mPreviewRunning = true;

@@ -5,6 +5,7 @@
 #include <parlovox/address.hh>
 #include <parlovox/factory.hh>
 
+#include "e2e/log_domain.hh"
 #include "logging/log.hh"
 #include "text/hex.hh"
 
@@ -12,8 +13,7 @@ namespace parlovox::e2e {
 
 namespace {
 
-constexpr std::string_view Component = "device_trust";
-constexpr std::string_view Domain = "e2e";
+constexpr std::string_view DeviceTrustComponent = "device_trust";
 
 // A GRUU names one device wherever it is; without one, a device is where it listens.
 bool sameDevice(const Address &a, const Address &b) {
@@ -25,7 +25,7 @@ bool sameDevice(const Address &a, const Address &b) {
 
 // One row a peer device, keyed by its address (its GRUU). "unsafe" stays set from a key change until the device is
 // verified again.
-constexpr std::string_view SchemaV1 = R"sql(
+constexpr std::string_view DeviceTrustSchemaV1 = R"sql(
 CREATE TABLE device_trust (
     device TEXT PRIMARY KEY,
     user TEXT NOT NULL,
@@ -42,7 +42,8 @@ constexpr std::string_view SchemaV2 = "ALTER TABLE device_trust ADD COLUMN name 
 } // namespace
 
 storage::Schema DeviceTrust::schema() {
-    return storage::Schema{std::string(Component), {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2}}};
+    return storage::Schema{std::string(DeviceTrustComponent),
+                           {storage::Migration{1, DeviceTrustSchemaV1}, storage::Migration{2, SchemaV2}}};
 }
 
 DeviceTrust::DeviceTrust(std::shared_ptr<storage::Database> db) : mDb(std::move(db)) {}
@@ -70,7 +71,7 @@ DeviceTrust::Change DeviceTrust::observeIdentity(const std::string &userAddress,
         return Change::Same;
     mDb->run("UPDATE device_trust SET identity_key = ?, user = ?, verified = 0, unsafe = 1 WHERE device = ?", key,
              userAddress, deviceAddress);
-    log(LogLevel::Warning, Domain, "identity key of device " + deviceAddress + " changed");
+    log(LogLevel::Warning, LogDomain, "identity key of device " + deviceAddress + " changed");
     tell(userAddress, deviceAddress, true);
     return Change::KeyChanged;
 }
@@ -110,7 +111,7 @@ void DeviceTrust::markCallVerified(const std::string &userAddress, const std::st
                                    const std::string &name) {
     const auto reached = Factory::get()->createAddress(contact);
     if (!reached) {
-        log(LogLevel::Warning, Domain, "verified call without a usable contact: no device marked");
+        log(LogLevel::Warning, LogDomain, "verified call without a usable contact: no device marked");
         return;
     }
     std::string device = reached->asStringUriOnly();

@@ -4,13 +4,13 @@
 #include <set>
 
 #include "e2e/envelope.hh"
+#include "e2e/log_domain.hh"
 #include "logging/log.hh"
 
 namespace parlovox::e2e {
 
 namespace {
 
-constexpr std::string_view Domain = "e2e";
 // One-time pre-keys handed to the server at a time, and the count below which more are added.
 constexpr int PreKeyBatch = 50;
 constexpr int PreKeyLowWater = 10;
@@ -87,7 +87,7 @@ void EndToEnd::publish(const KeyServerClient::Target &account, std::function<voi
         EndToEnd &me = **self;
         using Outcome = KeyServerClient::Outcome;
         if (described.outcome == Outcome::Refused || described.outcome == Outcome::Unreachable) {
-            log(LogLevel::Warning, Domain,
+            log(LogLevel::Warning, LogDomain,
                 "the key server of " + account.user + " does not answer: end-to-end encrypted chat is not available");
             me.mAvailable[account.user] = false;
             done(false);
@@ -99,7 +99,7 @@ void EndToEnd::publish(const KeyServerClient::Target &account, std::function<voi
                 return;
             (*self)->mAvailable[user] = outcome == Outcome::Ok;
             if (outcome != Outcome::Ok)
-                log(LogLevel::Warning, Domain, "the key server refused the keys of " + user);
+                log(LogLevel::Warning, LogDomain, "the key server refused the keys of " + user);
             done(outcome == Outcome::Ok);
         };
         // A record without the device's user signature (published by an earlier version) is replaced.
@@ -108,7 +108,7 @@ void EndToEnd::publish(const KeyServerClient::Target &account, std::function<voi
             described.signingKey == device.signing.publicKey &&
             boundToUser(account.user, device.id, described.identityKey, described.signingKey, described.userSignature);
         if (!same) {
-            log(LogLevel::Message, Domain, "publishing the keys of device " + device.id + " of " + account.user);
+            log(LogLevel::Message, LogDomain, "publishing the keys of device " + device.id + " of " + account.user);
             me.mClient.publish(account, device, me.mIdentities.createOneTimePreKeys(account.user, PreKeyBatch), finish);
             return;
         }
@@ -301,7 +301,7 @@ void EndToEnd::take(const std::shared_ptr<Sealing> &sealing, const std::string &
 
 void EndToEnd::finish(const std::shared_ptr<Sealing> &sealing) {
     if (sealing->failed) {
-        log(LogLevel::Warning, Domain,
+        log(LogLevel::Warning, LogDomain,
             sealing->listOnly ? "the key server did not give the devices of a participant"
                               : "the key server did not give the keys of every participant: not sent");
         sealing->done(std::nullopt);
@@ -338,7 +338,7 @@ void EndToEnd::finish(const std::shared_ptr<Sealing> &sealing) {
             envelope.boxes.push_back(std::move(*box));
     wipe(boxed);
     if (envelope.boxes.empty()) {
-        log(LogLevel::Warning, Domain, "no device of the other participants can read the message: not sent");
+        log(LogLevel::Warning, LogDomain, "no device of the other participants can read the message: not sent");
         sealing->done(std::nullopt);
         return;
     }
@@ -349,14 +349,14 @@ std::optional<EndToEnd::Opened> EndToEnd::open(const std::string &localUser, con
                                                const std::string &messageId, std::string_view text) {
     const auto envelope = Envelope::read(text);
     if (!envelope) {
-        log(LogLevel::Message, Domain, "unreadable encrypted message from " + senderUser);
+        log(LogLevel::Message, LogDomain, "unreadable encrypted message from " + senderUser);
         return std::nullopt;
     }
     const LocalDevice me = mIdentities.device(localUser);
     const auto box = std::find_if(envelope->boxes.begin(), envelope->boxes.end(),
                                   [&](const KeyBox &candidate) { return candidate.device == me.id; });
     if (box == envelope->boxes.end()) {
-        log(LogLevel::Message, Domain, "an encrypted message from " + senderUser + " is not for this device");
+        log(LogLevel::Message, LogDomain, "an encrypted message from " + senderUser + " is not for this device");
         return std::nullopt;
     }
     std::optional<Bytes> plain;
@@ -373,7 +373,7 @@ std::optional<EndToEnd::Opened> EndToEnd::open(const std::string &localUser, con
     };
     auto opened = mCipher.open(localUser, senderUser, envelope->senderDevice, *box, accept);
     if (!opened || !plain) {
-        log(LogLevel::Message, Domain, "an encrypted message from " + senderUser + " does not open");
+        log(LogLevel::Message, LogDomain, "an encrypted message from " + senderUser + " does not open");
         return std::nullopt;
     }
     wipe(opened->plain);
@@ -399,7 +399,7 @@ void EndToEnd::observe(const std::string &localUser, const std::string &peerUser
                        const Bytes &identity) {
     if (mTrust.observeIdentity(peerUser, deviceAddress(peerUser, device), identity) ==
         DeviceTrust::Change::KeyChanged) {
-        log(LogLevel::Warning, Domain, "device " + device + " of " + peerUser + " has a new identity");
+        log(LogLevel::Warning, LogDomain, "device " + device + " of " + peerUser + " has a new identity");
         mDirectory.forget(localUser, peerUser);
     }
 }

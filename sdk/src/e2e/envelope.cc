@@ -6,7 +6,7 @@ namespace parlovox::e2e {
 
 namespace {
 
-constexpr int Version = 1;
+constexpr int EnvelopeVersion = 1;
 // A room's envelope names at most this many devices; more is no message of ours.
 constexpr std::size_t LargestBoxCount = 1024;
 
@@ -50,7 +50,8 @@ std::optional<PreKeyHeader> readPreKey(const json::Value &object) {
 } // namespace
 
 std::string Envelope::write() const {
-    std::string out = "{\"v\":" + std::to_string(Version) + ",\"device\":" + json::quote(senderDevice) + ",\"keys\":[";
+    std::string out =
+        "{\"v\":" + std::to_string(EnvelopeVersion) + ",\"device\":" + json::quote(senderDevice) + ",\"keys\":[";
     bool first = true;
     for (const auto &box : boxes) {
         if (!first)
@@ -68,7 +69,7 @@ std::string Envelope::write() const {
 
 std::optional<Envelope> Envelope::read(std::string_view text) {
     const auto document = json::parse(text);
-    if (!document || !document->isObject() || document->integerOf("v") != Version)
+    if (!document || !document->isObject() || document->integerOf("v") != EnvelopeVersion)
         return std::nullopt;
     Envelope envelope;
     envelope.senderDevice = document->stringOf("device");

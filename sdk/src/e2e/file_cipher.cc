@@ -15,6 +15,7 @@
 
 #include <parlovox/factory.hh>
 
+#include "e2e/log_domain.hh"
 #include "logging/log.hh"
 #include "text/hex.hh"
 
@@ -22,7 +23,6 @@ namespace parlovox::e2e {
 
 namespace {
 
-constexpr std::string_view Domain = "e2e";
 constexpr std::string_view Algorithm = "aes-256-gcm";
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
@@ -188,7 +188,7 @@ std::optional<FileSecret> FileCipher::encryptFile(const std::string &plainPath, 
     ::close(in);
     if (::close(out) != 0 || !ok) {
         ::unlink(cipherPath.c_str());
-        log(LogLevel::Warning, Domain, "cannot encrypt " + plainPath);
+        log(LogLevel::Warning, LogDomain, "cannot encrypt " + plainPath);
         return std::nullopt;
     }
     return secret;
@@ -207,7 +207,7 @@ bool FileCipher::decryptFile(const std::string &cipherPath, const std::string &p
     ::close(in);
     if (::close(out) != 0 || !ok) {
         ::unlink(plainPath.c_str());
-        log(LogLevel::Warning, Domain, "cannot decrypt " + cipherPath + ": damaged or not the file's key");
+        log(LogLevel::Warning, LogDomain, "cannot decrypt " + cipherPath + ": damaged or not the file's key");
         return false;
     }
     return true;
@@ -385,7 +385,7 @@ std::string FileStore::exportPlain(const std::string &path) {
     }
     ::close(in);
     if (!ok) {
-        log(LogLevel::Warning, Domain, "cannot open the stored file " + path);
+        log(LogLevel::Warning, LogDomain, "cannot open the stored file " + path);
         return {};
     }
     return copy;

@@ -6,11 +6,11 @@ namespace parlovox::e2e {
 
 namespace {
 
-constexpr std::string_view Component = "e2e_identity";
+constexpr std::string_view IdentityComponent = "e2e_identity";
 // Keys kept at most per user: pre-keys the server handed out may be answered long after.
 constexpr int LargestKeptPreKeys = 1000;
 
-constexpr std::string_view SchemaV1 = R"sql(
+constexpr std::string_view IdentitySchemaV1 = R"sql(
 CREATE TABLE e2e_devices (
     user TEXT PRIMARY KEY,
     device TEXT NOT NULL,
@@ -71,7 +71,7 @@ std::string deviceAddress(const std::string &user, const std::string &deviceId) 
 }
 
 storage::Schema IdentityStore::schema() {
-    return storage::Schema{std::string(Component), {storage::Migration{1, SchemaV1}}};
+    return storage::Schema{std::string(IdentityComponent), {storage::Migration{1, IdentitySchemaV1}}};
 }
 
 IdentityStore::IdentityStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db)) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accountmanager/json.hh"
+#include "e2e/log_domain.hh"
 #include "logging/log.hh"
 #include "text/percent_coding.hh"
 
@@ -10,7 +11,6 @@ namespace parlovox::e2e {
 
 namespace {
 
-constexpr std::string_view Domain = "e2e";
 constexpr std::size_t LargestAnswer = 1024 * 1024;
 
 std::string keyObject(std::uint32_t id, const Bytes &key) {
@@ -133,7 +133,7 @@ void KeyServerClient::call(const Target &target, const std::string &method, cons
                            const std::string &authorization) {
     const std::string url = trimmed(target.serverUrl) + path;
     if (!usableUrl(target.serverUrl)) {
-        log(LogLevel::Warning, Domain, "the key server address is neither https nor on this machine: not used");
+        log(LogLevel::Warning, LogDomain, "the key server address is neither https nor on this machine: not used");
         done(http::Response{});
         return;
     }
@@ -227,7 +227,7 @@ void KeyServerClient::fetch(const Target &target, const std::string &peerUser,
              const auto *bundles = document ? document->find("bundles") : nullptr;
              if (fetched.outcome == Outcome::Ok &&
                  (!devices || !devices->isArray() || !bundles || !bundles->isArray())) {
-                 log(LogLevel::Warning, Domain, "the key server's list of devices is unreadable");
+                 log(LogLevel::Warning, LogDomain, "the key server's list of devices is unreadable");
                  fetched.outcome = Outcome::Refused;
              }
              if (fetched.outcome == Outcome::Ok) {
@@ -246,7 +246,7 @@ void KeyServerClient::fetch(const Target &target, const std::string &peerUser,
                      if (auto bundle = bundleOf(peerUser, item))
                          fetched.bundles.push_back(std::move(*bundle));
                  if (unbound > 0)
-                     log(LogLevel::Warning, Domain,
+                     log(LogLevel::Warning, LogDomain,
                          "the key server listed " + std::to_string(unbound) + " device(s) for " + peerUser +
                              " that are not bound to that user: left out");
              }

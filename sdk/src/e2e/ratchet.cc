@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::string_view RootInfo = "parlovox ratchet root";
 constexpr std::string_view MessageInfo = "parlovox ratchet message";
-constexpr std::string_view Version = "r1";
+constexpr std::string_view RatchetVersion = "r1";
 
-void appendNumber(Bytes &out, std::uint32_t value) {
+void appendRatchetNumber(Bytes &out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
@@ -70,8 +70,8 @@ Bytes agreeOrEmpty(const Bytes &privateKey, const Bytes &peer) {
 
 Bytes RatchetHeader::encode() const {
     Bytes out = ratchetKey;
-    appendNumber(out, previousCount);
-    appendNumber(out, number);
+    appendRatchetNumber(out, previousCount);
+    appendRatchetNumber(out, number);
     return out;
 }
 
@@ -186,7 +186,7 @@ std::optional<Bytes> Ratchet::decrypt(const RatchetHeader &header, const Bytes &
 
 std::string Ratchet::serialize() const {
     std::ostringstream out;
-    out << Version;
+    out << RatchetVersion;
     for (const Bytes *field :
          {&mOwn.publicKey, &mOwn.privateKey, &mPeer, &mRoot, &mSendChain, &mReceiveChain, &mAssociated})
         out << ' ' << field64(*field);
@@ -200,7 +200,7 @@ std::optional<Ratchet> Ratchet::deserialize(std::string_view text) {
     std::istringstream in{std::string(text)};
     std::string version;
     in >> version;
-    if (!in || version != Version)
+    if (!in || version != RatchetVersion)
         return std::nullopt;
     Ratchet ratchet;
     bool ok = true;

@@ -8,11 +8,11 @@ namespace parlovox::e2e {
 
 namespace {
 
-constexpr std::string_view Component = "e2e_sessions";
+constexpr std::string_view SessionComponent = "e2e_sessions";
 // Sessions kept per peer device: a crossing start leaves two, a restarted peer one more.
 constexpr int KeptPerDevice = 4;
 
-constexpr std::string_view SchemaV1 = R"sql(
+constexpr std::string_view SessionSchemaV1 = R"sql(
 CREATE TABLE e2e_sessions (
     local_user TEXT NOT NULL,
     peer_device TEXT NOT NULL,
@@ -56,7 +56,7 @@ std::optional<PreKeyHeader> readPending(const std::string &text) {
 } // namespace
 
 storage::Schema SessionStore::schema() {
-    return storage::Schema{std::string(Component), {storage::Migration{1, SchemaV1}}};
+    return storage::Schema{std::string(SessionComponent), {storage::Migration{1, SessionSchemaV1}}};
 }
 
 SessionStore::SessionStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db)) {}

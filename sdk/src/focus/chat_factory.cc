@@ -13,6 +13,7 @@
 #include <sofia-sip/url.h>
 
 #include "chat/cpim.hh"
+#include "focus/log_domain.hh"
 #include "focus/offerless_session.hh"
 #include "focus/request_identity.hh"
 #include "focus/session_body.hh"
@@ -22,9 +23,8 @@ namespace parlovox::focus {
 
 namespace {
 
-constexpr std::string_view Domain = "focus";
 constexpr std::string_view RoomPrefix = "chat-";
-constexpr const char *SubscriptionExpires = "600";
+constexpr const char *ChatSubscriptionExpires = "600";
 constexpr std::string_view CpimType = "message/cpim";
 constexpr std::string_view ImdnType = "message/imdn+xml";
 constexpr std::string_view OneToOne = "one-to-one";
@@ -61,7 +61,7 @@ ChatFactory::ChatFactory(sip::Stack &stack, std::string hostPort, std::string me
     : mStack(stack), mHostPort(std::move(hostPort)), mMediaAddress(std::move(mediaAddress)),
       mOutboundProxy(std::move(outboundProxy)), mTrust(mOutboundProxy), mRoomsInterval(roomsInterval) {
     if (!mTrust.enabled())
-        log(LogLevel::Warning, Domain, "no proxy in front: chat rooms take the From of requests as written");
+        log(LogLevel::Warning, LogDomain, "no proxy in front: chat rooms take the From of requests as written");
 }
 
 ChatFactory::~ChatFactory() {
@@ -79,7 +79,7 @@ bool ChatFactory::names(const sip_t *sip) {
 bool ChatFactory::vouchedFor(nua_handle_t *handle, const sip_t *sip, bool destroy) {
     if (mTrust.vouchesForCurrentRequest(mStack.nua()))
         return true;
-    log(LogLevel::Warning, Domain,
+    log(LogLevel::Warning, LogDomain,
         "chat request from " + senderOf(sip) + " refused: it did not come through the proxy");
     nua_respond(handle, 403, "Not Through The Proxy", NUTAG_WITH_THIS(mStack.nua()), TAG_END());
     if (destroy)
@@ -160,7 +160,7 @@ void ChatFactory::create(nua_handle_t *handle, const sip_t *sip, const std::stri
     const std::string contact = "<" + uri + ">;isfocus";
     nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), SIPTAG_CONTACT_STR(contact.c_str()),
                 SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(session->c_str()), TAG_END());
-    log(LogLevel::Message, Domain,
+    log(LogLevel::Message, LogDomain,
         "chat room " + uri + " created by " + creator + " with " + std::to_string(members.size()) + " invitees");
     for (const auto &entity : members)
         invite(created, entity);
@@ -180,7 +180,7 @@ std::string ChatFactory::createForConference(const std::string &conferenceUri, c
             room->member(entity);
     auto &created = *room;
     mRooms[id] = std::move(room);
-    log(LogLevel::Message, Domain,
+    log(LogLevel::Message, LogDomain,
         "chat room " + uri + " created for " + conferenceUri + " with " + std::to_string(created.members().size()) +
             " members");
     for (const auto &[entity, member] : created.members())
@@ -198,7 +198,7 @@ void ChatFactory::addMember(const std::string &roomUri, const std::string &entit
         return;
     auto &room = *found->second;
     room.member(entity);
-    log(LogLevel::Message, Domain, entity + " joins the conversation " + room.uri() + " with its call");
+    log(LogLevel::Message, LogDomain, entity + " joins the conversation " + room.uri() + " with its call");
     publish(room, room.memberChange(entity, false));
     invite(room, entity);
 }
@@ -235,7 +235,7 @@ void ChatFactory::relayAnswered(nua_handle_t *handle, int status, const sip_t *s
     // Busy: that sender was too fast for the member's side; unavailable: it is overloaded for a while.
     const bool later = status == 486 || status == 503;
     if (!later || relay.attempts >= RelayAttempts) {
-        log(LogLevel::Message, Domain,
+        log(LogLevel::Message, LogDomain,
             "a relayed message to " + relay.entity + " was refused: " + std::to_string(status));
         return;
     }
@@ -264,7 +264,7 @@ void ChatFactory::tick(std::chrono::steady_clock::time_point now) {
         }
         // What was asked for meanwhile is met now, and starts an interval of its own.
         const std::size_t count = inviteEverywhere(it->first);
-        log(LogLevel::Message, Domain, it->first + " gets the chat rooms it asked for: " + std::to_string(count));
+        log(LogLevel::Message, LogDomain, it->first + " gets the chat rooms it asked for: " + std::to_string(count));
         it->second = {now, false};
         ++it;
     }
@@ -299,7 +299,7 @@ void ChatFactory::subscribe(nua_handle_t *handle, const sip_t *sip) {
     }
     nua_handle_bind(handle, this);
     mHandles[handle] = room->id();
-    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), SIPTAG_EXPIRES_STR(SubscriptionExpires), TAG_END());
+    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), SIPTAG_EXPIRES_STR(ChatSubscriptionExpires), TAG_END());
     ChatSubscriber subscriber;
     subscriber.handle = handle;
     subscriber.entity = entity;
@@ -373,7 +373,7 @@ void ChatFactory::roomsRequest(nua_handle_t *handle, const sip_t *sip) {
     auto sent = mRoomsSent.find(sender);
     if (sent != mRoomsSent.end() && now - sent->second.at < mRoomsInterval) {
         if (!sent->second.asked)
-            log(LogLevel::Message, Domain, sender + " asked for its chat rooms again: they follow later");
+            log(LogLevel::Message, LogDomain, sender + " asked for its chat rooms again: they follow later");
         sent->second.asked = true;
         nua_respond(handle, SIP_202_ACCEPTED, NUTAG_WITH_THIS(nua), TAG_END());
         return;
@@ -383,7 +383,7 @@ void ChatFactory::roomsRequest(nua_handle_t *handle, const sip_t *sip) {
     const std::size_t count = inviteEverywhere(sender);
     if (count > 0)
         mRoomsSent[sender] = {now, false};
-    log(LogLevel::Message, Domain, sender + " asked for its chat rooms: " + std::to_string(count));
+    log(LogLevel::Message, LogDomain, sender + " asked for its chat rooms: " + std::to_string(count));
 }
 
 std::size_t ChatFactory::inviteEverywhere(const std::string &entity) {
@@ -441,7 +441,7 @@ void ChatFactory::adminRequest(ChatConference &room, const std::string &sender, 
                          request->users.front().state == "deleted";
     const auto *asking = room.findMember(sender);
     if (!leaving && !asking->admin) {
-        log(LogLevel::Message, Domain, sender + " is no admin of " + room.uri() + ": request refused");
+        log(LogLevel::Message, LogDomain, sender + " is no admin of " + room.uri() + ": request refused");
         nua_respond(handle, 403, "Not an admin", NUTAG_WITH_THIS(nua), TAG_END());
         return;
     }
@@ -462,7 +462,7 @@ void ChatFactory::adminRequest(ChatConference &room, const std::string &sender, 
         if (entity.empty())
             continue;
         if (wanted.state == "deleted") {
-            log(LogLevel::Message, Domain, sender + " removes " + entity + " from " + room.uri());
+            log(LogLevel::Message, LogDomain, sender + " removes " + entity + " from " + room.uri());
             // The member hears it is out over its own subscriptions too, which then end.
             room.removeMember(entity);
             publish(room, room.memberChange(entity, true));
@@ -523,7 +523,7 @@ void ChatFactory::end(const std::string &id) {
     for (auto &subscriber : found->second->subscribers())
         nua_notify(subscriber.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated),
                    TAG_END());
-    log(LogLevel::Message, Domain, "chat room " + found->second->uri() + " ended");
+    log(LogLevel::Message, LogDomain, "chat room " + found->second->uri() + " ended");
     mRooms.erase(found);
 }
 
@@ -544,7 +544,7 @@ void ChatFactory::onNuaEvent(nua_event_t event, int status, const char *, nua_ha
         auto *subscriber = room ? room->findSubscriber(handle) : nullptr;
         const bool ending = sip && sip->sip_expires && sip->sip_expires->ex_delta == 0;
         nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack.nua()),
-                    SIPTAG_EXPIRES_STR(ending ? "0" : SubscriptionExpires), TAG_END());
+                    SIPTAG_EXPIRES_STR(ending ? "0" : ChatSubscriptionExpires), TAG_END());
         if (!subscriber)
             break;
         if (ending) {
@@ -576,7 +576,7 @@ void ChatFactory::onNuaEvent(nua_event_t event, int status, const char *, nua_ha
         const auto found = mOwnOffers.find(handle);
         if (found != mOwnOffers.end() && !answersOffer(found->second.offer, payloadOf(sip))) {
             // An ACK without the answer leaves the session without media terms: it ends (RFC 3261 13.3.1.4).
-            log(LogLevel::Message, Domain, "ACK without an answer to our offer: the session ends");
+            log(LogLevel::Message, LogDomain, "ACK without an answer to our offer: the session ends");
             nua_bye(handle, TAG_END());
         }
         break;

@@ -5,16 +5,11 @@
 #include <sofia-sip/sip_tag.h>
 
 #include "focus/focus_server.hh"
+#include "focus/log_domain.hh"
 #include "focus/request_identity.hh"
 #include "logging/log.hh"
 
 namespace parlovox::focus {
-
-namespace {
-
-constexpr std::string_view Domain = "focus";
-
-} // namespace
 
 void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
     // The sender is whoever holds the session the request came in, never what its From claims: outside a
@@ -50,7 +45,7 @@ void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *hand
     }
     for (const auto &wanted : request->users) {
         if (wanted.state == "deleted") {
-            log(LogLevel::Message, Domain, sender + " removes " + wanted.entity + " from " + conference.uri());
+            log(LogLevel::Message, LogDomain, sender + " removes " + wanted.entity + " from " + conference.uri());
             removeUser(conference, wanted.entity);
             continue;
         }

@@ -5,6 +5,7 @@
 #include <sofia-sip/sip_tag.h>
 
 #include "focus/focus_server.hh"
+#include "focus/log_domain.hh"
 #include "focus/request_identity.hh"
 #include "logging/log.hh"
 #include "meeting/icalendar.hh"
@@ -12,8 +13,6 @@
 namespace parlovox::focus {
 
 namespace {
-
-constexpr std::string_view Domain = "focus";
 
 bool isOver(const StoredMeeting &meeting, std::time_t now) {
     return meeting.start >= 0 && now >= meeting.start + static_cast<std::time_t>(meeting.minutes) * 60;
@@ -36,7 +35,7 @@ void FocusServer::restoreMeetings() {
             conference.invite(entity);
         if (meeting.invitees.empty())
             conference.open();
-        log(LogLevel::Message, Domain, "meeting " + meeting.uid + " restored at " + conference.uri());
+        log(LogLevel::Message, LogDomain, "meeting " + meeting.uid + " restored at " + conference.uri());
         const std::string id = meeting.id;
         mMeetings[id] = std::move(meeting);
     }
@@ -109,9 +108,10 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
             openChat(created, meeting.invitees, encrypted);
         // Nobody is called, nobody is in it yet: the organiser is listed, as admin, once he joins.
         if (!mMeetingStore->save(meeting))
-            log(LogLevel::Warning, Domain, "meeting " + event->uid + " could not be stored: it lasts until a restart");
+            log(LogLevel::Warning, LogDomain,
+                "meeting " + event->uid + " could not be stored: it lasts until a restart");
         mMeetings[id] = std::move(meeting);
-        log(LogLevel::Message, Domain,
+        log(LogLevel::Message, LogDomain,
             "meeting " + event->uid + " scheduled at " + created.uri() + " by " + sender + " with " +
                 std::to_string(event->attendees.size()) + " invitees");
         if (!acceptWithoutOffer(created, handle))
@@ -126,7 +126,7 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
     if (!acceptWithoutOffer(conference, handle))
         return;
     if (cancel) {
-        log(LogLevel::Message, Domain, "meeting " + event->uid + " cancelled by " + sender);
+        log(LogLevel::Message, LogDomain, "meeting " + event->uid + " cancelled by " + sender);
         endConference(id);
         return;
     }
@@ -144,8 +144,8 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
         joinChat(conference, entity);
     }
     if (!mMeetingStore->save(meeting))
-        log(LogLevel::Warning, Domain, "meeting " + event->uid + " update could not be stored");
-    log(LogLevel::Message, Domain, "meeting " + event->uid + " updated by " + sender);
+        log(LogLevel::Warning, LogDomain, "meeting " + event->uid + " update could not be stored");
+    log(LogLevel::Message, LogDomain, "meeting " + event->uid + " updated by " + sender);
     if (event->subject != conference.subject()) {
         conference.setSubject(event->subject);
         publish(conference, conference.subjectChange());

@@ -8,6 +8,7 @@
 #include <sofia-sip/url.h>
 
 #include "call/sdp.hh"
+#include "focus/log_domain.hh"
 #include "focus/offerless_session.hh"
 #include "focus/request_identity.hh"
 #include "focus/session_body.hh"
@@ -18,7 +19,6 @@ namespace parlovox::focus {
 
 namespace {
 
-constexpr std::string_view Domain = "focus";
 constexpr const char *ConferencePrefix = "conf-";
 constexpr std::size_t MaxEndedKept = 10000;
 constexpr std::chrono::milliseconds ShutdownWait{1000};
@@ -144,7 +144,7 @@ std::unique_ptr<FocusServer> FocusServer::create(const FocusSettings &settings, 
     });
     server->attachChats();
     server->restoreMeetings();
-    log(LogLevel::Message, Domain, "conference focus up, factory " + server->audioVideoFactoryUri());
+    log(LogLevel::Message, LogDomain, "conference focus up, factory " + server->audioVideoFactoryUri());
     return server;
 }
 
@@ -267,7 +267,7 @@ bool FocusServer::onIncomingInvite(nua_handle_t *handle, const sip_t *sip) {
         if (!vouchedFor(handle, sip))
             return true;
         if (const std::string entity = senderOf(sip); !conference->admits(entity)) {
-            log(LogLevel::Warning, Domain, entity + " is not invited to " + conference->uri());
+            log(LogLevel::Warning, LogDomain, entity + " is not invited to " + conference->uri());
             nua_respond(handle, 403, "Not Invited", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
             nua_handle_destroy(handle);
             return true;
@@ -319,7 +319,7 @@ bool FocusServer::onRequest(nua_event_t event, nua_handle_t *handle, const sip_t
 bool FocusServer::vouchedFor(nua_handle_t *handle, const sip_t *sip) {
     if (mTrust.vouchesForCurrentRequest(mStack->nua()))
         return true;
-    log(LogLevel::Warning, Domain, "request from " + senderOf(sip) + " refused: it did not come through the proxy");
+    log(LogLevel::Warning, LogDomain, "request from " + senderOf(sip) + " refused: it did not come through the proxy");
     nua_respond(handle, 403, "Not Through The Proxy", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
     nua_handle_destroy(handle);
     return false;
@@ -331,7 +331,7 @@ bool FocusServer::admitsConferenceOf(nua_handle_t *handle, const std::string &re
     const bool mine = static_cast<std::size_t>(own) >= mSettings.maxConferencesPerUser;
     if (!mine && mConferences.size() < mSettings.maxConferences)
         return true;
-    log(LogLevel::Warning, Domain,
+    log(LogLevel::Warning, LogDomain,
         "conference of " + requester + " refused: " + (mine ? "that user holds " : "the focus holds ") +
             std::to_string(mine ? own : static_cast<long>(mConferences.size())) + " already");
     if (mine)
@@ -371,7 +371,7 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip) {
     const std::string subject = sip->sip_subject && sip->sip_subject->g_value ? sip->sip_subject->g_value : "";
     auto &created = addConference(id, subject, creator);
     created.user(creator).admin = true;
-    log(LogLevel::Message, Domain,
+    log(LogLevel::Message, LogDomain,
         "conference " + created.uri() + " created by " + creator + " with " + std::to_string(invitees.size()) +
             " invitees");
     // Before anyone is called: the conversation is named in the state each member's side first gets.
@@ -461,7 +461,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     }
     if (video)
         conference.router().add(video);
-    log(LogLevel::Message, Domain, entity + " joined " + conference.uri() + " from " + endpoint);
+    log(LogLevel::Message, LogDomain, entity + " joined " + conference.uri() + " from " + endpoint);
     joinChat(conference, entity);
     publish(conference, conference.userChange(user, false));
     for (const auto &invitee : invitees)
@@ -518,7 +518,7 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     device.video = video;
     device.offeredVideoKeys = videoKeys;
     user.devices.push_back(device);
-    log(LogLevel::Message, Domain, "calling " + target + " into " + conference.uri());
+    log(LogLevel::Message, LogDomain, "calling " + target + " into " + conference.uri());
     publish(conference, conference.userChange(user, false));
 }
 
@@ -655,7 +655,7 @@ void FocusServer::sessionEnded(nua_handle_t *handle) {
     if (conference.activeSpeaker() == device->endpoint)
         conference.setActiveSpeaker({});
     std::erase_if(user->devices, [&](const FocusDevice &d) { return d.handle == handle; });
-    log(LogLevel::Message, Domain, user->entity + " left " + conference.uri());
+    log(LogLevel::Message, LogDomain, user->entity + " left " + conference.uri());
     if (user->devices.empty()) {
         const auto gone = conference.userChange(*user, true);
         conference.removeUser(user->entity);
@@ -682,7 +682,7 @@ void FocusServer::endConference(const std::string &id, bool forget) {
     for (auto &subscription : conference.subscriptions())
         nua_notify(subscription.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated),
                    TAG_END());
-    log(LogLevel::Message, Domain, "conference " + conference.uri() + " ended");
+    log(LogLevel::Message, LogDomain, "conference " + conference.uri() + " ended");
     if (forget && mMeetings.erase(id) > 0)
         mMeetingStore->remove(id);
     mEnded.insert(id);

@@ -7,6 +7,7 @@
 #include <sofia-sip/sip_tag.h>
 
 #include "focus/focus_server.hh"
+#include "focus/log_domain.hh"
 #include "focus/request_identity.hh"
 #include "logging/log.hh"
 
@@ -14,7 +15,6 @@ namespace parlovox::focus {
 
 namespace {
 
-constexpr std::string_view Domain = "focus";
 constexpr const char *SubscriptionExpires = "600";
 
 } // namespace
@@ -42,7 +42,7 @@ void FocusServer::onSubscribe(FocusConference &conference, nua_handle_t *handle,
         // Only members see who is in, and each only so often: every subscription costs a NOTIFY per change.
         const bool member = conference.findUser(entity) != nullptr;
         if (!member || subscriptionsOf(entity) >= mSettings.maxSubscriptionsPerUser) {
-            log(LogLevel::Warning, Domain,
+            log(LogLevel::Warning, LogDomain,
                 "subscription of " + entity + " to " + conference.uri() +
                     " refused: " + (member ? "too many of that user" : "not a member"));
             nua_respond(handle, 403, member ? "Too Many Subscriptions" : "Not A Member", NUTAG_WITH_THIS(mStack->nua()),

@@ -1,15 +1,10 @@
 #include "focus/leg_security.hh"
 
+#include "focus/log_domain.hh"
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
 
 namespace parlovox::focus {
-
-namespace {
-
-constexpr std::string_view Domain = "focus";
-
-} // namespace
 
 void LegSecurity::Events::post(Task task) {
     std::lock_guard lock(mMutex);
@@ -45,7 +40,7 @@ std::shared_ptr<call::MediaSecurity> LegSecurity::newLeg() {
                      .settled =
                          [](bool ok, const std::string &why) {
                              if (!ok)
-                                 log(LogLevel::Warning, Domain, "media encryption of a leg failed: " + why);
+                                 log(LogLevel::Warning, LogDomain, "media encryption of a leg failed: " + why);
                          }});
     return leg;
 }

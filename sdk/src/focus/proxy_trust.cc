@@ -11,13 +11,12 @@
 #include <sofia-sip/su_alloc.h>
 #include <sofia-sip/url.h>
 
+#include "focus/log_domain.hh"
 #include "logging/log.hh"
 
 namespace parlovox::focus {
 
 namespace {
-
-constexpr std::string_view Domain = "focus";
 
 struct Numeric {
     std::string host;
@@ -43,7 +42,7 @@ ProxyTrust::ProxyTrust(const std::string &proxy) {
     url_t *url = url_hdup(nullptr, URL_STRING_MAKE(proxy.c_str())->us_url);
     if (!url || !url->url_host) {
         su_free(nullptr, url);
-        log(LogLevel::Error, Domain, "the proxy " + proxy + " cannot be read: chat requests will be refused");
+        log(LogLevel::Error, LogDomain, "the proxy " + proxy + " cannot be read: chat requests will be refused");
         return;
     }
     const bool secure = url->url_type == url_sips;
@@ -58,7 +57,7 @@ ProxyTrust::ProxyTrust(const std::string &proxy) {
         freeaddrinfo(found);
     }
     if (mHosts.empty())
-        log(LogLevel::Error, Domain, "the proxy " + proxy + " has no address: chat requests will be refused");
+        log(LogLevel::Error, LogDomain, "the proxy " + proxy + " has no address: chat requests will be refused");
     su_free(nullptr, url);
 }
 

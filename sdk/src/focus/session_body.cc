@@ -13,20 +13,20 @@ namespace {
 
 constexpr const char *ListNs = "urn:ietf:params:xml:ns:resource-lists";
 
-const xmlChar *x(const char *text) {
+const xmlChar *xmlText(const char *text) {
     return reinterpret_cast<const xmlChar *>(text);
 }
 
 void collectEntries(xmlNodePtr node, std::vector<std::string> &uris) {
     for (xmlNodePtr child = node->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE || !child->ns || xmlStrcmp(child->ns->href, x(ListNs)) != 0)
+        if (child->type != XML_ELEMENT_NODE || !child->ns || xmlStrcmp(child->ns->href, xmlText(ListNs)) != 0)
             continue;
-        if (xmlStrcmp(child->name, x("entry")) == 0) {
-            xmlChar *uri = xmlGetProp(child, x("uri"));
+        if (xmlStrcmp(child->name, xmlText("entry")) == 0) {
+            xmlChar *uri = xmlGetProp(child, xmlText("uri"));
             if (uri && *uri)
                 uris.emplace_back(reinterpret_cast<const char *>(uri));
             xmlFree(uri);
-        } else if (xmlStrcmp(child->name, x("list")) == 0) {
+        } else if (xmlStrcmp(child->name, xmlText("list")) == 0) {
             collectEntries(child, uris);
         }
     }
@@ -49,15 +49,15 @@ std::string_view trim(std::string_view text) {
 } // namespace
 
 std::string writeResourceList(const std::vector<std::string> &uris) {
-    xmlDocPtr doc = xmlNewDoc(x("1.0"));
-    xmlNodePtr root = xmlNewDocNode(doc, nullptr, x("resource-lists"), nullptr);
+    xmlDocPtr doc = xmlNewDoc(xmlText("1.0"));
+    xmlNodePtr root = xmlNewDocNode(doc, nullptr, xmlText("resource-lists"), nullptr);
     xmlDocSetRootElement(doc, root);
-    xmlNsPtr ns = xmlNewNs(root, x(ListNs), nullptr);
+    xmlNsPtr ns = xmlNewNs(root, xmlText(ListNs), nullptr);
     xmlSetNs(root, ns);
-    xmlNodePtr list = xmlNewChild(root, ns, x("list"), nullptr);
+    xmlNodePtr list = xmlNewChild(root, ns, xmlText("list"), nullptr);
     for (const auto &uri : uris) {
-        xmlNodePtr entry = xmlNewChild(list, ns, x("entry"), nullptr);
-        xmlNewProp(entry, x("uri"), x(uri.c_str()));
+        xmlNodePtr entry = xmlNewChild(list, ns, xmlText("entry"), nullptr);
+        xmlNewProp(entry, xmlText("uri"), xmlText(uri.c_str()));
     }
     xmlChar *buffer = nullptr;
     int size = 0;
@@ -76,8 +76,8 @@ std::optional<std::vector<std::string>> readResourceList(std::string_view text) 
         return std::nullopt;
     std::optional<std::vector<std::string>> result;
     xmlNodePtr root = xmlDocGetRootElement(doc);
-    if (root && root->ns && xmlStrcmp(root->ns->href, x(ListNs)) == 0 &&
-        xmlStrcmp(root->name, x("resource-lists")) == 0) {
+    if (root && root->ns && xmlStrcmp(root->ns->href, xmlText(ListNs)) == 0 &&
+        xmlStrcmp(root->name, xmlText("resource-lists")) == 0) {
         result.emplace();
         collectEntries(root, *result);
     }

@@ -6,12 +6,12 @@
 #include <alsa/asoundlib.h>
 
 #include "logging/log.hh"
+#include "media/log_domain.hh"
 
 namespace parlovox::media {
 
 namespace {
 
-constexpr const char *Domain = "parlovox-media";
 constexpr unsigned LatencyUs = 60000;
 
 using Clock = std::chrono::steady_clock;
@@ -24,7 +24,7 @@ std::optional<snd_pcm_sframes_t> delayOf(snd_pcm_t *pcm) {
     return delay;
 }
 
-std::chrono::microseconds durationOf(long long frames, int rate) {
+std::chrono::microseconds alsaDuration(long long frames, int rate) {
     return std::chrono::microseconds(frames * 1000000 / rate);
 }
 
@@ -35,7 +35,7 @@ snd_pcm_t *openPcm(const std::string &name, snd_pcm_stream_t direction, int rate
         error = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
                                    static_cast<unsigned>(rate), 1, LatencyUs);
     if (error < 0) {
-        log(LogLevel::Warning, Domain, "ALSA " + name + ": " + snd_strerror(error));
+        log(LogLevel::Warning, LogDomain, "ALSA " + name + ": " + snd_strerror(error));
         if (pcm)
             snd_pcm_close(pcm);
         return nullptr;
@@ -59,7 +59,7 @@ public:
             done += static_cast<size_t>(got);
         }
         if (const auto delay = delayOf(mPcm))
-            mTime = Clock::now() - durationOf(*delay + static_cast<long long>(frames), mRate);
+            mTime = Clock::now() - alsaDuration(*delay + static_cast<long long>(frames), mRate);
         else
             mTime.reset();
         return true;
@@ -91,7 +91,7 @@ public:
             done += static_cast<size_t>(put);
         }
         if (const auto delay = delayOf(mPcm))
-            mTime = Clock::now() + durationOf(*delay - static_cast<long long>(frames), mRate);
+            mTime = Clock::now() + alsaDuration(*delay - static_cast<long long>(frames), mRate);
         else
             mTime.reset();
         return true;

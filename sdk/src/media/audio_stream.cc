@@ -13,6 +13,7 @@
 #include "media/audio_level.hh"
 #include "media/echo_canceller.hh"
 #include "media/file_sound_card.hh"
+#include "media/log_domain.hh"
 #include "media/media_file.hh"
 #include "media/reception_stats.hh"
 #include "media/resampler.hh"
@@ -22,7 +23,6 @@ namespace parlovox::media {
 
 namespace {
 
-constexpr const char *Domain = "parlovox-media";
 // A DTMF event lasts this many packets, then its end is sent three times.
 constexpr int DtmfPackets = 5;
 constexpr int DtmfEndRepeats = 3;
@@ -33,7 +33,7 @@ constexpr int EchoRate = 16000;
 
 using Clock = std::chrono::steady_clock;
 
-Clock::duration durationOf(size_t samples, int rate) {
+Clock::duration durationOfSamples(size_t samples, int rate) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(samples) / rate));
 }
 
@@ -119,7 +119,7 @@ AudioStream::~AudioStream() {
 
 bool AudioStream::bind(const std::string &localAddress, int rtpPort) {
     if (!mTransport.bind(localAddress, rtpPort)) {
-        log(LogLevel::Error, Domain, "Cannot open RTP/RTCP sockets on " + localAddress);
+        log(LogLevel::Error, LogDomain, "Cannot open RTP/RTCP sockets on " + localAddress);
         return false;
     }
     return true;
@@ -143,7 +143,7 @@ bool AudioStream::start(const AudioStreamParams &params) {
     halt();
     if (mTransport.rtpPort() == 0 || !isAudioCodecSupported(params.sendPayload.mimeType) ||
         params.sendPayload.number < 0 || params.ptimeMs <= 0) {
-        log(LogLevel::Error, Domain, "Audio stream not started: no sockets or no codec we have");
+        log(LogLevel::Error, LogDomain, "Audio stream not started: no sockets or no codec we have");
         return false;
     }
     mParams = params;
@@ -176,7 +176,7 @@ bool AudioStream::start(const AudioStreamParams &params) {
         mSendThread = std::thread([this] { sendLoop(); });
     mReceiveThread = std::thread([this] { receiveLoop(); });
     mPlayThread = std::thread([this] { playLoop(); });
-    log(LogLevel::Message, Domain,
+    log(LogLevel::Message, LogDomain,
         "Audio stream " + params.sendPayload.mimeType + " from port " + std::to_string(localRtpPort()) + " to " +
             mTransport.remoteRtp().toString());
     return true;
@@ -258,7 +258,7 @@ void AudioStream::sendLoop() {
     const int askedRate = echo ? echo->sampleRate() : p.cardRate;
     std::unique_ptr<CaptureStream> capture = p.captureCard ? p.captureCard->openCapture(askedRate) : nullptr;
     if (!capture) {
-        log(LogLevel::Warning, Domain, "No capture card: sending silence");
+        log(LogLevel::Warning, LogDomain, "No capture card: sending silence");
         capture = NullSoundCard().openCapture(askedRate);
     }
     const int captureRate = capture->sampleRate();
@@ -357,17 +357,17 @@ void AudioStream::sendLoop() {
 
     while (mRunning) {
         if (!capture->read(captured.data(), captureFrame)) {
-            log(LogLevel::Warning, Domain, "Capture card failed: sending silence");
+            log(LogLevel::Warning, LogDomain, "Capture card failed: sending silence");
             capture = NullSoundCard().openCapture(captureRate);
             continue;
         }
         // A card that cannot tell handed the frames over as soon as the last one was in.
         const Clock::time_point readTime =
-            capture->readTime().value_or(Clock::now() - durationOf(captureFrame, captureRate));
+            capture->readTime().value_or(Clock::now() - durationOfSamples(captureFrame, captureRate));
         // When the first sample waiting was picked up.
-        Clock::time_point workTime = readTime - durationOf(work.size(), workRate);
+        Clock::time_point workTime = readTime - durationOfSamples(work.size(), workRate);
         toWork.process(captured.data(), captureFrame, work);
-        for (; work.size() >= workFrame; workTime += durationOf(workFrame, workRate)) {
+        for (; work.size() >= workFrame; workTime += durationOfSamples(workFrame, workRate)) {
             int16_t *frame = work.data();
             if (echo)
                 echo->capture(frame, workTime);
@@ -671,7 +671,7 @@ void AudioStream::playLoop() {
             }
         }
         if (!playback->write(frame.data(), outFrame)) {
-            log(LogLevel::Warning, Domain, "Playback card failed: dropping received audio");
+            log(LogLevel::Warning, LogDomain, "Playback card failed: dropping received audio");
             playback = NullSoundCard().openPlayback(outRate);
         }
         // A card that cannot tell plays the frame about when it takes it.

@@ -18,7 +18,7 @@ namespace parlovox::media {
 namespace {
 
 // Far above a handshake's round trips and retransmissions, below a caller's patience.
-constexpr auto HandshakeLimit = std::chrono::seconds(15);
+constexpr auto DtlsHandshakeLimit = std::chrono::seconds(15);
 constexpr long Mtu = 1200;
 constexpr std::size_t KeyBytes = 16;
 constexpr std::size_t SaltBytes = 14;
@@ -165,7 +165,7 @@ void DtlsSrtp::onPacket(const std::vector<uint8_t> &packet) {
 void DtlsSrtp::onTick() {
     if (mHandshakeDone || done())
         return;
-    if (std::chrono::steady_clock::now() - mTls->startedAt > HandshakeLimit) {
+    if (std::chrono::steady_clock::now() - mTls->startedAt > DtlsHandshakeLimit) {
         fail("DTLS handshake timed out");
         return;
     }

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "logging/log.hh"
+#include "media/log_domain.hh"
 #include "media/resampler.hh"
 
 namespace parlovox::media {
 
 namespace {
 
-constexpr const char *Domain = "parlovox-media";
 using Clock = std::chrono::steady_clock;
 
 // The measurement runs at this rate whatever the cards'.
@@ -84,7 +84,7 @@ EchoCalibrator::Result EchoCalibrator::measure() {
     auto capture = mCapture ? mCapture->openCapture(Rate) : nullptr;
     auto playback = mPlayback ? mPlayback->openPlayback(Rate) : nullptr;
     if (!capture || !playback) {
-        log(LogLevel::Warning, Domain, "Echo calibration: cannot open the sound cards");
+        log(LogLevel::Warning, LogDomain, "Echo calibration: cannot open the sound cards");
         return {};
     }
     const Clock::time_point epoch = Clock::now();
@@ -172,7 +172,7 @@ EchoCalibrator::Result EchoCalibrator::measure() {
     listening = false;
     speaker.join();
     if (failed || !burstPlayed) {
-        log(LogLevel::Warning, Domain, "Echo calibration: the sound cards stopped");
+        log(LogLevel::Warning, LogDomain, "Echo calibration: the sound cards stopped");
         return {};
     }
     const std::vector<float> reference(burst.begin(), burst.end());
@@ -180,11 +180,11 @@ EchoCalibrator::Result EchoCalibrator::measure() {
     const long long early = Rate * EarlyMs / 1000;
     const Match match = findBurst(heard, burstPosition - firstPosition - early, reference, maxLag + early);
     if (match.correlation < EchoCorrelation) {
-        log(LogLevel::Message, Domain, "Echo calibration: no echo heard");
+        log(LogLevel::Message, LogDomain, "Echo calibration: no echo heard");
         return {EcCalibratorStatus::DoneNoEcho, 0};
     }
     const int delayMs = static_cast<int>(std::lround(double(std::max(match.lag - early, 0LL)) * 1000 / Rate));
-    log(LogLevel::Message, Domain, "Echo calibration: echo after " + std::to_string(delayMs) + " ms");
+    log(LogLevel::Message, LogDomain, "Echo calibration: echo after " + std::to_string(delayMs) + " ms");
     return {EcCalibratorStatus::Done, delayMs};
 }
 

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "logging/log.hh"
+#include "media/log_domain.hh"
 #include "media/wav_file.hh"
 
 namespace parlovox::media {
 
 namespace {
-
-constexpr const char *Domain = "parlovox-media";
 
 class SilenceCapture final : public CaptureStream {
 public:
@@ -74,7 +73,7 @@ class PacedPlayback final : public PlaybackStream {
 public:
     PacedPlayback(int rate, std::string path) : mRate(rate), mPacer(rate) {
         if (!path.empty() && !mWriter.open(path, rate, 1))
-            log(LogLevel::Warning, Domain, "File card: cannot write " + path);
+            log(LogLevel::Warning, LogDomain, "File card: cannot write " + path);
     }
     int sampleRate() const override { return mRate; }
     bool write(const int16_t *samples, size_t frames) override {
@@ -103,7 +102,7 @@ std::unique_ptr<CaptureStream> FileSoundCard::openCapture(int sampleRate) {
         return std::make_unique<SilenceCapture>(sampleRate);
     auto reader = std::make_unique<WavReader>();
     if (!reader->open(path)) {
-        log(LogLevel::Warning, Domain, "File card: cannot read " + path + ", capturing silence");
+        log(LogLevel::Warning, LogDomain, "File card: cannot read " + path + ", capturing silence");
         return std::make_unique<SilenceCapture>(sampleRate);
     }
     return std::make_unique<WavLoopCapture>(std::move(reader));

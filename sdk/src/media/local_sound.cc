@@ -13,7 +13,7 @@ namespace parlovox::media {
 
 namespace {
 
-constexpr std::string_view Domain = "media";
+constexpr std::string_view LocalSoundDomain = "media";
 constexpr int PreferredRate = 48000;
 constexpr int FrameMs = 10;
 // Each of the two tones at this share of full scale, so their sum never clips.
@@ -65,7 +65,7 @@ bool LocalSound::playFile(std::shared_ptr<SoundCard> card, const std::string &pa
     auto reader = std::make_shared<AudioFileReader>();
     // The card's rate is known only once it is open: the file is opened again then if it differs.
     if (!reader->open(path, PreferredRate)) {
-        log(LogLevel::Warning, Domain, "Cannot play " + path);
+        log(LogLevel::Warning, LocalSoundDomain, "Cannot play " + path);
         return false;
     }
     return begin(Kind::File, std::move(card), [reader, path, repeat](int16_t *out, size_t frames, int rate) -> size_t {
@@ -93,7 +93,7 @@ bool LocalSound::begin(Kind kind, std::shared_ptr<SoundCard> card,
     mKind = Kind::None;
     std::unique_ptr<PlaybackStream> playback = card ? card->openPlayback(PreferredRate) : nullptr;
     if (!playback) {
-        log(LogLevel::Warning, Domain, "No card to play a local sound on");
+        log(LogLevel::Warning, LocalSoundDomain, "No card to play a local sound on");
         return false;
     }
     mKind = kind;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "logging/log.hh"
+#include "media/log_domain.hh"
 #include "media/resampler.hh"
 #include "media/wav_file.hh"
 
@@ -56,8 +57,6 @@ struct LoopSoundCard::Air {
 };
 
 namespace {
-
-constexpr const char *Domain = "parlovox-media";
 
 // Keeps a stream's blocks on the steady clock: block k starts at start + k blocks.
 class BlockClock {
@@ -151,7 +150,7 @@ std::vector<int16_t> loadVoice(const std::string &path, int rate) {
     int channels = 0;
     std::vector<int16_t> interleaved;
     if (!readWavFile(path, fileRate, channels, interleaved) || channels < 1) {
-        log(LogLevel::Warning, Domain, "Loop card: cannot read " + path);
+        log(LogLevel::Warning, LogDomain, "Loop card: cannot read " + path);
         return {};
     }
     std::vector<int16_t> mono;

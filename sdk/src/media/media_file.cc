@@ -7,14 +7,13 @@
 #include <mutex>
 
 #include "logging/log.hh"
+#include "media/log_domain.hh"
 #include "media/media_file_module.hh"
 #include "media/wav_file.hh"
 
 namespace parlovox::media {
 
 namespace {
-
-constexpr const char *Domain = "parlovox-media";
 
 bool endsWith(const std::string &text, const std::string &suffix) {
     if (text.size() < suffix.size())
@@ -34,7 +33,7 @@ const LoadedModule &loadedModule() {
         LoadedModule result;
         result.module = loadMediaFileModule(mediaFileModulePath(), result.error);
         if (!result.module)
-            log(LogLevel::Error, Domain, "Encoded media files cannot be read or written: " + result.error);
+            log(LogLevel::Error, LogDomain, "Encoded media files cannot be read or written: " + result.error);
         return result;
     }();
     return loaded;
@@ -44,7 +43,7 @@ const MediaFileModule *moduleFor(const std::string &path) {
     std::string error;
     const auto *module = mediaFileModule(&error);
     if (!module)
-        log(LogLevel::Error, Domain, "Cannot use " + path + " without the media-file module: " + error);
+        log(LogLevel::Error, LogDomain, "Cannot use " + path + " without the media-file module: " + error);
     return module;
 }
 

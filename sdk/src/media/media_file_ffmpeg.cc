@@ -1,4 +1,5 @@
 // The media-file module: encoded files read and written over FFmpeg. Loaded by the engine on first use.
+#include "media/log_domain.hh"
 #include "media/media_file_module.hh"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ extern "C" {
 namespace parlovox::media {
 
 namespace {
-
-constexpr const char *Domain = "parlovox-media";
 
 std::string avError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -60,7 +59,7 @@ public:
             encoder = avcodec_find_encoder(AV_CODEC_ID_OPUS);
         int r = avformat_alloc_output_context2(&format, nullptr, "matroska", path.c_str());
         if (r < 0 || !encoder) {
-            log(LogLevel::Error, Domain, "Cannot prepare Matroska/Opus output for " + path);
+            log(LogLevel::Error, LogDomain, "Cannot prepare Matroska/Opus output for " + path);
             release();
             return false;
         }
@@ -75,7 +74,7 @@ public:
         if (encoder->id == AV_CODEC_ID_OPUS && std::string(encoder->name) != "libopus")
             codec->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
         if ((r = avcodec_open2(codec, encoder, nullptr)) < 0) {
-            log(LogLevel::Error, Domain, "Opus encoder: " + avError(r));
+            log(LogLevel::Error, LogDomain, "Opus encoder: " + avError(r));
             release();
             return false;
         }
@@ -111,7 +110,7 @@ public:
         lastVideoMs = -1;
         if ((r = avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0 ||
             (r = avformat_write_header(format, nullptr)) < 0) {
-            log(LogLevel::Error, Domain, "Cannot write " + path + ": " + avError(r));
+            log(LogLevel::Error, LogDomain, "Cannot write " + path + ": " + avError(r));
             release();
             return false;
         }
@@ -257,7 +256,7 @@ public:
         seekTarget = -1;
         int r = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
         if (r < 0) {
-            log(LogLevel::Warning, Domain, "Cannot open " + path + ": " + avError(r));
+            log(LogLevel::Warning, LogDomain, "Cannot open " + path + ": " + avError(r));
             return false;
         }
         if (avformat_find_stream_info(format, nullptr) < 0) {
@@ -267,7 +266,7 @@ public:
         const AVCodec *decoder = nullptr;
         streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
         if (streamIndex < 0 || !decoder) {
-            log(LogLevel::Warning, Domain, path + " has no audio we can decode");
+            log(LogLevel::Warning, LogDomain, path + " has no audio we can decode");
             close();
             return false;
         }
@@ -281,7 +280,7 @@ public:
         avcodec_parameters_to_context(codec, format->streams[streamIndex]->codecpar);
         codec->pkt_timebase = format->streams[streamIndex]->time_base;
         if ((r = avcodec_open2(codec, decoder, nullptr)) < 0) {
-            log(LogLevel::Warning, Domain, "Decoder for " + path + ": " + avError(r));
+            log(LogLevel::Warning, LogDomain, "Decoder for " + path + ": " + avError(r));
             close();
             return false;
         }

@@ -1,7 +1,5 @@
 #include "media/nf_graph.hh"
 
-using namespace parlovox::media;
-
 extern "C" {
 
 nf_snd_card_manager *nf_factory_get_snd_card_manager(nf_factory *factory) {
@@ -15,11 +13,11 @@ nf_snd_card *nf_snd_card_manager_get_card(nf_snd_card_manager *manager, const ch
 }
 
 nf_filter *nf_snd_card_create_reader(nf_snd_card *card) {
-    return nf::createCardReader(card);
+    return parlovox::media::nf::createCardReader(card);
 }
 
 nf_filter *nf_snd_card_create_writer(nf_snd_card *card) {
-    return nf::createCardWriter(card);
+    return parlovox::media::nf::createCardWriter(card);
 }
 
 nf_filter *nf_factory_create_filter(nf_factory *factory, int id) {
@@ -27,9 +25,9 @@ nf_filter *nf_factory_create_filter(nf_factory *factory, int id) {
         return nullptr;
     switch (id) {
     case NF_RESAMPLE_ID:
-        return nf::createResampler(factory);
+        return parlovox::media::nf::createResampler(factory);
     case NF_VOLUME_ID:
-        return nf::createVolume(factory);
+        return parlovox::media::nf::createVolume(factory);
     default:
         return nullptr;
     }

@@ -5,6 +5,7 @@
 
 #include "logging/log.hh"
 #include "media/audio_level.hh"
+#include "media/log_domain.hh"
 #include "media/nf_graph.hh"
 #include "media/resampler.hh"
 
@@ -12,7 +13,6 @@ namespace parlovox::media::nf {
 
 namespace {
 
-constexpr const char *Domain = "parlovox-media";
 // Cards are asked for this rate; one that picks another says so with NF_FILTER_OUTPUT_FMT_CHANGED.
 constexpr int PreferredRate = 48000;
 
@@ -63,7 +63,7 @@ public:
     void preprocess() override {
         mStream = mCard->openCapture(mRate);
         if (!mStream) {
-            log(LogLevel::Warning, Domain, "Cannot open " + mCard->id() + " for capture");
+            log(LogLevel::Warning, LogDomain, "Cannot open " + mCard->id() + " for capture");
             return;
         }
         if (mStream->sampleRate() != mRate) {
@@ -76,7 +76,7 @@ public:
             return;
         mBuffer.resize(static_cast<size_t>(mRate / 100));
         if (!mStream->read(mBuffer.data(), mBuffer.size())) {
-            log(LogLevel::Warning, Domain, "Capture from " + mCard->id() + " stopped");
+            log(LogLevel::Warning, LogDomain, "Capture from " + mCard->id() + " stopped");
             mStream.reset();
             return;
         }
@@ -104,7 +104,7 @@ public:
     void preprocess() override {
         mStream = mCard->openPlayback(mRate);
         if (!mStream) {
-            log(LogLevel::Warning, Domain, "Cannot open " + mCard->id() + " for playback");
+            log(LogLevel::Warning, LogDomain, "Cannot open " + mCard->id() + " for playback");
             return;
         }
         if (mStream->sampleRate() != mRate) {
@@ -118,7 +118,7 @@ public:
             return;
         applyGain(samples, mGain);
         if (!mStream->write(samples.data(), samples.size())) {
-            log(LogLevel::Warning, Domain, "Playback on " + mCard->id() + " stopped");
+            log(LogLevel::Warning, LogDomain, "Playback on " + mCard->id() + " stopped");
             mStream.reset();
         }
     }

@@ -29,8 +29,6 @@ std::vector<nf_filter *> component(nf_filter *f) {
 
 } // namespace parlovox::media::nf
 
-using namespace parlovox::media;
-
 nf_filter::nf_filter(nf_factory *factory, int inputCount, int outputCount)
     : inputs(static_cast<size_t>(inputCount)), outputs(static_cast<size_t>(outputCount)),
       queues(static_cast<size_t>(inputCount)), mFactory(factory) {}
@@ -85,7 +83,8 @@ std::vector<int16_t> nf_filter::take(int pin) {
     return taken;
 }
 
-nf_factory::nf_factory(std::shared_ptr<SoundCardManager> cardManager, std::shared_ptr<EventSink> eventSink)
+nf_factory::nf_factory(std::shared_ptr<parlovox::media::SoundCardManager> cardManager,
+                       std::shared_ptr<parlovox::media::EventSink> eventSink)
     : cards(std::move(cardManager)), events(std::move(eventSink)) {
     manager.factory = this;
 }
@@ -137,7 +136,7 @@ void nf_ticker::detach(nf_filter *f) {
         if (root == mRoots.end())
             return;
         mRoots.erase(root);
-        leaving = nf::component(f);
+        leaving = parlovox::media::nf::component(f);
         order();
         std::erase_if(leaving, [&](nf_filter *filter) {
             return std::find(mOrder.begin(), mOrder.end(), filter) != mOrder.end();
@@ -152,7 +151,7 @@ void nf_ticker::detach(nf_filter *f) {
 void nf_ticker::order() {
     std::vector<nf_filter *> all;
     for (auto *root : mRoots)
-        for (auto *filter : nf::component(root))
+        for (auto *filter : parlovox::media::nf::component(root))
             if (std::find(all.begin(), all.end(), filter) == all.end())
                 all.push_back(filter);
     std::vector<nf_filter *> sorted;

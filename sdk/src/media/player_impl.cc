@@ -9,7 +9,7 @@ namespace parlovox::media {
 
 namespace {
 constexpr int PlayRate = 48000;
-constexpr int ChunkMs = 20;
+constexpr int PlayerChunkMs = 20;
 } // namespace
 
 std::shared_ptr<PlayerImpl> PlayerImpl::create(std::shared_ptr<SoundCard> card, std::shared_ptr<EventSink> sink) {
@@ -117,7 +117,7 @@ void PlayerImpl::run() {
         log(LogLevel::Warning, "parlovox-media", "Player: no playback card, playing to nothing");
         out = NullSoundCard().openPlayback(PlayRate);
     }
-    const auto chunk = static_cast<size_t>(PlayRate * ChunkMs / 1000);
+    const auto chunk = static_cast<size_t>(PlayRate * PlayerChunkMs / 1000);
     std::vector<int16_t> samples(chunk);
     bool ended = false;
     while (mPlaying) {

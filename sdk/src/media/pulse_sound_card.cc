@@ -9,12 +9,12 @@
 #include <pulse/simple.h>
 
 #include "logging/log.hh"
+#include "media/log_domain.hh"
 
 namespace parlovox::media {
 
 namespace {
 
-constexpr const char *Domain = "parlovox-media";
 constexpr auto ProbeTimeout = std::chrono::seconds(2);
 
 using Clock = std::chrono::steady_clock;
@@ -28,7 +28,7 @@ std::optional<std::chrono::microseconds> latencyOf(pa_simple *simple) {
     return std::chrono::microseconds(usec);
 }
 
-std::chrono::microseconds durationOf(size_t frames, int rate) {
+std::chrono::microseconds pulseDuration(size_t frames, int rate) {
     return std::chrono::microseconds(static_cast<long long>(frames) * 1000000 / rate);
 }
 
@@ -63,7 +63,7 @@ public:
             return false;
         // What is still in the server was recorded after these frames.
         if (const auto latency = latencyOf(mSimple))
-            mTime = Clock::now() - *latency - durationOf(frames, mRate);
+            mTime = Clock::now() - *latency - pulseDuration(frames, mRate);
         else
             mTime.reset();
         return true;
@@ -91,7 +91,7 @@ public:
             return false;
         // The latency runs to the last sample just written.
         if (const auto latency = latencyOf(mSimple))
-            mTime = Clock::now() + *latency - durationOf(frames, mRate);
+            mTime = Clock::now() + *latency - pulseDuration(frames, mRate);
         else
             mTime.reset();
         return true;
@@ -128,7 +128,7 @@ std::unique_ptr<CaptureStream> PulseSoundCard::openCapture(int sampleRate) {
     pa_simple *simple = pa_simple_new(nullptr, "Parlovox", PA_STREAM_RECORD, mSourceName.c_str(), "capture", &spec,
                                       nullptr, &attr, &error);
     if (!simple) {
-        log(LogLevel::Warning, Domain, "PulseAudio capture on " + mSourceName + ": " + pa_strerror(error));
+        log(LogLevel::Warning, LogDomain, "PulseAudio capture on " + mSourceName + ": " + pa_strerror(error));
         return nullptr;
     }
     return std::make_unique<PulseCapture>(simple, sampleRate);
@@ -143,7 +143,7 @@ std::unique_ptr<PlaybackStream> PulseSoundCard::openPlayback(int sampleRate) {
     pa_simple *simple = pa_simple_new(nullptr, "Parlovox", PA_STREAM_PLAYBACK, mSinkName.c_str(), "playback", &spec,
                                       nullptr, &attr, &error);
     if (!simple) {
-        log(LogLevel::Warning, Domain, "PulseAudio playback on " + mSinkName + ": " + pa_strerror(error));
+        log(LogLevel::Warning, LogDomain, "PulseAudio playback on " + mSinkName + ": " + pa_strerror(error));
         return nullptr;
     }
     return std::make_unique<PulsePlayback>(simple, sampleRate);

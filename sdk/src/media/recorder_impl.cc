@@ -10,7 +10,7 @@ namespace parlovox::media {
 
 namespace {
 constexpr int RecordRate = 48000;
-constexpr int ChunkMs = 20;
+constexpr int RecorderChunkMs = 20;
 } // namespace
 
 RecorderImpl::RecorderImpl(std::shared_ptr<SoundCard> card, RecorderParams params)
@@ -76,7 +76,7 @@ void RecorderImpl::run() {
         return;
     }
     const int rate = capture->sampleRate();
-    const auto chunk = static_cast<size_t>(rate * ChunkMs / 1000);
+    const auto chunk = static_cast<size_t>(rate * RecorderChunkMs / 1000);
     std::vector<int16_t> samples(chunk);
     std::unique_ptr<Resampler> resampler;
     std::vector<int16_t> converted;

@@ -10,12 +10,11 @@
 #include <unistd.h>
 
 #include "logging/log.hh"
+#include "media/log_domain.hh"
 
 namespace parlovox::media {
 
 namespace {
-
-constexpr const char *Domain = "parlovox-media";
 
 int portOf(const sockaddr_storage &storage) {
     if (storage.ss_family == AF_INET6)
@@ -106,7 +105,7 @@ bool RtpTransport::bind(const std::string &localAddress, int rtpPort) {
     for (int attempt = 0; attempt < 64; ++attempt) {
         SocketAddress rtp = SocketAddress::resolve(localAddress, rtpPort);
         if (!rtp.valid()) {
-            log(LogLevel::Error, Domain, "Cannot use local address " + localAddress);
+            log(LogLevel::Error, LogDomain, "Cannot use local address " + localAddress);
             return false;
         }
         const int rtpFd = bindUdp(rtp);
@@ -211,7 +210,7 @@ bool RtpTransport::sendRaw(const std::vector<uint8_t> &packet) {
 void RtpTransport::latchRtp(const SocketAddress &from) {
     std::lock_guard lock(mMutex);
     if (!(mRemoteRtp == from)) {
-        log(LogLevel::Message, Domain, "RTP now sent to " + from.toString() + " where the peer's packets come from");
+        log(LogLevel::Message, LogDomain, "RTP now sent to " + from.toString() + " where the peer's packets come from");
         mRemoteRtp = from;
     }
 }

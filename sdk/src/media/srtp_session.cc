@@ -12,7 +12,7 @@ namespace parlovox::media {
 
 namespace {
 
-constexpr std::string_view Domain = "srtp";
+constexpr std::string_view SrtpDomain = "srtp";
 
 // libsrtp and the NSS libraries behind it are opened at the first protected call rather than with the engine.
 struct SrtpLibrary {
@@ -44,7 +44,7 @@ std::string fill(core::SystemLibrary &library, SrtpLibrary &f) {
 // Opened and initialised once; null when that failed, with the reason logged once. Sessions exist only once it
 // is open, so their own calls use it as it is.
 const SrtpLibrary *srtp() {
-    static const core::LibraryTable<SrtpLibrary> table(PARLOVOX_SRTP_SONAME, fill, Domain,
+    static const core::LibraryTable<SrtpLibrary> table(PARLOVOX_SRTP_SONAME, fill, SrtpDomain,
                                                        "No SRTP session can be made");
     return table.functions();
 }
@@ -105,7 +105,7 @@ std::shared_ptr<SrtpSession> SrtpSession::create(SrtpSuite suite, const std::vec
     session->mSend = createContext(*library, suite, sendKey, true);
     session->mReceive = createContext(*library, suite, receiveKey, false);
     if (!session->mSend || !session->mReceive) {
-        log(LogLevel::Error, Domain, "Cannot set up SRTP");
+        log(LogLevel::Error, SrtpDomain, "Cannot set up SRTP");
         return nullptr;
     }
     return session;

@@ -6,21 +6,21 @@ namespace parlovox::media {
 
 namespace {
 
-void put16(uint8_t *p, uint16_t v) {
+void putLittleEndian16(uint8_t *p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-void put32(uint8_t *p, uint32_t v) {
+void putLittleEndian32(uint8_t *p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint32_t get32(const uint8_t *p) {
+uint32_t littleEndian32(const uint8_t *p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-uint16_t get16(const uint8_t *p) {
+uint16_t littleEndian16(const uint8_t *p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
@@ -46,15 +46,15 @@ bool WavReader::open(const std::string &path) {
         uint8_t chunk[8];
         if (std::fread(chunk, 1, 8, mFile) != 8)
             return false;
-        const uint32_t size = get32(chunk + 4);
+        const uint32_t size = littleEndian32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             uint8_t fmt[16];
             if (size < 16 || std::fread(fmt, 1, 16, mFile) != 16)
                 return false;
-            const int format = get16(fmt);
-            mChannels = get16(fmt + 2);
-            mRate = static_cast<int>(get32(fmt + 4));
-            const int bits = get16(fmt + 14);
+            const int format = littleEndian16(fmt);
+            mChannels = littleEndian16(fmt + 2);
+            mRate = static_cast<int>(littleEndian32(fmt + 4));
+            const int bits = littleEndian16(fmt + 14);
             if ((format != 1 && format != 0xFFFE) || bits != 16 || mChannels < 1 || mChannels > 8 || mRate <= 0)
                 return false;
             haveFormat = true;
@@ -86,7 +86,7 @@ size_t WavReader::read(int16_t *samples, size_t frames) {
     std::vector<uint8_t> raw(want * frameBytes);
     const size_t got = std::fread(raw.data(), frameBytes, want, mFile);
     for (size_t i = 0; i < got * static_cast<size_t>(mChannels); ++i)
-        samples[i] = static_cast<int16_t>(get16(&raw[2 * i]));
+        samples[i] = static_cast<int16_t>(littleEndian16(&raw[2 * i]));
     mRead += got * frameBytes;
     return got;
 }
@@ -117,17 +117,17 @@ void WavWriter::writeHeader() {
     uint8_t h[44];
     const uint32_t dataBytes = static_cast<uint32_t>(mFrames * 2u * static_cast<size_t>(mChannels));
     std::memcpy(h, "RIFF", 4);
-    put32(h + 4, 36 + dataBytes);
+    putLittleEndian32(h + 4, 36 + dataBytes);
     std::memcpy(h + 8, "WAVEfmt ", 8);
-    put32(h + 16, 16);
-    put16(h + 20, 1);
-    put16(h + 22, static_cast<uint16_t>(mChannels));
-    put32(h + 24, static_cast<uint32_t>(mRate));
-    put32(h + 28, static_cast<uint32_t>(mRate * mChannels * 2));
-    put16(h + 32, static_cast<uint16_t>(mChannels * 2));
-    put16(h + 34, 16);
+    putLittleEndian32(h + 16, 16);
+    putLittleEndian16(h + 20, 1);
+    putLittleEndian16(h + 22, static_cast<uint16_t>(mChannels));
+    putLittleEndian32(h + 24, static_cast<uint32_t>(mRate));
+    putLittleEndian32(h + 28, static_cast<uint32_t>(mRate * mChannels * 2));
+    putLittleEndian16(h + 32, static_cast<uint16_t>(mChannels * 2));
+    putLittleEndian16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
-    put32(h + 40, dataBytes);
+    putLittleEndian32(h + 40, dataBytes);
     std::fseek(mFile, 0, SEEK_SET);
     std::fwrite(h, 1, sizeof h, mFile);
     std::fseek(mFile, 0, SEEK_END);
@@ -139,7 +139,7 @@ void WavWriter::write(const int16_t *samples, size_t frames) {
     const size_t count = frames * static_cast<size_t>(mChannels);
     std::vector<uint8_t> raw(count * 2);
     for (size_t i = 0; i < count; ++i)
-        put16(&raw[2 * i], static_cast<uint16_t>(samples[i]));
+        putLittleEndian16(&raw[2 * i], static_cast<uint16_t>(samples[i]));
     std::fwrite(raw.data(), 1, raw.size(), mFile);
     mFrames += frames;
 }

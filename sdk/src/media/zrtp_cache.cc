@@ -10,8 +10,8 @@ namespace parlovox::media::zrtp {
 
 namespace {
 
-constexpr std::string_view Domain = "zrtp";
-constexpr std::size_t ZidLength = 12;
+constexpr std::string_view ZrtpDomain = "zrtp";
+constexpr std::size_t CachedZidLength = 12;
 constexpr std::size_t SecretLength = 32;
 
 Bytes fromHex(const std::string &text) {
@@ -44,7 +44,7 @@ void Cache::loadOnce() {
     if (!mPath.empty()) {
         const auto status = config::readWholeFile(mPath, content, error);
         if (status == config::ReadStatus::Failed)
-            log(LogLevel::Warning, Domain, "ZRTP secrets file unreadable: " + error);
+            log(LogLevel::Warning, ZrtpDomain, "ZRTP secrets file unreadable: " + error);
     }
     std::istringstream lines(content);
     std::string line;
@@ -55,7 +55,7 @@ void Cache::loadOnce() {
         if (kind == "zid") {
             std::string zid;
             words >> zid;
-            if (auto bytes = fromHex(zid); bytes.size() == ZidLength)
+            if (auto bytes = fromHex(zid); bytes.size() == CachedZidLength)
                 mZid = bytes;
         } else if (kind == "peer") {
             std::string zid, rs1, rs2;
@@ -63,13 +63,13 @@ void Cache::loadOnce() {
             words >> zid >> rs1 >> rs2 >> verified;
             Retained retained{fromHex(rs1), fromHex(rs2), verified == 1};
             auto peer = fromHex(zid);
-            if (peer.size() == ZidLength && retained.rs1.size() == SecretLength &&
+            if (peer.size() == CachedZidLength && retained.rs1.size() == SecretLength &&
                 (retained.rs2.empty() || retained.rs2.size() == SecretLength))
                 mPeers[peer] = retained;
         }
     }
-    if (mZid.size() != ZidLength) {
-        mZid = randomBytes(ZidLength);
+    if (mZid.size() != CachedZidLength) {
+        mZid = randomBytes(CachedZidLength);
         save();
     }
 }
@@ -83,7 +83,7 @@ void Cache::save() {
                    (retained.verified ? "1" : "0") + "\n";
     std::string error;
     if (!config::writeFileAtomically(mPath, content, error))
-        log(LogLevel::Warning, Domain, "ZRTP secrets file not saved: " + error);
+        log(LogLevel::Warning, ZrtpDomain, "ZRTP secrets file not saved: " + error);
 }
 
 Bytes Cache::zid() {

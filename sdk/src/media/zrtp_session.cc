@@ -14,7 +14,7 @@ using zrtp::Bytes;
 namespace {
 
 // Far above a handshake's round trips and retransmissions, below a caller's patience.
-constexpr auto HandshakeLimit = std::chrono::seconds(15);
+constexpr auto ZrtpHandshakeLimit = std::chrono::seconds(15);
 constexpr auto LongestResend = std::chrono::milliseconds(400);
 constexpr std::size_t HalfSas = 2;
 constexpr char SasAlphabet[] = "ybndrfg8ejkmcpqxot1uwisza345h769";
@@ -151,7 +151,7 @@ void ZrtpSession::onStart() {
 
 void ZrtpSession::onTick() {
     const auto now = std::chrono::steady_clock::now();
-    if (mStep != Step::Secure && !done() && now - mStartedAt > HandshakeLimit) {
+    if (mStep != Step::Secure && !done() && now - mStartedAt > ZrtpHandshakeLimit) {
         abort("ZRTP handshake timed out");
         return;
     }

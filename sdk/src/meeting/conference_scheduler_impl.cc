@@ -20,6 +20,7 @@
 
 #include "focus/offerless_session.hh"
 #include "logging/log.hh"
+#include "meeting/log_domain.hh"
 #include "meeting/meeting_manager.hh"
 
 namespace parlovox {
@@ -29,8 +30,6 @@ ConferenceScheduler::~ConferenceScheduler() = default;
 namespace parlovox::meeting {
 
 namespace {
-
-constexpr std::string_view Domain = "meeting";
 
 // Follows one invitation's message to its end for the scheduler that sent it.
 class InvitationWatch final : public ChatMessageListener, public std::enable_shared_from_this<InvitationWatch> {
@@ -116,7 +115,7 @@ void ConferenceSchedulerImpl::place(const std::shared_ptr<ConferenceInfo> &info,
     sip::Stack *stack = manager ? manager->host().meetingStack() : nullptr;
     const auto copy = info ? std::dynamic_pointer_cast<ConferenceInfoImpl>(info->clone()) : nullptr;
     if (!copy || !factory || !identity || !stack || mHandle || (operation == Operation::Cancel && !copy->getUri())) {
-        log(LogLevel::Warning, Domain, "meeting not placed: no meeting, factory, identity or started core");
+        log(LogLevel::Warning, LogDomain, "meeting not placed: no meeting, factory, identity or started core");
         setState(State::Error);
         return;
     }
@@ -184,7 +183,7 @@ void ConferenceSchedulerImpl::onNuaEvent(nua_event_t event, int status, const ch
 void ConferenceSchedulerImpl::answered(nua_handle_t *handle, int status, const sip_t *sip) {
     const auto pending = std::exchange(mPending, nullptr);
     if (status >= 300 || !pending) {
-        log(LogLevel::Warning, Domain, "conference factory refused the meeting: " + std::to_string(status));
+        log(LogLevel::Warning, LogDomain, "conference factory refused the meeting: " + std::to_string(status));
         setState(State::Error);
         return;
     }
@@ -200,7 +199,7 @@ void ConferenceSchedulerImpl::answered(nua_handle_t *handle, int status, const s
     // The session only carried the request: it ends at once.
     nua_bye(handle, TAG_END());
     if (!uri || !uri->isValid()) {
-        log(LogLevel::Warning, Domain, "conference factory gave no conference address");
+        log(LogLevel::Warning, LogDomain, "conference factory gave no conference address");
         setState(State::Error);
         return;
     }
@@ -216,7 +215,7 @@ void ConferenceSchedulerImpl::answered(nua_handle_t *handle, int status, const s
     }
     mInfo = pending;
     mInfo->setStorageId(stored->storageId());
-    log(LogLevel::Message, Domain, "meeting " + mInfo->uid() + " placed at " + uri->asStringUriOnly());
+    log(LogLevel::Message, LogDomain, "meeting " + mInfo->uid() + " placed at " + uri->asStringUriOnly());
     setState(State::Ready);
 }
 
@@ -268,7 +267,7 @@ void ConferenceSchedulerImpl::invitationDone(const std::shared_ptr<Address> &add
     if (mInvitationsLeft <= 0)
         return;
     if (!delivered) {
-        log(LogLevel::Message, Domain, "invitation to " + address->asStringUriOnly() + " not delivered");
+        log(LogLevel::Message, LogDomain, "invitation to " + address->asStringUriOnly() + " not delivered");
         mFailed.push_back(address);
     }
     if (--mInvitationsLeft > 0)

@@ -11,15 +11,10 @@
 #include "account/account_impl.hh"
 #include "logging/log.hh"
 #include "meeting/conference_scheduler_impl.hh"
+#include "meeting/log_domain.hh"
 #include "text/ascii.hh"
 
 namespace parlovox::meeting {
-
-namespace {
-
-constexpr std::string_view Domain = "meeting";
-
-} // namespace
 
 MeetingManager::MeetingManager(MeetingHost &host, std::shared_ptr<storage::Database> db)
     : mHost(host), mStore(std::move(db)) {
@@ -116,7 +111,7 @@ std::shared_ptr<ConferenceInfoImpl> MeetingManager::scheduled(const std::shared_
     copy.assign(info);
     copy.setStorageId(stored->storageId());
     if (!mStore.save(key, copy)) {
-        log(LogLevel::Warning, Domain, "cannot store the meeting " + info.uid());
+        log(LogLevel::Warning, LogDomain, "cannot store the meeting " + info.uid());
         return nullptr;
     }
     stored->assign(copy);
@@ -151,7 +146,7 @@ void MeetingManager::takeInvitation(const std::shared_ptr<ChatRoom> &room,
         // Replies, counter-proposals and the like are for calendars: only invitations and cancellations are ours.
         if (event && event->method != CalendarEvent::Method::Request &&
             event->method != CalendarEvent::Method::Cancel) {
-            log(LogLevel::Message, Domain,
+            log(LogLevel::Message, LogDomain,
                 "meeting " + event->uid +
                     ": a calendar message other than an invitation or "
                     "a cancellation, ignored");
@@ -159,14 +154,14 @@ void MeetingManager::takeInvitation(const std::shared_ptr<ChatRoom> &room,
         }
         const auto received = event ? ConferenceInfoImpl::fromEvent(*event) : nullptr;
         if (!received) {
-            log(LogLevel::Message, Domain, "unreadable meeting invitation ignored");
+            log(LogLevel::Message, LogDomain, "unreadable meeting invitation ignored");
             continue;
         }
         Entry *entry = find(key, received->uid());
         // One occurrence of a recurring meeting concerns the meeting held here only when it is that occurrence.
         if (event->recurrenceId >= 0 && (entry ? entry->info->getDateTime() != event->recurrenceId
                                                : event->method == CalendarEvent::Method::Cancel)) {
-            log(LogLevel::Message, Domain,
+            log(LogLevel::Message, LogDomain,
                 "meeting " + received->uid() + ": a message about an occurrence not held here, ignored");
             continue;
         }
@@ -174,7 +169,7 @@ void MeetingManager::takeInvitation(const std::shared_ptr<ChatRoom> &room,
         // is not heard (the sender is the message's authenticated From).
         const auto organizer = entry ? entry->info->getOrganizer() : received->getOrganizer();
         if (!sender || !organizer || !organizer->weakEqual(sender)) {
-            log(LogLevel::Warning, Domain,
+            log(LogLevel::Warning, LogDomain,
                 "meeting " + received->uid() + " from " + (sender ? sender->asStringUriOnly() : std::string("nobody")) +
                     " who is not its organiser: ignored");
             continue;
@@ -196,7 +191,7 @@ void MeetingManager::takeInvitation(const std::shared_ptr<ChatRoom> &room,
             received->setOrganizer(entry->info->getOrganizer());
         received->setStorageId(entry ? entry->info->storageId() : 0);
         if (!mStore.save(key, *received)) {
-            log(LogLevel::Warning, Domain, "cannot store the meeting " + received->uid());
+            log(LogLevel::Warning, LogDomain, "cannot store the meeting " + received->uid());
             continue;
         }
         std::shared_ptr<ConferenceInfoImpl> stored;
@@ -207,7 +202,7 @@ void MeetingManager::takeInvitation(const std::shared_ptr<ChatRoom> &room,
             stored = received;
             mEntries.push_back({key, stored});
         }
-        log(LogLevel::Message, Domain,
+        log(LogLevel::Message, LogDomain,
             "meeting " + stored->uid() + " received, state " + std::to_string(static_cast<int>(stored->getState())));
         mHost.meetingReceived(stored);
         tellAccount(key);

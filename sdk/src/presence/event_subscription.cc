@@ -5,12 +5,9 @@
 #include <sofia-sip/sip_status.h>
 
 #include "logging/log.hh"
+#include "presence/log_domain.hh"
 
 namespace parlovox::presence {
-
-namespace {
-constexpr std::string_view Domain = "presence";
-}
 
 EventSubscription::EventSubscription(sip::Stack &stack, sip::CredentialLookup lookup, std::string event,
                                      std::string accept, NotifyHandler onNotify)
@@ -39,7 +36,7 @@ void EventSubscription::send(const std::optional<sip::ChallengeAnswer> &authoriz
     const std::string route = mTarget.route.empty() ? std::string() : "<" + mTarget.route + ">";
     const std::string auth = authorization ? authorization->value : std::string();
     const bool proxy = authorization && authorization->proxy;
-    log(LogLevel::Debug, Domain, "SUBSCRIBE " + mEvent + " at " + mTarget.uri);
+    log(LogLevel::Debug, LogDomain, "SUBSCRIBE " + mEvent + " at " + mTarget.uri);
     nua_subscribe(mHandle, NUTAG_URL(URL_STRING_MAKE(mTarget.uri.c_str())), SIPTAG_FROM_STR(mTarget.identity.c_str()),
                   SIPTAG_TO_STR(mTarget.uri.c_str()), SIPTAG_EVENT_STR(mEvent.c_str()),
                   SIPTAG_ACCEPT_STR(mAccept.c_str()), SIPTAG_EXPIRES_STR(expires.c_str()),
@@ -61,7 +58,7 @@ bool EventSubscription::unsubscribe() {
 }
 
 void EventSubscription::onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *, const sip_t *sip,
-                                 tagi_t[]) {
+                                   tagi_t[]) {
     const std::string reason = phrase ? phrase : "";
     if (event == nua_i_notify) {
         if (sip && sip->sip_subscription_state && sip->sip_subscription_state->ss_substate &&
@@ -90,7 +87,7 @@ void EventSubscription::onNuaEvent(nua_event_t event, int status, const char *ph
         return;
     }
     mActive = false;
-    log(LogLevel::Warning, Domain,
+    log(LogLevel::Warning, LogDomain,
         mEvent + " subscription at " + mTarget.uri + " failed: " + std::to_string(status) + " " + reason);
 }
 

@@ -7,12 +7,11 @@
 #include <sofia-sip/sip_status.h>
 
 #include "logging/log.hh"
+#include "presence/log_domain.hh"
 
 namespace parlovox::presence {
 
 namespace {
-
-constexpr std::string_view Domain = "presence";
 
 const char *kindName(int kind) {
     static constexpr const char *Names[] = {"initial", "modify", "refresh", "remove"};
@@ -88,7 +87,8 @@ void Publication::send(Kind kind, const std::optional<sip::ChallengeAnswer> &aut
     const std::string route = mTarget.route.empty() ? std::string() : "<" + mTarget.route + ">";
     const std::string auth = authorization ? authorization->value : std::string();
     const bool proxy = authorization && authorization->proxy;
-    log(LogLevel::Debug, Domain, std::string("PUBLISH (") + kindName(static_cast<int>(kind)) + ") for " + mTarget.uri);
+    log(LogLevel::Debug, LogDomain,
+        std::string("PUBLISH (") + kindName(static_cast<int>(kind)) + ") for " + mTarget.uri);
     nua_method(mHandle, NUTAG_METHOD("PUBLISH"), NUTAG_URL(URL_STRING_MAKE(mTarget.uri.c_str())),
                SIPTAG_FROM_STR(mTarget.identity.c_str()), SIPTAG_TO_STR(mTarget.uri.c_str()),
                SIPTAG_EVENT_STR("presence"), SIPTAG_EXPIRES_STR(expires.c_str()),
@@ -126,7 +126,7 @@ void Publication::onNuaEvent(nua_event_t event, int status, const char *phrase, 
             // Well before the agent lets the state go.
             mRefreshAt = Clock::now() + std::chrono::milliseconds(std::max(granted * 800, 500));
         }
-        log(LogLevel::Debug, Domain, "PUBLISH answered " + std::to_string(status));
+        log(LogLevel::Debug, LogDomain, "PUBLISH answered " + std::to_string(status));
     } else if (status == 412 && kind != Kind::Remove) {
         // The agent forgot our state: start over with the whole document.
         mEtag.clear();
@@ -137,7 +137,7 @@ void Publication::onNuaEvent(nua_event_t event, int status, const char *phrase, 
         if (!mQueued)
             mQueued = kind == Kind::Refresh ? Kind::Modify : kind;
     } else {
-        log(LogLevel::Warning, Domain,
+        log(LogLevel::Warning, LogDomain,
             "PUBLISH for " + mTarget.uri + " failed: " + std::to_string(status) + " " + reason);
         if (kind == Kind::Remove)
             mEtag.clear();

@@ -11,7 +11,7 @@ namespace parlovox::provisioning {
 
 namespace {
 
-constexpr std::string_view Domain = "version-check";
+constexpr std::string_view VersionCheckDomain = "version-check";
 // A RELEASE file is one short line.
 constexpr std::size_t MaxReleaseSize = 4096;
 
@@ -109,25 +109,25 @@ http::Client::Id checkVersion(http::Client &client, const std::string &root, con
     request.maxBodySize = MaxReleaseSize;
     return client.start(std::move(request), [currentVersion, done = std::move(done)](const http::Response &response) {
         if (const auto problem = response.problem(); !problem.empty()) {
-            log(LogLevel::Warning, Domain, "release file not fetched: " + problem);
+            log(LogLevel::Warning, VersionCheckDomain, "release file not fetched: " + problem);
             done(VersionUpdateCheckResult::Error, "", "");
             return;
         }
         const auto release = parseRelease(response.body);
         const auto current = parseVersion(currentVersion);
         if (!release || !current) {
-            log(LogLevel::Warning, Domain,
+            log(LogLevel::Warning, VersionCheckDomain,
                 release ? "current version \"" + currentVersion + "\" is not a dotted version"
                         : std::string("release file is not \"<version> <url>\""));
             done(VersionUpdateCheckResult::Error, "", "");
             return;
         }
         if (compareVersions(*parseVersion(release->version), *current) > 0) {
-            log(LogLevel::Message, Domain, "version " + release->version + " is available");
+            log(LogLevel::Message, VersionCheckDomain, "version " + release->version + " is available");
             done(VersionUpdateCheckResult::NewVersionAvailable, release->version, release->url);
             return;
         }
-        log(LogLevel::Message, Domain, "version " + currentVersion + " is up to date");
+        log(LogLevel::Message, VersionCheckDomain, "version " + currentVersion + " is up to date");
         done(VersionUpdateCheckResult::UpToDate, "", "");
     });
 }

@@ -12,7 +12,7 @@ namespace parlovox::sip {
 
 namespace {
 
-bool isAddress(const std::string &text) {
+bool isNumericAddress(const std::string &text) {
     unsigned char buffer[16];
     return ::inet_pton(AF_INET, text.c_str(), buffer) == 1 || ::inet_pton(AF_INET6, text.c_str(), buffer) == 1;
 }
@@ -60,7 +60,7 @@ HostsFile HostsFile::parse(std::string_view text) {
         line = line.substr(0, line.find('#'));
         std::istringstream fields(line);
         std::string address;
-        if (!(fields >> address) || !isAddress(address))
+        if (!(fields >> address) || !isNumericAddress(address))
             continue;
         std::string name;
         while (fields >> name) {

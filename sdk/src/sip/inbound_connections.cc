@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 #include "logging/log.hh"
+#include "sip/log_domain.hh"
 #include "sip/stack_sockets.hh"
 
 namespace parlovox::sip {
 
 namespace {
 
-constexpr std::string_view Domain = "sip";
 constexpr auto Interval = std::chrono::milliseconds(200);
 
 // The local port of an accepted stream socket, 0 for any other descriptor.
@@ -87,7 +87,7 @@ void InboundConnections::enforce(Clock::time_point now) {
         else
             connection.since = now;
         if (tooSlow(fd, connection, now)) {
-            log(LogLevel::Message, Domain,
+            log(LogLevel::Message, LogDomain,
                 "a peer took more than " + std::to_string(mRequestTimeout.count()) +
                     " ms to send a request: its connection is closed");
             ::shutdown(fd, SHUT_RDWR);

@@ -12,13 +12,13 @@
 #include <sofia-sip/sip_protos.h>
 
 #include "logging/log.hh"
+#include "sip/log_domain.hh"
 #include "sip/stack_sockets.hh"
 
 namespace parlovox::sip {
 
 namespace {
 
-constexpr std::string_view Domain = "sip";
 // Datagrams looked at in one screen, so that a flood cannot hold the thread.
 constexpr int ScreenBudget = 256;
 constexpr std::size_t LargestDatagram = 65536;
@@ -120,7 +120,7 @@ ServerTransactionLimit::Verdict ServerTransactionLimit::judge(int fd, Clock::tim
         return Verdict::Stack;
     }
     if (!mRefusing)
-        log(LogLevel::Warning, Domain,
+        log(LogLevel::Warning, LogDomain,
             "too many requests at once (" + std::to_string(mLimit) + " kept): new ones are refused for a while");
     mRefusing = true;
     ::recv(fd, mBuffer.data(), 1, MSG_DONTWAIT);

@@ -30,6 +30,7 @@
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
 #include "sip/hosts_file.hh"
+#include "sip/log_domain.hh"
 #include "sip/log_redaction.hh"
 #include "sip/resolver_cache.hh"
 #include "sip/stray_requests.hh"
@@ -41,7 +42,6 @@ namespace parlovox::sip {
 
 namespace {
 
-constexpr std::string_view Domain = "sip";
 // Time a step may spend reading datagrams that queued up: ample for a flood of 1,000 a second at a 20 ms pace.
 constexpr auto DrainBudget = std::chrono::milliseconds(10);
 // No PRACK and no session timers (RFC 3262, RFC 4028): neither is offered, so no peer waits for them.
@@ -330,7 +330,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     stack->mInbound =
         std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
                                              settings.maxInboundConnections, settings.incompleteRequestTimeout);
-    log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
+    log(LogLevel::Message, LogDomain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
     stack->mirror();
     return stack;
 }
@@ -498,7 +498,7 @@ void Stack::setUserAgent(const std::string &userAgent) {
 void Stack::dispatch(nua_event_t event, int status, const char *phrase, nua_t *, nua_magic_t *magic,
                      nua_handle_t *handle, nua_hmagic_t *hmagic, const sip_t *sip, tagi_t tags[]) {
     auto *stack = static_cast<Stack *>(magic);
-    if (runGuarded(Domain, nua_event_name(event),
+    if (runGuarded(LogDomain, nua_event_name(event),
                    [&] { route(stack, event, status, phrase, handle, hmagic, sip, tags); }))
         return;
     // Whatever failed, a request it left open is refused rather than left to time out.

@@ -38,7 +38,7 @@ bool sameAddress(const std::string &a, const std::string &b) {
            std::equal(first, first + 16, second);
 }
 
-bool isAddress(const std::string &host) {
+bool isNumericHost(const std::string &host) {
     unsigned char buffer[16];
     return ::inet_pton(AF_INET, host.c_str(), buffer) == 1 || ::inet_pton(AF_INET6, host.c_str(), buffer) == 1;
 }
@@ -61,7 +61,7 @@ bool uriNames(X509 *certificate, const std::string &host) {
 }
 
 bool certificateNames(X509 *certificate, const std::string &host) {
-    if (isAddress(host) && X509_check_ip_asc(certificate, host.c_str(), 0) == 1)
+    if (isNumericHost(host) && X509_check_ip_asc(certificate, host.c_str(), 0) == 1)
         return true;
     // Names, and addresses written as DNS names, which older servers do.
     return X509_check_host(certificate, host.c_str(), host.size(), 0, nullptr) == 1 || uriNames(certificate, host);
@@ -107,7 +107,8 @@ int verifyPeer(int ok, X509_STORE_CTX *store) {
         if (certificateNames(certificate, host))
             return 1;
     const std::string shown = hosts.empty() ? address : hosts.front();
-    X509_STORE_CTX_set_error(store, isAddress(shown) ? X509_V_ERR_IP_ADDRESS_MISMATCH : X509_V_ERR_HOSTNAME_MISMATCH);
+    X509_STORE_CTX_set_error(store,
+                             isNumericHost(shown) ? X509_V_ERR_IP_ADDRESS_MISMATCH : X509_V_ERR_HOSTNAME_MISMATCH);
     refuse(hosts.empty() ? "no server was expected at " + address : "certificate does not name " + shown);
     return 0;
 }
@@ -151,7 +152,7 @@ std::vector<std::string> TlsPeerCheck::hostsAt(const std::string &address) const
     std::vector<std::string> hosts;
     for (const auto &host : *mExpected)
         if (std::find(hosts.begin(), hosts.end(), host) == hosts.end() &&
-            (isAddress(host) ? sameAddress(host, address) : reaches(host, address)))
+            (isNumericHost(host) ? sameAddress(host, address) : reaches(host, address)))
             hosts.push_back(host);
     return hosts;
 }

@@ -12,10 +12,10 @@ namespace parlovox::storage {
 
 namespace {
 
-constexpr std::string_view Component = "call_logs";
+constexpr std::string_view CallLogComponent = "call_logs";
 
 // AUTOINCREMENT: a deleted row's id never comes back, so an old CallLog can never alias a new row.
-constexpr std::string_view SchemaV1 = R"sql(
+constexpr std::string_view CallLogSchemaV1 = R"sql(
 CREATE TABLE call_logs (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     call_id TEXT NOT NULL DEFAULT '',
@@ -113,7 +113,7 @@ Call::Status statusOf(const CallOutcome &outcome) {
 }
 
 Schema CallLogStore::schema() {
-    return Schema{std::string(Component), {Migration{1, SchemaV1}}};
+    return Schema{std::string(CallLogComponent), {Migration{1, CallLogSchemaV1}}};
 }
 
 CallLogStore::CallLogStore(std::shared_ptr<Database> db) : mDb(std::move(db)) {}

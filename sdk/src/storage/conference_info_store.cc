@@ -12,10 +12,10 @@ namespace parlovox::storage {
 
 namespace {
 
-constexpr std::string_view Component = "conference_infos";
+constexpr std::string_view ConferenceInfoComponent = "conference_infos";
 
 // AUTOINCREMENT: the row of a deleted meeting never comes back under another one.
-constexpr std::string_view SchemaV1 = R"sql(
+constexpr std::string_view ConferenceInfoSchemaV1 = R"sql(
 CREATE TABLE conference_infos (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     account_key TEXT NOT NULL,
@@ -48,7 +48,7 @@ std::string textOf(const std::shared_ptr<const Address> &address) {
 } // namespace
 
 Schema ConferenceInfoStore::schema() {
-    return Schema{std::string(Component), {Migration{1, SchemaV1}}};
+    return Schema{std::string(ConferenceInfoComponent), {Migration{1, ConferenceInfoSchemaV1}}};
 }
 
 ConferenceInfoStore::ConferenceInfoStore(std::shared_ptr<Database> db) : mDb(std::move(db)) {}

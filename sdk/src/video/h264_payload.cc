@@ -12,7 +12,7 @@ constexpr uint8_t NriBits = 0x60;
 constexpr uint8_t TypeBits = 0x1f;
 constexpr uint8_t StapA = 24;
 constexpr uint8_t FuA = 28;
-constexpr uint8_t StartBit = 0x80;
+constexpr uint8_t H264StartBit = 0x80;
 constexpr uint8_t EndBit = 0x40;
 constexpr uint8_t Idr = 5;
 constexpr uint8_t StartCode[] = {0, 0, 0, 1};
@@ -87,7 +87,7 @@ std::vector<std::vector<uint8_t>> H264Packetizer::packetize(const uint8_t *frame
             const size_t piece = std::min(share, length - at);
             uint8_t header = unit[0] & TypeBits;
             if (at == 1)
-                header |= StartBit;
+                header |= H264StartBit;
             if (at + piece == length)
                 header |= EndBit;
             std::vector<uint8_t> packet{indicator, header};
@@ -161,7 +161,7 @@ void H264Depacketizer::read(const uint8_t *payload, size_t size, Depacketized &r
     }
     if (type == FuA && size >= 3) {
         const uint8_t fu = payload[1];
-        const bool start = fu & StartBit, end = fu & EndBit;
+        const bool start = fu & H264StartBit, end = fu & EndBit;
         const uint8_t fragmentType = fu & TypeBits;
         const uint8_t header = static_cast<uint8_t>((payload[0] & NriBits) | fragmentType);
         const bool fits = start ? !mInFragment && !end && fragmentType != 0 && append(payload + 2, size - 2, &header)

@@ -8,13 +8,12 @@
 #include <parlovox/video.hh>
 
 #include "logging/log.hh"
+#include "video/log_domain.hh"
 #include "video/swscale_library.hh"
 
 namespace parlovox::video {
 
 namespace {
-
-constexpr std::string_view Domain = "video";
 
 template <typename T> struct Reply {
     T *value;
@@ -103,7 +102,7 @@ std::shared_ptr<VideoSource> openScreenSource(const VideoSourceDescriptor &descr
     xcb_connection_t *connection = xcb_connect(nullptr, &preferred);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        log(LogLevel::Warning, Domain, "no X display to share");
+        log(LogLevel::Warning, LogDomain, "no X display to share");
         return nullptr;
     }
     std::vector<xcb_screen_t *> screens;
@@ -112,7 +111,7 @@ std::shared_ptr<VideoSource> openScreenSource(const VideoSourceDescriptor &descr
     const std::intptr_t value = descriptor.value();
     if (descriptor.getScreenSharingType() == VideoSourceScreenSharingType::Display) {
         if (value < 0 || value >= static_cast<std::intptr_t>(screens.size())) {
-            log(LogLevel::Warning, Domain, "screen " + std::to_string(value) + " does not exist: nothing shared");
+            log(LogLevel::Warning, LogDomain, "screen " + std::to_string(value) + " does not exist: nothing shared");
             xcb_disconnect(connection);
             return nullptr;
         }
@@ -132,7 +131,8 @@ std::shared_ptr<VideoSource> openScreenSource(const VideoSourceDescriptor &descr
         if (topLevel)
             return std::make_shared<ScreenSource>(connection, window, true);
     }
-    log(LogLevel::Warning, Domain, "window " + std::to_string(value) + " is no live top-level window: nothing shared");
+    log(LogLevel::Warning, LogDomain,
+        "window " + std::to_string(value) + " is no live top-level window: nothing shared");
     xcb_disconnect(connection);
     return nullptr;
 }

@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include "logging/log.hh"
+#include "video/log_domain.hh"
 #include "video/swscale_library.hh"
 
 namespace parlovox::video {
 
 namespace {
 
-constexpr std::string_view Domain = "video";
 constexpr unsigned BufferCount = 4;
 
 int control(int fd, unsigned long request, void *argument) {
@@ -68,7 +68,7 @@ bool V4l2Camera::open(int width, int height, int framesPerSecond) {
     close();
     mFd = ::open(mPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (mFd < 0) {
-        log(LogLevel::Warning, Domain, "camera " + mPath + " did not open: " + std::strerror(errno));
+        log(LogLevel::Warning, LogDomain, "camera " + mPath + " did not open: " + std::strerror(errno));
         return false;
     }
     v4l2_format format{};
@@ -85,7 +85,7 @@ bool V4l2Camera::open(int width, int height, int framesPerSecond) {
         }
     }
     if (!set || format.fmt.pix.width % 2 || format.fmt.pix.height % 2) {
-        log(LogLevel::Warning, Domain, "camera " + mPath + " offers no picture format we read");
+        log(LogLevel::Warning, LogDomain, "camera " + mPath + " offers no picture format we read");
         close();
         return false;
     }

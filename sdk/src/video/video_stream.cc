@@ -9,6 +9,7 @@
 #include "media/reception_stats.hh"
 #include "media/rtp_packet.hh"
 #include "video/bit_rate_controller.hh"
+#include "video/log_domain.hh"
 #include "video/reorder_buffer.hh"
 #include "video/retransmission_history.hh"
 #include "video/rtcp_feedback.hh"
@@ -19,7 +20,6 @@ namespace parlovox::video {
 
 namespace {
 
-constexpr std::string_view Domain = "video";
 constexpr int ClockRate = 90000;
 // Key-frame requests are spaced so that one lost packet does not make the sender burst frame after frame.
 constexpr auto KeyFrameRequestSpacing = std::chrono::milliseconds(500);
@@ -188,7 +188,7 @@ bool VideoStream::start(const VideoStreamParams &params) {
     if (sends(params.direction) && params.source &&
         !params.source->open(definitions()[params.definition].width, definitions()[params.definition].height,
                              params.framesPerSecond))
-        log(LogLevel::Warning, Domain, "the video source did not open: nothing is sent");
+        log(LogLevel::Warning, LogDomain, "the video source did not open: nothing is sent");
     mRunning = true;
     mSendThread = std::thread([this] { sendLoop(); });
     mReceiveThread = std::thread([this] { receiveLoop(); });

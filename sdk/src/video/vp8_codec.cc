@@ -6,14 +6,9 @@
 #include <vpx/vpx_encoder.h>
 
 #include "logging/log.hh"
+#include "video/log_domain.hh"
 
 namespace parlovox::video {
-
-namespace {
-
-constexpr std::string_view Domain = "video";
-
-} // namespace
 
 std::unique_ptr<Vp8Encoder> Vp8Encoder::create(int width, int height, int framesPerSecond, int bitRate) {
     vpx_codec_enc_cfg_t config{};
@@ -41,7 +36,8 @@ std::unique_ptr<Vp8Encoder> Vp8Encoder::create(int width, int height, int frames
     std::unique_ptr<Vp8Encoder> encoder(new Vp8Encoder);
     encoder->mContext = std::make_unique<vpx_codec_ctx_t>();
     if (vpx_codec_enc_init(encoder->mContext.get(), vpx_codec_vp8_cx(), &config, 0) != VPX_CODEC_OK) {
-        log(LogLevel::Warning, Domain, "VP8 encoder refused " + std::to_string(width) + "x" + std::to_string(height));
+        log(LogLevel::Warning, LogDomain,
+            "VP8 encoder refused " + std::to_string(width) + "x" + std::to_string(height));
         encoder->mContext.reset();
         return nullptr;
     }

@@ -9,7 +9,7 @@ namespace parlovox::video {
 namespace {
 
 constexpr uint8_t ExtendedBit = 0x80;
-constexpr uint8_t StartBit = 0x10;
+constexpr uint8_t Vp8StartBit = 0x10;
 constexpr uint8_t PictureIdBit = 0x80;
 constexpr size_t DescriptorSize = 4;
 
@@ -62,7 +62,7 @@ std::vector<std::vector<uint8_t>> Vp8Packetizer::packetize(const uint8_t *frame,
         const size_t length = std::min(share, size - at);
         std::vector<uint8_t> packet;
         packet.reserve(DescriptorSize + length);
-        packet.push_back(static_cast<uint8_t>(ExtendedBit | (at == 0 ? StartBit : 0)));
+        packet.push_back(static_cast<uint8_t>(ExtendedBit | (at == 0 ? Vp8StartBit : 0)));
         packet.push_back(PictureIdBit);
         packet.push_back(static_cast<uint8_t>(0x80 | pictureId >> 8));
         packet.push_back(static_cast<uint8_t>(pictureId & 0xff));
@@ -93,7 +93,7 @@ Vp8Depacketizer::Result Vp8Depacketizer::push(uint16_t sequence, uint32_t timest
         drop(result);
         return result;
     }
-    const bool start = (payload[0] & StartBit) && (payload[0] & 0x07) == 0;
+    const bool start = (payload[0] & Vp8StartBit) && (payload[0] & 0x07) == 0;
     if (!inSequence && mAssembling)
         drop(result);
     // A whole picture missing between two complete ones shows in the picture ids only.
