@@ -803,6 +803,15 @@ private slots:
         QVERIFY(waitFor([&]() { return find("addressRow", editor) != nullptr; }));
         QVERIFY(click(find("saveButton", editor)));
         QVERIFY(waitFor([]() { return !find("contactEdition"); }));
+        // Shown at once as a contact of the book, as it is once the book is read again: only Share.
+        QVERIFY(waitFor([]() {
+            return selectedCore() && selectedCore()->getFullName() == QStringLiteral("Carla Card") &&
+                   find("contactDetail") && !stackBusy();
+        }));
+        auto detail = find("contactDetail");
+        QVERIFY(selectedCore()->getIsCardDAV());
+        QVERIFY(!find("editContactButton", detail));
+        QVERIFY(!find("deleteAction", detail) && !find("favoriteAction", detail) && find("shareAction", detail));
         QVERIFY(waitFor([&]() { return radicale->cardFiles(BookUser, BookName).size() == cardsBefore + 1; }));
         const auto book = radicale->request("GET", "/" + std::string(BookUser) + "/" + BookName + "/", BookUser);
         QCOMPARE(book.status, 200);

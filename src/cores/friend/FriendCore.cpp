@@ -96,6 +96,12 @@ QSharedPointer<FriendCore> FriendCore::createRow(const std::shared_ptr<parlovox:
     return core;
 }
 
+int FriendCore::sourceFlagsOfCreated(const std::shared_ptr<parlovox::Friend> &contact) {
+    Thread::mustBeInParlovoxThread(QStringLiteral("FriendCore::sourceFlagsOfCreated"));
+    const auto list = contact ? contact->getFriendList() : nullptr;
+    return list && list->getType() == parlovox::FriendList::Type::CardDAV ? parlovox::MagicSearch::RemoteCardDAV : 0;
+}
+
 FriendCore::FriendCore(const std::shared_ptr<parlovox::Friend> &contact, bool isStored, int sourceFlags)
     : FriendCore(contact, isStored, sourceFlags, true) {}
 

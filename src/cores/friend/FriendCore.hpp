@@ -64,6 +64,9 @@ public:
     // (wire), or when the engine reports its friend updated.
     static QSharedPointer<FriendCore> createRow(const std::shared_ptr<parlovox::Friend> &contact, bool isStored,
                                                 int sourceFlags);
+    // SDK thread: the sources a search finds a contact just created under, as for the rows it lists (a CardDAV
+    // book's contacts come from CardDAV).
+    static int sourceFlagsOfCreated(const std::shared_ptr<parlovox::Friend> &contact);
     FriendCore(const std::shared_ptr<parlovox::Friend> &contact, bool isStored, int sourceFlags);
     // A snapshot of the editable values, without model or connection: what save and undo carry across threads.
     FriendCore(const FriendCore &other);
