@@ -161,6 +161,9 @@ signals:
     void isSavedChanged(bool isSaved);
     void isStoredChanged();
     void removed(FriendCore *contact);
+    // The engine's word on remove(): deleted (for an address book, on its server too), or not.
+    void removalConfirmed();
+    void removalFailed(QString problem);
     void defaultAddressChanged();
     void defaultFullAddressChanged();
     void allAddressesChanged();
@@ -214,6 +217,8 @@ private:
     QMetaObject::Connection mStarringWhileWiring;
     bool mWiring = false;
     QWeakPointer<FriendCore> mSelf;
+    // Held from remove() to the engine's word on it, which may come after every list has let the core go.
+    QSharedPointer<FriendCore> mAwaitingRemoval;
     QSharedPointer<ModelConnection> mFriendModelConnection;
     QSharedPointer<CoreModelConnection> mCoreModelConnection;
 };

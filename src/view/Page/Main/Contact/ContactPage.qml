@@ -125,11 +125,20 @@ AbstractMainPage {
 
         target: null
 
-        function onRemoved() {
+        function onRemovalConfirmed() {
             //: "Contact deleted"
             UtilsCpp.showInformationPopup(qsTr("contact_deleted_toast"),
                                           //: "%1 has been deleted"
                                           qsTr("contact_deleted_message").arg(name), true);
+            target = null;
+        }
+        function onRemovalFailed(problem) {
+            UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
+                                          problem.length > 0
+                                          //: "%1 could not be deleted: %2"
+                                          ? qsTr("contact_not_deleted_reason_message").arg(name).arg(problem)
+                                          //: "%1 could not be deleted"
+                                          : qsTr("contact_not_deleted_message").arg(name), false);
             target = null;
         }
     }
