@@ -365,10 +365,13 @@ void FriendModel::remove() {
     }
     const auto contact = mMonitor;
     const auto list = contact->getFriendList();
-    const bool book = list && list == SettingsModel::getCardDAVListForNewFriends();
-    if (book) {
-        list->removeFriend(contact);
-        RemovalReport::watch(list, this);
+    // The book's own synchronisation then has the last word.
+    bool awaitingBook = false;
+    if (list && list == SettingsModel::getCardDAVListForNewFriends()) {
+        if (list->removeFriend(contact) == parlovox::FriendList::Status::OK) {
+            RemovalReport::watch(list, this);
+            awaitingBook = true;
+        }
         list->synchronizeFriendsFromServer();
     }
     contact->remove();
@@ -378,9 +381,9 @@ void FriendModel::remove() {
         if (auto coreModel = CoreModel::getInstance())
             emit coreModel->friendRemoved(contact);
     if (!removed) {
-        qWarning().noquote() << log().arg(QStringLiteral("The contact is in no list: nothing to delete"));
+        qWarning().noquote() << log().arg(QStringLiteral("No list held the contact: nothing was deleted"));
         emit removalFailed(QString());
-    } else if (!book) {
+    } else if (!awaitingBook) {
         emit removalConfirmed();
     }
 }
