@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -803,16 +804,68 @@ private slots:
         QVERIFY(waitFor([&]() { return find("addressRow", editor) != nullptr; }));
         QVERIFY(click(find("saveButton", editor)));
         QVERIFY(waitFor([]() { return !find("contactEdition"); }));
+        // Shown at once as a contact of the book, as it is once the book is read again: only Share.
+        QVERIFY(waitFor([]() {
+            return selectedCore() && selectedCore()->getFullName() == QStringLiteral("Carla Card") &&
+                   find("contactDetail") && !stackBusy();
+        }));
+        auto detail = find("contactDetail");
+        QVERIFY(selectedCore()->getIsCardDAV());
+        QVERIFY(!find("editContactButton", detail));
+        QVERIFY(!find("deleteAction", detail) && !find("favoriteAction", detail) && find("shareAction", detail));
         QVERIFY(waitFor([&]() { return radicale->cardFiles(BookUser, BookName).size() == cardsBefore + 1; }));
         const auto book = radicale->request("GET", "/" + std::string(BookUser) + "/" + BookName + "/", BookUser);
         QCOMPARE(book.status, 200);
         QVERIFY2(book.body.find("Carla Card") != std::string::npos, book.body.c_str());
         QVERIFY(book.body.find("sip:carla@quilbex7.test") != std::string::npos);
         screenshot(QStringLiteral("25-in-the-address-book"));
+    }
+
+    // The book's server refuses the deletion: the page says so, with the server's answer, and no success toast.
+    void aDeletionTheAddressBookRefusesIsReported() {
+        // With a minimum length for book searches, the whole list finds the book's contacts among the user's own:
+        // they can be deleted there, and the deletion goes to the server at once.
         inSdkThread([]() {
-            SettingsModel::setCardDAVListForNewFriends("");
+            SettingsModel::getInstance()->setCardDAVMinCharResearch(3);
             return true;
         });
+        const auto restore = qScopeGuard([]() {
+            radicale->setReadOnly(false);
+            inSdkThread([]() {
+                SettingsModel::getInstance()->setCardDAVMinCharResearch(0);
+                SettingsModel::setCardDAVListForNewFriends("");
+                return true;
+            });
+        });
+        // A search of its own first: the whole list is then searched again with the new minimum.
+        searchFor(QStringLiteral("Carla"));
+        auto field = find("searchField", find("contactSearchBar"));
+        QVERIFY(typeInto(field, QString()));
+        QQuickItem *row = nullptr;
+        QVERIFY2(waitFor([&]() {
+                     auto list = find("contactList");
+                     return list && list->property("searchText").toString() == QStringLiteral("*") &&
+                            !list->property("loading").toBool() &&
+                            (row = rowNamed("contactsList", QStringLiteral("Carla Card"))) != nullptr;
+                 }),
+                 qPrintable(rowNames("contactsList").join(',')));
+        QVERIFY(click(row));
+        QVERIFY(waitFor([]() {
+            return selectedCore() && selectedCore()->getFullName() == QStringLiteral("Carla Card") &&
+                   find("deleteAction", find("contactDetail")) && !stackBusy();
+        }));
+        const auto cards = radicale->cardFiles(BookUser, BookName);
+        radicale->setReadOnly(true);
+        QVERIFY(clickShown(find("deleteAction", find("contactDetail"))));
+        QQuickItem *confirm = nullptr;
+        QVERIFY(waitFor([&]() { return (confirm = dialogButton(QStringLiteral("Confirm"))) != nullptr; }));
+        QVERIFY(click(confirm));
+        const QString refused =
+            QStringLiteral("Carla Card could not be deleted: The address book server answered DELETE with HTTP 403.");
+        QVERIFY2(waitFor([&]() { return toastShown(refused); }), radicale->log().c_str());
+        screenshot(QStringLiteral("25b-deletion-refused"));
+        QVERIFY(!toastShown(QStringLiteral("Carla Card has been deleted")));
+        QCOMPARE(radicale->cardFiles(BookUser, BookName), cards);
     }
 
     // The vCard goes to a file of the vcards folder and the success toast names it.

@@ -344,19 +344,29 @@ private slots:
         QCOMPARE(inSdkThread([known]() { return known->getJobTitle(); }), std::string("Baker"));
     }
 
-    // Removing a contact deletes the friend, tells its core, and the look-up caches forget it.
+    // Removing a contact deletes the friend, tells its core, and the look-up caches forget it. The core then has the
+    // engine's word on it; a second removal, with nothing left to delete, is reported failed.
     void removeDeletesTheFriendEverywhere() {
         const auto contact = inSdkThread([]() { return storeFriend({"Gina", "", {"sip:gina@quilbex7.test"}, {}}); });
         const QString address = QStringLiteral("sip:gina@quilbex7.test");
         QCOMPARE(inSdkThread([address]() { return ContactFinder::findFriend(address); }), contact);
         const auto core = coreOf(contact);
         QSignalSpy removed(core.get(), &FriendCore::removed);
+        QSignalSpy confirmed(core.get(), &FriendCore::removalConfirmed);
+        QSignalSpy failed(core.get(), &FriendCore::removalFailed);
         core->remove();
         QVERIFY(waitForMore(removed));
         QCOMPARE(removed.last().at(0).value<FriendCore *>(), core.get());
         QVERIFY(appFriends().empty());
         QVERIFY(!inSdkThread([address]() { return ContactFinder::findFriend(address); }));
         QVERIFY(!inSdkThread([model = core->getFriendModel()]() { return model->getFriend(); }));
+        QVERIFY(QTest::qWaitFor([&]() { return confirmed.count() == 1; }, TimeoutMs));
+        QCOMPARE(failed.count(), 0);
+
+        core->remove();
+        QVERIFY(QTest::qWaitFor([&]() { return failed.count() == 1; }, TimeoutMs));
+        QCOMPARE(confirmed.count(), 1);
+        QCOMPARE(removed.count(), 1);
     }
 
     // The model follows the engine host's notices for its friend, found by object or by its default address, and

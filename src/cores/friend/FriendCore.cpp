@@ -96,6 +96,12 @@ QSharedPointer<FriendCore> FriendCore::createRow(const std::shared_ptr<parlovox:
     return core;
 }
 
+int FriendCore::sourceFlagsOfCreated(const std::shared_ptr<parlovox::Friend> &contact) {
+    Thread::mustBeInParlovoxThread(QStringLiteral("FriendCore::sourceFlagsOfCreated"));
+    const auto list = contact ? contact->getFriendList() : nullptr;
+    return list && list->getType() == parlovox::FriendList::Type::CardDAV ? parlovox::MagicSearch::RemoteCardDAV : 0;
+}
+
 FriendCore::FriendCore(const std::shared_ptr<parlovox::Friend> &contact, bool isStored, int sourceFlags)
     : FriendCore(contact, isStored, sourceFlags, true) {}
 
@@ -280,6 +286,15 @@ void FriendCore::wireModel() {
     FriendModel *model = mFriendModel.get();
     connection->forwardToCore(&FriendModel::updated, [this]() { emit friendUpdated(); });
     connection->forwardToCore(&FriendModel::removed, [this]() { emit removed(this); });
+    connection->forwardToCore(&FriendModel::removalConfirmed, [this]() {
+        const auto hold = std::exchange(mAwaitingRemoval, {});
+        emit removalConfirmed();
+    });
+    connection->forwardToCore(&FriendModel::removalFailed, [this](const QString &problem) {
+        const auto hold = std::exchange(mAwaitingRemoval, {});
+        qWarning().noquote() << log().arg(QStringLiteral("The contact was not deleted: ")) << problem;
+        emit removalFailed(problem);
+    });
     connection->makeConnectToCore(&FriendModel::presenceReceived,
                                   [this, connection, model](ParlovoxEnums::Presence presence, const QString &note) {
                                       const QVariantList devices = deviceEntries(model->getDevices());
@@ -660,8 +675,11 @@ void FriendCore::remove() {
         withModel([this]() { remove(); });
         return;
     }
-    if (!mFriendModel || !mFriendModelConnection)
+    if (!mFriendModel || !mFriendModelConnection) {
+        emit removalFailed(QString());
         return;
+    }
+    mAwaitingRemoval = mSelf.toStrongRef();
     mFriendModelConnection->invokeToModel([model = mFriendModel]() { model->remove(); });
 }
 

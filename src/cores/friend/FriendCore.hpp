@@ -64,6 +64,9 @@ public:
     // (wire), or when the engine reports its friend updated.
     static QSharedPointer<FriendCore> createRow(const std::shared_ptr<parlovox::Friend> &contact, bool isStored,
                                                 int sourceFlags);
+    // SDK thread: the sources a search finds a contact just created under, as for the rows it lists (a CardDAV
+    // book's contacts come from CardDAV).
+    static int sourceFlagsOfCreated(const std::shared_ptr<parlovox::Friend> &contact);
     FriendCore(const std::shared_ptr<parlovox::Friend> &contact, bool isStored, int sourceFlags);
     // A snapshot of the editable values, without model or connection: what save and undo carry across threads.
     FriendCore(const FriendCore &other);
@@ -158,6 +161,9 @@ signals:
     void isSavedChanged(bool isSaved);
     void isStoredChanged();
     void removed(FriendCore *contact);
+    // The engine's word on remove(): deleted (for an address book, on its server too), or not.
+    void removalConfirmed();
+    void removalFailed(QString problem);
     void defaultAddressChanged();
     void defaultFullAddressChanged();
     void allAddressesChanged();
@@ -211,6 +217,8 @@ private:
     QMetaObject::Connection mStarringWhileWiring;
     bool mWiring = false;
     QWeakPointer<FriendCore> mSelf;
+    // Held from remove() to the engine's word on it, which may come after every list has let the core go.
+    QSharedPointer<FriendCore> mAwaitingRemoval;
     QSharedPointer<ModelConnection> mFriendModelConnection;
     QSharedPointer<CoreModelConnection> mCoreModelConnection;
 };

@@ -44,11 +44,11 @@ void MagicSearchList::setSelf(const QSharedPointer<MagicSearchList> &me) {
     mSelf = me;
     mCoreModelConnection = CoreModelConnection::create(me, CoreModel::getInstance());
     auto connection = mCoreModelConnection.get();
-    connection->makeConnectToCore(&CoreModel::friendCreated,
-                                  [this, connection](const std::shared_ptr<parlovox::Friend> &contact) {
-                                      auto core = FriendCore::create(contact, true, 0);
-                                      connection->invokeToCore([this, core]() { addCreatedFriend(core); });
-                                  });
+    connection->makeConnectToCore(
+        &CoreModel::friendCreated, [this, connection](const std::shared_ptr<parlovox::Friend> &contact) {
+            auto core = FriendCore::create(contact, true, FriendCore::sourceFlagsOfCreated(contact));
+            connection->invokeToCore([this, core]() { addCreatedFriend(core); });
+        });
     // Rows that no handle has wired yet learn here, one notice for the whole list, what their models would tell them.
     const auto relay = [this, connection](const std::shared_ptr<parlovox::Friend> &contact, bool removed) {
         if (!contact)

@@ -3790,6 +3790,14 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
         <source>contact_details_share_email_title</source>
         <translation>Kontakt teilen</translation>
     </message>
+    <message>
+        <source>contact_not_deleted_message</source>
+        <translation>%1 konnte nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>contact_not_deleted_reason_message</source>
+        <translation>%1 konnte nicht gelöscht werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>ContactEdition</name>

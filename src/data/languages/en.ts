@@ -4961,6 +4961,14 @@ To enable them in a commercial project, please contact us.</translation>
         <source>contact_details_share_email_title</source>
         <translation>Share contact</translation>
     </message>
+    <message>
+        <source>contact_not_deleted_message</source>
+        <translation>%1 could not be deleted</translation>
+    </message>
+    <message>
+        <source>contact_not_deleted_reason_message</source>
+        <translation>%1 could not be deleted: %2</translation>
+    </message>
 </context>
 <context>
     <name>ContactEdition</name>

@@ -3993,6 +3993,14 @@ Seul votre correspondant peut les déchiffrer.</translation>
         <source>contact_details_share_email_title</source>
         <translation>Partager le contact</translation>
     </message>
+    <message>
+        <source>contact_not_deleted_message</source>
+        <translation>%1 n&apos;a pas pu être supprimé</translation>
+    </message>
+    <message>
+        <source>contact_not_deleted_reason_message</source>
+        <translation>%1 n&apos;a pas pu être supprimé : %2</translation>
+    </message>
 </context>
 <context>
     <name>ContactEdition</name>

@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 #include <QStringList>
 
 #include <parlovox/address.hh>
@@ -325,18 +326,66 @@ void FriendModel::clearPhoneNumbers() {
     resetPhoneNumbers({});
 }
 
+namespace {
+// Tells a model how the synchronisation that carries its contact's deletion to the address book ended, then goes.
+class RemovalReport : public parlovox::FriendListListener {
+public:
+    static void watch(const std::shared_ptr<parlovox::FriendList> &list, FriendModel *model) {
+        auto report = std::make_shared<RemovalReport>(model);
+        report->mSelf = report;
+        list->addListener(report);
+    }
+    explicit RemovalReport(FriendModel *model) : mModel(model) {}
+
+    void onSyncStatusChanged(const std::shared_ptr<parlovox::FriendList> &list, parlovox::FriendList::SyncStatus status,
+                             const std::string &message) override {
+        if (status == parlovox::FriendList::SyncStatus::Started)
+            return;
+        if (auto self = mSelf.lock())
+            list->removeListener(self);
+        if (!mModel)
+            return;
+        if (status == parlovox::FriendList::SyncStatus::Successful)
+            emit mModel->removalConfirmed();
+        else
+            emit mModel->removalFailed(Utils::toQString(message));
+    }
+
+private:
+    QPointer<FriendModel> mModel;
+    std::weak_ptr<RemovalReport> mSelf;
+};
+} // namespace
+
 void FriendModel::remove() {
-    if (!mMonitor)
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (!mMonitor) {
+        emit removalFailed(QString());
         return;
+    }
     const auto contact = mMonitor;
     const auto list = contact->getFriendList();
+    // The book's own synchronisation then has the last word.
+    bool awaitingBook = false;
     if (list && list == SettingsModel::getCardDAVListForNewFriends()) {
-        list->removeFriend(contact);
+        if (list->removeFriend(contact) == parlovox::FriendList::Status::OK) {
+            RemovalReport::watch(list, this);
+            awaitingBook = true;
+        }
         list->synchronizeFriendsFromServer();
     }
     contact->remove();
-    if (auto coreModel = CoreModel::getInstance())
-        emit coreModel->friendRemoved(contact);
+    // A contact in no list, or one its list kept, is not deleted.
+    const bool removed = list && !contact->getFriendList();
+    if (removed)
+        if (auto coreModel = CoreModel::getInstance())
+            emit coreModel->friendRemoved(contact);
+    if (!removed) {
+        qWarning().noquote() << log().arg(QStringLiteral("No list held the contact: nothing was deleted"));
+        emit removalFailed(QString());
+    } else if (!awaitingBook) {
+        emit removalConfirmed();
+    }
 }
 
 bool FriendModel::isThisFriend(const std::shared_ptr<parlovox::Friend> &other) const {

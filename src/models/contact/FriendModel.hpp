@@ -84,6 +84,7 @@ public:
     void removePhoneNumber(const QString &number);
     void clearPhoneNumbers();
     // Deletes the contact from the engine (and from the CardDAV list for new contacts, synchronised) and announces it.
+    // The outcome follows as removalConfirmed or removalFailed: for that address book, once its server has answered.
     void remove();
 
     // Whether a friend the engine host reports is this contact: the same object, or one holding its default address.
@@ -107,6 +108,9 @@ signals:
     void presenceReceived(ParlovoxEnums::Presence presence, QString presenceNote);
     void updated();
     void removed();
+    void removalConfirmed();
+    // problem: the engine's own words, or empty when it gave none.
+    void removalFailed(QString problem);
 
 private:
     // The contact's vCard, made with the contact's name when it has none yet; null without a contact.

@@ -73,6 +73,8 @@ Radicale::Radicale(Options options) : mOptions(std::move(options)) {
         }
     }
 
+    setReadOnly(false);
+
     constexpr int Attempts = 3;
     for (int attempt = 1;; ++attempt) {
         mPort = mOptions.port != 0 ? mOptions.port : freePort();
@@ -81,7 +83,7 @@ Radicale::Radicale(Options options) : mOptions(std::move(options)) {
             << "[auth]\ntype = htpasswd\nhtpasswd_filename = " << (mRunDirectory / "users").string()
             << "\nhtpasswd_encryption = plain\nrealm = " << Realm << "\n"
             << "[storage]\nfilesystem_folder = " << (mRunDirectory / "collections").string() << "\n"
-            << "[rights]\ntype = owner_only\n"
+            << "[rights]\ntype = from_file\nfile = " << (mRunDirectory / "rights").string() << "\n"
             << "[logging]\nlevel = info\nmask_passwords = True\n";
         mProcess = std::make_unique<Process>(Process::Options{
             {"radicale", "--config", (mRunDirectory / "config").string()},
@@ -185,6 +187,18 @@ std::vector<std::string> Radicale::cardFiles(const std::string &user, const std:
 
 std::string Radicale::log() const {
     return readFile(mRunDirectory / "radicale.log");
+}
+
+void Radicale::setReadOnly(bool readOnly) {
+    // Each user owns its principal and its books, as radicale's owner_only rights give them.
+    const auto path = mRunDirectory / "rights";
+    const auto written = mRunDirectory / "rights.new";
+    std::ofstream(written) << "[root]\nuser: .+\ncollection:\npermissions: R\n"
+                           << "[principal]\nuser: .+\ncollection: {user}\npermissions: RW\n"
+                           << "[books]\nuser: .+\ncollection: {user}/[^/]+\npermissions: " << (readOnly ? "r" : "rw")
+                           << "\n";
+    // radicale reads the file at each request: it never sees half of one.
+    std::filesystem::rename(written, path);
 }
 
 void Radicale::stop() {

@@ -58,6 +58,9 @@ public:
     // The names of the cards (".vcf" files) of a book, read from radicale's own storage.
     std::vector<std::string> cardFiles(const std::string &user, const std::string &book) const;
 
+    // From the next request on, every book answers reads only (403 to a PUT or DELETE), or reads and writes again.
+    void setReadOnly(bool readOnly);
+
     std::string log() const;
     void stop();
 

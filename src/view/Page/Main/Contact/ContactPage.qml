@@ -117,7 +117,7 @@ AbstractMainPage {
         }
     }
 
-    // The toast waits for the engine's word on the removal.
+    // The toast, or the error popup, waits for the engine's word on the removal.
     Connections {
         id: pendingRemoval
 
@@ -125,12 +125,21 @@ AbstractMainPage {
 
         target: null
 
-        function onRemoved() {
+        function onRemovalConfirmed() {
             //: "Contact deleted"
             UtilsCpp.showInformationPopup(qsTr("contact_deleted_toast"),
                                           //: "%1 has been deleted"
-                                          qsTr("contact_deleted_message").arg(name), true);
-            target = null;
+                                          qsTr("contact_deleted_message").arg(pendingRemoval.name), true);
+            pendingRemoval.target = null;
+        }
+        function onRemovalFailed(problem) {
+            UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
+                                          problem.length > 0
+                                          //: "%1 could not be deleted: %2"
+                                          ? qsTr("contact_not_deleted_reason_message").arg(pendingRemoval.name).arg(problem)
+                                          //: "%1 could not be deleted"
+                                          : qsTr("contact_not_deleted_message").arg(pendingRemoval.name), false);
+            pendingRemoval.target = null;
         }
     }
 
