@@ -1,6 +1,6 @@
-// What the SDK thread pays for the engine: an idle Core::iterate (called every 20 ms), with and without accounts,
-// the time and memory to add 200 accounts, without registration and registering with kamailio, and the time to set
-// up a call between two cores through kamailio.
+// What the SDK thread pays for the engine: an idle Core::iterate (called every 20 ms), with and without accounts, the
+// stack's periodic look at the process's descriptors, the time and memory to add 200 accounts, without registration
+// and registering with kamailio, and the time to set up a call between two cores through kamailio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <parlovox/account.hh>
@@ -24,6 +26,7 @@
 
 #include "call/call_party.hh"
 #include "core/core_test_support.hh"
+#include "sip/inbound_connections.hh"
 #include "support/temp_folder.hh"
 
 namespace {
@@ -86,6 +89,24 @@ void iterateIdle(benchmark::State &state) {
         running.core->iterate();
 }
 BENCHMARK(iterateIdle)->Arg(0)->Arg(AccountCount);
+
+// The look at the process's descriptors that bounds inbound connections, due every 200 ms of a running core's
+// iterations, in a process holding as many more descriptors (half sockets, half files) as the argument.
+void lookAtInboundConnections(benchmark::State &state) {
+    std::vector<int> descriptors;
+    for (int i = 0; i < state.range(0); ++i)
+        descriptors.push_back(i % 2 ? ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)
+                                    : ::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    parlovox::sip::InboundConnections inbound({5999}, 64, std::chrono::milliseconds(1500));
+    auto now = parlovox::sip::InboundConnections::Clock::now();
+    for (auto _ : state) {
+        now += std::chrono::seconds(1);
+        inbound.enforce(now);
+    }
+    for (const int fd : descriptors)
+        ::close(fd);
+}
+BENCHMARK(lookAtInboundConnections)->Arg(30)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // Memory per account: the largest growth of the resident set over one round, divided by the accounts added; later
 // rounds reuse what the allocator kept from the first, so the largest is the honest one.

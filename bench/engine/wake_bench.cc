@@ -3,7 +3,8 @@
 // runs each, printed as min / median / max beside the target:
 //   REGISTER sent -> 200 OK, digest challenge included, until the core reports the account registered (against a
 //   bare client's REGISTER with its challenge through the same kamailio, which is the target's anchor);
-//   200 OK -> ACK of an outgoing call, seen by the callee (sipp behind kamailio);
+//   200 OK -> ACK of an outgoing call, seen by the callee (sipp behind kamailio), beside a bare client's challenged
+//   call to the same callee through the same kamailio;
 //   dial -> INVITE on the wire, the callee a socket of the bench, with a call history that is written to disk;
 //   CPU of a registered core that has nothing to do;
 //   SIGTERM -> un-REGISTER answered, and -> process gone, for the program itself.
@@ -270,6 +271,7 @@ std::vector<double> answerToAck(const std::string &actions) {
 }
 
 void answerAck(const testpeers::Kamailio &kamailio) {
+    Figure bare{"bare client 200 OK -> ACK, challenged call", {}, "ms", "anchor"};
     Figure figure{"200 OK -> ACK, outgoing call", {}, "ms", "<= 2 ms"};
     const auto port = testpeers::freePort();
     testpeers::Sipp::Options registering;
@@ -290,15 +292,33 @@ void answerAck(const testpeers::Kamailio &kamailio) {
     answering.scenario = std::filesystem::path(PARLOVOX_BENCH_SOURCE_DIR) / "answering_callee.xml";
     answering.service = "bob";
     answering.localPort = port;
-    answering.calls = Runs;
+    // The bare client's calls first, then the engine's, to the same callee through the same kamailio.
+    answering.calls = 2 * Runs;
     answering.timeout = 60s;
     testpeers::Sipp bob(answering);
     bob.waitListening(10s);
+
+    testpeers::Sipp::Options calling;
+    calling.scenario = std::filesystem::path(PARLOVOX_BENCH_SOURCE_DIR) / "challenged_caller.xml";
+    calling.target = kamailio.address(testpeers::Transport::Udp);
+    calling.service = "alice";
+    calling.authUser = "alice";
+    calling.authPassword = AlicePassword;
+    calling.keys = {{"domain", kamailio.domain()}, {"callee", "bob"}};
+    calling.calls = Runs;
+    calling.extraArguments = {"-l", "1"};
+    if (const auto called = testpeers::Sipp::run(calling); !called.success) {
+        std::fprintf(stderr, "the bare client's calls failed:\n%s\n", called.describe().c_str());
+        print(bare);
+        print(figure);
+        return;
+    }
 
     Alice alice(kamailio);
     alice.core->addAccount(alice.account);
     if (!iterateOnWake(
             alice.core, [&] { return alice.registered(); }, 5s)) {
+        print(bare);
         print(figure);
         return;
     }
@@ -315,7 +335,11 @@ void answerAck(const testpeers::Kamailio &kamailio) {
         iterateOnWake(
             alice.core, [&] { return call->getState() == State::Released; }, 5s);
     }
-    figure.values = answerToAck(bob.wait().actions);
+    const auto delays = answerToAck(bob.wait().actions);
+    const auto split = delays.begin() + static_cast<long>(std::min<std::size_t>(Runs, delays.size()));
+    bare.values.assign(delays.begin(), split);
+    figure.values.assign(split, delays.end());
+    print(bare);
     print(figure);
 }
 

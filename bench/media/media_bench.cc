@@ -1,6 +1,7 @@
 // Prints the media stack's figures: CPU of one Opus stream's audio path per 20 ms frame, CPU of two live streams
-// talking over loopback, CPU of an Opus call with and without the echo canceller, and mouth-to-ear delay through the
-// jitter buffer. Argument: seconds per echo-canceller call (default 10; five calls of each kind).
+// talking over loopback, CPU of an Opus call with and without the echo canceller (on 48 and 16 kHz cards), and
+// mouth-to-ear delay through the jitter buffer. Argument: seconds per echo-canceller call (default 10; five calls of
+// each kind).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -178,10 +179,65 @@ void benchEchoCanceller(int rate, int delayMs) {
                 perFrame / 20000.0 * 100);
 }
 
-// A voice that talks for 1.5 s of every 3 s (from 0 or from 1.5 s), or all the time.
+// A talker: glottal pulses at a gliding pitch through the formants of a vowel that changes each syllable, with a
+// syllabic envelope and a breath of hiss at each syllable's end, about 20 dB under full scale. Pitch and syllable
+// length set two talkers apart, so that neither voice can be predicted from the other (two copies of one periodic
+// signal would let the canceller take the near talker out with the echo), and the codec codes it as it codes speech.
+std::vector<int16_t> voiceLike(size_t samples, int rate, double pitch, double syllableSeconds, unsigned seed) {
+    static constexpr double Vowels[5][3] = {
+        {730, 1090, 2440}, {270, 2290, 3010}, {530, 1840, 2480}, {570, 840, 2410}, {300, 870, 2240}};
+    struct Resonator {
+        double a1 = 0, a2 = 0, gain = 0, y1 = 0, y2 = 0;
+        void tune(double frequency, double bandwidth, int rate) {
+            const double r = std::exp(-std::numbers::pi * bandwidth / rate);
+            a1 = 2 * r * std::cos(2 * std::numbers::pi * frequency / rate);
+            a2 = -r * r;
+            gain = 1 - r;
+        }
+        double run(double x) {
+            const double y = gain * x + a1 * y1 + a2 * y2;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+    Resonator formants[3];
+    std::mt19937 engine(seed);
+    std::normal_distribution<double> normal(0, 1);
+    std::vector<double> out(samples);
+    const auto syllable = static_cast<size_t>(rate * syllableSeconds);
+    double phase = 0, glottis = 0;
+    for (size_t i = 0; i < samples; ++i) {
+        const double u = double(i % syllable) / double(syllable);
+        if (i % syllable == 0) {
+            const auto &vowel = Vowels[(i / syllable * 3 + seed) % 5];
+            for (int k = 0; k < 3; ++k)
+                formants[k].tune(vowel[k], 60 + 40 * k, rate);
+        }
+        phase += pitch * (1 + 0.2 * std::sin(2 * std::numbers::pi * 0.7 * double(i) / rate) + 0.15 * u) / rate;
+        glottis = 0.97 * glottis + (phase >= 1 ? 1.0 : 0.0);
+        if (phase >= 1)
+            phase -= 1;
+        double envelope = std::sin(std::numbers::pi * std::min(1.0, u / 0.8));
+        envelope *= envelope;
+        const double x = glottis * envelope;
+        out[i] = formants[0].run(x) + 0.5 * formants[1].run(x) + 0.25 * formants[2].run(x) +
+                 (u > 0.8 ? 0.002 * normal(engine) : 0.0);
+    }
+    double power = 0;
+    for (const double v : out)
+        power += v * v;
+    const double scale = 3300 / std::sqrt(power / double(samples) + 1e-20);
+    std::vector<int16_t> pcm(samples);
+    for (size_t i = 0; i < samples; ++i)
+        pcm[i] = static_cast<int16_t>(std::clamp(out[i] * scale, -32000.0, 32000.0));
+    return pcm;
+}
+
+// One of two talkers that talks for 1.5 s of every 3 s (the first from 0, the second from 1.5 s), or all the time.
 std::string writeVoice(const std::filesystem::path &folder, const char *name, int rate, bool second, bool always) {
     const size_t cycle = static_cast<size_t>(rate) * 3;
-    auto voice = speechLike(cycle, rate);
+    auto voice = second ? voiceLike(cycle, rate, 210, 0.19, 2) : voiceLike(cycle, rate, 120, 0.23, 1);
     if (!always)
         for (size_t i = 0; i < cycle; ++i)
             if ((i < cycle / 2) == second)
@@ -192,9 +248,8 @@ std::string writeVoice(const std::filesystem::path &folder, const char *name, in
 }
 
 // An Opus call over loopback between two rooms whose microphones hear their loudspeakers 40 ms later at half the
-// level, each side with its own voice: CPU of everything, threads included, per side.
-double callCpuPercent(bool cancel, bool talkAtOnce, int seconds) {
-    constexpr int CardRate = 48000;
+// level, each side with its own voice, on cards running at cardRate: CPU of everything, threads included, per side.
+double callCpuPercent(bool cancel, bool talkAtOnce, int cardRate, int seconds) {
     const auto folder = std::filesystem::temp_directory_path() / ("parlovox-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     auto sink = std::make_shared<QueueSink>();
@@ -206,10 +261,10 @@ double callCpuPercent(bool cancel, bool talkAtOnce, int seconds) {
     AudioStreamParams params;
     params.sendPayload = {96, "opus", 48000, 2};
     params.echoCancellation = cancel;
-    auto roomA = std::make_shared<LoopSoundCard>("a", CardRate, 40, 0.5,
-                                                 writeVoice(folder, "a.wav", CardRate, false, talkAtOnce));
-    auto roomB = std::make_shared<LoopSoundCard>("b", CardRate, 40, 0.5,
-                                                 writeVoice(folder, "b.wav", CardRate, true, talkAtOnce));
+    auto roomA = std::make_shared<LoopSoundCard>("a", cardRate, 40, 0.5,
+                                                 writeVoice(folder, "a.wav", cardRate, false, talkAtOnce));
+    auto roomB = std::make_shared<LoopSoundCard>("b", cardRate, 40, 0.5,
+                                                 writeVoice(folder, "b.wav", cardRate, true, talkAtOnce));
     const double cpuBefore = processCpuUs();
     const auto began = Clock::now();
     params.captureCard = params.playbackCard = roomA;
@@ -233,22 +288,26 @@ std::string spread(std::vector<double> values, const char *format) {
     return text;
 }
 
-// Calls without and with the canceller in turn, so that a busy machine weighs on both alike.
+// Calls without and with the canceller in turn, so that a busy machine weighs on both alike. On 48 kHz cards the
+// canceller also hands Opus its 16 kHz output instead of the cards' full band, which Opus codes in another mode; on
+// 16 kHz cards Opus codes the same band either way, so the difference is the canceller's own work.
 void benchEchoCancellerCall(int seconds, int runs) {
-    for (const bool talkAtOnce : {false, true}) {
-        std::vector<double> off, on, extra;
-        for (int run = 0; run < runs; ++run) {
-            off.push_back(callCpuPercent(false, talkAtOnce, seconds));
-            on.push_back(callCpuPercent(true, talkAtOnce, seconds));
-            extra.push_back((on.back() - off.back()) / off.back() * 100);
+    for (const int cardRate : {48000, 16000})
+        for (const bool talkAtOnce : {false, true}) {
+            std::vector<double> off, on, extra;
+            for (int run = 0; run < runs; ++run) {
+                off.push_back(callCpuPercent(false, talkAtOnce, cardRate, seconds));
+                on.push_back(callCpuPercent(true, talkAtOnce, cardRate, seconds));
+                extra.push_back((on.back() - off.back()) / off.back() * 100);
+            }
+            std::printf("Opus call on %d Hz cards, %s, %d runs of %d s (min / median / max), %% of one core per side:\n"
+                        "  without the echo canceller %s, with it %s; the canceller adds %s (target: at most +10 %%)\n",
+                        cardRate,
+                        talkAtOnce ? "load: both sides talk all the time, so each loudspeaker always plays"
+                                   : "load: each side talks half of the time, in turn, as in a conversation",
+                        runs, seconds, spread(off, "%.2f / %.2f / %.2f").c_str(),
+                        spread(on, "%.2f / %.2f / %.2f").c_str(), spread(extra, "%+.1f / %+.1f / %+.1f %%").c_str());
         }
-        std::printf("Opus call, %s, %d runs of %d s (min / median / max), %% of one core per side:\n"
-                    "  without the echo canceller %s, with it %s; the canceller adds %s (target: at most +10 %%)\n",
-                    talkAtOnce ? "load: both sides talk all the time, so each loudspeaker always plays"
-                               : "load: each side talks half of the time, in turn, as in a conversation",
-                    runs, seconds, spread(off, "%.2f / %.2f / %.2f").c_str(), spread(on, "%.2f / %.2f / %.2f").c_str(),
-                    spread(extra, "%+.1f / %+.1f / %+.1f %%").c_str());
-    }
 }
 
 // A microphone that clicks (a 20 ms burst) every half second, noting when each click was captured.

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include <dirent.h>
 
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "logging/log.hh"
@@ -67,17 +70,20 @@ void InboundConnections::enforce(Clock::time_point now) {
     // Our own connections to a server leave from other ports: only what peers opened to ours is counted.
     std::vector<std::pair<Clock::time_point, int>> held;
     std::map<unsigned long, Held> seen;
-    std::error_code error;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        const std::string link = std::filesystem::read_symlink(entry.path(), error).string();
-        if (error || link.rfind("socket:[", 0) != 0)
-            continue;
-        const std::string name = entry.path().filename().string();
+    // One listing of the descriptor table and an fstat per descriptor: reading each descriptor's link instead walks
+    // a path per descriptor, which took milliseconds in a process holding a few hundred, at every look.
+    DIR *table = ::opendir("/proc/self/fd");
+    if (!table)
+        return;
+    const int tableFd = ::dirfd(table);
+    while (const dirent *entry = ::readdir(table)) {
+        const std::string_view name(entry->d_name);
         int fd = -1;
-        unsigned long inode = 0;
-        if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc() ||
-            std::from_chars(link.data() + 8, link.data() + link.size(), inode).ec != std::errc())
+        struct stat status {};
+        if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc() || fd == tableFd ||
+            ::fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode))
             continue;
+        const unsigned long inode = status.st_ino;
         if (std::find(mPorts.begin(), mPorts.end(), acceptedPort(fd)) == mPorts.end())
             continue;
         const auto known = mHeld.find(inode);
@@ -96,6 +102,7 @@ void InboundConnections::enforce(Clock::time_point now) {
         held.emplace_back(connection.since, fd);
         seen.emplace(inode, connection);
     }
+    ::closedir(table);
     mHeld = std::move(seen);
     if (held.size() <= mLimit)
         return;
