@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -171,7 +172,16 @@ TEST_F(NfGraphTest, formatChangeReachesTheCoreThreadAndTheToneSurvivesResampling
     ASSERT_EQ(nf_filter_call_method(chain.volume, NF_VOLUME_SET_GAIN, &unity), 0);
     ASSERT_TRUE(iterateUntil(
         core, [&] { return chain.levelDb() > -20; }, Wait));
-    iterateFor(core, std::chrono::milliseconds(600));
+    // Paced like a card, the writer takes 0.6 s for 0.6 s of sound, or longer on a busy machine: wait for the bytes.
+    const std::uintmax_t enough = 44 + 2 * 48000 * 6 / 10;
+    ASSERT_TRUE(iterateUntil(
+        core,
+        [&] {
+            std::error_code ignored;
+            const auto size = std::filesystem::file_size(loudspeaker, ignored);
+            return !ignored && size >= enough;
+        },
+        Wait));
     chain.stop();
 
     int writtenRate = 0;
