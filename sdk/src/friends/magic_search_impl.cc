@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -32,9 +34,22 @@ namespace {
 // How soon a search waiting for its turn notices it was replaced.
 constexpr auto WaitSlice = std::chrono::milliseconds(20);
 
-// Plain substring tests of case-folded texts: no character of the typed text has a meaning of its own.
-bool contains(const std::string &haystack, const std::string &needle) {
-    return needle.empty() || text::foldCase(haystack).find(needle) != std::string::npos;
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Plain substring tests of case-folded texts: no character of the typed text has a meaning of its own. An ASCII
+// field, the common case, folds to its lower case: it is compared in place rather than folded into a copy, which
+// cost most of a search through thousands of friends.
+bool contains(std::string_view haystack, const std::string &needle) {
+    if (needle.empty())
+        return true;
+    if (!isAscii(haystack))
+        return text::foldCase(haystack).find(needle) != std::string::npos;
+    const auto lowerEquals = [](char fromHaystack, char fromNeedle) {
+        return (fromHaystack >= 'A' && fromHaystack <= 'Z' ? fromHaystack - 'A' + 'a' : fromHaystack) == fromNeedle;
+    };
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), lowerEquals) != haystack.end();
 }
 
 bool addressMatches(const Address &address, const std::string &needle) {
@@ -70,10 +85,14 @@ std::string sortName(const SearchResult &result) {
 }
 
 // A friend of a list is one person whatever address found it; anyone else is known by the address, compared as
-// Address::weakEqual does.
+// Address::weakEqual does. A friend's key is its identity in a few bytes, short enough to need no allocation.
 std::string personKey(const std::shared_ptr<Friend> &contact, const std::shared_ptr<const Address> &address) {
-    if (inAList(contact) || !address)
-        return "f" + std::to_string(reinterpret_cast<std::uintptr_t>(contact.get()));
+    if (inAList(contact) || !address) {
+        const auto identity = reinterpret_cast<std::uintptr_t>(contact.get());
+        std::string key(1 + sizeof identity, 'f');
+        std::memcpy(key.data() + 1, &identity, sizeof identity);
+        return key;
+    }
     return "a" + address->getUsername() + "@" + text::asciiLower(address->getDomain()) + ":" +
            std::to_string(address->getPort());
 }
@@ -276,7 +295,8 @@ void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text
 // One result per friend or address and source; sources that find the same one again add nothing.
 void MagicSearchImpl::add(std::shared_ptr<Friend> contact, std::shared_ptr<const Address> address, int source,
                           std::string phoneNumber) {
-    const std::string key = std::to_string(source) + personKey(contact, address);
+    std::string key = personKey(contact, address);
+    key.append(reinterpret_cast<const char *>(&source), sizeof source);
     if (!mResultKeys.insert(key).second)
         return;
     mResults.push_back(
