@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -245,7 +246,8 @@ void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text
         for (const auto &list : store.lists()) {
             // An address book is searched in its synchronised copy: its cards answer for the server.
             const int bookSource = list->getType() == FriendList::Type::CardDAV ? sourceFlags & RemoteCardDAV : 0;
-            for (const auto &contact : list->getFriends()) {
+            // Read in place: a copy of a list of thousands cost as much as matching it.
+            for (const auto &contact : FriendListAccess::friends(*list)) {
                 int sources = (sourceFlags & Friends) | bookSource;
                 if (contact->getStarred())
                     sources |= sourceFlags & FavoriteFriends;
@@ -305,7 +307,10 @@ void MagicSearchImpl::add(std::shared_ptr<Friend> contact, std::shared_ptr<const
 
 std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
     std::vector<std::shared_ptr<SearchResult>> kept;
+    kept.reserve(mResults.size());
     std::unordered_map<std::string, std::size_t> byPerson;
+    if (mAggregation == Aggregation::Friend)
+        byPerson.reserve(mResults.size());
     for (auto &result : mResults) {
         const auto &address = result->getAddress();
         if (!mDomain.empty() && address && text::asciiLower(address->getDomain()) != text::asciiLower(mDomain))
@@ -324,22 +329,26 @@ std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
         }
         kept.push_back(result);
     }
-    // Each key is made once: folding a name per comparison cost more than the search itself.
-    struct Keyed {
+    // Each key is made once: folding a name per comparison cost more than the search itself. The sort moves
+    // positions, not the keys.
+    struct Key {
         int rank;
         std::string name;
-        std::shared_ptr<SearchResult> result;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(kept.size());
-    for (auto &result : kept)
-        keyed.push_back({rank(*result), sortName(*result), std::move(result)});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+    std::vector<Key> keys;
+    keys.reserve(kept.size());
+    for (const auto &result : kept)
+        keys.push_back({rank(*result), sortName(*result)});
+    std::vector<std::size_t> order(kept.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t left, std::size_t right) {
+        const auto &a = keys[left];
+        const auto &b = keys[right];
         return a.rank != b.rank ? a.rank < b.rank : a.name < b.name;
     });
     std::list<std::shared_ptr<SearchResult>> sorted;
-    for (auto &entry : keyed)
-        sorted.push_back(std::move(entry.result));
+    for (const auto position : order)
+        sorted.push_back(std::move(kept[position]));
     return sorted;
 }
 
