@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <parlovox/account.hh>
@@ -74,13 +75,24 @@ bool inAList(const std::shared_ptr<Friend> &contact) {
     return contact && contact->getFriendList();
 }
 
+// The text folded in place when it is ASCII, the common case, rather than into a copy.
+std::string folded(std::string text) {
+    if (!isAscii(text))
+        return text::foldCase(text);
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::string sortName(const SearchResult &result) {
-    if (const auto &contact = result.getFriend(); contact && !contact->getName().empty())
-        return text::foldCase(contact->getName());
+    if (const auto &contact = result.getFriend())
+        if (auto name = contact->getName(); !name.empty())
+            return folded(std::move(name));
     if (const auto &address = result.getAddress()) {
-        if (!address->getDisplayName().empty())
-            return text::foldCase(address->getDisplayName());
-        return text::foldCase(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
+        if (auto name = address->getDisplayName(); !name.empty())
+            return folded(std::move(name));
+        return folded(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
     }
     return result.getPhoneNumber();
 }
@@ -229,9 +241,10 @@ void MagicSearchImpl::finishIfComplete(std::uint64_t generation) {
     if (generation != mGeneration || mPendingSources > 0)
         return;
     ++mGeneration; // the search is over: a late duplicate answer must not report it twice
-    mLastSearch = finalResults();
-    mResults.clear();
-    mResultKeys.clear();
+    // The previous answer and this one's working sets are freed once the listeners have the answer, not before.
+    const auto previous = std::exchange(mLastSearch, finalResults());
+    const auto found = std::exchange(mResults, {});
+    const auto keys = std::exchange(mResultKeys, {});
     auto self = shared_from_this();
     if (mLimited && mLastSearch.size() > mLimit) {
         mLastSearch.resize(mLimit);
