@@ -1,7 +1,8 @@
 // The contact book as the contacts tab searches and pages it: 10,000 contacts in the program's own list and an LDAP
 // directory of 10,000 people served by slapd, through the program's contact list (MagicSearchProxy, its search list
 // and the engine's search), each row read as QML reads it (one handle per row). Measured:
-// - a typed letter to its first 20 rows, over the local book and over the book with the directory;
+// - a typed letter to its first 20 rows, over the local book and over the book with the directory, which must not
+//   move when the rest of the answer comes;
 // - the full sorted list ("*") to its first page, and each further page of 20 rows;
 // - the program's private memory for the 10,000 loaded contacts.
 // Prints each figure beside its target.
@@ -108,21 +109,34 @@ class ContactsBench : public QObject {
         proxy.setAggregationFlag(ParlovoxEnums::MagicSearchAggregation::Friend);
     }
 
-    // From setting the search text to reading the first page of the answer; the field is emptied (no search)
-    // between two rounds, as a user clears it.
+    // From setting the search text to reading the first page of the answer, as soon as the list has it; the rest
+    // of the answer may still be coming. The field is emptied (no search) between two rounds, as a user clears it,
+    // once the whole answer is in. The first page must stay as it was drawn when the rest comes.
     static double typedToFirstRows(MagicSearchProxy &proxy, const QString &text, int *rows = nullptr) {
         proxy.setSearchText(QString());
         QSignalSpy answered(&proxy, &MagicSearchProxy::resultsProcessed);
         QElapsedTimer timer;
         timer.start();
         proxy.setSearchText(text);
-        if (!QTest::qWaitFor([&]() { return answered.count() > 0; }, WaitMs))
+        if (!QTest::qWaitFor([&]() { return proxy.rowCount() >= Page || answered.count() > 0; }, WaitMs))
             return qInf();
         const int read = readRows(proxy, Page);
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const auto drawn = firstPage(proxy);
+        if (!QTest::qWaitFor([&]() { return answered.count() > 0; }, WaitMs) || firstPage(proxy) != drawn)
+            return qInf();
         if (rows)
             *rows = read;
         return ms;
+    }
+
+    static std::vector<const FriendCore *> firstPage(MagicSearchProxy &proxy) {
+        std::vector<const FriendCore *> page;
+        for (int row = 0; row < std::min(Page, proxy.rowCount()); ++row) {
+            std::unique_ptr<FriendGui> handle(qvariant_cast<FriendGui *>(proxy.getAt(row)));
+            page.push_back(handle ? handle->getCore() : nullptr);
+        }
+        return page;
     }
 
 private slots:
@@ -191,14 +205,15 @@ private slots:
         }
 
         std::vector<double> pages;
+        const int shown = proxy.rowCount();
         for (int page = 1; page <= 50; ++page) {
             QElapsedTimer timer;
             timer.start();
             proxy.displayMore();
-            readRows(proxy, (page + 1) * Page);
+            readRows(proxy, shown + page * Page);
             pages.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         }
-        QCOMPARE(proxy.rowCount(), 51 * Page);
+        QCOMPARE(proxy.rowCount(), shown + 50 * Page);
 
         report("the full sorted list (\"*\") to its first page", median(firstPages), FirstResultsMs);
         report("each further page of 20 rows", median(pages), PageMs);

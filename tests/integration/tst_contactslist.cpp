@@ -501,6 +501,75 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 0, TimeoutMs);
     }
 
+    // A long answer gives the views its first rows, in their order, before its other rows are made; the rest comes
+    // in below them, so that each view's first page is drawn early and stays as it was drawn.
+    void aLongAnswerShowsItsFirstPagesFirst() {
+        constexpr int Many = 450;
+        constexpr int Page = 20;
+        // Stored from the last name to the first, every seventh starred.
+        const auto stored = inSdkThread([]() {
+            std::vector<std::shared_ptr<parlovox::Friend>> contacts;
+            for (int i = Many - 1; i >= 0; --i)
+                contacts.push_back(storeFriend(QStringLiteral("Long %1").arg(i, 3, 10, QLatin1Char('0')).toStdString(),
+                                               "sip:long" + std::to_string(i) + "@quilbex7.test", i % 7 == 3));
+            return contacts;
+        });
+        const auto removeThem = qScopeGuard([&stored]() {
+            inSdkThread([&stored]() {
+                for (const auto &contact : stored)
+                    FriendLists::appList()->removeFriend(contact);
+            });
+        });
+        QStringList all, starred;
+        for (int i = 0; i < Many; ++i) {
+            all.append(QStringLiteral("Long %1").arg(i, 3, 10, QLatin1Char('0')));
+            if (i % 7 == 3)
+                starred.append(all.last());
+        }
+
+        MagicSearchProxy root, favourites;
+        root.setFilterType(types({Type::App}));
+        favourites.setFilterType(types({Type::Favorites}));
+        favourites.setParentProxy(&root);
+        for (auto *proxy : {&root, &favourites}) {
+            proxy->setInitialDisplayItems(Page);
+            proxy->setDisplayItemsStep(Page);
+        }
+        // Each view's first page as it was first drawn, and the rows the list had then.
+        struct FirstPage {
+            QStringList names;
+            int listRows = -1;
+        };
+        FirstPage rootFirst, favouritesFirst;
+        QObject watcher;
+        for (auto [proxy, first] : {std::pair{&root, &rootFirst}, std::pair{&favourites, &favouritesFirst}})
+            connect(proxy, &LimitProxy::countChanged, &watcher, [proxy, first]() {
+                if (first->listRows < 0 && proxy->rowCount() == Page) {
+                    first->listRows = proxy->getList()->rowCount();
+                    first->names = names(*proxy);
+                }
+            });
+        QSignalSpy answered(&root, &MagicSearchProxy::resultsProcessed);
+        QSignalSpy ready(&root, &MagicSearchProxy::initialized);
+        QVERIFY(waitForMore(ready));
+        root.setSourceFlags(Friends);
+        root.setSearchText(QStringLiteral("long"));
+        QVERIFY(waitForMore(answered));
+
+        for (const auto *first : {&rootFirst, &favouritesFirst})
+            QVERIFY2(first->listRows > 0 && first->listRows < Many, qPrintable(QString::number(first->listRows)));
+        QCOMPARE(rootFirst.names, all.mid(0, Page));
+        QCOMPARE(favouritesFirst.names, starred.mid(0, Page));
+        QCOMPARE(root.getList()->rowCount(), Many);
+        // The page, grown by the insertion, still begins with the rows drawn first.
+        QCOMPARE(names(root).mid(0, Page), rootFirst.names);
+        QCOMPARE(names(favourites).mid(0, Page), favouritesFirst.names);
+        // The rest in order behind them.
+        while (root.getHaveMore())
+            root.displayMore();
+        QCOMPARE(names(root), all);
+    }
+
     void cleanupTestCase() { App::getInstance()->clean(); }
 };
 

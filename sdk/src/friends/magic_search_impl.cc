@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <numeric>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <parlovox/account.hh>
@@ -32,9 +36,22 @@ namespace {
 // How soon a search waiting for its turn notices it was replaced.
 constexpr auto WaitSlice = std::chrono::milliseconds(20);
 
-// Plain substring tests of case-folded texts: no character of the typed text has a meaning of its own.
-bool contains(const std::string &haystack, const std::string &needle) {
-    return needle.empty() || text::foldCase(haystack).find(needle) != std::string::npos;
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Plain substring tests of case-folded texts: no character of the typed text has a meaning of its own. An ASCII
+// field, the common case, folds to its lower case: it is compared in place rather than folded into a copy, which
+// cost most of a search through thousands of friends.
+bool contains(std::string_view haystack, const std::string &needle) {
+    if (needle.empty())
+        return true;
+    if (!isAscii(haystack))
+        return text::foldCase(haystack).find(needle) != std::string::npos;
+    const auto lowerEquals = [](char fromHaystack, char fromNeedle) {
+        return (fromHaystack >= 'A' && fromHaystack <= 'Z' ? fromHaystack - 'A' + 'a' : fromHaystack) == fromNeedle;
+    };
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), lowerEquals) != haystack.end();
 }
 
 bool addressMatches(const Address &address, const std::string &needle) {
@@ -58,22 +75,37 @@ bool inAList(const std::shared_ptr<Friend> &contact) {
     return contact && contact->getFriendList();
 }
 
+// The text folded in place when it is ASCII, the common case, rather than into a copy.
+std::string folded(std::string text) {
+    if (!isAscii(text))
+        return text::foldCase(text);
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::string sortName(const SearchResult &result) {
-    if (const auto &contact = result.getFriend(); contact && !contact->getName().empty())
-        return text::foldCase(contact->getName());
+    if (const auto &contact = result.getFriend())
+        if (auto name = contact->getName(); !name.empty())
+            return folded(std::move(name));
     if (const auto &address = result.getAddress()) {
-        if (!address->getDisplayName().empty())
-            return text::foldCase(address->getDisplayName());
-        return text::foldCase(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
+        if (auto name = address->getDisplayName(); !name.empty())
+            return folded(std::move(name));
+        return folded(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
     }
     return result.getPhoneNumber();
 }
 
 // A friend of a list is one person whatever address found it; anyone else is known by the address, compared as
-// Address::weakEqual does.
+// Address::weakEqual does. A friend's key is its identity in a few bytes, short enough to need no allocation.
 std::string personKey(const std::shared_ptr<Friend> &contact, const std::shared_ptr<const Address> &address) {
-    if (inAList(contact) || !address)
-        return "f" + std::to_string(reinterpret_cast<std::uintptr_t>(contact.get()));
+    if (inAList(contact) || !address) {
+        const auto identity = reinterpret_cast<std::uintptr_t>(contact.get());
+        std::string key(1 + sizeof identity, 'f');
+        std::memcpy(key.data() + 1, &identity, sizeof identity);
+        return key;
+    }
     return "a" + address->getUsername() + "@" + text::asciiLower(address->getDomain()) + ":" +
            std::to_string(address->getPort());
 }
@@ -209,9 +241,10 @@ void MagicSearchImpl::finishIfComplete(std::uint64_t generation) {
     if (generation != mGeneration || mPendingSources > 0)
         return;
     ++mGeneration; // the search is over: a late duplicate answer must not report it twice
-    mLastSearch = finalResults();
-    mResults.clear();
-    mResultKeys.clear();
+    // The previous answer and this one's working sets are freed once the listeners have the answer, not before.
+    const auto previous = std::exchange(mLastSearch, finalResults());
+    const auto found = std::exchange(mResults, {});
+    const auto keys = std::exchange(mResultKeys, {});
     auto self = shared_from_this();
     if (mLimited && mLastSearch.size() > mLimit) {
         mLastSearch.resize(mLimit);
@@ -226,7 +259,8 @@ void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text
         for (const auto &list : store.lists()) {
             // An address book is searched in its synchronised copy: its cards answer for the server.
             const int bookSource = list->getType() == FriendList::Type::CardDAV ? sourceFlags & RemoteCardDAV : 0;
-            for (const auto &contact : list->getFriends()) {
+            // Read in place: a copy of a list of thousands cost as much as matching it.
+            for (const auto &contact : FriendListAccess::friends(*list)) {
                 int sources = (sourceFlags & Friends) | bookSource;
                 if (contact->getStarred())
                     sources |= sourceFlags & FavoriteFriends;
@@ -276,7 +310,8 @@ void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text
 // One result per friend or address and source; sources that find the same one again add nothing.
 void MagicSearchImpl::add(std::shared_ptr<Friend> contact, std::shared_ptr<const Address> address, int source,
                           std::string phoneNumber) {
-    const std::string key = std::to_string(source) + personKey(contact, address);
+    std::string key = personKey(contact, address);
+    key.append(reinterpret_cast<const char *>(&source), sizeof source);
     if (!mResultKeys.insert(key).second)
         return;
     mResults.push_back(
@@ -285,7 +320,10 @@ void MagicSearchImpl::add(std::shared_ptr<Friend> contact, std::shared_ptr<const
 
 std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
     std::vector<std::shared_ptr<SearchResult>> kept;
+    kept.reserve(mResults.size());
     std::unordered_map<std::string, std::size_t> byPerson;
+    if (mAggregation == Aggregation::Friend)
+        byPerson.reserve(mResults.size());
     for (auto &result : mResults) {
         const auto &address = result->getAddress();
         if (!mDomain.empty() && address && text::asciiLower(address->getDomain()) != text::asciiLower(mDomain))
@@ -304,22 +342,26 @@ std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
         }
         kept.push_back(result);
     }
-    // Each key is made once: folding a name per comparison cost more than the search itself.
-    struct Keyed {
+    // Each key is made once: folding a name per comparison cost more than the search itself. The sort moves
+    // positions, not the keys.
+    struct Key {
         int rank;
         std::string name;
-        std::shared_ptr<SearchResult> result;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(kept.size());
-    for (auto &result : kept)
-        keyed.push_back({rank(*result), sortName(*result), std::move(result)});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+    std::vector<Key> keys;
+    keys.reserve(kept.size());
+    for (const auto &result : kept)
+        keys.push_back({rank(*result), sortName(*result)});
+    std::vector<std::size_t> order(kept.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t left, std::size_t right) {
+        const auto &a = keys[left];
+        const auto &b = keys[right];
         return a.rank != b.rank ? a.rank < b.rank : a.name < b.name;
     });
     std::list<std::shared_ptr<SearchResult>> sorted;
-    for (auto &entry : keyed)
-        sorted.push_back(std::move(entry.result));
+    for (const auto position : order)
+        sorted.push_back(std::move(kept[position]));
     return sorted;
 }
 

@@ -202,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Bob Builder", Local | Logs | Ldap | MagicSearch::FavoriteFriends}}},
         SearchCase{"withoutAggregationEachSourceAnswers", "bob", Local | Logs | Ldap, Agg::None,
                    {{"Bob Builder", Local}, {"Bob Builder", Logs}, {"Bob Builder", Ldap}}},
+        SearchCase{"capitalsFindAnAsciiName", "BUILDER", Local, Agg::Friend, {{"Bob Builder", Local}}},
         SearchCase{"byPhoneNumber", "+33 6", Everywhere, Agg::Friend,
                    {{"Bob Builder", Local | Logs | MagicSearch::FavoriteFriends}}},
         SearchCase{"emptyFilterListsEveryFriendByName", "", Local, Agg::Friend,

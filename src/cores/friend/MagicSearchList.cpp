@@ -12,6 +12,10 @@
 
 #include <QDebug>
 #include <QJSEngine>
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -19,6 +23,12 @@
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/magic_search.hh>
+
+namespace {
+// The rows an answer brings first: more than the first pages of the views that share a list, so that they are drawn
+// before the other rows are made.
+constexpr std::size_t FirstRows = 200;
+} // namespace
 
 QSharedPointer<MagicSearchList> MagicSearchList::create() {
     QSharedPointer<MagicSearchList> list(new MagicSearchList(), &QObject::deleteLater);
@@ -100,13 +110,35 @@ void MagicSearchList::install(const std::shared_ptr<MagicSearchModel> &model) {
         });
     connection->makeConnectToCore(
         &MagicSearchModel::searchResultsReceived,
-        [this, connection](const std::list<std::shared_ptr<parlovox::SearchResult>> &results) {
+        [this, connection, search](const std::list<std::shared_ptr<parlovox::SearchResult>> &results) {
             qInfo().noquote() << log().arg(QStringLiteral("Search result received"));
             qInfo() << "this =" << this;
             qInfo() << "Safe Connection =" << connection;
-            const auto contacts = makeContacts(results, mShowMe.load());
-            connection->invokeToCore([this, contacts]() {
-                setResults(contacts);
+            auto rows = pendingRows(results, mShowMe.load());
+            const auto first = firstShown(rows, search->getLastSearch());
+            QList<QSharedPointer<FriendCore>> shown;
+            for (std::size_t row = 0; row < rows.size(); ++row)
+                if (first[row])
+                    shown.append(rows[row].make());
+            if (static_cast<std::size_t>(shown.size()) == rows.size()) {
+                connection->invokeToCore([this, shown]() {
+                    setResults(shown);
+                    emit resultsProcessed();
+                });
+                return;
+            }
+            // The views draw their first pages from these while the other rows are made.
+            const auto answer = std::make_shared<int>();
+            connection->invokeToCore([this, shown, answer]() {
+                setResults(shown);
+                mOpenAnswer = answer;
+            });
+            QList<QSharedPointer<FriendCore>> others;
+            for (std::size_t row = 0; row < rows.size(); ++row)
+                if (!first[row])
+                    others.append(rows[row].make());
+            connection->invokeToCore([this, others, answer]() {
+                appendResults(others, answer);
                 emit resultsProcessed();
             });
         });
@@ -114,9 +146,14 @@ void MagicSearchList::install(const std::shared_ptr<MagicSearchModel> &model) {
     emit initialized();
 }
 
-QList<QSharedPointer<FriendCore>>
-MagicSearchList::makeContacts(const std::list<std::shared_ptr<parlovox::SearchResult>> &results, bool showMe) const {
-    QList<QSharedPointer<FriendCore>> contacts;
+QSharedPointer<FriendCore> MagicSearchList::PendingRow::make() {
+    return made ? made : FriendCore::createRow(contact, stored, sourceFlags);
+}
+
+std::vector<MagicSearchList::PendingRow>
+MagicSearchList::pendingRows(const std::list<std::shared_ptr<parlovox::SearchResult>> &results, bool showMe) const {
+    std::vector<PendingRow> rows;
+    rows.reserve(results.size());
     const auto ldapList = ToolModel::getLdapFriendList();
     const auto engine = CoreModel::getInstance()->getCore();
     std::shared_ptr<const parlovox::Address> me;
@@ -129,17 +166,34 @@ MagicSearchList::makeContacts(const std::list<std::shared_ptr<parlovox::SearchRe
         qWarning().noquote() << log().arg(QStringLiteral("do not show my own address in this contact list"));
         return true;
     };
+    // What the view sorts a row by, from the row once it is made.
+    const auto keyOf = [](PendingRow &row) {
+        row.known = row.made->getIsStored() || row.made->getIsLdap() || row.made->getIsCardDAV();
+        row.sortName = row.made->getSortName();
+    };
     for (const auto &result : results) {
         if (!result)
             continue;
+        PendingRow row;
+        row.sourceFlags = result->getSourceFlags();
         if (const auto contact = result->getFriend()) {
             const auto address = contact->getAddress();
             if (isMine(address))
                 continue;
+            const bool inLdapList = ldapList && contact->getFriendList() == ldapList;
             // Only a member of the LDAP list can be its entry for the address.
-            const bool stored = !(ldapList && address && contact->getFriendList() == ldapList &&
-                                  ldapList->findFriendByAddress(address) == contact);
-            contacts.append(FriendCore::createRow(contact, stored, result->getSourceFlags()));
+            row.contact = contact;
+            row.stored = !(inLdapList && address && ldapList->findFriendByAddress(address) == contact);
+            // The name a row is given, read without making the row; a friend without one gets its row at once.
+            const QString name = FriendModel::fullNameOf(contact);
+            if (name.isEmpty()) {
+                row.made = row.make();
+                keyOf(row);
+            } else {
+                constexpr int Directories = parlovox::MagicSearch::LdapServers | parlovox::MagicSearch::RemoteCardDAV;
+                row.known = row.stored || inLdapList || (row.sourceFlags & Directories) != 0;
+                row.sortName = name.toLower();
+            }
         } else if (const auto address = result->getAddress()) {
             if (isMine(address) || !engine)
                 continue;
@@ -157,7 +211,8 @@ MagicSearchList::makeContacts(const std::list<std::shared_ptr<parlovox::SearchRe
             const QString full = Utils::toQString(address->asString());
             core->setDefaultFullAddress(full);
             core->setDefaultAddress(full);
-            contacts.append(core);
+            row.made = core;
+            keyOf(row);
         } else if (const std::string number = result->getPhoneNumber(); !number.empty() && engine) {
             auto contact = engine->createFriend();
             contact->addPhoneNumber(number);
@@ -165,20 +220,78 @@ MagicSearchList::makeContacts(const std::list<std::shared_ptr<parlovox::SearchRe
             const QString text = Utils::toQString(number);
             core->setGivenName(text);
             core->appendPhoneNumber(tr("device_id"), text);
-            contacts.append(core);
+            row.made = core;
+            keyOf(row);
+        } else {
+            continue;
         }
+        rows.push_back(std::move(row));
     }
-    return contacts;
+    return rows;
+}
+
+std::vector<bool> MagicSearchList::firstShown(const std::vector<PendingRow> &rows, const QString &filter) {
+    // The order of the views (SortFilterList::lessThan), the answer's order breaking ties as their stable sort does:
+    // rows chosen by it come first in every view, whatever its filter, and the others follow them.
+    const auto before = [&](std::size_t left, std::size_t right) {
+        const auto &first = rows[left];
+        const auto &second = rows[right];
+        if (first.known != second.known)
+            return first.known;
+        if ((first.sortName == filter) != (second.sortName == filter))
+            return first.sortName == filter;
+        if (const int order = QString::compare(first.sortName, second.sortName, Qt::CaseSensitive); order != 0)
+            return order < 0;
+        return left < right;
+    };
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto count = std::min(order.size(), FirstRows);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), order.end(), before);
+    std::vector<bool> first(rows.size(), false);
+    for (std::size_t index = 0; index < count; ++index)
+        first[order[index]] = true;
+    return first;
 }
 
 void MagicSearchList::setResults(const QList<QSharedPointer<FriendCore>> &contacts) {
     for (const auto &row : std::as_const(mList))
         if (row)
             disconnect(row.get(), nullptr, this, nullptr);
+    mOpenAnswer.reset();
     qDebug().noquote() << log().arg(QStringLiteral("SetResults: %1").arg(contacts.size()));
     resetData(QList<QSharedPointer<QObject>>(contacts.begin(), contacts.end()));
     for (const auto &contact : contacts)
         connectItem(contact);
+}
+
+void MagicSearchList::appendResults(const QList<QSharedPointer<FriendCore>> &contacts,
+                                    const std::shared_ptr<int> &answer) {
+    // A search asked meanwhile, or an emptied field, closed this answer.
+    if (!answer || mOpenAnswer != answer)
+        return;
+    mOpenAnswer.reset();
+    // A contact saved after the first rows came may be among the others: it has its row already.
+    QSet<const parlovox::Friend *> present;
+    for (const auto &row : std::as_const(mList))
+        if (const auto core = static_cast<FriendCore *>(row.get()); core && core->getFriend())
+            present.insert(core->getFriend().get());
+    QList<QSharedPointer<QObject>> added;
+    added.reserve(contacts.size());
+    for (const auto &contact : contacts) {
+        if (contact->getFriend() && present.contains(contact->getFriend().get()))
+            continue;
+        added.append(contact);
+        connectItem(contact);
+    }
+    qDebug().noquote() << log().arg(QStringLiteral("AppendResults: %1").arg(added.size()));
+    if (!added.isEmpty())
+        add(added);
+}
+
+void MagicSearchList::resetData() {
+    mOpenAnswer.reset();
+    ListProxy::resetData();
 }
 
 void MagicSearchList::connectItem(const QSharedPointer<FriendCore> &contact) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <list>
 #include <memory>
+#include <vector>
 
 class CoreModel;
 class FriendCore;
@@ -18,11 +19,13 @@ class FriendGui;
 class MagicSearchModel;
 
 namespace parlovox {
+class Friend;
 class SearchResult;
-}
+} // namespace parlovox
 
 // The contacts one search found, in the engine's order, with contacts saved meanwhile appended. GUI thread; the
-// results become contacts in the SDK thread and replace the rows in one reset. Made by MagicSearchProxy only.
+// results become contacts in the SDK thread. Those the views show first replace the rows in one reset, the others
+// follow in one insertion. Made by MagicSearchProxy only.
 class MagicSearchList : public ListProxy, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(MagicSearchList)
@@ -55,6 +58,8 @@ public:
     FriendCore *contactAt(int row) const;
 
     void setResults(const QList<QSharedPointer<FriendCore>> &contacts);
+    using ListProxy::resetData;
+    void resetData() override;
     void connectItem(const QSharedPointer<FriendCore> &contact);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -76,10 +81,26 @@ private:
     using ModelConnection = SafeConnection<MagicSearchList, MagicSearchModel>;
     using CoreModelConnection = SafeConnection<MagicSearchList, CoreModel>;
 
+    // SDK thread: a result with what the views sort it by; its row is made when it is needed.
+    struct PendingRow {
+        std::shared_ptr<parlovox::Friend> contact;
+        bool stored = true;
+        int sourceFlags = 0;
+        QSharedPointer<FriendCore> made;
+        bool known = false;
+        QString sortName;
+
+        QSharedPointer<FriendCore> make();
+    };
+
     void install(const std::shared_ptr<MagicSearchModel> &model);
-    // SDK thread: the contacts of one result set.
-    QList<QSharedPointer<FriendCore>> makeContacts(const std::list<std::shared_ptr<parlovox::SearchResult>> &results,
-                                                   bool showMe) const;
+    // SDK thread: the rows of one result set, in its order.
+    std::vector<PendingRow> pendingRows(const std::list<std::shared_ptr<parlovox::SearchResult>> &results,
+                                        bool showMe) const;
+    // The rows any view shows before the others, by its order.
+    static std::vector<bool> firstShown(const std::vector<PendingRow> &rows, const QString &filter);
+    // The rest of the answer whose first rows setResults put in, unless the list was emptied or searched since.
+    void appendResults(const QList<QSharedPointer<FriendCore>> &contacts, const std::shared_ptr<int> &answer);
     void addCreatedFriend(const QSharedPointer<FriendCore> &contact);
 
     int mSourceFlags = static_cast<int>(ParlovoxEnums::MagicSearchSource::Friends) |
@@ -93,4 +114,6 @@ private:
     std::shared_ptr<MagicSearchModel> mMagicSearch;
     QSharedPointer<ModelConnection> mModelConnection;
     QSharedPointer<CoreModelConnection> mCoreModelConnection;
+    // The answer whose other rows are still to come; GUI thread.
+    std::shared_ptr<int> mOpenAnswer;
 };

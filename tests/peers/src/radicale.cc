@@ -152,7 +152,9 @@ Radicale::Answer Radicale::request(const std::string &method, const std::string 
     std::string reply;
     char buffer[4096];
     pollfd readable{fd, POLLIN, 0};
-    while (::poll(&readable, 1, 10000) > 0) {
+    // Bounded, and long enough for radicale to store a card of megabytes on a busy machine.
+    constexpr int ReplyWaitMs = 60000;
+    while (::poll(&readable, 1, ReplyWaitMs) > 0) {
         const auto n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0)
             break;
