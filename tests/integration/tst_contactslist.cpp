@@ -379,11 +379,15 @@ private slots:
         beat.start();
         heartbeat.start();
 
-        const auto bookHolds = [](std::size_t count) {
-            return inSdkThread([count]() {
+        // The test's own questions to the engine's thread wait while it parses the cards: that wait is the test's,
+        // not a hold of the program's, so the beat starts again after each.
+        const auto bookHolds = [&beat](std::size_t count) {
+            const bool holds = inSdkThread([count]() {
                 auto book = CoreModel::getInstance()->getCore()->getFriendListByName("Work book");
                 return book->getFriends().size() >= count;
             });
+            beat.restart();
+            return holds;
         };
         const auto before = inSdkThread([]() {
             return CoreModel::getInstance()->getCore()->getFriendListByName("Work book")->getFriends().size();
@@ -391,6 +395,7 @@ private slots:
         inSdkThread([]() {
             CoreModel::getInstance()->getCore()->getFriendListByName("Work book")->synchronizeFriendsFromServer();
         });
+        beat.restart();
         QTRY_VERIFY_WITH_TIMEOUT(bookHolds(before + 2), 60000);
 
         MagicSearchProxy root;
