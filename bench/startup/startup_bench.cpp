@@ -435,15 +435,18 @@ int main(int argc, char *argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
         Bench bench;
+        // Another build of the program (its libraries found through LD_LIBRARY_PATH), to set old against new.
+        const char *other = std::getenv("STARTUP_BENCH_PROGRAM");
+        const char *program = other && *other ? other : QUILBEX7_BINARY;
         bench.run(FLOOR_BINARY, bench.floorHome(), false);
-        bench.run(QUILBEX7_BINARY, bench.programHome(), true);
-        std::vector<Figures> floor, program;
+        bench.run(program, bench.programHome(), true);
+        std::vector<Figures> floor, programRuns;
         for (int run = 0; run < runs; ++run) {
             floor.push_back(bench.run(FLOOR_BINARY, bench.floorHome(), false));
-            program.push_back(bench.run(QUILBEX7_BINARY, bench.programHome(), true));
+            programRuns.push_back(bench.run(program, bench.programHome(), true));
         }
         const auto floorSummary = summarize(floor);
-        const auto programSummary = summarize(program);
+        const auto programSummary = summarize(programRuns);
         print("floor", floorSummary);
         print("program", programSummary);
         std::printf("launch %.2f x the floor (target 1.25), private memory the floor + %.1f MiB (target 25; "
