@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -59,6 +61,26 @@ int gSipPort = 0;
 bool writeAccount(const QTemporaryDir &) {
     return writeAliceProfile(*gKamailio, gSipPort, QString::fromLatin1(AlicePassword));
 }
+
+// The QML files the engine is asked for while it lives, named from the module's folder.
+class QmlFilesSeen : public QQmlAbstractUrlInterceptor {
+public:
+    explicit QmlFilesSeen(QQmlEngine *engine) : mEngine(engine) { mEngine->addUrlInterceptor(this); }
+    ~QmlFilesSeen() override { mEngine->removeUrlInterceptor(this); }
+    Q_DISABLE_COPY_MOVE(QmlFilesSeen)
+
+    QUrl intercept(const QUrl &url, DataType type) override {
+        static const QString Module = QStringLiteral("/qt/qml/Parlovox/");
+        if (type == QmlFile && url.path().startsWith(Module))
+            files << url.path().mid(Module.size());
+        return url;
+    }
+
+    QStringList files;
+
+private:
+    QQmlEngine *mEngine;
+};
 } // namespace
 
 class MainLayoutTest : public QObject {
@@ -183,6 +205,20 @@ private slots:
         QCOMPARE(tabIndex(), 1);
         QCOMPARE(shownPage(), QStringLiteral("contactPage"));
         screenshot("contacts");
+    }
+
+    // A tab's page, and the types only it uses, are loaded when the tab is first shown: the start loads only the
+    // page shown.
+    void aTabLoadsItsPageWhenFirstShown() {
+        QmlFilesSeen seen(qmlEngine(window()));
+        click(tabButton(2));
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("chatPage"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("chatPage"))->property("item").value<QObject *>(), EventTimeoutMs);
+        const QByteArray files = seen.files.join(QLatin1Char(' ')).toUtf8();
+        QVERIFY2(seen.files.contains(QStringLiteral("view/Page/Main/Chat/ChatPage.qml")), files.constData());
+        QVERIFY2(seen.files.contains(QStringLiteral("view/Control/Display/Chat/ChatMessagesListView.qml")),
+                 files.constData());
+        screenshot("conversations-first-shown");
     }
 
     // Each tab shows its page, only that one exists, and the choice is kept for the next start.
