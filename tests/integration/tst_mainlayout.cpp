@@ -288,6 +288,25 @@ private slots:
         QCOMPARE(tabbar()->property("visibleCount").toInt(), 3);
     }
 
+    // The options menu makes its entries when it first opens, shows them, and keeps them for the next time.
+    void theOptionsMenuMakesItsEntriesWhenFirstOpened() {
+        QVERIFY(!window()->findChild<QObject *>(QStringLiteral("helpButton")));
+        auto menu = find(QStringLiteral("settingsMenuButton"));
+        click(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("helpButton")), EventTimeoutMs);
+        for (const auto name : {"accountButton", "dndButton", "settingsButton", "helpButton", "quitButton"})
+            QVERIFY2(find(QLatin1String(name))->height() > 0, name);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        screenshot("options-menu");
+        auto entry = find(QStringLiteral("helpButton"));
+        click(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("checked").toBool(), EventTimeoutMs);
+        click(menu);
+        QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("helpButton")), entry, EventTimeoutMs);
+        click(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("checked").toBool(), EventTimeoutMs);
+    }
+
     // The help page lies over the tabs, which mark none while it is open and come back as they were.
     void helpLiesOverThePagesAndGoesBack() {
         click(find(QStringLiteral("settingsMenuButton")));
