@@ -4,7 +4,7 @@
 // - memory 10 s after the start: private (what the process does not share with others: Private_Clean and
 //   Private_Dirty of smaps_rollup, the figure the target is set on), resident beside it, and apart the shader
 //   programs' share of the private memory (Mesa's software renderer keeps their compiled code in anonymous
-//   executable mappings of the process, where a GPU would hold it);
+//   executable mappings of the process, where a GPU would hold it), and the private memory by kind of mapping;
 // - threads 10 s after the start, by name;
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
@@ -188,7 +188,7 @@ struct Figures {
     double launchMs = 0;
     long residentKiB = 0;
     long privateKiB = 0;
-    long shaderKiB = 0;
+    std::map<std::string, long> privateKiBByKind;
     int threads = 0;
     std::string threadNames;
     double exitMs = 0;
@@ -214,24 +214,48 @@ long privateKiB(pid_t pid) {
     return total;
 }
 
-// Private memory of the anonymous executable mappings: the compiled code of the software renderer's shaders.
-long shaderKiB(pid_t pid) {
+// The kinds of mapping the private memory is told apart by, in the order printed.
+const std::vector<std::string> &memoryKinds() {
+    static const std::vector<std::string> kinds = {"shaders",   "anonymous",    "heap", "script heap",
+                                                   "own files", "system files", "other"};
+    return kinds;
+}
+
+// The kind of a mapping, from its heading's permissions and path. Mesa's software renderer keeps the compiled
+// code of the shaders in anonymous executable mappings; the QML engine keeps its heaps in named memfd files; the
+// process's own files are those outside the system's folders (the program's binaries, its databases).
+std::string memoryKind(const std::string &permissions, const std::string &path) {
+    if (path.empty())
+        return permissions.size() > 2 && permissions[2] == 'x' ? "shaders" : "anonymous";
+    if (path == "[heap]")
+        return "heap";
+    if (path.rfind("/memfd:JS", 0) == 0)
+        return "script heap";
+    if (path.rfind("/usr/", 0) == 0)
+        return "system files";
+    if (path.front() == '/' && path.rfind("/memfd:", 0) != 0 && path.rfind("/SYSV", 0) != 0)
+        return "own files";
+    return "other";
+}
+
+// Private memory by kind of mapping.
+std::map<std::string, long> privateKiBByKind(pid_t pid) {
     std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
-    std::string line;
-    long total = 0;
-    bool jit = false;
+    std::map<std::string, long> kinds;
+    std::string line, kind;
     while (std::getline(smaps, line)) {
-        std::istringstream fields(line);
-        std::string range, permissions, offset, device, inode, path;
         if (line.find(':') > line.find(' ')) {
             // A mapping's heading: "start-end perms offset dev inode [path]".
-            fields >> range >> permissions >> offset >> device >> inode >> path;
-            jit = permissions.size() > 2 && permissions[2] == 'x' && inode == "0" && path.empty();
-        } else if (jit && (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)) {
-            total += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+            std::istringstream fields(line);
+            std::string range, permissions, offset, device, inode, path;
+            fields >> range >> permissions >> offset >> device >> inode;
+            std::getline(fields >> std::ws, path);
+            kind = memoryKind(permissions, path);
+        } else if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0) {
+            kinds[kind] += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
         }
     }
-    return total;
+    return kinds;
 }
 
 // "name ×count" for each thread name, digits folded: "llvmpipe-# ×15, QDBusConnection ×1".
@@ -302,7 +326,7 @@ public:
         std::this_thread::sleep_until(started + 10s);
         figures.residentKiB = statusField(pid, "VmRSS");
         figures.privateKiB = privateKiB(pid);
-        figures.shaderKiB = shaderKiB(pid);
+        figures.privateKiBByKind = privateKiBByKind(pid);
         figures.threads = static_cast<int>(statusField(pid, "Threads"));
         figures.threadNames = threadNames(pid);
         const auto terminated = Clock::now();
@@ -391,13 +415,15 @@ template <typename T> T median(std::vector<T> values) {
 
 struct Summary {
     double launchMs, fastestMs, slowestMs, residentMiB, privateMiB, shaderMiB, exitMs;
+    std::map<std::string, double> privateMiBByKind;
     int threads;
     std::string threadNames;
     bool unregistered;
 };
 
 Summary summarize(const std::vector<Figures> &runs) {
-    std::vector<double> launch, exit, resident, privateMemory, shaders;
+    std::vector<double> launch, exit, resident, privateMemory;
+    std::map<std::string, std::vector<double>> kinds;
     std::vector<int> threads;
     bool unregistered = true;
     for (const auto &figures : runs) {
@@ -405,17 +431,25 @@ Summary summarize(const std::vector<Figures> &runs) {
         exit.push_back(figures.exitMs);
         resident.push_back(static_cast<double>(figures.residentKiB) / 1024.0);
         privateMemory.push_back(static_cast<double>(figures.privateKiB) / 1024.0);
-        shaders.push_back(static_cast<double>(figures.shaderKiB) / 1024.0);
+        for (const auto &kind : memoryKinds()) {
+            const auto found = figures.privateKiBByKind.find(kind);
+            kinds[kind].push_back(
+                found == figures.privateKiBByKind.end() ? 0.0 : static_cast<double>(found->second) / 1024.0);
+        }
         threads.push_back(figures.threads);
         unregistered = unregistered && figures.unregistered;
     }
+    std::map<std::string, double> privateByKind;
+    for (const auto &[kind, values] : kinds)
+        privateByKind[kind] = median(values);
     return {median(launch),
             *std::min_element(launch.begin(), launch.end()),
             *std::max_element(launch.begin(), launch.end()),
             median(resident),
             median(privateMemory),
-            median(shaders),
+            privateByKind["shaders"],
             median(exit),
+            privateByKind,
             median(threads),
             runs.back().threadNames,
             unregistered};
@@ -428,6 +462,11 @@ void print(const char *kind, const Summary &summary) {
                 summary.residentMiB, summary.threads, summary.exitMs,
                 summary.unregistered ? "" : "  (the account was still registered after the exit)");
     std::printf("%-8s threads: %s\n", kind, summary.threadNames.c_str());
+    std::printf("%-8s private by kind:", kind);
+    for (const auto &memoryKind : memoryKinds())
+        std::printf("%s %s %.1f MiB", memoryKind == memoryKinds().front() ? "" : ",", memoryKind.c_str(),
+                    summary.privateMiBByKind.at(memoryKind));
+    std::printf("\n");
 }
 } // namespace
 
@@ -435,15 +474,18 @@ int main(int argc, char *argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
         Bench bench;
+        // Another build of the program (its libraries found through LD_LIBRARY_PATH), to set old against new.
+        const char *other = std::getenv("STARTUP_BENCH_PROGRAM");
+        const char *program = other && *other ? other : QUILBEX7_BINARY;
         bench.run(FLOOR_BINARY, bench.floorHome(), false);
-        bench.run(QUILBEX7_BINARY, bench.programHome(), true);
-        std::vector<Figures> floor, program;
+        bench.run(program, bench.programHome(), true);
+        std::vector<Figures> floor, programRuns;
         for (int run = 0; run < runs; ++run) {
             floor.push_back(bench.run(FLOOR_BINARY, bench.floorHome(), false));
-            program.push_back(bench.run(QUILBEX7_BINARY, bench.programHome(), true));
+            programRuns.push_back(bench.run(program, bench.programHome(), true));
         }
         const auto floorSummary = summarize(floor);
-        const auto programSummary = summarize(program);
+        const auto programSummary = summarize(programRuns);
         print("floor", floorSummary);
         print("program", programSummary);
         std::printf("launch %.2f x the floor (target 1.25), private memory the floor + %.1f MiB (target 25; "

@@ -5,16 +5,19 @@
 #include <QFileInfo>
 
 namespace {
-// File-selector variants repeat a file of the main tree; Qt's own modules are not ours to translate.
+// File-selector variants repeat a file of the main tree.
 constexpr const char *SelectorFolders[] = {"+linux", "+mac", "+windows", "+custom", "+5.9"};
+// Where the interface's QML lies in the resources. Only this folder is walked: each entry the walk meets reads its
+// resource's header, and the whole tree holds thousands of emoji pictures, whose pages would all be read in.
+constexpr auto QmlRoot = ":/qt/qml/Parlovox";
 } // namespace
 
-// The resources do not change while the program runs: the walk, milliseconds long on the way to the first
-// window, is made once for all the translators.
+// The resources do not change while the program runs: the walk, on the way to the first window, is made once for
+// all the translators.
 DefaultTranslatorCore::DefaultTranslatorCore(QObject *parent) : QTranslator(parent), mContexts(resourceContexts()) {}
 
 const QSet<QString> &DefaultTranslatorCore::resourceContexts() {
-    static const QSet<QString> contexts = collectContexts(QStringLiteral(":"));
+    static const QSet<QString> contexts = collectContexts(QString::fromLatin1(QmlRoot));
     return contexts;
 }
 
@@ -26,7 +29,7 @@ QSet<QString> DefaultTranslatorCore::collectContexts(const QString &root) {
         if (info.suffix() != QLatin1String("qml"))
             continue;
         const QString folder = info.absolutePath();
-        bool skipped = folder.startsWith(QLatin1String(":/QtQuick"));
+        bool skipped = false;
         for (const char *selector : SelectorFolders)
             skipped = skipped || folder.contains(QLatin1String(selector));
         if (!skipped)

@@ -13,9 +13,9 @@ public:
     QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
                       int n = -1) const override;
 
-    // The contexts worth a report: the base names of the QML files of the resources.
+    // The contexts worth a report: the base names of the interface's QML files in the resources.
     const QSet<QString> &getContexts() const;
-    // The base names of the QML files below root, leaving out file-selector variants and Qt's own modules.
+    // The base names of the QML files below root, leaving out file-selector variants.
     static QSet<QString> collectContexts(const QString &root);
 
 private:

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -59,6 +61,26 @@ int gSipPort = 0;
 bool writeAccount(const QTemporaryDir &) {
     return writeAliceProfile(*gKamailio, gSipPort, QString::fromLatin1(AlicePassword));
 }
+
+// The QML files the engine is asked for while it lives, named from the module's folder.
+class QmlFilesSeen : public QQmlAbstractUrlInterceptor {
+public:
+    explicit QmlFilesSeen(QQmlEngine *engine) : mEngine(engine) { mEngine->addUrlInterceptor(this); }
+    ~QmlFilesSeen() override { mEngine->removeUrlInterceptor(this); }
+    Q_DISABLE_COPY_MOVE(QmlFilesSeen)
+
+    QUrl intercept(const QUrl &url, DataType type) override {
+        static const QString Module = QStringLiteral("/qt/qml/Parlovox/");
+        if (type == QmlFile && url.path().startsWith(Module))
+            files << url.path().mid(Module.size());
+        return url;
+    }
+
+    QStringList files;
+
+private:
+    QQmlEngine *mEngine;
+};
 } // namespace
 
 class MainLayoutTest : public QObject {
@@ -185,6 +207,20 @@ private slots:
         screenshot("contacts");
     }
 
+    // A tab's page, and the types only it uses, are loaded when the tab is first shown: the start loads only the
+    // page shown.
+    void aTabLoadsItsPageWhenFirstShown() {
+        QmlFilesSeen seen(qmlEngine(window()));
+        click(tabButton(2));
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("chatPage"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("chatPage"))->property("item").value<QObject *>(), EventTimeoutMs);
+        const QByteArray files = seen.files.join(QLatin1Char(' ')).toUtf8();
+        QVERIFY2(seen.files.contains(QStringLiteral("view/Page/Main/Chat/ChatPage.qml")), files.constData());
+        QVERIFY2(seen.files.contains(QStringLiteral("view/Control/Display/Chat/ChatMessagesListView.qml")),
+                 files.constData());
+        screenshot("conversations-first-shown");
+    }
+
     // Each tab shows its page, only that one exists, and the choice is kept for the next start.
     void eachTabShowsItsPage_data() {
         QTest::addColumn<int>("tab");
@@ -250,6 +286,25 @@ private slots:
         QVERIFY(tabButton(3));
         QVERIFY(!tabButton(3)->isVisible());
         QCOMPARE(tabbar()->property("visibleCount").toInt(), 3);
+    }
+
+    // The options menu makes its entries when it first opens, shows them, and keeps them for the next time.
+    void theOptionsMenuMakesItsEntriesWhenFirstOpened() {
+        QVERIFY(!window()->findChild<QObject *>(QStringLiteral("helpButton")));
+        auto menu = find(QStringLiteral("settingsMenuButton"));
+        click(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("helpButton")), EventTimeoutMs);
+        for (const auto name : {"accountButton", "dndButton", "settingsButton", "helpButton", "quitButton"})
+            QVERIFY2(find(QLatin1String(name))->height() > 0, name);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        screenshot("options-menu");
+        auto entry = find(QStringLiteral("helpButton"));
+        click(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("checked").toBool(), EventTimeoutMs);
+        click(menu);
+        QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("helpButton")), entry, EventTimeoutMs);
+        click(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("checked").toBool(), EventTimeoutMs);
     }
 
     // The help page lies over the tabs, which mark none while it is open and come back as they were.

@@ -169,6 +169,18 @@ TestCase {
         compare(button.getPreviousItem(0).objectName, "inside");
     }
 
+    // A panel whose entries a loader makes when it first opens: the loaded scope is walked as the panel itself.
+    function test_aLoadedFocusScopeIsWalkedThroughItsFirstChild() {
+        const button = createTemporaryObject(sizedPanelButton, testCase, {"x": 100, "y": 50});
+        const loader = Qt.createQmlObject('import QtQuick; import QtQuick.Layouts; import Parlovox; Loader { sourceComponent: Component { FocusScope { implicitWidth: entries.implicitWidth; implicitHeight: entries.implicitHeight; ColumnLayout { id: entries; anchors.fill: parent; Button { objectName: "inside"; text: "In" } Button { objectName: "next"; text: "Next" } } } } }', testCase);
+        button.popup.contentItem = loader;
+        button.open();
+        tryCompare(button.popup, "opened", true);
+        compare(button.getNextItem(-1).objectName, "inside");
+        compare(button.getNextItem(0).objectName, "next");
+        compare(button.getPreviousItem(0).objectName, "next");
+    }
+
     function test_keys_data() {
         return [{
                 "tag": "Down", "key": Qt.Key_Down, "expected": "first"

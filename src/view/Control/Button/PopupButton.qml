@@ -36,9 +36,9 @@ Button {
     // The scope a page may wrap its entries in is never a stop itself: its first child is walked; so is the item of a
     // loader that makes the entries only while the panel shows.
     function _walkContainer() {
-        const content = popup.contentItem;
+        let content = popup.contentItem;
         if (content && content instanceof Loader)
-            return content.item;
+            content = content.item;
         if (content && content instanceof FocusScope)
             return content.children.length > 0 ? content.children[0] : null;
         return content;

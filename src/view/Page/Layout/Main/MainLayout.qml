@@ -302,81 +302,89 @@ Item {
                                 children[currentIndex].forceActiveFocus();
                         }
 
+                        // Each tab's page loads its types when the tab is first shown, not with the layout.
                         Loader {
+                            id: callPageLoader
+
                             objectName: "callPage"
                             active: mainStackLayout.currentIndex === 0
-                            sourceComponent: CallPage {
-                                id: callPage
+                            source: "qrc:/qt/qml/Parlovox/view/Page/Main/Call/CallPage.qml"
+                            // The search bar's dial-pad button opens this page's pad.
+                            onLoaded: topRow.magicSearchBar.numericPadPopup = item.numericPadPopup
 
-                                onCreateContactRequested: (name, address) => mainItem.createContact(name, address)
-                                onGoToCallForwardSettings: mainItem.openContextualMenuComponent(mainItem.createSettingsPage(1))
-                                // The search bar's dial-pad button opens this page's pad.
-                                Component.onCompleted: topRow.magicSearchBar.numericPadPopup = callPage.numericPadPopup
-                                Connections {
-                                    target: mainItem
-                                    function onOpenNewCallRequest() {
-                                        callPage.goToNewCall();
-                                    }
-                                    function onCallCreated() {
-                                        callPage.goToCallHistory();
-                                    }
-                                    function onOpenCallHistory() {
-                                        callPage.goToCallHistory();
-                                    }
-                                    function onOpenNumPadRequest() {
-                                        callPage.openNumPadRequest();
-                                    }
+                            Connections {
+                                target: callPageLoader.item
+                                function onCreateContactRequested(name, address) {
+                                    mainItem.createContact(name, address);
+                                }
+                                function onGoToCallForwardSettings() {
+                                    mainItem.openContextualMenuComponent(mainItem.createSettingsPage(1));
+                                }
+                            }
+                            Connections {
+                                target: callPageLoader.item ? mainItem : null
+                                function onOpenNewCallRequest() {
+                                    callPageLoader.item.goToNewCall();
+                                }
+                                function onCallCreated() {
+                                    callPageLoader.item.goToCallHistory();
+                                }
+                                function onOpenCallHistory() {
+                                    callPageLoader.item.goToCallHistory();
+                                }
+                                function onOpenNumPadRequest() {
+                                    callPageLoader.item.openNumPadRequest();
                                 }
                             }
                         }
                         Loader {
+                            id: contactPageLoader
+
                             objectName: "contactPage"
                             active: mainStackLayout.currentIndex === 1
-                            sourceComponent: ContactPage {
-                                id: contactPage
+                            source: "qrc:/qt/qml/Parlovox/view/Page/Main/Contact/ContactPage.qml"
 
-                                Connections {
-                                    target: mainItem
-                                    function onDisplayContactRequested(contactAddress) {
-                                        contactPage.initialFriendToDisplay = contactAddress;
-                                    }
-                                    // Once the page just made for it is laid out: an editor pushed while the
-                                    // page is being made keeps the sizes its frame had then.
-                                    function onCreateContactRequested(name, address) {
-                                        Qt.callLater(contactPage.createContact, name, address);
-                                    }
+                            Connections {
+                                target: contactPageLoader.item ? mainItem : null
+                                function onDisplayContactRequested(contactAddress) {
+                                    contactPageLoader.item.initialFriendToDisplay = contactAddress;
+                                }
+                                // Once the page just made for it is laid out: an editor pushed while the
+                                // page is being made keeps the sizes its frame had then.
+                                function onCreateContactRequested(name, address) {
+                                    Qt.callLater(contactPageLoader.item.createContact, name, address);
                                 }
                             }
                         }
                         Loader {
+                            id: chatPageLoader
+
                             objectName: "chatPage"
                             active: mainStackLayout.currentIndex === 2
-                            sourceComponent: ChatPage {
-                                id: chatPage
+                            source: "qrc:/qt/qml/Parlovox/view/Page/Main/Chat/ChatPage.qml"
 
-                                Connections {
-                                    target: mainItem
-                                    function onDisplayChatRequested(contactAddress) {
-                                        chatPage.remoteAddress = "";
-                                        chatPage.remoteAddress = contactAddress;
-                                    }
-                                    function onOpenChatRequested(chat) {
-                                        chatPage.openChatRequested(chat);
-                                    }
+                            Connections {
+                                target: chatPageLoader.item ? mainItem : null
+                                function onDisplayChatRequested(contactAddress) {
+                                    chatPageLoader.item.remoteAddress = "";
+                                    chatPageLoader.item.remoteAddress = contactAddress;
+                                }
+                                function onOpenChatRequested(chat) {
+                                    chatPageLoader.item.openChatRequested(chat);
                                 }
                             }
                         }
                         Loader {
+                            id: meetingPageLoader
+
                             objectName: "meetingPage"
                             active: mainStackLayout.currentIndex === 3
-                            sourceComponent: MeetingPage {
-                                id: meetingPage
+                            source: "qrc:/qt/qml/Parlovox/view/Page/Main/Meeting/MeetingPage.qml"
 
-                                Connections {
-                                    target: mainItem
-                                    function onScheduleMeetingRequested(subject, addresses) {
-                                        meetingPage.createPreFilledMeeting(subject, addresses);
-                                    }
+                            Connections {
+                                target: meetingPageLoader.item ? mainItem : null
+                                function onScheduleMeetingRequested(subject, addresses) {
+                                    meetingPageLoader.item.createPreFilledMeeting(subject, addresses);
                                 }
                             }
                         }

@@ -264,112 +264,128 @@ RowLayout {
             popup.width: Utils.getSizeWithScreenRatio(271)
             popup.padding: Utils.getSizeWithScreenRatio(14)
             popUpTitle: qsTr("application_options_accessible_name")
-            popup.contentItem: FocusScope {
-                id: popupFocus
+            // The menu's entries are made when it first opens, and kept.
+            popup.contentItem: Loader {
+                id: settingsMenuLoader
 
-                implicitWidth: settingsButtons.implicitWidth
-                implicitHeight: settingsButtons.implicitHeight
-                Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Left || event.key === Qt.Key_Escape) {
-                        settingsMenuButton.popup.close();
-                        event.accepted = true;
+                active: false
+                sourceComponent: Component {
+                    FocusScope {
+                        id: popupFocus
+
+                        implicitWidth: settingsButtons.implicitWidth
+                        implicitHeight: settingsButtons.implicitHeight
+                        Keys.onPressed: event => {
+                            if (event.key === Qt.Key_Left || event.key === Qt.Key_Escape) {
+                                settingsMenuButton.popup.close();
+                                event.accepted = true;
+                            }
+                        }
+
+                        ColumnLayout {
+                            id: settingsButtons
+
+                            anchors.fill: parent
+                            spacing: Utils.getSizeWithScreenRatio(16)
+
+                            IconLabelButton {
+                                objectName: "accountButton"
+                                Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(0), Qt.BacktabFocusReason)
+                                Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(0), Qt.TabFocusReason)
+                                Layout.fillWidth: true
+                                visible: !SettingsCpp.hideAccountSettings
+                                icon.source: AppIcons.manageProfile
+                                icon.width: Utils.getSizeWithScreenRatio(32)
+                                icon.height: Utils.getSizeWithScreenRatio(32)
+                                text: qsTr("drawer_menu_manage_account")
+                                onClicked: mainItem.layout.openAccountSettings(mainItem.accountProxy.defaultAccount ? mainItem.accountProxy.defaultAccount : mainItem.accountProxy.firstAccount())
+                            }
+                            IconLabelButton {
+                                objectName: "dndButton"
+                                Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(1), Qt.BacktabFocusReason)
+                                Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(1), Qt.TabFocusReason)
+                                Layout.fillWidth: true
+                                icon.source: AppIcons.bellDnd
+                                icon.width: Utils.getSizeWithScreenRatio(32)
+                                icon.height: Utils.getSizeWithScreenRatio(32)
+                                text: SettingsCpp.dnd ? qsTr("contact_presence_status_disable_do_not_disturb") : qsTr("contact_presence_status_enable_do_not_disturb")
+                                onClicked: {
+                                    settingsMenuButton.popup.close();
+                                    SettingsCpp.dnd = !SettingsCpp.dnd;
+                                }
+                            }
+                            IconLabelButton {
+                                objectName: "settingsButton"
+                                Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(2), Qt.BacktabFocusReason)
+                                Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(2), Qt.TabFocusReason)
+                                Layout.fillWidth: true
+                                visible: !SettingsCpp.hideSettings
+                                icon.source: AppIcons.settings
+                                icon.width: Utils.getSizeWithScreenRatio(32)
+                                icon.height: Utils.getSizeWithScreenRatio(32)
+                                text: qsTr("settings_title")
+                                onClicked: mainItem.layout.openContextualMenuComponent(mainItem.layout.createSettingsPage())
+                            }
+                            IconLabelButton {
+                                objectName: "helpButton"
+                                Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(3), Qt.BacktabFocusReason)
+                                Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(3), Qt.TabFocusReason)
+                                Layout.fillWidth: true
+                                icon.source: AppIcons.question
+                                icon.width: Utils.getSizeWithScreenRatio(32)
+                                icon.height: Utils.getSizeWithScreenRatio(32)
+                                text: qsTr("help_title")
+                                onClicked: mainItem.layout.openContextualMenuComponent(mainItem.layout.createHelpPage())
+                            }
+                            IconLabelButton {
+                                objectName: "quitButton"
+                                Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(4), Qt.BacktabFocusReason)
+                                Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(4), Qt.TabFocusReason)
+                                Layout.fillWidth: true
+                                icon.source: AppIcons.power
+                                icon.width: Utils.getSizeWithScreenRatio(32)
+                                icon.height: Utils.getSizeWithScreenRatio(32)
+                                text: qsTr("help_quit_title")
+                                onClicked: {
+                                    settingsMenuButton.popup.close();
+                                    UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("quit_app_question").arg(applicationName), "", function (result) {
+                                        if (result) {
+                                            console.info("Exiting App from Top Menu");
+                                            Qt.quit();
+                                        }
+                                    });
+                                }
+                            }
+                            Rectangle {
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
+                                visible: addAccountButton.visible
+                                color: DefaultStyle.main2_400
+                            }
+                            IconLabelButton {
+                                id: addAccountButton
+
+                                objectName: "addAccountButton"
+                                Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(6), Qt.BacktabFocusReason)
+                                Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(6), Qt.TabFocusReason)
+                                Layout.fillWidth: true
+                                visible: SettingsCpp.maxAccount === 0 || SettingsCpp.maxAccount > mainItem.accountProxy.count
+                                icon.source: AppIcons.plusCircle
+                                icon.width: Utils.getSizeWithScreenRatio(32)
+                                icon.height: Utils.getSizeWithScreenRatio(32)
+                                text: qsTr("drawer_menu_add_account")
+                                onClicked: mainItem.layout.addAccountRequest()
+                            }
+                        }
                     }
                 }
+            }
 
-                ColumnLayout {
-                    id: settingsButtons
+            Connections {
+                target: settingsMenuButton.popup
 
-                    anchors.fill: parent
-                    spacing: Utils.getSizeWithScreenRatio(16)
-
-                    IconLabelButton {
-                        objectName: "accountButton"
-                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(0), Qt.BacktabFocusReason)
-                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(0), Qt.TabFocusReason)
-                        Layout.fillWidth: true
-                        visible: !SettingsCpp.hideAccountSettings
-                        icon.source: AppIcons.manageProfile
-                        icon.width: Utils.getSizeWithScreenRatio(32)
-                        icon.height: Utils.getSizeWithScreenRatio(32)
-                        text: qsTr("drawer_menu_manage_account")
-                        onClicked: mainItem.layout.openAccountSettings(mainItem.accountProxy.defaultAccount ? mainItem.accountProxy.defaultAccount : mainItem.accountProxy.firstAccount())
-                    }
-                    IconLabelButton {
-                        objectName: "dndButton"
-                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(1), Qt.BacktabFocusReason)
-                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(1), Qt.TabFocusReason)
-                        Layout.fillWidth: true
-                        icon.source: AppIcons.bellDnd
-                        icon.width: Utils.getSizeWithScreenRatio(32)
-                        icon.height: Utils.getSizeWithScreenRatio(32)
-                        text: SettingsCpp.dnd ? qsTr("contact_presence_status_disable_do_not_disturb") : qsTr("contact_presence_status_enable_do_not_disturb")
-                        onClicked: {
-                            settingsMenuButton.popup.close();
-                            SettingsCpp.dnd = !SettingsCpp.dnd;
-                        }
-                    }
-                    IconLabelButton {
-                        objectName: "settingsButton"
-                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(2), Qt.BacktabFocusReason)
-                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(2), Qt.TabFocusReason)
-                        Layout.fillWidth: true
-                        visible: !SettingsCpp.hideSettings
-                        icon.source: AppIcons.settings
-                        icon.width: Utils.getSizeWithScreenRatio(32)
-                        icon.height: Utils.getSizeWithScreenRatio(32)
-                        text: qsTr("settings_title")
-                        onClicked: mainItem.layout.openContextualMenuComponent(mainItem.layout.createSettingsPage())
-                    }
-                    IconLabelButton {
-                        objectName: "helpButton"
-                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(3), Qt.BacktabFocusReason)
-                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(3), Qt.TabFocusReason)
-                        Layout.fillWidth: true
-                        icon.source: AppIcons.question
-                        icon.width: Utils.getSizeWithScreenRatio(32)
-                        icon.height: Utils.getSizeWithScreenRatio(32)
-                        text: qsTr("help_title")
-                        onClicked: mainItem.layout.openContextualMenuComponent(mainItem.layout.createHelpPage())
-                    }
-                    IconLabelButton {
-                        objectName: "quitButton"
-                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(4), Qt.BacktabFocusReason)
-                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(4), Qt.TabFocusReason)
-                        Layout.fillWidth: true
-                        icon.source: AppIcons.power
-                        icon.width: Utils.getSizeWithScreenRatio(32)
-                        icon.height: Utils.getSizeWithScreenRatio(32)
-                        text: qsTr("help_quit_title")
-                        onClicked: {
-                            settingsMenuButton.popup.close();
-                            UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("quit_app_question").arg(applicationName), "", function (result) {
-                                if (result) {
-                                    console.info("Exiting App from Top Menu");
-                                    Qt.quit();
-                                }
-                            });
-                        }
-                    }
-                    Rectangle {
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
-                        visible: addAccountButton.visible
-                        color: DefaultStyle.main2_400
-                    }
-                    IconLabelButton {
-                        id: addAccountButton
-
-                        objectName: "addAccountButton"
-                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(6), Qt.BacktabFocusReason)
-                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(6), Qt.TabFocusReason)
-                        Layout.fillWidth: true
-                        visible: SettingsCpp.maxAccount === 0 || SettingsCpp.maxAccount > mainItem.accountProxy.count
-                        icon.source: AppIcons.plusCircle
-                        icon.width: Utils.getSizeWithScreenRatio(32)
-                        icon.height: Utils.getSizeWithScreenRatio(32)
-                        text: qsTr("drawer_menu_add_account")
-                        onClicked: mainItem.layout.addAccountRequest()
-                    }
+                function onAboutToShow() {
+                    settingsMenuLoader.active = true;
                 }
             }
 
