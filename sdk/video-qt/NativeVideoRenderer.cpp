@@ -3,6 +3,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
+#include <QRegion>
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -38,18 +39,29 @@ void NativeVideoRenderer::takePicture(void *self, const nf_picture *picture) {
 }
 
 void NativeVideoRenderer::render() {
-    nf_frame_slot_take(mSlot, &mSerial, &NativeVideoRenderer::takePicture, this);
     auto *target = framebufferObject();
+    // Qt Quick keeps the framebuffer's content between frames: it is drawn again only for a new picture or a new
+    // framebuffer, so a frame of the window whose stream has nothing new costs no pass over the tile.
+    const bool newPicture = nf_frame_slot_take(mSlot, &mSerial, &NativeVideoRenderer::takePicture, this) == 1;
+    if (!newPicture && target == mDrawnTarget && target->size() == mDrawnSize)
+        return;
+    mDrawnTarget = target;
+    mDrawnSize = target->size();
     QOpenGLPaintDevice device(target->size());
     QPainter painter(&device);
-    painter.fillRect(QRect(QPoint(), target->size()), Qt::black);
-    if (!mPicture.isNull()) {
-        const QSize fitted = mPicture.size().scaled(target->size(), Qt::KeepAspectRatio);
-        const QRect area(QPoint((target->width() - fitted.width()) / 2, (target->height() - fitted.height()) / 2),
-                         fitted);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(area, mPicture);
+    const QRect whole(QPoint(), target->size());
+    if (mPicture.isNull()) {
+        painter.fillRect(whole, Qt::black);
+        return;
     }
+    const QSize fitted = mPicture.size().scaled(target->size(), Qt::KeepAspectRatio);
+    const QRect area(QPoint((target->width() - fitted.width()) / 2, (target->height() - fitted.height()) / 2), fitted);
+    // Black only around the picture: the picture covers the rest.
+    const QRegion around = QRegion(whole).subtracted(area);
+    for (const QRect &band : around)
+        painter.fillRect(band, Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(area, mPicture);
 }
 
 } // namespace parlovox::videoqt

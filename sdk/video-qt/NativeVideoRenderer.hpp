@@ -30,6 +30,9 @@ private:
     unsigned long long mSerial = 0;
     QImage mPicture;
     SwsContext *mConverter = nullptr;
+    // The framebuffer the newest picture was last drawn into, and its size then.
+    const QOpenGLFramebufferObject *mDrawnTarget = nullptr;
+    QSize mDrawnSize;
 };
 
 } // namespace parlovox::videoqt
