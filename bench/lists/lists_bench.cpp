@@ -4,7 +4,7 @@
 
 #include "LimitProxy.hpp"
 #include "ListProxy.hpp"
-#include "SortFilterProxy.hpp"
+#include "RankProxy.hpp"
 
 #include <QRandomGenerator>
 
@@ -16,11 +16,10 @@ constexpr int Page = 20;
 constexpr double FrameMs = 16.0;
 
 // Rows whose name contains the filter text in any case, sorted by name ignoring case.
-class NameFilter : public SortFilterProxy {
+class NameFilter : public RankProxy {
 public:
-    NameFilter(QAbstractItemModel *list, Qt::SortOrder order) : SortFilterProxy(list) {
+    NameFilter(QAbstractItemModel *list, Qt::SortOrder order) : RankProxy(list) {
         setSortCaseSensitivity(Qt::CaseInsensitive);
-        setSortByKey(true);
         sort(0, order);
     }
 
