@@ -180,7 +180,7 @@ private slots:
                                           << "changed 0-0"
                                           << "a 8,a 6,d 4";
         QTest::newRow("edited, moved") << "edit 1 e 2"
-                                       << "layout;changed 2-2"
+                                       << "moved 0-0 to 3;changed 2-2"
                                        << "a 6,d 4,e 2";
         QTest::newRow("edited, filtered out") << "edit 3 a 5"
                                               << "removed 1-1"
@@ -211,6 +211,11 @@ private slots:
                 [&](const QModelIndex &, int first, int last) { range("removed", first, last); });
         connect(&proxy, &QAbstractItemModel::dataChanged, this,
                 [&](const QModelIndex &from, const QModelIndex &to) { range("changed", from.row(), to.row()); });
+        connect(&proxy, &QAbstractItemModel::rowsMoved, this,
+                [&](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                    range("moved", first, last);
+                    log.last() += QStringLiteral(" to %1").arg(to);
+                });
         connect(&proxy, &QAbstractItemModel::layoutChanged, this, [&]() { log << "layout"; });
         connect(&proxy, &QAbstractItemModel::modelReset, this, [&]() { log << "reset"; });
 
@@ -242,10 +247,12 @@ private slots:
         QRandomGenerator random(seed);
         int made = 0;
         // Few first words, some apart only when case counts: many ties. Each row has a number of its own.
-        const auto item = [&]() {
+        const auto name = [&]() {
             static const char *const words[] = {"a", "A", "b", "B", "c", "dd", "Dd", "é"};
-            auto *row = new QStandardItem(
-                QStringLiteral("%1 %2").arg(QString::fromUtf8(words[random.bounded(8)])).arg(random.bounded(100)));
+            return QStringLiteral("%1 %2").arg(QString::fromUtf8(words[random.bounded(8)])).arg(random.bounded(100));
+        };
+        const auto item = [&]() {
+            auto *row = new QStandardItem(name());
             row->setData(made++, Identity);
             return row;
         };
@@ -291,7 +298,7 @@ private slots:
             case 3:
                 done = "edit one";
                 if (rows > 0)
-                    list.setData(list.index(random.bounded(rows), 0), item()->text());
+                    list.setData(list.index(random.bounded(rows), 0), name());
                 break;
             case 4: {
                 // A list that tells of many rows changed at once.
@@ -303,7 +310,7 @@ private slots:
                 {
                     const QSignalBlocker quiet(list);
                     for (int row = first; row < first + count; ++row)
-                        list.setData(list.index(row, 0), item()->text());
+                        list.setData(list.index(row, 0), name());
                 }
                 emit list.dataChanged(list.index(first, 0), list.index(first + count - 1, 0));
                 break;
@@ -346,7 +353,8 @@ private slots:
                 }
                 break;
             }
-            const auto context = qPrintable(QStringLiteral("step %1, %2").arg(step).arg(done));
+            const QByteArray stepText = QStringLiteral("step %1, %2").arg(step).arg(done).toUtf8();
+            const char *context = stepText.constData();
 
             ComparedFilter compared(proxy);
             QVERIFY2(rowsOf(proxy) == rowsOf(compared), context);

@@ -209,7 +209,7 @@ void RankProxy::placeInOrder(int sourceRow) const {
         const int below = previous >= 0 ? mRanks[at(previous)] : -1;
         const int above = next >= 0 ? mRanks[at(next)] : INT_MAX;
         // No free rank between the neighbours: the ranks above make room.
-        if (above - below <= 1)
+        if (above <= below + 1)
             for (auto &other : mRanks)
                 if (other >= above)
                     ++other;
@@ -250,6 +250,27 @@ std::vector<int> RankProxy::shownRows() const {
     return rows;
 }
 
+int RankProxy::shownPlaceOf(int sourceRow) const {
+    const bool descending = mSortColumn >= 0 && mSortOrder == Qt::DescendingOrder;
+    const auto before = [&](int left, int right) {
+        const int leftRank = mRanks[at(left)];
+        const int rightRank = mRanks[at(right)];
+        if (leftRank != rightRank)
+            return descending ? leftRank > rightRank : leftRank < rightRank;
+        return left < right;
+    };
+    return static_cast<int>(std::lower_bound(mShown.begin(), mShown.end(), sourceRow, before) - mShown.begin());
+}
+
+void RankProxy::hideRows(int first, int last) {
+    beginRemoveRows(QModelIndex(), first, last);
+    for (int row = first; row <= last; ++row)
+        mShownAt[at(mShown[at(row)])] = -1;
+    mShown.erase(mShown.begin() + first, mShown.begin() + last + 1);
+    indexShownFrom(first);
+    endRemoveRows();
+}
+
 void RankProxy::indexShownFrom(int proxyRow) {
     for (size_t row = at(proxyRow); row < mShown.size(); ++row)
         mShownAt[at(mShown[row])] = static_cast<int>(row);
@@ -279,12 +300,7 @@ void RankProxy::changeRowsTo(const std::vector<int> &rows) {
         int begin = end - 1;
         while (begin > 0 && !staying[at(mShown[at(begin - 1)])])
             --begin;
-        beginRemoveRows(QModelIndex(), begin, end - 1);
-        for (int row = begin; row < end; ++row)
-            mShownAt[at(mShown[at(row)])] = -1;
-        mShown.erase(mShown.begin() + begin, mShown.begin() + end);
-        indexShownFrom(begin);
-        endRemoveRows();
+        hideRows(begin, end - 1);
         end = begin;
     }
     std::vector<int> kept;
@@ -412,27 +428,61 @@ void RankProxy::onListRowsInserted(const QModelIndex &parent, int first, int las
     mRanks.insert(mRanks.begin() + first, at(count), -1);
     mAccepts.insert(mAccepts.begin() + first, at(count), 0);
     mShownAt.insert(mShownAt.begin() + first, at(count), -1);
-    if (mSortColumn < 0 || count > FewRows) {
-        rankAll();
-    } else {
+    const bool few = mSortColumn >= 0 && count <= FewRows;
+    if (few) {
         for (int row = first; row <= last; ++row)
             placeInOrder(row);
+    } else {
+        rankAll();
     }
     for (int row = first; row <= last; ++row)
         mAccepts[at(row)] = filterAcceptsRow(row, QModelIndex());
-    changeRowsTo(shownRows());
+    if (!few) {
+        changeRowsTo(shownRows());
+        return;
+    }
+    // Each found where it goes among the rows shown, rather than all of them laid out again.
+    for (int row = first; row <= last; ++row) {
+        if (!mAccepts[at(row)])
+            continue;
+        const int place = shownPlaceOf(row);
+        beginInsertRows(QModelIndex(), place, place);
+        mShown.insert(mShown.begin() + place, row);
+        indexShownFrom(place);
+        endInsertRows();
+    }
 }
 
 void RankProxy::onListRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last) {
     if (parent.isValid() || !mMapped)
         return;
     mRemovalTold = true;
-    std::vector<int> rows;
-    rows.reserve(mShown.size());
-    for (const int row : mShown)
-        if (row < first || row > last)
-            rows.push_back(row);
-    changeRowsTo(rows);
+    std::vector<int> places;
+    for (int row = first; row <= last; ++row)
+        if (const int place = mShownAt[at(row)]; place >= 0)
+            places.push_back(place);
+    std::sort(places.begin(), places.end());
+    int groups = 0;
+    for (size_t index = 0; index < places.size(); ++index)
+        if (index == 0 || places[index - 1] != places[index] - 1)
+            ++groups;
+    if (groups > FewGroups) {
+        std::vector<int> rows;
+        rows.reserve(mShown.size());
+        for (const int row : mShown)
+            if (row < first || row > last)
+                rows.push_back(row);
+        layOut(std::move(rows));
+        return;
+    }
+    // The last group first, so that the places of the groups before hold.
+    for (int end = static_cast<int>(places.size()); end > 0;) {
+        int begin = end - 1;
+        while (begin > 0 && places[at(begin - 1)] == places[at(begin)] - 1)
+            --begin;
+        hideRows(places[at(begin)], places[at(end - 1)]);
+        end = begin;
+    }
 }
 
 void RankProxy::onListRowsRemoved(const QModelIndex &parent, int first, int last) {
@@ -464,6 +514,55 @@ void RankProxy::onListDataChanged(const QModelIndex &topLeft, const QModelIndex 
         return;
     const int first = topLeft.row();
     const int last = bottomRight.row();
+    if (first == last) {
+        changeOneRow(first);
+    } else {
+        changeRows(first, last);
+    }
+    int top = INT_MAX;
+    int bottom = -1;
+    for (int row = first; row <= last; ++row) {
+        if (const int shown = mShownAt[at(row)]; shown >= 0) {
+            top = std::min(top, shown);
+            bottom = std::max(bottom, shown);
+        }
+    }
+    if (bottom >= 0)
+        emit dataChanged(index(top, topLeft.column()), index(bottom, bottomRight.column()), roles);
+}
+
+void RankProxy::changeOneRow(int row) {
+    if (mSortColumn >= 0) {
+        mOrder.erase(std::lower_bound(mOrder.begin(), mOrder.end(), row, [this](int left, int right) {
+            return mRanks[at(left)] < mRanks[at(right)] || (mRanks[at(left)] == mRanks[at(right)] && left < right);
+        }));
+        placeInOrder(row);
+    }
+    mAccepts[at(row)] = filterAcceptsRow(row, QModelIndex());
+    const int old = mShownAt[at(row)];
+    // Its place among the other rows shown, found without it.
+    if (old >= 0)
+        mShown.erase(mShown.begin() + old);
+    const int place = mAccepts[at(row)] ? shownPlaceOf(row) : -1;
+    if (old >= 0)
+        mShown.insert(mShown.begin() + old, row);
+    if (old >= 0 && place < 0) {
+        hideRows(old, old);
+    } else if (old < 0 && place >= 0) {
+        beginInsertRows(QModelIndex(), place, place);
+        mShown.insert(mShown.begin() + place, row);
+        indexShownFrom(place);
+        endInsertRows();
+    } else if (old >= 0 && place != old) {
+        beginMoveRows(QModelIndex(), old, old, QModelIndex(), place > old ? place + 1 : place);
+        mShown.erase(mShown.begin() + old);
+        mShown.insert(mShown.begin() + place, row);
+        indexShownFrom(std::min(old, place));
+        endMoveRows();
+    }
+}
+
+void RankProxy::changeRows(int first, int last) {
     if (mSortColumn >= 0) {
         if (last - first + 1 > FewRows) {
             rankAll();
@@ -477,16 +576,6 @@ void RankProxy::onListDataChanged(const QModelIndex &topLeft, const QModelIndex 
     for (int row = first; row <= last; ++row)
         mAccepts[at(row)] = filterAcceptsRow(row, QModelIndex());
     changeRowsTo(shownRows());
-    int top = INT_MAX;
-    int bottom = -1;
-    for (int row = first; row <= last; ++row) {
-        if (const int shown = mShownAt[at(row)]; shown >= 0) {
-            top = std::min(top, shown);
-            bottom = std::max(bottom, shown);
-        }
-    }
-    if (bottom >= 0)
-        emit dataChanged(index(top, topLeft.column()), index(bottom, bottomRight.column()), roles);
 }
 
 void RankProxy::onListLayoutAboutToBeChanged() {

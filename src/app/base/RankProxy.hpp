@@ -5,10 +5,10 @@
 #include <vector>
 
 // A SortFilterProxy for a long list ordered by one text per row (sortKey, compared with sortCaseSensitivity()). The
-// texts are read and ranked once per change of the list, and the proxy keeps its own row mapping: a sort, a new
-// filter or its clearing walks the ranked rows once instead of comparing them. Rows with equal texts keep the list's
-// order in either sort order; sort(-1) shows the list's order. Subclasses decide what passes (filterAcceptsRow) and
-// give the text; lessThan is not used.
+// texts are read and ranked once, a few rows that the list adds or changes are placed among them, and the proxy keeps
+// its own row mapping: a sort, a new filter or its clearing walks the ranked rows once instead of comparing them. Rows
+// with equal texts keep the list's order in either sort order; sort(-1) shows the list's order. Subclasses decide what
+// passes (filterAcceptsRow) and give the text; lessThan is not used.
 //
 // Qt's own mapping stays unused: invalidate and invalidateRowsFilter below hide the base's, which would neither
 // rank nor filter these rows (a connection to &QSortFilterProxyModel::invalidate reaches the base's).
@@ -78,6 +78,11 @@ private:
     void filterAll() const;
     std::vector<int> shownRows() const;
 
+    // Where a row goes among the rows shown, which must be in their order.
+    int shownPlaceOf(int sourceRow) const;
+    void hideRows(int first, int last);
+    void changeOneRow(int sourceRow);
+    void changeRows(int first, int last);
     void changeRowsTo(const std::vector<int> &rows);
     void layOut(std::vector<int> rows);
     void indexShownFrom(int proxyRow);
