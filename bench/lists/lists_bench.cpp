@@ -4,7 +4,7 @@
 
 #include "LimitProxy.hpp"
 #include "ListProxy.hpp"
-#include "SortFilterProxy.hpp"
+#include "RankProxy.hpp"
 
 #include <QRandomGenerator>
 
@@ -15,26 +15,34 @@ constexpr int Page = 20;
 // A keystroke in the search bar, or a click on the sort order, must be answered within one frame.
 constexpr double FrameMs = 16.0;
 
-// Rows whose name contains the filter text in any case, sorted by name ignoring case.
-class NameFilter : public SortFilterProxy {
+QString nameAt(const QModelIndex &index) {
+    return index.data().value<QObject *>()->objectName();
+}
+
+// Rows whose name contains the filter text in any case.
+template <class Base> class NameFilterOf : public Base {
 public:
-    NameFilter(QAbstractItemModel *list, Qt::SortOrder order) : SortFilterProxy(list) {
+    using Base::Base;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override {
+        const auto text = this->getFilterText();
+        if (text.isEmpty())
+            return true;
+        return nameAt(this->sourceModel()->index(sourceRow, 0, sourceParent)).contains(text, Qt::CaseInsensitive);
+    }
+};
+
+// Sorted by name ignoring case.
+class NameFilter : public NameFilterOf<RankProxy> {
+public:
+    NameFilter(QAbstractItemModel *list, Qt::SortOrder order) : NameFilterOf<RankProxy>(list) {
         setSortCaseSensitivity(Qt::CaseInsensitive);
-        setSortByKey(true);
         sort(0, order);
     }
 
 protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override {
-        const auto text = getFilterText();
-        if (text.isEmpty())
-            return true;
-        return nameAt(sourceModel()->index(sourceRow, 0, sourceParent)).contains(text, Qt::CaseInsensitive);
-    }
     QString sortKey(int sourceRow) const override { return nameAt(sourceModel()->index(sourceRow, 0)); }
-
-private:
-    static QString nameAt(const QModelIndex &index) { return index.data().value<QObject *>()->objectName(); }
 };
 
 class PagedNames : public LimitProxy {
@@ -106,14 +114,13 @@ void clearFilterText(benchmark::State &state, const QString &text) {
 BENCHMARK_CAPTURE(clearFilterText, fromNarrow, QStringLiteral("sip:1234"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(clearFilterText, fromWide, QStringLiteral("ali"))->Unit(benchmark::kMillisecond);
 
-// The anchor of the clearing: the same rows and filter over the same list, left in the list's order. What the sorted
-// clearing takes above it is the sort.
+// The anchor of the clearing: the same rows and filter over the same list through Qt's own proxy, left in the list's
+// order, the least it takes to clear a filter without any sort.
 void clearFilterTextUnsorted(benchmark::State &state) {
     auto &paged = proxy();
     paged.setFilterText(QString());
-    NameFilter unsorted(&paged.list, Qt::AscendingOrder);
+    NameFilterOf<SortFilterProxy> unsorted(&paged.list);
     unsorted.setParent(nullptr);
-    unsorted.sort(-1);
     for (auto _ : state) {
         state.PauseTiming();
         unsorted.setFilterText(QStringLiteral("sip:1234"));

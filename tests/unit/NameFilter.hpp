@@ -1,43 +1,52 @@
 #pragma once
 
+#include "RankProxy.hpp"
 #include "SortFilterProxy.hpp"
 
-// Rows containing the filter text in any case; filter type 1 keeps the even numbers only. Sorted by text.
-class NameFilter : public SortFilterProxy {
-public:
-    using SortFilterProxy::SortFilterProxy;
+// How often a filter has run.
+struct FilterCalls {
     mutable int calls = 0;
+};
+
+// Rows containing the filter text in any case; filter type 1 keeps the even numbers only.
+template <class Base> class NameFilterOf : public Base, public FilterCalls {
+public:
+    using Base::Base;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override {
         ++calls;
-        const auto name = sourceModel()->index(sourceRow, 0, sourceParent).data().toString();
-        if (getFilterType() == 1 && name.section(' ', -1).toInt() % 2)
+        const auto name = this->sourceModel()->index(sourceRow, 0, sourceParent).data().toString();
+        if (this->getFilterType() == 1 && name.section(' ', -1).toInt() % 2)
             return false;
-        return name.contains(getFilterText(), Qt::CaseInsensitive);
+        return name.contains(this->getFilterText(), Qt::CaseInsensitive);
     }
+};
+
+// Sorted by text, through Qt's own comparisons.
+class NameFilter : public NameFilterOf<SortFilterProxy> {
+public:
+    using NameFilterOf<SortFilterProxy>::NameFilterOf;
+
+protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override {
         return left.data().toString() < right.data().toString();
     }
 };
 
-// NameFilter's rows, ordered by a key ignoring case (unless told otherwise): the whole text or its first word.
-class KeyedNameFilter : public NameFilter {
+// The same rows, ordered by a ranked key ignoring case (unless told otherwise): the whole text or its first word.
+class KeyedNameFilter : public NameFilterOf<RankProxy> {
 public:
     enum class Key { Text, FirstWord };
     KeyedNameFilter(QAbstractItemModel *list, Qt::SortOrder order, Key key = Key::Text,
                     Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive)
-        : NameFilter(list), mKey(key) {
+        : NameFilterOf<RankProxy>(list), mKey(key) {
         setSortCaseSensitivity(sensitivity);
-        setSortByKey(true);
         sort(0, order);
     }
     mutable int keyReads = 0;
 
 protected:
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override {
-        return SortFilterProxy::lessThan(left, right);
-    }
     QString sortKey(int sourceRow) const override {
         ++keyReads;
         const auto text = sourceModel()->index(sourceRow, 0).data().toString();

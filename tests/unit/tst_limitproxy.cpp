@@ -20,9 +20,16 @@ QVariantList itemNames(int count, int from = 0) {
 // A paged proxy built the way the domain proxies are: its list, and a filter proxy installed at once.
 class PagedNames : public LimitProxy {
 public:
-    explicit PagedNames(const QVariantList &names, bool keyed = false)
-        : list(std::make_unique<VariantList>(names)), filter(keyed ? new KeyedNameFilter(list.get(), Qt::AscendingOrder)
-                                                                   : new NameFilter(list.get(), Qt::AscendingOrder)) {
+    explicit PagedNames(const QVariantList &names, bool keyed = false) : list(std::make_unique<VariantList>(names)) {
+        if (keyed) {
+            auto keyedFilter = new KeyedNameFilter(list.get(), Qt::AscendingOrder);
+            filter = keyedFilter;
+            filterCalls = keyedFilter;
+        } else {
+            auto namedFilter = new NameFilter(list.get(), Qt::AscendingOrder);
+            filter = namedFilter;
+            filterCalls = namedFilter;
+        }
         setFilterProxy(filter);
     }
     QString shown() const {
@@ -33,7 +40,8 @@ public:
     }
 
     std::unique_ptr<VariantList> list;
-    NameFilter *filter; // owned by the list
+    SortFilterProxy *filter; // owned by the list
+    const FilterCalls *filterCalls;
 };
 
 // The first rows of the sorted names, as PagedNames::shown gives them.
@@ -282,7 +290,7 @@ private slots:
         const bool text = property == "filterText";
         QSignalSpy outer(&proxy, text ? SIGNAL(filterTextChanged()) : SIGNAL(filterTypeChanged(int)));
         QSignalSpy inner(proxy.filter, text ? SIGNAL(filterTextChanged()) : SIGNAL(filterTypeChanged(int)));
-        proxy.filter->calls = 0;
+        proxy.filterCalls->calls = 0;
 
         QVERIFY(proxy.setProperty(property, value));
 
@@ -290,7 +298,7 @@ private slots:
         QCOMPARE(proxy.filter->property(property), value);
         QCOMPARE(outer.size(), changed ? 1 : 0);
         QCOMPARE(inner.size(), changed ? 1 : 0);
-        QCOMPARE(proxy.filter->calls > 0, changed);
+        QCOMPARE(proxy.filterCalls->calls > 0, changed);
         if (changed && !text)
             QCOMPARE(outer.first().first(), value);
         QCOMPARE(proxy.getCount(), count);

@@ -23,10 +23,6 @@ QString rowsOf(const SortFilterProxy &proxy) {
     return names.join(',');
 }
 
-// Ties on the first word ("a", "b"), and a "B" that sorts apart only when case counts.
-const QStringList Keyed = {"b 1", "a 2", "B 3", "a 4", "c 5"};
-constexpr auto FirstWord = KeyedNameFilter::Key::FirstWord;
-
 QString rowsOf(const VariantList &list) {
     QStringList names;
     for (const auto &value : list.getModel())
@@ -160,24 +156,32 @@ private slots:
     }
 
     void removeTakesTheRowsOutOfTheList_data() {
+        QTest::addColumn<bool>("keyed");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("listAfter");
-        QTest::newRow("one row") << 0 << 1 << "c,d,b";
-        QTest::newRow("two rows apart in the list") << 1 << 2 << "a,d";
-        QTest::newRow("past the end") << 3 << 2 << "c,a,d,b";
-        QTest::newRow("negative index") << -1 << 1 << "c,a,d,b";
-        QTest::newRow("no row") << 0 << 0 << "c,a,d,b";
+        for (const bool keyed : {false, true}) {
+            const char *sort = keyed ? "ranked keys" : "compared rows";
+            QTest::addRow("%s: one row", sort) << keyed << 0 << 1 << "c,d,b,e";
+            QTest::addRow("%s: two rows apart in the list", sort) << keyed << 1 << 2 << "a,d,e";
+            QTest::addRow("%s: three rows, two together in the list", sort) << keyed << 1 << 3 << "a,e";
+            QTest::addRow("%s: past the end", sort) << keyed << 4 << 2 << "c,a,d,b,e";
+            QTest::addRow("%s: negative index", sort) << keyed << -1 << 1 << "c,a,d,b,e";
+            QTest::addRow("%s: no row", sort) << keyed << 0 << 0 << "c,a,d,b,e";
+        }
     }
 
     void removeTakesTheRowsOutOfTheList() {
+        QFETCH(bool, keyed);
         QFETCH(int, index);
         QFETCH(int, count);
         QFETCH(QString, listAfter);
-        VariantList list(toVariants("c,a,d,b"));
-        NameFilter proxy(&list, Qt::AscendingOrder);
-        QAbstractItemModelTester tester(&proxy);
-        QVERIFY(QMetaObject::invokeMethod(&proxy, "remove", Q_ARG(int, index), Q_ARG(int, count)));
+        VariantList list(toVariants("c,a,d,b,e"));
+        std::unique_ptr<SortFilterProxy> proxy(
+            keyed ? static_cast<SortFilterProxy *>(new KeyedNameFilter(&list, Qt::AscendingOrder))
+                  : new NameFilter(&list, Qt::AscendingOrder));
+        QAbstractItemModelTester tester(proxy.get());
+        QVERIFY(QMetaObject::invokeMethod(proxy.get(), "remove", Q_ARG(int, index), Q_ARG(int, count)));
         QCOMPARE(rowsOf(list), listAfter);
     }
 
@@ -209,48 +213,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(list.isNull(), 5000);
     }
 
-    void keyedSortKeepsTheListOrderOfEqualKeys_data() {
-        QTest::addColumn<int>("order");
-        QTest::addColumn<int>("sensitivity");
-        QTest::addColumn<QString>("rows");
-        QTest::newRow("ascending, any case")
-            << int(Qt::AscendingOrder) << int(Qt::CaseInsensitive) << "a 2,a 4,b 1,B 3,c 5";
-        QTest::newRow("descending, any case")
-            << int(Qt::DescendingOrder) << int(Qt::CaseInsensitive) << "c 5,b 1,B 3,a 2,a 4";
-        QTest::newRow("ascending, case counts")
-            << int(Qt::AscendingOrder) << int(Qt::CaseSensitive) << "B 3,a 2,a 4,b 1,c 5";
-        QTest::newRow("descending, case counts")
-            << int(Qt::DescendingOrder) << int(Qt::CaseSensitive) << "c 5,b 1,a 2,a 4,B 3";
-    }
-
-    void keyedSortKeepsTheListOrderOfEqualKeys() {
-        QFETCH(int, order);
-        QFETCH(int, sensitivity);
-        QFETCH(QString, rows);
-        QStringListModel list(Keyed);
-        const auto sortOrder = static_cast<Qt::SortOrder>(order);
-        const auto other = sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-        KeyedNameFilter proxy(&list, other, FirstWord, static_cast<Qt::CaseSensitivity>(sensitivity));
-        QAbstractItemModelTester tester(&proxy);
-        const int reads = proxy.keyReads;
-
-        // Turned from the other order, with the keys already ranked.
-        proxy.setSortOrder(sortOrder);
-
-        QCOMPARE(rowsOf(proxy), rows);
-        QCOMPARE(proxy.keyReads, reads);
-    }
-
-    void keyedSortFollowsANewCaseSensitivity() {
-        QStringListModel list(Keyed);
-        KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord);
-        proxy.setSortCaseSensitivity(Qt::CaseSensitive);
-        QCOMPARE(rowsOf(proxy), "B 3,a 2,a 4,b 1,c 5");
-        proxy.setFilterText("2");
-        proxy.setFilterText("");
-        QCOMPARE(rowsOf(proxy), "B 3,a 2,a 4,b 1,c 5");
-    }
-
     void narrowingThenClearingKeepsOrderAndSelection_data() {
         QTest::addColumn<bool>("keyed");
         QTest::newRow("compared rows") << false;
@@ -278,51 +240,6 @@ private slots:
         QCOMPARE(rowsOf(*proxy), all);
         QCOMPARE(selected.data().toString(), "apricot 4");
         QCOMPARE(selected.row(), 1);
-    }
-
-    void keyedSortFollowsChangesOfTheList_data() {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("rows");
-        QTest::newRow("row inserted first") << "insert"
-                                            << "a 0,a 2,a 4,b 1,B 3,c 5";
-        QTest::newRow("row removed first") << "remove"
-                                           << "a 2,a 4,B 3,c 5";
-        QTest::newRow("row moved last") << "move"
-                                        << "a 2,a 4,B 3,b 1,c 5";
-        QTest::newRow("key changed") << "edit"
-                                     << "a 4,b 1,B 3,c 5,d 2";
-        QTest::newRow("list replaced") << "reset"
-                                       << "a 2,b 1,z 9";
-    }
-
-    void keyedSortFollowsChangesOfTheList() {
-        QFETCH(QString, change);
-        QFETCH(QString, rows);
-        QStringListModel list(Keyed);
-        KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord);
-        QAbstractItemModelTester tester(&proxy);
-
-        if (change == "insert") {
-            list.insertRows(0, 1);
-            list.setData(list.index(0), "a 0");
-        } else if (change == "remove") {
-            list.removeRows(0, 1);
-        } else if (change == "move") {
-            list.moveRows(QModelIndex(), 0, 1, QModelIndex(), list.rowCount());
-        } else if (change == "edit") {
-            list.setData(list.index(1), "d 2");
-        } else {
-            list.setStringList({"z 9", "b 1", "a 2"});
-        }
-        QCOMPARE(rowsOf(proxy), rows);
-
-        // Whole-list steps after the change rank the list as it now is.
-        proxy.setFilterText(" ");
-        proxy.setFilterText("");
-        QCOMPARE(rowsOf(proxy), rows);
-        proxy.setSortOrder(Qt::DescendingOrder);
-        proxy.setSortOrder(Qt::AscendingOrder);
-        QCOMPARE(rowsOf(proxy), rows);
     }
 
     void filterProxyGoesWithItsList() {

@@ -2,8 +2,6 @@
 
 #include <QSortFilterProxyModel>
 
-#include <vector>
-
 // A sorted, filtered view of one list; subclasses decide what passes (filterAcceptsRow) and the order (lessThan).
 class SortFilterProxy : public QSortFilterProxyModel {
     Q_OBJECT
@@ -33,8 +31,6 @@ public:
     // True while a new filter text or type is applied: the rows leaving or coming back meanwhile are one change.
     bool isApplyingFilter() const;
 
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-
 signals:
     void countChanged();
     void filterTypeChanged(int filterType);
@@ -46,25 +42,10 @@ protected:
     // change in many scattered groups is better laid out anew in one go.
     virtual void applyFilterChange();
 
-    // Orders the rows by the text sortKey gives for each, compared with sortCaseSensitivity(), instead of by
-    // lessThan reading two rows at each comparison: the keys are read and ranked once per change of the list, and a
-    // sort, a new filter or its clearing then compares ranks. Rows with equal keys keep the list's order.
-    void setSortByKey(bool byKey);
-    virtual QString sortKey(int sourceRow) const;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
-
 private:
     void applyFilter();
-    void rankKeys() const;
-    void rankAnew();
-    void forgetRanks() const;
 
-    QList<QMetaObject::Connection> mListConnections;
     bool mApplyingFilter = false;
-    bool mSortByKey = false;
-    mutable bool mRanked = false;
-    mutable int mKeyComparisons = 0; // since the ranks were forgotten
-    mutable std::vector<int> mRanks; // by list row; equal keys, equal ranks
     int mFilterType = 0;
     QString mFilterText;
 };

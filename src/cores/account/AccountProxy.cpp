@@ -8,8 +8,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 
-AccountProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order)
-    : SortFilterProxy(list, order) {}
+AccountProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order) : RankProxy(list, order) {}
 
 namespace {
 QSharedPointer<AccountCore> coreAt(QAbstractItemModel *model, int row) {
@@ -29,12 +28,9 @@ bool AccountProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QModelI
     return core && search.match(core->getIdentityAddress()).hasMatch();
 }
 
-bool AccountProxy::SortFilterList::lessThan(const QModelIndex &left, const QModelIndex &right) const {
-    auto leftCore = coreAt(sourceModel(), left.row());
-    auto rightCore = coreAt(sourceModel(), right.row());
-    if (!leftCore || !rightCore)
-        return false;
-    return QString::compare(leftCore->getIdentityAddress(), rightCore->getIdentityAddress(), Qt::CaseSensitive) < 0;
+QString AccountProxy::SortFilterList::sortKey(int sourceRow) const {
+    const auto core = coreAt(sourceModel(), sourceRow);
+    return core ? core->getIdentityAddress() : QString();
 }
 
 AccountProxy::AccountProxy(QObject *parent) : LimitProxy(parent) {

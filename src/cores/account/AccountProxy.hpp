@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LimitProxy.hpp"
-#include "SortFilterProxy.hpp"
+#include "RankProxy.hpp"
 
 #include <QSharedPointer>
 
@@ -18,11 +18,11 @@ class AccountProxy : public LimitProxy {
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY initializedChanged)
 
 public:
-    class SortFilterList : public SortFilterProxy {
+    class SortFilterList : public RankProxy {
     public:
         SortFilterList(QAbstractItemModel *list, Qt::SortOrder order);
         bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-        bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+        QString sortKey(int sourceRow) const override;
     };
 
     explicit AccountProxy(QObject *parent = nullptr);

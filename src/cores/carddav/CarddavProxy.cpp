@@ -3,22 +3,16 @@
 #include "CarddavCore.hpp"
 #include "CarddavList.hpp"
 
-CarddavProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order)
-    : SortFilterProxy(list, order) {}
+CarddavProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order) : RankProxy(list, order) {}
 
 bool CarddavProxy::SortFilterList::filterAcceptsRow(int, const QModelIndex &) const {
     return true;
 }
 
-bool CarddavProxy::SortFilterList::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+QString CarddavProxy::SortFilterList::sortKey(int sourceRow) const {
     auto list = qobject_cast<CarddavList *>(sourceModel());
-    if (!list)
-        return false;
-    const auto first = qSharedPointerObjectCast<CarddavCore>(list->getAt(left.row()));
-    const auto second = qSharedPointerObjectCast<CarddavCore>(list->getAt(right.row()));
-    if (!first || !second)
-        return false;
-    return first->getDisplayName().compare(second->getDisplayName(), Qt::CaseSensitive) < 0;
+    const auto book = list ? qSharedPointerObjectCast<CarddavCore>(list->getAt(sourceRow)) : nullptr;
+    return book ? book->getDisplayName() : QString();
 }
 
 CarddavProxy::CarddavProxy(QObject *parent) : LimitProxy(parent) {

@@ -3,22 +3,16 @@
 #include "LdapCore.hpp"
 #include "LdapList.hpp"
 
-LdapProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order)
-    : SortFilterProxy(list, order) {}
+LdapProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order) : RankProxy(list, order) {}
 
 bool LdapProxy::SortFilterList::filterAcceptsRow(int, const QModelIndex &) const {
     return true;
 }
 
-bool LdapProxy::SortFilterList::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+QString LdapProxy::SortFilterList::sortKey(int sourceRow) const {
     auto list = qobject_cast<LdapList *>(sourceModel());
-    if (!list)
-        return false;
-    const auto first = qSharedPointerObjectCast<LdapCore>(list->getAt(left.row()));
-    const auto second = qSharedPointerObjectCast<LdapCore>(list->getAt(right.row()));
-    if (!first || !second)
-        return false;
-    return first->getSipDomain().compare(second->getSipDomain(), Qt::CaseSensitive) < 0;
+    const auto server = list ? qSharedPointerObjectCast<LdapCore>(list->getAt(sourceRow)) : nullptr;
+    return server ? server->getSipDomain() : QString();
 }
 
 LdapProxy::LdapProxy(QObject *parent) : LimitProxy(parent) {

@@ -13,7 +13,7 @@ QSharedPointer<PhoneNumber> numberAt(const QAbstractItemModel *model, int row) {
 } // namespace
 
 PhoneNumberProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order)
-    : SortFilterProxy(list, order) {}
+    : RankProxy(list, order) {}
 
 bool PhoneNumberProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
     const QString text = getFilterText();
@@ -28,11 +28,9 @@ bool PhoneNumberProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QMo
            (search.match(number->getCountry()).hasMatch() || search.match(number->getCountryCallingCode()).hasMatch());
 }
 
-bool PhoneNumberProxy::SortFilterList::lessThan(const QModelIndex &left, const QModelIndex &right) const {
-    auto leftNumber = numberAt(sourceModel(), left.row());
-    auto rightNumber = numberAt(sourceModel(), right.row());
-    return leftNumber && rightNumber &&
-           QString::compare(leftNumber->getCountry(), rightNumber->getCountry(), Qt::CaseSensitive) < 0;
+QString PhoneNumberProxy::SortFilterList::sortKey(int sourceRow) const {
+    const auto number = numberAt(sourceModel(), sourceRow);
+    return number ? number->getCountry() : QString();
 }
 
 PhoneNumberProxy::PhoneNumberProxy(QObject *parent) : LimitProxy(parent), mList(PhoneNumberList::create()) {

@@ -2,7 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "LimitProxy.hpp"
-#include "SortFilterProxy.hpp"
+#include "RankProxy.hpp"
 
 #include <QSharedPointer>
 
@@ -15,11 +15,11 @@ class PhoneNumberProxy : public LimitProxy, public AbstractObject {
     QUILBEX7_ABSTRACT_OBJECT(PhoneNumberProxy)
 
 public:
-    class SortFilterList : public SortFilterProxy {
+    class SortFilterList : public RankProxy {
     public:
         SortFilterList(QAbstractItemModel *list, Qt::SortOrder order);
         bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-        bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+        QString sortKey(int sourceRow) const override;
     };
 
     explicit PhoneNumberProxy(QObject *parent = nullptr);

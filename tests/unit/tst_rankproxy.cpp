@@ -1,0 +1,377 @@
+#include "LimitProxy.hpp"
+#include "NameFilter.hpp"
+#include "RankProxy.hpp"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTest>
+
+namespace {
+
+QString rowsOf(const QAbstractItemModel &proxy) {
+    QStringList names;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        names << proxy.index(row, 0).data().toString();
+    return names.join(',');
+}
+
+// Ties on the first word ("a", "b"), and a "B" that sorts apart only when case counts.
+const QStringList Keyed = {"b 1", "a 2", "B 3", "a 4", "c 5"};
+constexpr auto FirstWord = KeyedNameFilter::Key::FirstWord;
+
+// The same rows and order through Qt's own proxy, sorted from scratch: what a ranked proxy must show.
+class ComparedFilter : public NameFilterOf<SortFilterProxy> {
+public:
+    explicit ComparedFilter(const KeyedNameFilter &ranked) : NameFilterOf<SortFilterProxy>() {
+        setSourceModel(ranked.sourceModel());
+        setFilterType(ranked.getFilterType());
+        setFilterText(ranked.getFilterText());
+        setSortCaseSensitivity(ranked.sortCaseSensitivity());
+        sort(ranked.sortColumn(), ranked.sortOrder());
+    }
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override {
+        return QString::compare(left.data().toString().section(' ', 0, 0), right.data().toString().section(' ', 0, 0),
+                                sortCaseSensitivity()) < 0;
+    }
+};
+
+} // namespace
+
+class RankProxyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyedSortKeepsTheListOrderOfEqualKeys_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("sensitivity");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("ascending, any case")
+            << int(Qt::AscendingOrder) << int(Qt::CaseInsensitive) << "a 2,a 4,b 1,B 3,c 5";
+        QTest::newRow("descending, any case")
+            << int(Qt::DescendingOrder) << int(Qt::CaseInsensitive) << "c 5,b 1,B 3,a 2,a 4";
+        QTest::newRow("ascending, case counts")
+            << int(Qt::AscendingOrder) << int(Qt::CaseSensitive) << "B 3,a 2,a 4,b 1,c 5";
+        QTest::newRow("descending, case counts")
+            << int(Qt::DescendingOrder) << int(Qt::CaseSensitive) << "c 5,b 1,a 2,a 4,B 3";
+    }
+
+    void keyedSortKeepsTheListOrderOfEqualKeys() {
+        QFETCH(int, order);
+        QFETCH(int, sensitivity);
+        QFETCH(QString, rows);
+        QStringListModel list(Keyed);
+        const auto sortOrder = static_cast<Qt::SortOrder>(order);
+        const auto other = sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        KeyedNameFilter proxy(&list, other, FirstWord, static_cast<Qt::CaseSensitivity>(sensitivity));
+        QAbstractItemModelTester tester(&proxy);
+        const int reads = proxy.keyReads;
+
+        // Turned from the other order, with the keys already ranked.
+        proxy.setSortOrder(sortOrder);
+
+        QCOMPARE(rowsOf(proxy), rows);
+        QCOMPARE(proxy.keyReads, reads);
+    }
+
+    void keyedSortFollowsANewCaseSensitivity() {
+        QStringListModel list(Keyed);
+        KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord);
+        proxy.setSortCaseSensitivity(Qt::CaseSensitive);
+        QCOMPARE(rowsOf(proxy), "B 3,a 2,a 4,b 1,c 5");
+        proxy.setFilterText("2");
+        proxy.setFilterText("");
+        QCOMPARE(rowsOf(proxy), "B 3,a 2,a 4,b 1,c 5");
+    }
+
+    void keyedSortFollowsChangesOfTheList_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("row inserted first") << "insert"
+                                            << "a 0,a 2,a 4,b 1,B 3,c 5";
+        QTest::newRow("row removed first") << "remove"
+                                           << "a 2,a 4,B 3,c 5";
+        QTest::newRow("row moved last") << "move"
+                                        << "a 2,a 4,B 3,b 1,c 5";
+        QTest::newRow("key changed") << "edit"
+                                     << "a 4,b 1,B 3,c 5,d 2";
+        QTest::newRow("list replaced") << "reset"
+                                       << "a 2,b 1,z 9";
+    }
+
+    void keyedSortFollowsChangesOfTheList() {
+        QFETCH(QString, change);
+        QFETCH(QString, rows);
+        QStringListModel list(Keyed);
+        KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord);
+        QAbstractItemModelTester tester(&proxy);
+
+        if (change == "insert") {
+            list.insertRows(0, 1);
+            list.setData(list.index(0), "a 0");
+        } else if (change == "remove") {
+            list.removeRows(0, 1);
+        } else if (change == "move") {
+            list.moveRows(QModelIndex(), 0, 1, QModelIndex(), list.rowCount());
+        } else if (change == "edit") {
+            list.setData(list.index(1), "d 2");
+        } else {
+            list.setStringList({"z 9", "b 1", "a 2"});
+        }
+        QCOMPARE(rowsOf(proxy), rows);
+
+        // Whole-list steps after the change rank the list as it now is.
+        proxy.setFilterText(" ");
+        proxy.setFilterText("");
+        QCOMPARE(rowsOf(proxy), rows);
+        proxy.setSortOrder(Qt::DescendingOrder);
+        proxy.setSortOrder(Qt::AscendingOrder);
+        QCOMPARE(rowsOf(proxy), rows);
+    }
+
+    void filteringReadsNoKey() {
+        QStringListModel list(Keyed);
+        KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord);
+        QCOMPARE(rowsOf(proxy), "a 2,a 4,b 1,B 3,c 5");
+        const int reads = proxy.keyReads;
+        QCOMPARE(reads, Keyed.size());
+
+        proxy.setFilterText("b");
+        QCOMPARE(rowsOf(proxy), "b 1,B 3");
+        proxy.setFilterType(1);
+        QCOMPARE(rowsOf(proxy), "");
+        proxy.setFilterType(0);
+        proxy.setFilterText("");
+        QCOMPARE(rowsOf(proxy), "a 2,a 4,b 1,B 3,c 5");
+        proxy.sort(-1);
+        QCOMPARE(rowsOf(proxy), Keyed.join(','));
+        QCOMPARE(proxy.keyReads, reads);
+    }
+
+    // What views are told of a change of one row: that row, where it is shown, so that they keep the others.
+    void oneRowsChangeIsToldAsThatRow_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("rows");
+        // Shown: the even numbers, "a 2,a 6,d 4"; "c 1" and "b 7" are filtered out.
+        QTest::newRow("inserted") << "insert 2 c 8"
+                                  << "inserted 2-2"
+                                  << "a 2,a 6,c 8,d 4";
+        QTest::newRow("inserted among equal keys") << "insert 0 a 0"
+                                                   << "inserted 0-0"
+                                                   << "a 0,a 2,a 6,d 4";
+        QTest::newRow("inserted, filtered out") << "insert 0 c 9"
+                                                << ""
+                                                << "a 2,a 6,d 4";
+        QTest::newRow("removed") << "remove 1"
+                                 << "removed 0-0"
+                                 << "a 6,d 4";
+        QTest::newRow("removed, filtered out") << "remove 0"
+                                               << ""
+                                               << "a 2,a 6,d 4";
+        QTest::newRow("edited in place") << "edit 2 b 4"
+                                         << "changed 2-2"
+                                         << "a 2,a 6,b 4";
+        QTest::newRow("edited, same key") << "edit 1 a 8"
+                                          << "changed 0-0"
+                                          << "a 8,a 6,d 4";
+        QTest::newRow("edited, moved") << "edit 1 e 2"
+                                       << "moved 0-0 to 3;changed 2-2"
+                                       << "a 6,d 4,e 2";
+        QTest::newRow("edited, filtered out") << "edit 3 a 5"
+                                              << "removed 1-1"
+                                              << "a 2,d 4";
+        QTest::newRow("edited, filtered in") << "edit 4 b 8"
+                                             << "inserted 2-2;changed 2-2"
+                                             << "a 2,a 6,b 8,d 4";
+    }
+
+    void oneRowsChangeIsToldAsThatRow() {
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        QFETCH(QString, rows);
+        QStandardItemModel list;
+        for (const auto *name : {"c 1", "a 2", "d 4", "a 6", "b 7"})
+            list.appendRow(new QStandardItem(QString::fromLatin1(name)));
+        KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord);
+        proxy.setFilterType(1);
+        QAbstractItemModelTester tester(&proxy);
+        QCOMPARE(rowsOf(proxy), "a 2,a 6,d 4");
+        QStringList log;
+        const auto range = [&](const char *what, int first, int last) {
+            log << QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(first).arg(last);
+        };
+        connect(&proxy, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex &, int first, int last) { range("inserted", first, last); });
+        connect(&proxy, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex &, int first, int last) { range("removed", first, last); });
+        connect(&proxy, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &from, const QModelIndex &to) { range("changed", from.row(), to.row()); });
+        connect(&proxy, &QAbstractItemModel::rowsMoved, this,
+                [&](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                    range("moved", first, last);
+                    log.last() += QStringLiteral(" to %1").arg(to);
+                });
+        connect(&proxy, &QAbstractItemModel::layoutChanged, this, [&]() { log << "layout"; });
+        connect(&proxy, &QAbstractItemModel::modelReset, this, [&]() { log << "reset"; });
+
+        const QStringList words = change.split(' ');
+        const int row = words[1].toInt();
+        const QString text = words.mid(2).join(' ');
+        if (words[0] == "insert")
+            list.insertRow(row, new QStandardItem(text));
+        else if (words[0] == "remove")
+            list.removeRows(row, 1);
+        else
+            list.setData(list.index(row, 0), text);
+
+        QCOMPARE(log.join(';'), told);
+        QCOMPARE(rowsOf(proxy), rows);
+    }
+
+    // Any run of the list's changes and of whole-list steps leaves the rows that Qt's own proxy shows when it sorts
+    // the list from scratch; a page over the proxy stays its first rows, and a view's persistent row its row.
+    void followsTheListAsASortFromScratchWould_data() {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+
+    void followsTheListAsASortFromScratchWould() {
+        QFETCH(quint32, seed);
+        constexpr int Identity = Qt::UserRole;
+        QRandomGenerator random(seed);
+        int made = 0;
+        // Few first words, some apart only when case counts: many ties. Each row has a number of its own.
+        const auto name = [&]() {
+            static const char *const words[] = {"a", "A", "b", "B", "c", "dd", "Dd", "é"};
+            return QStringLiteral("%1 %2").arg(QString::fromUtf8(words[random.bounded(8)])).arg(random.bounded(100));
+        };
+        const auto item = [&]() {
+            auto *row = new QStandardItem(name());
+            row->setData(made++, Identity);
+            return row;
+        };
+        const auto items = [&](int count) {
+            QList<QStandardItem *> rows;
+            for (int index = 0; index < count; ++index)
+                rows << item();
+            return rows;
+        };
+        QStandardItemModel list;
+        list.invisibleRootItem()->appendRows(items(30));
+        KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord);
+        QAbstractItemModelTester tester(&proxy);
+        LimitProxy page;
+        page.setFilterProxy(&proxy);
+        page.setMaxDisplayItems(5);
+        QAbstractItemModelTester pageTester(&page);
+
+        for (int step = 0; step < 300; ++step) {
+            const int rows = list.rowCount();
+            const int shown = proxy.rowCount();
+            QPersistentModelIndex watched;
+            if (shown > 0)
+                watched = proxy.index(random.bounded(shown), 0);
+            const QVariant watchedIdentity = watched.data(Identity);
+            QString done;
+            switch (random.bounded(12)) {
+            case 0:
+                done = "insert one";
+                list.insertRow(random.bounded(rows + 1), item());
+                break;
+            case 1:
+                done = "insert many";
+                list.invisibleRootItem()->insertRows(random.bounded(rows + 1), items(1 + random.bounded(60)));
+                break;
+            case 2: {
+                done = "remove";
+                const int count = std::min(rows, random.bounded(4) == 0 ? 40 : 1 + random.bounded(3));
+                if (count > 0)
+                    list.removeRows(random.bounded(rows - count + 1), count);
+                break;
+            }
+            case 3:
+                done = "edit one";
+                if (rows > 0)
+                    list.setData(list.index(random.bounded(rows), 0), name());
+                break;
+            case 4: {
+                // A list that tells of many rows changed at once.
+                done = "edit many";
+                const int count = std::min(rows, 1 + random.bounded(50));
+                if (count == 0)
+                    break;
+                const int first = random.bounded(rows - count + 1);
+                {
+                    const QSignalBlocker quiet(list);
+                    for (int row = first; row < first + count; ++row)
+                        list.setData(list.index(row, 0), name());
+                }
+                emit list.dataChanged(list.index(first, 0), list.index(first + count - 1, 0));
+                break;
+            }
+            case 5:
+                done = "list reordered";
+                list.sort(0, random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+                break;
+            case 6: {
+                done = "filter text";
+                static const char *const texts[] = {"", "", "1", "a", " 2", "B", "é"};
+                proxy.setFilterText(QString::fromUtf8(texts[random.bounded(7)]));
+                break;
+            }
+            case 7:
+                done = "filter type";
+                proxy.setFilterType(random.bounded(2));
+                break;
+            case 8:
+                done = "sort";
+                proxy.sort(random.bounded(4) == 0 ? -1 : 0,
+                           random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+                break;
+            case 9:
+                done = "case";
+                proxy.setSortCaseSensitivity(random.bounded(2) ? Qt::CaseSensitive : Qt::CaseInsensitive);
+                break;
+            case 10:
+                done = "filtered again";
+                proxy.invalidateRowsFilter();
+                break;
+            default:
+                if (random.bounded(4) == 0) {
+                    done = "list replaced";
+                    list.clear();
+                    list.invisibleRootItem()->appendRows(items(random.bounded(50)));
+                } else {
+                    done = "page";
+                    page.setMaxDisplayItems(random.bounded(2) ? 5 : 12);
+                }
+                break;
+            }
+            const QByteArray stepText = QStringLiteral("step %1, %2").arg(step).arg(done).toUtf8();
+            const char *context = stepText.constData();
+
+            ComparedFilter compared(proxy);
+            QVERIFY2(rowsOf(proxy) == rowsOf(compared), context);
+            QStringList firstRows = rowsOf(compared).split(',', Qt::SkipEmptyParts).mid(0, page.getMaxDisplayItems());
+            QVERIFY2(rowsOf(page) == firstRows.join(','), context);
+            if (!watchedIdentity.isValid())
+                continue;
+            int row = 0;
+            while (row < proxy.rowCount() && proxy.index(row, 0).data(Identity) != watchedIdentity)
+                ++row;
+            if (row < proxy.rowCount())
+                QVERIFY2(watched.isValid() && watched.row() == row, context);
+            else
+                QVERIFY2(!watched.isValid() || done == "list replaced", context);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(RankProxyTest)
+#include "tst_rankproxy.moc"
