@@ -168,6 +168,7 @@ void ChatManager::remove(const std::shared_ptr<ChatRoomImpl> &room) {
     log(LogLevel::Message, LogDomain, "chat room " + room->getIdentifier() + " deleted");
     room->setState(ChatRoom::State::Deleted);
     dropHeld(room);
+    mEarly.erase(room->storageId());
     auto core = mHost.coreHandle();
     std::shared_ptr<ChatRoom> handle = room;
     mHost.notifyCoreListeners(
@@ -313,6 +314,7 @@ void ChatManager::stackStopping() {
             conference->abandon();
             dropHeld(room);
         }
+    mEarly.clear();
     auto sending = std::exchange(mSending, {});
     std::vector<MessageTransmission::Done> unanswered;
     for (auto &transmission : sending)

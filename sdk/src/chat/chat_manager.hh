@@ -185,6 +185,12 @@ private:
         CpimMessage cpim;
         std::vector<ContentRow> contents;
     };
+    // What a MESSAGE is answered: status, with an Accept or a Retry-After when given.
+    struct Answer {
+        int status;
+        const char *accept = nullptr;
+        const char *retryAfter = nullptr;
+    };
     struct Stored {
         int status;
         std::shared_ptr<ChatRoomImpl> room;
@@ -193,6 +199,14 @@ private:
     };
 
     std::shared_ptr<ChatRoomImpl> make(RoomRow row);
+    // A CPIM message, from a peer or relayed by a room's server; respond answers it (at once, or not at all for one
+    // taken earlier).
+    void takeCpim(Incoming incoming, CpimMessage cpim, const std::function<void(const Answer &)> &respond);
+    // Reads what the room's server relayed before it told who the members are, now that they are known.
+    void takeEarly(const std::shared_ptr<ChatRoomImpl> &room);
+    // Stores a message with its contents, answers it and tells of it.
+    void keep(const Incoming &incoming, const std::function<void(const Answer &)> &respond);
+    std::size_t incomingSizeLimit() const;
     Stored store(const Incoming &incoming);
     void takeNotice(const Incoming &incoming, const std::string &xml);
     void takeComposing(const Incoming &incoming, std::string_view xml);
@@ -316,6 +330,14 @@ private:
     e2e::EndToEnd mE2e;
     // The earliest expiry of an ephemeral message (time_t); 0 when no countdown runs.
     time_t mNextExpiry = 0;
+    // What rooms' servers relayed before the rooms' members were known, by room storage id, at most EarlyPerRoom
+    // each.
+    struct Early {
+        Incoming incoming;
+        CpimMessage cpim;
+    };
+    static constexpr std::size_t EarlyPerRoom = 50;
+    std::map<std::int64_t, std::vector<Early>> mEarly;
     // Incoming messages of the current iterate, per room, while aggregation is on.
     std::vector<std::pair<std::shared_ptr<ChatRoomImpl>, std::list<std::shared_ptr<ChatMessage>>>> mBatches;
 };

@@ -170,10 +170,12 @@ void ChatManager::changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, Cha
     auto core = mHost.coreHandle();
     std::shared_ptr<ChatRoom> handle = room;
     mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onChatRoomStateChanged(core, handle, state); });
-    if (state == ChatRoom::State::Created)
+    if (state == ChatRoom::State::Created) {
         sendNextHeld(room);
-    else if (!room->takesMessages())
+    } else if (!room->takesMessages()) {
         dropHeld(room);
+        mEarly.erase(room->storageId());
+    }
 }
 
 void ChatManager::followConferenceAgain(const std::shared_ptr<ChatRoomImpl> &room) {
@@ -287,6 +289,7 @@ void ChatManager::conferenceJoined(const std::shared_ptr<ChatRoomImpl> &room) {
     changeRoomState(room, ChatRoom::State::Created);
     std::shared_ptr<ChatRoom> handle = room;
     room->notify([&](ChatRoomListener &listener) { listener.onConferenceJoined(handle, event); });
+    takeEarly(room);
 }
 
 void ChatManager::conferenceLeft(const std::shared_ptr<ChatRoomImpl> &room) {

@@ -73,8 +73,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     }
     const sip_payload_t *payload = sip->sip_payload;
     const std::size_t size = payload && payload->pl_data ? payload->pl_len : 0;
-    const auto &config = mHost.callConfig();
-    const auto limit = static_cast<std::size_t>(std::max(0, config.getInt("chat", "max_incoming_message_size", 65536)));
+    const auto limit = incomingSizeLimit();
     const sip_content_type_t *type = sip->sip_content_type;
     const std::string mime = type && type->c_type ? text::asciiLower(type->c_type) : std::string();
     // The limit is the text's: a CPIM envelope may add its headers around the largest one, and a sealed one its
@@ -107,135 +106,167 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     incoming.from = from;
     incoming.to = to;
     incoming.local = account->getParams()->getIdentityAddress();
+    const auto respond = [nua, handle](const Answer &answer) {
+        nua_respond(handle, answer.status, sip_status_phrase(answer.status), NUTAG_WITH_THIS(nua),
+                    TAG_IF(answer.accept, SIPTAG_ACCEPT_STR(answer.accept)),
+                    TAG_IF(answer.retryAfter, SIPTAG_RETRY_AFTER_STR(answer.retryAfter)), TAG_END());
+    };
     if (mime == CpimType) {
         auto cpim = readCpim(body);
         if (!cpim) {
             log(LogLevel::Message, LogDomain, "ill-formed CPIM message refused");
-            nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
+            respond({400});
             return;
         }
-        // A conference room's server relays for its members: the author is the envelope's, and must be one of them.
-        if (auto room = conferenceRoomOf(incoming.local, from)) {
-            auto author = bareAddress(address::AddressImpl::parse(cleanUtf8(cpim->from)));
-            const auto *conference = room->conference();
-            const bool fromMe = author && conference::identityOf(*author) == conference->me();
-            if (!author || !author->isValid() || !conference->participant(conference::identityOf(*author))) {
-                // The server relays what a member sends as soon as the room is made, which can be before it has
-                // told this side who the members are: it is asked to bring that again shortly (as busy: a proxy
-                // turns an unavailable into a final error).
-                if (author && author->isValid() && !conference->joined()) {
-                    log(LogLevel::Message, LogDomain,
-                        "message to " + room->getIdentifier() + " before its members are known: asked again later");
-                    nua_respond(handle, SIP_486_BUSY_HERE, NUTAG_WITH_THIS(nua), SIPTAG_RETRY_AFTER_STR("1"),
-                                TAG_END());
-                    return;
-                }
-                log(LogLevel::Message, LogDomain, "message of a non-member of " + room->getIdentifier() + " ignored");
-                nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-                return;
-            }
-            // The server gives the user's devices what any of them sent: this device's own comes back, and is
-            // here already.
-            if (fromMe && cpim->contentType != ImdnType &&
-                (cpim->messageId.empty() ||
-                 mStore.findByMessageId(room->storageId(), cleanUtf8(cpim->messageId), true) ||
-                 (cpim->contentType == e2e::EnvelopeType &&
-                  mE2e.sentHere(conference::identityOf(*bareAddress(incoming.local)), cpim->content)))) {
-                nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-                return;
-            }
-            incoming.outgoing = fromMe && cpim->contentType != ImdnType;
-            incoming.from = std::move(author);
-            incoming.room = std::move(room);
-        }
-        if (cpim->contentType == e2e::EnvelopeType && !incoming.room) {
-            nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted),
-                        TAG_END());
-            return;
-        }
-        // A message sent again (our answer was lost) is taken once: its keys were used the first time.
-        if (incoming.room && cpim->contentType == e2e::EnvelopeType && !cpim->messageId.empty() &&
-            mStore.findByMessageId(incoming.room->storageId(), cleanUtf8(cpim->messageId), false)) {
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-            return;
-        }
-        // In an encrypted room only delivery and typing notices may come in clear; everything else is opened first.
-        if (incoming.room &&
-            (cpim->contentType == e2e::EnvelopeType ||
-             (incoming.room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)) &&
-              cpim->contentType != ComposingType && cpim->contentType != ImdnType)) &&
-            !unseal(incoming, *cpim)) {
-            // Taken: what does not open is told to the room, which goes on.
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-            return;
-        }
-        // Of what the user's other devices send, only their messages are shown here.
-        if (incoming.outgoing && !isMessageBodyType(cpim->contentType)) {
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-            return;
-        }
-        if (cpim->contentType == ComposingType) {
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-            takeComposing(incoming, cpim->content);
-            return;
-        }
-        if (cpim->contentType == ReactionType) {
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-            takeReaction(incoming, *cpim);
-            return;
-        }
-        if (cpim->contentType == EphemeralType) {
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-            takeEphemeral(incoming, *cpim);
-            return;
-        }
-        if (cpim->contentType == ImdnType) {
-            // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-            takeNotice(incoming, cpim->content);
-            return;
-        }
-        if (cpim->content.size() > limit) {
-            nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
-            return;
-        }
-        if (!isMessageBodyType(cpim->contentType)) {
-            nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted),
-                        TAG_END());
-            return;
-        }
-        auto contents = readMessageBody(cpim->contentTypeHeader, cpim->content);
-        if (!contents) {
-            log(LogLevel::Message, LogDomain, "ill-formed message body refused");
-            nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
-            return;
-        }
-        incoming.contents = std::move(*contents);
-        incoming.cpim = std::move(*cpim);
-    } else if (conferenceRoomOf(incoming.local, from)) {
-        // Without an envelope nothing names the author.
-        nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR("message/cpim"),
-                    TAG_END());
+        takeCpim(std::move(incoming), std::move(*cpim), respond);
         return;
-    } else if (mime == ComposingType) {
-        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+    }
+    if (conferenceRoomOf(incoming.local, from)) {
+        // Without an envelope nothing names the author.
+        respond({415, "message/cpim"});
+        return;
+    }
+    if (mime == ComposingType) {
+        respond({200});
         takeComposing(incoming, body);
         return;
-    } else {
-        std::string full = mime;
-        if (const char *boundary = type ? msg_params_find(type->c_params, "boundary=") : nullptr)
-            full += ";boundary=" + std::string(boundary);
-        auto contents = readMessageBody(full, body);
-        if (!contents) {
-            log(LogLevel::Message, LogDomain, "ill-formed message body refused");
-            nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
+    }
+    std::string full = mime;
+    if (const char *boundary = type ? msg_params_find(type->c_params, "boundary=") : nullptr)
+        full += ";boundary=" + std::string(boundary);
+    auto contents = readMessageBody(full, body);
+    if (!contents) {
+        log(LogLevel::Message, LogDomain, "ill-formed message body refused");
+        respond({400});
+        return;
+    }
+    incoming.contents = std::move(*contents);
+    incoming.cpim.contentType = mime;
+    keep(incoming, respond);
+}
+
+void ChatManager::takeCpim(Incoming incoming, CpimMessage cpim, const std::function<void(const Answer &)> &respond) {
+    // A conference room's server relays for its members: the author is the envelope's, and must be one of them.
+    if (auto room = conferenceRoomOf(incoming.local, incoming.from)) {
+        auto author = bareAddress(address::AddressImpl::parse(cleanUtf8(cpim.from)));
+        const auto *conference = room->conference();
+        const bool fromMe = author && conference::identityOf(*author) == conference->me();
+        if (!author || !author->isValid() || !conference->participant(conference::identityOf(*author))) {
+            // The server relays what a member sends as soon as the room is made, which can be before it has told
+            // this side who the members are. It is taken, and read once they are known: the proxy gives the server
+            // one answer for all the user's devices, so a device that turned it away for now could lose it while
+            // another device took it.
+            if (author && author->isValid() && !conference->joined()) {
+                auto &early = mEarly[room->storageId()];
+                if (early.size() < EarlyPerRoom) {
+                    log(LogLevel::Message, LogDomain,
+                        "message to " + room->getIdentifier() + " before its members are known: read once they are");
+                    respond({200});
+                    early.push_back({std::move(incoming), std::move(cpim)});
+                    return;
+                }
+                // Too many already: the server brings it again (as busy: a proxy turns an unavailable into a
+                // final error).
+                respond({486, nullptr, "1"});
+                return;
+            }
+            log(LogLevel::Message, LogDomain, "message of a non-member of " + room->getIdentifier() + " ignored");
+            respond({200});
             return;
         }
-        incoming.contents = std::move(*contents);
-        incoming.cpim.contentType = mime;
+        // The server gives the user's devices what any of them sent: this device's own comes back, and is here
+        // already.
+        if (fromMe && cpim.contentType != ImdnType &&
+            (cpim.messageId.empty() || mStore.findByMessageId(room->storageId(), cleanUtf8(cpim.messageId), true) ||
+             (cpim.contentType == e2e::EnvelopeType &&
+              mE2e.sentHere(conference::identityOf(*bareAddress(incoming.local)), cpim.content)))) {
+            respond({200});
+            return;
+        }
+        incoming.outgoing = fromMe && cpim.contentType != ImdnType;
+        incoming.from = std::move(author);
+        incoming.room = std::move(room);
     }
+    if (cpim.contentType == e2e::EnvelopeType && !incoming.room) {
+        respond({415, Accepted});
+        return;
+    }
+    // A message sent again (our answer was lost) is taken once: its keys were used the first time.
+    if (incoming.room && cpim.contentType == e2e::EnvelopeType && !cpim.messageId.empty() &&
+        mStore.findByMessageId(incoming.room->storageId(), cleanUtf8(cpim.messageId), false)) {
+        respond({200});
+        return;
+    }
+    // In an encrypted room only delivery and typing notices may come in clear; everything else is opened first.
+    if (incoming.room &&
+        (cpim.contentType == e2e::EnvelopeType ||
+         (incoming.room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)) &&
+          cpim.contentType != ComposingType && cpim.contentType != ImdnType)) &&
+        !unseal(incoming, cpim)) {
+        // Taken: what does not open is told to the room, which goes on.
+        respond({200});
+        return;
+    }
+    // Of what the user's other devices send, only their messages are shown here.
+    if (incoming.outgoing && !isMessageBodyType(cpim.contentType)) {
+        respond({200});
+        return;
+    }
+    if (cpim.contentType == ComposingType) {
+        respond({200});
+        takeComposing(incoming, cpim.content);
+        return;
+    }
+    if (cpim.contentType == ReactionType) {
+        respond({200});
+        takeReaction(incoming, cpim);
+        return;
+    }
+    if (cpim.contentType == EphemeralType) {
+        respond({200});
+        takeEphemeral(incoming, cpim);
+        return;
+    }
+    if (cpim.contentType == ImdnType) {
+        // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
+        respond({200});
+        takeNotice(incoming, cpim.content);
+        return;
+    }
+    if (cpim.content.size() > incomingSizeLimit()) {
+        respond({413});
+        return;
+    }
+    if (!isMessageBodyType(cpim.contentType)) {
+        respond({415, Accepted});
+        return;
+    }
+    auto contents = readMessageBody(cpim.contentTypeHeader, cpim.content);
+    if (!contents) {
+        log(LogLevel::Message, LogDomain, "ill-formed message body refused");
+        respond({400});
+        return;
+    }
+    incoming.contents = std::move(*contents);
+    incoming.cpim = std::move(cpim);
+    keep(incoming, respond);
+}
+
+void ChatManager::takeEarly(const std::shared_ptr<ChatRoomImpl> &room) {
+    const auto found = mEarly.find(room->storageId());
+    if (found == mEarly.end())
+        return;
+    auto early = std::move(found->second);
+    mEarly.erase(found);
+    // Answered when they came.
+    const auto answered = [](const Answer &) {};
+    for (auto &[incoming, cpim] : early)
+        takeCpim(std::move(incoming), std::move(cpim), answered);
+}
+
+void ChatManager::keep(const Incoming &incoming, const std::function<void(const Answer &)> &respond) {
     const auto stored = store(incoming);
-    nua_respond(handle, stored.status, sip_status_phrase(stored.status), NUTAG_WITH_THIS(nua), TAG_END());
+    respond({stored.status});
     if (!stored.message)
         return;
     if (!incoming.outgoing) {
@@ -246,6 +277,10 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     }
     received(stored.room, stored.message);
     autoDownload(stored.message);
+}
+
+std::size_t ChatManager::incomingSizeLimit() const {
+    return static_cast<std::size_t>(std::max(0, mHost.callConfig().getInt("chat", "max_incoming_message_size", 65536)));
 }
 
 ChatManager::Stored ChatManager::store(const Incoming &incoming) {

@@ -245,7 +245,7 @@ class UnmadeRoom : public EncryptedRoomTest {};
 class SlowInvitee : public EncryptedRoomTest {};
 
 // The server relays alice's first words as soon as it made the room: an invitee that reads them before the server
-// told it who the room's members are asks for them again, and has them once it knows.
+// told it who the room's members are keeps them, and has them once it knows.
 TEST_F(SlowInvitee, readsWhatCameBeforeTheRoomsMembersOnceItKnowsThem) {
     auto &alice = join("alice", "alice-pass-1");
     auto &bob = join("bob", "bob-pass-2");
@@ -277,6 +277,41 @@ TEST_F(SlowInvitee, readsWhatCameBeforeTheRoomsMembersOnceItKnowsThem) {
     EXPECT_EQ(got->messages.front()->getUtf8Text(), "first words");
     EXPECT_TRUE(got->rooms.front()->hasCapability(EncryptedCapability));
     EXPECT_TRUE(run([&] { return message->getState() == MessageState::DeliveredToUser; }));
+}
+
+// Bob on his phone and his tablet, the tablet slow: the proxy hands the server the phone's answer to the first
+// words, so the server never hears that the tablet could not read them yet. The tablet still reads them, once it
+// knows the room's members.
+TEST_F(SlowInvitee, aSecondDeviceOfTheUserReadsWhatCameBeforeTheRoomsMembers) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &phone = join("bob", "bob-pass-2");
+    auto &tablet = join("bob", "bob-pass-2");
+    auto onPhone = std::make_shared<ChatRecorder>();
+    phone.core->addListener(onPhone);
+    auto onTablet = std::make_shared<ChatRecorder>();
+    tablet.core->addListener(onTablet);
+    tablet.held = true;
+    auto params = alice.core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
+    params->enableGroup(false);
+    params->setSecurityLevel(2);
+    auto room = alice.core->createChatRoom(params, {address("bob")});
+    ASSERT_TRUE(room);
+    auto message = room->createMessageFromUtf8("first words");
+    message->send();
+    // The server relayed them to bob's address: the phone took them, the tablet has read nothing yet.
+    ASSERT_TRUE(run([&] { return !onPhone->messages.empty() && message->getState() == MessageState::Delivered; }))
+        << kamailio->log();
+    tablet.held = false;
+    ASSERT_TRUE(run([&] { return !onTablet->messages.empty(); }, 20s)) << kamailio->log();
+    EXPECT_EQ(onTablet->messages.front()->getUtf8Text(), "first words");
+    EXPECT_TRUE(onTablet->rooms.front()->hasCapability(EncryptedCapability));
+    EXPECT_EQ(onTablet->rooms.front()->getState(), RoomState::Created);
+    EXPECT_EQ(onTablet->messages.front()->getMessageId(), message->getMessageId());
+    // Taken once, though the proxy may have brought it more than once while the tablet was not reading.
+    EXPECT_FALSE(run([&] { return onTablet->messages.size() > 1; }, 2s));
+    EXPECT_EQ(onPhone->messages.size(), 1u);
 }
 
 class WaitingMessages : public EncryptedRoomTest {};
