@@ -101,7 +101,7 @@ Control.Control {
             id: fromNameText
 
             objectName: "fromNameText"
-            visible: mainItem.isFromChatGroup && mainItem.isRemoteMessage && mainItem.isFirstMessage && !replyLayout.visible
+            visible: mainItem.isFromChatGroup && mainItem.isRemoteMessage && mainItem.isFirstMessage && !mainItem.isReply
             Layout.alignment: Qt.AlignTop | Qt.AlignLeft
             Layout.leftMargin: mainItem._headerIndent
             maximumLineCount: 1
@@ -111,103 +111,112 @@ Control.Control {
             font.weight: Typography.p4.weight
         }
 
-        RowLayout {
+        // The headers are made only for a forwarded message and for a reply.
+        Loader {
             id: forwardLayout
 
             objectName: "forwardLayout"
-            visible: mainItem.isForward
-            spacing: Utils.getSizeWithScreenRatio(8)
+            active: mainItem.isForward
+            visible: active
             Layout.leftMargin: mainItem._headerIndent
             Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
 
-            EffectImage {
-                imageSource: AppIcons.forward
-                colorizationColor: DefaultStyle.main2_500_main
-                Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
-                Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
-            }
+            sourceComponent: RowLayout {
+                spacing: Utils.getSizeWithScreenRatio(8)
 
-            Text {
-                text: qsTr("chat_message_forwarded")
-                color: DefaultStyle.main2_600
-                font.pixelSize: Typography.p4.pixelSize
-                font.weight: Typography.p4.weight
+                EffectImage {
+                    imageSource: AppIcons.forward
+                    colorizationColor: DefaultStyle.main2_500_main
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+                }
+
+                Text {
+                    text: qsTr("chat_message_forwarded")
+                    color: DefaultStyle.main2_600
+                    font.pixelSize: Typography.p4.pixelSize
+                    font.weight: Typography.p4.weight
+                }
             }
         }
 
-        RowLayout {
+        Loader {
             id: replyLayout
 
             objectName: "replyLayout"
-            visible: mainItem.isReply
-            spacing: 0
-            layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
+            active: mainItem.isReply
+            visible: active
             Layout.leftMargin: mainItem._headerIndent
             Layout.fillWidth: true
 
-            ColumnLayout {
-                spacing: Utils.getSizeWithScreenRatio(5)
+            sourceComponent: RowLayout {
+                spacing: 0
+                layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
 
-                RowLayout {
-                    id: replyLabel
+                ColumnLayout {
+                    spacing: Utils.getSizeWithScreenRatio(5)
 
-                    objectName: "replyLabel"
-                    spacing: Utils.getSizeWithScreenRatio(8)
-                    Layout.fillWidth: false
-                    Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+                    RowLayout {
+                        id: replyLabel
 
-                    EffectImage {
-                        imageSource: AppIcons.reply
-                        colorizationColor: DefaultStyle.main2_500_main
-                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+                        objectName: "replyLabel"
+                        spacing: Utils.getSizeWithScreenRatio(8)
+                        Layout.fillWidth: false
+                        Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+
+                        EffectImage {
+                            imageSource: AppIcons.reply
+                            colorizationColor: DefaultStyle.main2_500_main
+                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+                        }
+
+                        Text {
+                            objectName: "replyLabelText"
+                            readonly property string fromName: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
+                            readonly property string repliedToName: mainItem.chatMessage ? mainItem.chatMessage.core.repliedToName : ""
+
+                            horizontalAlignment: mainItem.isRemoteMessage ? Text.AlignLeft : Text.AlignRight
+                            color: DefaultStyle.main2_600
+                            font.pixelSize: Typography.p4.pixelSize
+                            font.weight: Typography.p4.weight
+                            text: !mainItem.chatMessage ? "" : mainItem.isRemoteMessage ? (repliedToName !== "" ? qsTr("chat_message_remote_replied_to").arg(fromName).arg(repliedToName) : qsTr("chat_message_remote_replied").arg(fromName)) : (repliedToName !== "" ? qsTr("chat_message_user_replied_to").arg(repliedToName) : qsTr("chat_message_user_replied"))
+                        }
                     }
 
-                    Text {
-                        objectName: "replyLabelText"
-                        readonly property string fromName: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
-                        readonly property string repliedToName: mainItem.chatMessage ? mainItem.chatMessage.core.repliedToName : ""
+                    Control.Control {
+                        id: replyMessage
 
-                        horizontalAlignment: mainItem.isRemoteMessage ? Text.AlignLeft : Text.AlignRight
-                        color: DefaultStyle.main2_600
-                        font.pixelSize: Typography.p4.pixelSize
-                        font.weight: Typography.p4.weight
-                        text: !mainItem.chatMessage ? "" : mainItem.isRemoteMessage ? (repliedToName !== "" ? qsTr("chat_message_remote_replied_to").arg(fromName).arg(repliedToName) : qsTr("chat_message_remote_replied").arg(fromName)) : (repliedToName !== "" ? qsTr("chat_message_user_replied_to").arg(repliedToName) : qsTr("chat_message_user_replied"))
+                        objectName: "replyMessage"
+                        visible: mainItem.replyText !== ""
+                        Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+                        Layout.preferredWidth: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
+                        topPadding: Utils.getSizeWithScreenRatio(12)
+                        bottomPadding: Utils.getSizeWithScreenRatio(19)
+                        leftPadding: Utils.getSizeWithScreenRatio(18)
+                        rightPadding: Utils.getSizeWithScreenRatio(18)
+                        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+                        background: Rectangle {
+                            anchors.fill: parent
+                            color: DefaultStyle.grey_200
+                            radius: Utils.getSizeWithScreenRatio(16)
+                        }
+
+                        contentItem: Text {
+                            text: mainItem.replyText
+                            color: DefaultStyle.main2_800
+                            font.pixelSize: Typography.p1.pixelSize
+                            font.weight: Typography.p1.weight
+                            elide: Text.ElideNone
+                        }
                     }
                 }
 
-                Control.Control {
-                    id: replyMessage
-
-                    objectName: "replyMessage"
-                    visible: mainItem.replyText !== ""
-                    Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
-                    Layout.preferredWidth: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
-                    topPadding: Utils.getSizeWithScreenRatio(12)
-                    bottomPadding: Utils.getSizeWithScreenRatio(19)
-                    leftPadding: Utils.getSizeWithScreenRatio(18)
-                    rightPadding: Utils.getSizeWithScreenRatio(18)
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
-
-                    background: Rectangle {
-                        anchors.fill: parent
-                        color: DefaultStyle.grey_200
-                        radius: Utils.getSizeWithScreenRatio(16)
-                    }
-
-                    contentItem: Text {
-                        text: mainItem.replyText
-                        color: DefaultStyle.main2_800
-                        font.pixelSize: Typography.p1.pixelSize
-                        font.weight: Typography.p1.weight
-                        elide: Text.ElideNone
-                    }
+                Item {
+                    Layout.fillWidth: true
                 }
-            }
-
-            Item {
-                Layout.fillWidth: true
             }
         }
 
@@ -218,7 +227,7 @@ Control.Control {
             spacing: 0
             z: replyLayout.z + 1
             layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
-            Layout.topMargin: replyMessage.visible ? Utils.getSizeWithScreenRatio(-20) : 0
+            Layout.topMargin: mainItem.isReply && mainItem.replyText !== "" ? Utils.getSizeWithScreenRatio(-20) : 0
             Layout.fillWidth: true
 
             // Made, and its sender looked up, only where it shows: a received message of a group conversation.
@@ -395,12 +404,17 @@ Control.Control {
                                     colorizationColor: DefaultStyle.main1_500_main
                                     imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
 
-                                    BusyIndicator {
+                                    // The spinner is made only while the message is on its way.
+                                    Loader {
                                         objectName: "stateBusyIndicator"
                                         anchors.fill: parent
-                                        indicatorWidth: parent.width
-                                        indicatorHeight: parent.height
-                                        visible: mainItem._inProgress
+                                        active: mainItem._inProgress
+                                        visible: active
+
+                                        sourceComponent: BusyIndicator {
+                                            indicatorWidth: stateIcon.width
+                                            indicatorHeight: stateIcon.height
+                                        }
                                     }
                                 }
                             }
