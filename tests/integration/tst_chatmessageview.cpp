@@ -863,7 +863,9 @@ private slots:
         auto time = child(bubble, "timeText");
         QVERIFY(countdown->isVisible() && clockIcon->isVisible());
         QCOMPARE(countdown->property("text").toString(), QStringLiteral("04:59"));
-        QVERIFY(!child(bubble, "stateIcon")->isVisible());
+        // A received message has no delivery state to show: no icon is made for it.
+        const auto stateIcon = child(bubble, "stateIcon");
+        QVERIFY(!stateIcon || !stateIcon->isVisible());
         const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
         const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
         QVERIFY(rightOf(time) <= leftOf(countdown));

@@ -369,13 +369,18 @@ Control.Control {
                                     font.weight: Typography.p3.weight
                                 }
 
-                                EffectImage {
-                                    objectName: "clockIcon"
-                                    visible: ephemeralTime.visible
-                                    imageSource: AppIcons.clockCountDown
-                                    colorizationColor: DefaultStyle.main2_500_main
-                                    Layout.preferredWidth: visible ? 14 : 0
-                                    Layout.preferredHeight: visible ? 14 : 0
+                                // The footer's tinted icons are made only where they show.
+                                Loader {
+                                    active: !!(mainItem.chatMessage && mainItem.chatMessage.core.isEphemeral)
+                                    visible: active
+                                    Layout.preferredWidth: 14
+                                    Layout.preferredHeight: 14
+
+                                    sourceComponent: EffectImage {
+                                        objectName: "clockIcon"
+                                        imageSource: AppIcons.clockCountDown
+                                        colorizationColor: DefaultStyle.main2_500_main
+                                    }
                                 }
                             }
 
@@ -393,27 +398,31 @@ Control.Control {
                                     font.weight: Typography.p3.weight
                                 }
 
-                                EffectImage {
-                                    id: stateIcon
-
-                                    objectName: "stateIcon"
-                                    visible: !mainItem.isRemoteMessage
+                                Loader {
+                                    active: !mainItem.isRemoteMessage
+                                    visible: active
                                     Layout.alignment: Qt.AlignVCenter
-                                    Layout.preferredWidth: visible ? 14 : 0
-                                    Layout.preferredHeight: visible ? 14 : 0
-                                    colorizationColor: DefaultStyle.main1_500_main
-                                    imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
+                                    Layout.preferredWidth: 14
+                                    Layout.preferredHeight: 14
 
-                                    // The spinner is made only while the message is on its way.
-                                    Loader {
-                                        objectName: "stateBusyIndicator"
-                                        anchors.fill: parent
-                                        active: mainItem._inProgress
-                                        visible: active
+                                    sourceComponent: EffectImage {
+                                        id: stateIcon
 
-                                        sourceComponent: BusyIndicator {
-                                            indicatorWidth: stateIcon.width
-                                            indicatorHeight: stateIcon.height
+                                        objectName: "stateIcon"
+                                        colorizationColor: DefaultStyle.main1_500_main
+                                        imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
+
+                                        // The spinner is made only while the message is on its way.
+                                        Loader {
+                                            objectName: "stateBusyIndicator"
+                                            anchors.fill: parent
+                                            active: mainItem._inProgress
+                                            visible: active
+
+                                            sourceComponent: BusyIndicator {
+                                                indicatorWidth: stateIcon.width
+                                                indicatorHeight: stateIcon.height
+                                            }
                                         }
                                     }
                                 }

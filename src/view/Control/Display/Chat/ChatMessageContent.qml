@@ -79,49 +79,71 @@ ColumnLayout {
         }
     }
 
-    ImageFileView {
-        id: singleImageFile
+    // A message with files shows at most one of these large views; they are made only for a message with files.
+    Loader {
+        id: singleFileViews
 
-        objectName: "singleImageFile"
+        readonly property bool anyShown: item !== null && item.anyShown
 
-        contentGui: mainItem.singleFileGui
-        // A picture the reader refuses, too large for instance, leaves the source empty: its tile in the grid tells
-        // it is broken.
-        visible: contentGui !== null && source != "" && UtilsCpp.isImage(contentGui.core.filePath)
-        cache: false
-        fillMode: Image.PreserveAspectFit
+        active: mainItem.filescontentProxy.count > 0
+        visible: anyShown
         Layout.fillWidth: true
-        Layout.alignment: Qt.AlignHCenter
-    }
 
-    // An animation's decoded size cannot be chosen (its source size is read-only): it is decoded at its own size,
-    // within the image reader's allocation limit, and drawn the width of the column.
-    AnimatedImageFileView {
-        id: singleAnimatedImageFile
+        sourceComponent: ColumnLayout {
+            readonly property bool anyShown: singleImageFile.shown || singleAnimatedImageFile.shown || singleVideoFile.shown
 
-        objectName: "singleAnimatedImageFile"
-        contentGui: mainItem.singleFileGui
-        visible: contentGui !== null && source != "" && UtilsCpp.isAnimatedImage(contentGui.core.filePath)
-        cache: false
-        fillMode: Image.PreserveAspectFit
-        Layout.fillWidth: true
-        Layout.preferredHeight: paintedHeight
-        Layout.alignment: Qt.AlignHCenter
-    }
+            spacing: mainItem.spacing
 
-    VideoFileView {
-        id: singleVideoFile
+            ImageFileView {
+                id: singleImageFile
 
-        objectName: "singleVideoFile"
+                // A picture the reader refuses, too large for instance, leaves the source empty: its tile in the
+                // grid tells it is broken.
+                readonly property bool shown: contentGui !== null && source != "" && UtilsCpp.isImage(contentGui.core.filePath)
 
-        contentGui: mainItem.singleFileGui
-        visible: contentGui !== null && UtilsCpp.isVideo(contentGui.core.filePath)
-        height: Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth)
-        width: height
-        Layout.preferredWidth: width
-        Layout.preferredHeight: height
-        Layout.fillWidth: true
-        Layout.alignment: Qt.AlignHCenter
+                objectName: "singleImageFile"
+                contentGui: mainItem.singleFileGui
+                visible: shown
+                cache: false
+                fillMode: Image.PreserveAspectFit
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
+            }
+
+            // An animation's decoded size cannot be chosen (its source size is read-only): it is decoded at its own
+            // size, within the image reader's allocation limit, and drawn the width of the column.
+            AnimatedImageFileView {
+                id: singleAnimatedImageFile
+
+                readonly property bool shown: contentGui !== null && source != "" && UtilsCpp.isAnimatedImage(contentGui.core.filePath)
+
+                objectName: "singleAnimatedImageFile"
+                contentGui: mainItem.singleFileGui
+                visible: shown
+                cache: false
+                fillMode: Image.PreserveAspectFit
+                Layout.fillWidth: true
+                // The column's width at the animation's own proportions, whichever size the layout gave first.
+                Layout.preferredHeight: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : paintedHeight
+                Layout.alignment: Qt.AlignHCenter
+            }
+
+            VideoFileView {
+                id: singleVideoFile
+
+                readonly property bool shown: contentGui !== null && UtilsCpp.isVideo(contentGui.core.filePath)
+
+                objectName: "singleVideoFile"
+                contentGui: mainItem.singleFileGui
+                visible: shown
+                height: Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth)
+                width: height
+                Layout.preferredWidth: width
+                Layout.preferredHeight: height
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
+            }
+        }
     }
 
     ChatFilesGridLayout {
@@ -129,8 +151,7 @@ ColumnLayout {
 
         objectName: "messageFilesList"
 
-        visible: mainItem.filescontentProxy.count > 0 && !singleImageFile.visible
-                 && !singleAnimatedImageFile.visible && !singleVideoFile.visible
+        visible: mainItem.filescontentProxy.count > 0 && !singleFileViews.anyShown
         maxWidth: Utils.getSizeWithScreenRatio(345)
         proxyModel: visible ? mainItem.filescontentProxy : null
         Layout.fillWidth: true
