@@ -14,12 +14,10 @@ ColumnLayout {
     property string searchedTextPart: ""
     property int maxWidth: 0
     property string selectedText: ""
-    property ChatMessageContentProxy filescontentProxy: ChatMessageContentProxy {
-        filterType: ChatMessageContentProxy.FilterContentType.File
-        chatMessageGui: mainItem.chatMessageGui
-    }
+    readonly property ChatMessageContentProxy filescontentProxy: filesProxy.item
+    readonly property int _fileCount: filescontentProxy ? filescontentProxy.count : 0
     // Only while the message holds a single file is it a candidate for a view of its own.
-    readonly property ChatMessageContentGui singleFileGui: filescontentProxy.count === 1
+    readonly property ChatMessageContentGui singleFileGui: _fileCount === 1
                                                            ? filescontentProxy.getChatMessageContentAtIndex(0) : null
 
     // A mouse event passed on from the invitation cards, which take every button.
@@ -29,15 +27,61 @@ ColumnLayout {
 
     spacing: Utils.getSizeWithScreenRatio(5)
 
+    // The contents of one kind, listed only for a message that holds that kind: most hold a text alone, and each list
+    // and the repeater over it cost a bubble tens of KiB.
+    component KindProxy: Loader {
+        id: kindProxy
+
+        property int filterType
+        property ChatMessageGui message
+
+        visible: false
+        sourceComponent: Component {
+            ChatMessageContentProxy {
+                filterType: kindProxy.filterType
+                chatMessageGui: kindProxy.message
+            }
+        }
+    }
+
+    KindProxy {
+        id: voicesProxy
+
+        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.isVoiceRecording
+        filterType: ChatMessageContentProxy.FilterContentType.Voice
+        message: mainItem.chatMessageGui
+    }
+
+    KindProxy {
+        id: conferencesProxy
+
+        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.isCalendarInvite
+        filterType: ChatMessageContentProxy.FilterContentType.Conference
+        message: mainItem.chatMessageGui
+    }
+
+    KindProxy {
+        id: filesProxy
+
+        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.hasFileContent
+        filterType: ChatMessageContentProxy.FilterContentType.File
+        message: mainItem.chatMessageGui
+    }
+
+    KindProxy {
+        id: textsProxy
+
+        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.hasTextContent
+        filterType: ChatMessageContentProxy.FilterContentType.Text
+        message: mainItem.chatMessageGui
+    }
+
     Repeater {
         id: messagesVoicesList
 
         objectName: "messagesVoicesList"
 
-        model: ChatMessageContentProxy {
-            filterType: ChatMessageContentProxy.FilterContentType.Voice
-            chatMessageGui: mainItem.chatMessageGui
-        }
+        model: voicesProxy.item ? voicesProxy.item : undefined
         delegate: ChatAudioContent {
             id: audioContent
 
@@ -64,10 +108,7 @@ ColumnLayout {
 
         objectName: "conferenceList"
 
-        model: ChatMessageContentProxy {
-            filterType: ChatMessageContentProxy.FilterContentType.Conference
-            chatMessageGui: mainItem.chatMessageGui
-        }
+        model: conferencesProxy.item ? conferencesProxy.item : undefined
         delegate: ChatMessageInvitationBubble {
             required property var modelData
 
@@ -85,7 +126,7 @@ ColumnLayout {
 
         readonly property bool anyShown: item !== null && item.anyShown
 
-        active: mainItem.filescontentProxy.count > 0
+        active: mainItem._fileCount > 0
         visible: anyShown
         Layout.fillWidth: true
 
@@ -151,7 +192,7 @@ ColumnLayout {
 
         objectName: "messageFilesList"
 
-        visible: mainItem.filescontentProxy.count > 0 && !singleFileViews.anyShown
+        visible: mainItem._fileCount > 0 && !singleFileViews.anyShown
         maxWidth: Utils.getSizeWithScreenRatio(345)
         proxyModel: visible ? mainItem.filescontentProxy : null
         Layout.fillWidth: true
@@ -163,10 +204,7 @@ ColumnLayout {
 
         objectName: "messagesTextsList"
 
-        model: ChatMessageContentProxy {
-            filterType: ChatMessageContentProxy.FilterContentType.Text
-            chatMessageGui: mainItem.chatMessageGui
-        }
+        model: textsProxy.item ? textsProxy.item : undefined
         delegate: ChatTextContent {
             required property var modelData
 
