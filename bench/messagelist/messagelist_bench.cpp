@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -371,10 +372,14 @@ private slots:
         memory("every loaded row made");
         mList->setProperty("cacheBuffer", 0);
 
-        // The bubbles go with the rows, before their window.
-        mList->setProperty("cacheBuffer", 0);
+        // The bubbles go with the rows, before their window. So does the list itself: as it goes its header, footer
+        // and loaders hand their items to deleteLater, which must run while the window those items were in exists.
         mList->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
         chatpeers::waitFor([this]() { return count() == 0; }, WaitMs);
+        QPointer<QQuickItem> list = mList;
+        mList = nullptr;
+        list->deleteLater();
+        QVERIFY(chatpeers::waitFor([&list]() { return list.isNull(); }, WaitMs));
         settle();
         delete shown;
         App::getInstance()->setMainWindow(programWindow);

@@ -422,12 +422,12 @@ private slots:
         QVERIFY(core);
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        auto emojiButton = child(bubble, "emojiButton");
         auto strip = child(bubble, "reactionsButton");
         QVERIFY(!strip->isVisible());
         QVERIFY(!child(bubble, "actionsLayout")->isVisible());
 
         openQuickBar(bubble);
+        auto emojiButton = child(bubble, "emojiButton");
         auto buttons = quickReactions(emojiButton);
         QCOMPARE(buttons.first()->property("text").toString(), Heart);
         const auto reactionsBefore = mBob->reactions().size();
@@ -488,11 +488,11 @@ private slots:
         QVERIFY(core);
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        auto emojiButton = child(bubble, "emojiButton");
         const auto reactionsBefore = mBob->reactions().size();
         QString picked;
         for (int round = 0; round < 2; ++round) {
             openQuickBar(bubble);
+            auto emojiButton = child(bubble, "emojiButton");
             auto pickerButton = child(popupContent(emojiButton), "emojiPickerButton");
             click(pickerButton);
             QVERIFY(waitFor([&]() { return opened(pickerButton); }));
@@ -548,8 +548,8 @@ private slots:
         QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 1; }));
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        auto emojiButton = child(bubble, "emojiButton");
         openQuickBar(bubble);
+        auto emojiButton = child(bubble, "emojiButton");
         for (auto button : quickReactions(emojiButton))
             QVERIFY(!child(button, "ownReactionBackground")->isVisible());
         click(quickReactions(emojiButton).first());
@@ -711,14 +711,15 @@ private slots:
         auto bubble = bubbleAt(0);
         auto chatBubble = child(bubble, "chatBubble");
         auto actions = child(bubble, "actionsLayout");
-        auto options = child(bubble, "optionsMenu");
-        auto emoji = child(bubble, "emojiButton");
         QVERIFY(!actions->isVisible());
         const qreal bubbleX = chatBubble->mapToScene(QPointF(0, 0)).x();
         // Anywhere on the message's line, far from the bubble.
         QTest::mouseMove(mWindow.get(),
                          bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint());
         QVERIFY(waitFor([&]() { return actions->isVisible(); }));
+        auto options = child(bubble, "optionsMenu");
+        auto emoji = child(bubble, "emojiButton");
+        QVERIFY(options && emoji);
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         QCOMPARE(chatBubble->mapToScene(QPointF(0, 0)).x(), bubbleX);
         const qreal left = chatBubble->mapToScene(QPointF(0, 0)).x();
@@ -862,7 +863,9 @@ private slots:
         auto time = child(bubble, "timeText");
         QVERIFY(countdown->isVisible() && clockIcon->isVisible());
         QCOMPARE(countdown->property("text").toString(), QStringLiteral("04:59"));
-        QVERIFY(!child(bubble, "stateIcon")->isVisible());
+        // A received message has no delivery state to show: no icon is made for it.
+        const auto stateIcon = child(bubble, "stateIcon");
+        QVERIFY(!stateIcon || !stateIcon->isVisible());
         const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
         const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
         QVERIFY(rightOf(time) <= leftOf(countdown));

@@ -47,8 +47,10 @@ Control.Control {
     }
 
     function handleDefaultMouseEvent(event) {
-        if (event.button === Qt.RightButton)
-            optionsMenu.open();
+        if (event.button === Qt.RightButton) {
+            actionsLayout.made = true;
+            actionsLayout.item.optionsMenu.open();
+        }
     }
 
     // The same toggle for the quick bar and the picker: the own reaction again withdraws it.
@@ -68,6 +70,10 @@ Control.Control {
     }
 
     onRequestAutoPlayVoiceRecording: chatBubbleContent.requestAutoPlayVoiceRecording()
+    onHoveredChanged: {
+        if (hovered)
+            actionsLayout.made = true;
+    }
 
     hoverEnabled: true
     leftPadding: isRemoteMessage ? Utils.getSizeWithScreenRatio(5) : 0
@@ -95,7 +101,7 @@ Control.Control {
             id: fromNameText
 
             objectName: "fromNameText"
-            visible: mainItem.isFromChatGroup && mainItem.isRemoteMessage && mainItem.isFirstMessage && !replyLayout.visible
+            visible: mainItem.isFromChatGroup && mainItem.isRemoteMessage && mainItem.isFirstMessage && !mainItem.isReply
             Layout.alignment: Qt.AlignTop | Qt.AlignLeft
             Layout.leftMargin: mainItem._headerIndent
             maximumLineCount: 1
@@ -105,103 +111,112 @@ Control.Control {
             font.weight: Typography.p4.weight
         }
 
-        RowLayout {
+        // The headers are made only for a forwarded message and for a reply.
+        Loader {
             id: forwardLayout
 
             objectName: "forwardLayout"
-            visible: mainItem.isForward
-            spacing: Utils.getSizeWithScreenRatio(8)
+            active: mainItem.isForward
+            visible: active
             Layout.leftMargin: mainItem._headerIndent
             Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
 
-            EffectImage {
-                imageSource: AppIcons.forward
-                colorizationColor: DefaultStyle.main2_500_main
-                Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
-                Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
-            }
+            sourceComponent: RowLayout {
+                spacing: Utils.getSizeWithScreenRatio(8)
 
-            Text {
-                text: qsTr("chat_message_forwarded")
-                color: DefaultStyle.main2_600
-                font.pixelSize: Typography.p4.pixelSize
-                font.weight: Typography.p4.weight
+                EffectImage {
+                    imageSource: AppIcons.forward
+                    colorizationColor: DefaultStyle.main2_500_main
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+                }
+
+                Text {
+                    text: qsTr("chat_message_forwarded")
+                    color: DefaultStyle.main2_600
+                    font.pixelSize: Typography.p4.pixelSize
+                    font.weight: Typography.p4.weight
+                }
             }
         }
 
-        RowLayout {
+        Loader {
             id: replyLayout
 
             objectName: "replyLayout"
-            visible: mainItem.isReply
-            spacing: 0
-            layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
+            active: mainItem.isReply
+            visible: active
             Layout.leftMargin: mainItem._headerIndent
             Layout.fillWidth: true
 
-            ColumnLayout {
-                spacing: Utils.getSizeWithScreenRatio(5)
+            sourceComponent: RowLayout {
+                spacing: 0
+                layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
 
-                RowLayout {
-                    id: replyLabel
+                ColumnLayout {
+                    spacing: Utils.getSizeWithScreenRatio(5)
 
-                    objectName: "replyLabel"
-                    spacing: Utils.getSizeWithScreenRatio(8)
-                    Layout.fillWidth: false
-                    Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+                    RowLayout {
+                        id: replyLabel
 
-                    EffectImage {
-                        imageSource: AppIcons.reply
-                        colorizationColor: DefaultStyle.main2_500_main
-                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+                        objectName: "replyLabel"
+                        spacing: Utils.getSizeWithScreenRatio(8)
+                        Layout.fillWidth: false
+                        Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+
+                        EffectImage {
+                            imageSource: AppIcons.reply
+                            colorizationColor: DefaultStyle.main2_500_main
+                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+                        }
+
+                        Text {
+                            objectName: "replyLabelText"
+                            readonly property string fromName: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
+                            readonly property string repliedToName: mainItem.chatMessage ? mainItem.chatMessage.core.repliedToName : ""
+
+                            horizontalAlignment: mainItem.isRemoteMessage ? Text.AlignLeft : Text.AlignRight
+                            color: DefaultStyle.main2_600
+                            font.pixelSize: Typography.p4.pixelSize
+                            font.weight: Typography.p4.weight
+                            text: !mainItem.chatMessage ? "" : mainItem.isRemoteMessage ? (repliedToName !== "" ? qsTr("chat_message_remote_replied_to").arg(fromName).arg(repliedToName) : qsTr("chat_message_remote_replied").arg(fromName)) : (repliedToName !== "" ? qsTr("chat_message_user_replied_to").arg(repliedToName) : qsTr("chat_message_user_replied"))
+                        }
                     }
 
-                    Text {
-                        objectName: "replyLabelText"
-                        readonly property string fromName: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
-                        readonly property string repliedToName: mainItem.chatMessage ? mainItem.chatMessage.core.repliedToName : ""
+                    Control.Control {
+                        id: replyMessage
 
-                        horizontalAlignment: mainItem.isRemoteMessage ? Text.AlignLeft : Text.AlignRight
-                        color: DefaultStyle.main2_600
-                        font.pixelSize: Typography.p4.pixelSize
-                        font.weight: Typography.p4.weight
-                        text: !mainItem.chatMessage ? "" : mainItem.isRemoteMessage ? (repliedToName !== "" ? qsTr("chat_message_remote_replied_to").arg(fromName).arg(repliedToName) : qsTr("chat_message_remote_replied").arg(fromName)) : (repliedToName !== "" ? qsTr("chat_message_user_replied_to").arg(repliedToName) : qsTr("chat_message_user_replied"))
+                        objectName: "replyMessage"
+                        visible: mainItem.replyText !== ""
+                        Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+                        Layout.preferredWidth: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
+                        topPadding: Utils.getSizeWithScreenRatio(12)
+                        bottomPadding: Utils.getSizeWithScreenRatio(19)
+                        leftPadding: Utils.getSizeWithScreenRatio(18)
+                        rightPadding: Utils.getSizeWithScreenRatio(18)
+                        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+                        background: Rectangle {
+                            anchors.fill: parent
+                            color: DefaultStyle.grey_200
+                            radius: Utils.getSizeWithScreenRatio(16)
+                        }
+
+                        contentItem: Text {
+                            text: mainItem.replyText
+                            color: DefaultStyle.main2_800
+                            font.pixelSize: Typography.p1.pixelSize
+                            font.weight: Typography.p1.weight
+                            elide: Text.ElideNone
+                        }
                     }
                 }
 
-                Control.Control {
-                    id: replyMessage
-
-                    objectName: "replyMessage"
-                    visible: mainItem.replyText !== ""
-                    Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
-                    Layout.preferredWidth: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
-                    topPadding: Utils.getSizeWithScreenRatio(12)
-                    bottomPadding: Utils.getSizeWithScreenRatio(19)
-                    leftPadding: Utils.getSizeWithScreenRatio(18)
-                    rightPadding: Utils.getSizeWithScreenRatio(18)
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
-
-                    background: Rectangle {
-                        anchors.fill: parent
-                        color: DefaultStyle.grey_200
-                        radius: Utils.getSizeWithScreenRatio(16)
-                    }
-
-                    contentItem: Text {
-                        text: mainItem.replyText
-                        color: DefaultStyle.main2_800
-                        font.pixelSize: Typography.p1.pixelSize
-                        font.weight: Typography.p1.weight
-                        elide: Text.ElideNone
-                    }
+                Item {
+                    Layout.fillWidth: true
                 }
-            }
-
-            Item {
-                Layout.fillWidth: true
             }
         }
 
@@ -212,18 +227,22 @@ Control.Control {
             spacing: 0
             z: replyLayout.z + 1
             layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
-            Layout.topMargin: replyMessage.visible ? Utils.getSizeWithScreenRatio(-20) : 0
+            Layout.topMargin: mainItem.isReply && mainItem.replyText !== "" ? Utils.getSizeWithScreenRatio(-20) : 0
             Layout.fillWidth: true
 
+            // Made, and its sender looked up, only where it shows: a received message of a group conversation.
             Avatar {
                 id: avatar
 
+                readonly property bool shown: mainItem.isFromChatGroup && mainItem.isRemoteMessage
+
                 objectName: "avatar"
-                visible: mainItem.isFromChatGroup && mainItem.isRemoteMessage
+                visible: shown
+                active: shown
                 Layout.preferredWidth: mainItem.isRemoteMessage ? 26 : 0
                 Layout.preferredHeight: 26
                 Layout.alignment: Qt.AlignTop
-                _address: mainItem.chatMessage ? mainItem.chatMessage.core.fromAddress : ""
+                _address: shown && mainItem.chatMessage ? mainItem.chatMessage.core.fromAddress : ""
             }
 
             Item {
@@ -350,13 +369,18 @@ Control.Control {
                                     font.weight: Typography.p3.weight
                                 }
 
-                                EffectImage {
-                                    objectName: "clockIcon"
-                                    visible: ephemeralTime.visible
-                                    imageSource: AppIcons.clockCountDown
-                                    colorizationColor: DefaultStyle.main2_500_main
-                                    Layout.preferredWidth: visible ? 14 : 0
-                                    Layout.preferredHeight: visible ? 14 : 0
+                                // The footer's tinted icons are made only where they show.
+                                Loader {
+                                    active: !!(mainItem.chatMessage && mainItem.chatMessage.core.isEphemeral)
+                                    visible: active
+                                    Layout.preferredWidth: 14
+                                    Layout.preferredHeight: 14
+
+                                    sourceComponent: EffectImage {
+                                        objectName: "clockIcon"
+                                        imageSource: AppIcons.clockCountDown
+                                        colorizationColor: DefaultStyle.main2_500_main
+                                    }
                                 }
                             }
 
@@ -374,23 +398,32 @@ Control.Control {
                                     font.weight: Typography.p3.weight
                                 }
 
-                                EffectImage {
-                                    id: stateIcon
-
-                                    objectName: "stateIcon"
-                                    visible: !mainItem.isRemoteMessage
+                                Loader {
+                                    active: !mainItem.isRemoteMessage
+                                    visible: active
                                     Layout.alignment: Qt.AlignVCenter
-                                    Layout.preferredWidth: visible ? 14 : 0
-                                    Layout.preferredHeight: visible ? 14 : 0
-                                    colorizationColor: DefaultStyle.main1_500_main
-                                    imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
+                                    Layout.preferredWidth: 14
+                                    Layout.preferredHeight: 14
 
-                                    BusyIndicator {
-                                        objectName: "stateBusyIndicator"
-                                        anchors.fill: parent
-                                        indicatorWidth: parent.width
-                                        indicatorHeight: parent.height
-                                        visible: mainItem._inProgress
+                                    sourceComponent: EffectImage {
+                                        id: stateIcon
+
+                                        objectName: "stateIcon"
+                                        colorizationColor: DefaultStyle.main1_500_main
+                                        imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
+
+                                        // The spinner is made only while the message is on its way.
+                                        Loader {
+                                            objectName: "stateBusyIndicator"
+                                            anchors.fill: parent
+                                            active: mainItem._inProgress
+                                            visible: active
+
+                                            sourceComponent: BusyIndicator {
+                                                indicatorWidth: stateIcon.width
+                                                indicatorHeight: stateIcon.height
+                                            }
+                                        }
                                     }
                                 }
                             }
@@ -398,65 +431,70 @@ Control.Control {
                     }
                 }
 
-                Button {
+                // The strip is made only for a message that has reactions.
+                Loader {
                     id: reactionsButton
 
                     objectName: "reactionsButton"
-                    visible: reactionList.count > 0
+                    active: !!mainItem.chatMessage && mainItem.chatMessage.core.reactionsSingleton.length > 0
+                    visible: active
                     anchors.top: chatBubble.bottom
                     anchors.topMargin: Utils.getSizeWithScreenRatio(-6)
                     anchors.left: !mainItem.isRemoteMessage ? chatBubble.left : undefined
                     anchors.right: mainItem.isRemoteMessage ? chatBubble.right : undefined
                     z: chatBubble.z + 1
-                    topPadding: Utils.getSizeWithScreenRatio(8)
-                    bottomPadding: Utils.getSizeWithScreenRatio(8)
-                    leftPadding: Utils.getSizeWithScreenRatio(8)
-                    rightPadding: Utils.getSizeWithScreenRatio(8)
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                    onClicked: mainItem.showReactionsForMessageRequested()
 
-                    background: Rectangle {
-                        anchors.fill: parent
-                        color: DefaultStyle.grey_100
-                        border.color: DefaultStyle.grey_0
-                        border.width: Utils.getSizeWithScreenRatio(2)
-                        radius: Utils.getSizeWithScreenRatio(20)
-                    }
+                    sourceComponent: Button {
+                        topPadding: Utils.getSizeWithScreenRatio(8)
+                        bottomPadding: Utils.getSizeWithScreenRatio(8)
+                        leftPadding: Utils.getSizeWithScreenRatio(8)
+                        rightPadding: Utils.getSizeWithScreenRatio(8)
+                        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                        onClicked: mainItem.showReactionsForMessageRequested()
 
-                    contentItem: RowLayout {
-                        spacing: Utils.getSizeWithScreenRatio(6)
+                        background: Rectangle {
+                            anchors.fill: parent
+                            color: DefaultStyle.grey_100
+                            border.color: DefaultStyle.grey_0
+                            border.width: Utils.getSizeWithScreenRatio(2)
+                            radius: Utils.getSizeWithScreenRatio(20)
+                        }
 
-                        Repeater {
-                            id: reactionList
+                        contentItem: RowLayout {
+                            spacing: Utils.getSizeWithScreenRatio(6)
 
-                            objectName: "reactionList"
-                            model: mainItem.chatMessage ? mainItem.chatMessage.core.reactionsSingleton : []
+                            Repeater {
+                                id: reactionList
 
-                            delegate: RowLayout {
-                                required property var modelData
+                                objectName: "reactionList"
+                                model: mainItem.chatMessage ? mainItem.chatMessage.core.reactionsSingleton : []
 
-                                spacing: Utils.getSizeWithScreenRatio(3)
+                                delegate: RowLayout {
+                                    required property var modelData
 
-                                // A peer's reaction is any text: never markup. Native rendering draws the emoji
-                                // font's colour glyphs.
-                                Text {
-                                    objectName: "reactionBody"
-                                    text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData.body)
-                                    textFormat: Text.PlainText
-                                    renderType: Text.NativeRendering
-                                    font.family: DefaultStyle.emojiFont
-                                    font.pixelSize: Utils.getSizeWithScreenRatio(15)
-                                    font.weight: Font.Normal
-                                }
+                                    spacing: Utils.getSizeWithScreenRatio(3)
 
-                                Text {
-                                    objectName: "reactionCount"
-                                    visible: modelData.count > 1
-                                    text: modelData.count
-                                    verticalAlignment: Text.AlignBottom
-                                    font.pixelSize: Typography.p4.pixelSize
-                                    font.weight: Typography.p4.weight
+                                    // A peer's reaction is any text: never markup. Native rendering draws the emoji
+                                    // font's colour glyphs.
+                                    Text {
+                                        objectName: "reactionBody"
+                                        text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData.body)
+                                        textFormat: Text.PlainText
+                                        renderType: Text.NativeRendering
+                                        font.family: DefaultStyle.emojiFont
+                                        font.pixelSize: Utils.getSizeWithScreenRatio(15)
+                                        font.weight: Font.Normal
+                                    }
+
+                                    Text {
+                                        objectName: "reactionCount"
+                                        visible: modelData.count > 1
+                                        text: modelData.count
+                                        verticalAlignment: Text.AlignBottom
+                                        font.pixelSize: Typography.p4.pixelSize
+                                        font.weight: Typography.p4.weight
+                                    }
                                 }
                             }
                         }
@@ -464,232 +502,243 @@ Control.Control {
                 }
             }
 
-            RowLayout {
+            // Made the first time the pointer comes over the message or its menu is asked for, then kept: most
+            // bubbles of a conversation are never pointed at.
+            Loader {
                 id: actionsLayout
 
+                property bool made: false
+
                 objectName: "actionsLayout"
-                visible: mainItem.hovered || optionsMenu.hovered || optionsMenu.popup.opened || emojiButton.hovered || emojiButton.popup.opened
-                spacing: Utils.getSizeWithScreenRatio(7)
-                layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
+                active: made
+                visible: mainItem.hovered || (item !== null && item.engaged)
                 Layout.leftMargin: Utils.getSizeWithScreenRatio(8)
                 Layout.rightMargin: Utils.getSizeWithScreenRatio(8)
                 Layout.alignment: Qt.AlignVCenter
 
-                PopupButton {
-                    id: optionsMenu
+                sourceComponent: RowLayout {
+                    readonly property bool engaged: optionsMenu.hovered || optionsMenu.popup.opened || emojiButton.hovered || emojiButton.popup.opened
+                    readonly property alias optionsMenu: optionsMenu
 
-                    objectName: "optionsMenu"
-                    popup.padding: 0
-                    // Each message's popups are made when they first show, and kept: a conversation holds many
-                    // bubbles, and an entry must outlive the click that closes its popup.
-                    popup.contentItem: Loader {
-                        id: optionsMenuLoader
+                    spacing: Utils.getSizeWithScreenRatio(7)
+                    layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
 
-                        active: false
-                        sourceComponent: optionsMenuContent
-                    }
+                        PopupButton {
+                            id: optionsMenu
 
-                    Connections {
-                        target: optionsMenu.popup
+                            objectName: "optionsMenu"
+                            popup.padding: 0
+                            // Each message's popups are made when they first show, and kept: a conversation holds many
+                            // bubbles, and an entry must outlive the click that closes its popup.
+                            popup.contentItem: Loader {
+                                id: optionsMenuLoader
 
-                        function onAboutToShow() {
-                            optionsMenuLoader.active = true;
-                        }
-                    }
+                                active: false
+                                sourceComponent: optionsMenuContent
+                            }
 
-                    Component {
-                        id: optionsMenuContent
+                            Connections {
+                                target: optionsMenu.popup
 
-                        ColumnLayout {
-                            spacing: 0
-
-                            IconLabelButton {
-                                objectName: "resendButton"
-                                visible: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered
-                                inverseLayout: true
-                                icon.source: AppIcons.chatTeardropText
-                                text: qsTr("chat_message_send_again")
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                                onClicked: {
-                                    if (mainItem.chatMessage)
-                                        mainItem.chatMessage.core.lSend();
+                                function onAboutToShow() {
+                                    optionsMenuLoader.active = true;
                                 }
                             }
 
-                            IconLabelButton {
-                                objectName: "receptionInfoButton"
-                                inverseLayout: true
-                                icon.source: AppIcons.chatTeardropText
-                                text: qsTr("chat_message_reception_info")
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                                onClicked: {
-                                    mainItem.showImdnStatusForMessageRequested();
-                                    optionsMenu.close();
-                                }
-                            }
+                            Component {
+                                id: optionsMenuContent
 
-                            IconLabelButton {
-                                objectName: "replyButton"
-                                inverseLayout: true
-                                icon.source: AppIcons.reply
-                                text: qsTr("chat_message_reply")
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                                onClicked: {
-                                    mainItem.replyToMessageRequested();
-                                    optionsMenu.close();
-                                }
-                            }
+                                ColumnLayout {
+                                    spacing: 0
 
-                            IconLabelButton {
-                                objectName: "copyButton"
-                                inverseLayout: true
-                                icon.source: AppIcons.copy
-                                text: chatBubbleContent.selectedText !== "" ? qsTr("chat_message_copy_selection") : qsTr("chat_message_copy")
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                                onClicked: {
-                                    mainItem._copy();
-                                    optionsMenu.close();
-                                }
-                            }
-
-                            IconLabelButton {
-                                objectName: "forwardButton"
-                                inverseLayout: true
-                                icon.source: AppIcons.forward
-                                text: qsTr("chat_message_forward")
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                                onClicked: {
-                                    mainItem.forwardMessageRequested();
-                                    optionsMenu.close();
-                                }
-                            }
-
-                            Rectangle {
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
-                                color: DefaultStyle.main2_400
-                            }
-
-                            IconLabelButton {
-                                objectName: "deleteButton"
-                                inverseLayout: true
-                                icon.source: AppIcons.trashCan
-                                text: qsTr("chat_message_delete")
-                                style: ButtonStyle.hoveredBackgroundRed
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                                onClicked: {
-                                    mainItem.messageDeletionRequested();
-                                    optionsMenu.close();
-                                }
-                            }
-                        }
-                    }
-                }
-
-                PopupButton {
-                    id: emojiButton
-
-                    objectName: "emojiButton"
-                    icon.source: AppIcons.smiley
-                    style: ButtonStyle.noBackground
-                    popup.contentItem: Loader {
-                        id: quickReactionsLoader
-
-                        active: false
-                        sourceComponent: quickReactionsContent
-                    }
-
-                    Connections {
-                        target: emojiButton.popup
-
-                        function onAboutToShow() {
-                            quickReactionsLoader.active = true;
-                        }
-                    }
-
-                    Component {
-                        id: quickReactionsContent
-
-                        RowLayout {
-                            Repeater {
-                                model: ConstantsCpp.reactionsList
-
-                                delegate: Button {
-                                    id: reactionButton
-
-                                    required property string modelData
-
-                                    objectName: "quickReaction"
-                                    text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData)
-                                    textFormat: Text.RichText
-                                    onClicked: {
-                                        mainItem._toggleReaction(modelData);
-                                        emojiButton.close();
+                                    IconLabelButton {
+                                        objectName: "resendButton"
+                                        visible: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered
+                                        inverseLayout: true
+                                        icon.source: AppIcons.chatTeardropText
+                                        text: qsTr("chat_message_send_again")
+                                        Layout.fillWidth: true
+                                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                        onClicked: {
+                                            if (mainItem.chatMessage)
+                                                mainItem.chatMessage.core.lSend();
+                                        }
                                     }
 
-                                    // The emoji in the emoji font's own colours, which only native rendering draws; asked
-                                    // for by name, or the fallback may take a black-and-white font first.
-                                    contentItem: Text {
-                                        text: reactionButton.text
-                                        textFormat: reactionButton.textFormat
-                                        renderType: Text.NativeRendering
-                                        horizontalAlignment: Text.AlignHCenter
-                                        verticalAlignment: Text.AlignVCenter
-                                        font.family: DefaultStyle.emojiFont
-                                        font.pixelSize: reactionButton.textSize
+                                    IconLabelButton {
+                                        objectName: "receptionInfoButton"
+                                        inverseLayout: true
+                                        icon.source: AppIcons.chatTeardropText
+                                        text: qsTr("chat_message_reception_info")
+                                        Layout.fillWidth: true
+                                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                        onClicked: {
+                                            mainItem.showImdnStatusForMessageRequested();
+                                            optionsMenu.close();
+                                        }
                                     }
 
-                                    background: Item {
-                                        anchors.fill: parent
+                                    IconLabelButton {
+                                        objectName: "replyButton"
+                                        inverseLayout: true
+                                        icon.source: AppIcons.reply
+                                        text: qsTr("chat_message_reply")
+                                        Layout.fillWidth: true
+                                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                        onClicked: {
+                                            mainItem.replyToMessageRequested();
+                                            optionsMenu.close();
+                                        }
+                                    }
 
-                                        Rectangle {
-                                            objectName: "ownReactionBackground"
-                                            anchors.fill: parent
-                                            visible: mainItem.ownReaction === reactionButton.modelData
-                                            color: DefaultStyle.grey_200
-                                            radius: 4 * reactionButton.width
+                                    IconLabelButton {
+                                        objectName: "copyButton"
+                                        inverseLayout: true
+                                        icon.source: AppIcons.copy
+                                        text: chatBubbleContent.selectedText !== "" ? qsTr("chat_message_copy_selection") : qsTr("chat_message_copy")
+                                        Layout.fillWidth: true
+                                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                        onClicked: {
+                                            mainItem._copy();
+                                            optionsMenu.close();
+                                        }
+                                    }
+
+                                    IconLabelButton {
+                                        objectName: "forwardButton"
+                                        inverseLayout: true
+                                        icon.source: AppIcons.forward
+                                        text: qsTr("chat_message_forward")
+                                        Layout.fillWidth: true
+                                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                        onClicked: {
+                                            mainItem.forwardMessageRequested();
+                                            optionsMenu.close();
+                                        }
+                                    }
+
+                                    Rectangle {
+                                        Layout.fillWidth: true
+                                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
+                                        color: DefaultStyle.main2_400
+                                    }
+
+                                    IconLabelButton {
+                                        objectName: "deleteButton"
+                                        inverseLayout: true
+                                        icon.source: AppIcons.trashCan
+                                        text: qsTr("chat_message_delete")
+                                        style: ButtonStyle.hoveredBackgroundRed
+                                        Layout.fillWidth: true
+                                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                        onClicked: {
+                                            mainItem.messageDeletionRequested();
+                                            optionsMenu.close();
                                         }
                                     }
                                 }
                             }
+                        }
 
-                            PopupButton {
-                                id: emojiPickerButton
+                        PopupButton {
+                            id: emojiButton
 
-                                objectName: "emojiPickerButton"
-                                icon.source: AppIcons.plusCircle
-                                popup.width: Utils.getSizeWithScreenRatio(393)
-                                popup.height: Utils.getSizeWithScreenRatio(291)
-                                popup.contentItem: Loader {
-                                    id: emojiPickerLoader
+                            objectName: "emojiButton"
+                            icon.source: AppIcons.smiley
+                            style: ButtonStyle.noBackground
+                            popup.contentItem: Loader {
+                                id: quickReactionsLoader
 
-                                    active: false
-                                    sourceComponent: EmojiPicker {
-                                        objectName: "emojiPicker"
-                                        onEmojiClicked: emoji => {
-                                            mainItem._toggleReaction(emoji);
-                                            emojiPickerButton.close();
-                                            emojiButton.close();
+                                active: false
+                                sourceComponent: quickReactionsContent
+                            }
+
+                            Connections {
+                                target: emojiButton.popup
+
+                                function onAboutToShow() {
+                                    quickReactionsLoader.active = true;
+                                }
+                            }
+
+                            Component {
+                                id: quickReactionsContent
+
+                                RowLayout {
+                                    Repeater {
+                                        model: ConstantsCpp.reactionsList
+
+                                        delegate: Button {
+                                            id: reactionButton
+
+                                            required property string modelData
+
+                                            objectName: "quickReaction"
+                                            text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData)
+                                            textFormat: Text.RichText
+                                            onClicked: {
+                                                mainItem._toggleReaction(modelData);
+                                                emojiButton.close();
+                                            }
+
+                                            // The emoji in the emoji font's own colours, which only native rendering draws; asked
+                                            // for by name, or the fallback may take a black-and-white font first.
+                                            contentItem: Text {
+                                                text: reactionButton.text
+                                                textFormat: reactionButton.textFormat
+                                                renderType: Text.NativeRendering
+                                                horizontalAlignment: Text.AlignHCenter
+                                                verticalAlignment: Text.AlignVCenter
+                                                font.family: DefaultStyle.emojiFont
+                                                font.pixelSize: reactionButton.textSize
+                                            }
+
+                                            background: Item {
+                                                anchors.fill: parent
+
+                                                Rectangle {
+                                                    objectName: "ownReactionBackground"
+                                                    anchors.fill: parent
+                                                    visible: mainItem.ownReaction === reactionButton.modelData
+                                                    color: DefaultStyle.grey_200
+                                                    radius: 4 * reactionButton.width
+                                                }
+                                            }
                                         }
                                     }
-                                }
 
-                                Connections {
-                                    target: emojiPickerButton.popup
+                                    PopupButton {
+                                        id: emojiPickerButton
 
-                                    function onAboutToShow() {
-                                        emojiPickerLoader.active = true;
+                                        objectName: "emojiPickerButton"
+                                        icon.source: AppIcons.plusCircle
+                                        popup.width: Utils.getSizeWithScreenRatio(393)
+                                        popup.height: Utils.getSizeWithScreenRatio(291)
+                                        popup.contentItem: Loader {
+                                            id: emojiPickerLoader
+
+                                            active: false
+                                            sourceComponent: EmojiPicker {
+                                                objectName: "emojiPicker"
+                                                onEmojiClicked: emoji => {
+                                                    mainItem._toggleReaction(emoji);
+                                                    emojiPickerButton.close();
+                                                    emojiButton.close();
+                                                }
+                                            }
+                                        }
+
+                                        Connections {
+                                            target: emojiPickerButton.popup
+
+                                            function onAboutToShow() {
+                                                emojiPickerLoader.active = true;
+                                            }
+                                        }
                                     }
                                 }
                             }
                         }
-                    }
                 }
             }
 

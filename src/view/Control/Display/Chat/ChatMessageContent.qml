@@ -14,12 +14,10 @@ ColumnLayout {
     property string searchedTextPart: ""
     property int maxWidth: 0
     property string selectedText: ""
-    property ChatMessageContentProxy filescontentProxy: ChatMessageContentProxy {
-        filterType: ChatMessageContentProxy.FilterContentType.File
-        chatMessageGui: mainItem.chatMessageGui
-    }
+    readonly property ChatMessageContentProxy filescontentProxy: filesProxy.item
+    readonly property int _fileCount: filescontentProxy ? filescontentProxy.count : 0
     // Only while the message holds a single file is it a candidate for a view of its own.
-    readonly property ChatMessageContentGui singleFileGui: filescontentProxy.count === 1
+    readonly property ChatMessageContentGui singleFileGui: _fileCount === 1
                                                            ? filescontentProxy.getChatMessageContentAtIndex(0) : null
 
     // A mouse event passed on from the invitation cards, which take every button.
@@ -29,15 +27,61 @@ ColumnLayout {
 
     spacing: Utils.getSizeWithScreenRatio(5)
 
+    // The contents of one kind, listed only for a message that holds that kind: most hold a text alone, and each list
+    // and the repeater over it cost a bubble tens of KiB.
+    component KindProxy: Loader {
+        id: kindProxy
+
+        property int filterType
+        property ChatMessageGui message
+
+        visible: false
+        sourceComponent: Component {
+            ChatMessageContentProxy {
+                filterType: kindProxy.filterType
+                chatMessageGui: kindProxy.message
+            }
+        }
+    }
+
+    KindProxy {
+        id: voicesProxy
+
+        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.isVoiceRecording
+        filterType: ChatMessageContentProxy.FilterContentType.Voice
+        message: mainItem.chatMessageGui
+    }
+
+    KindProxy {
+        id: conferencesProxy
+
+        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.isCalendarInvite
+        filterType: ChatMessageContentProxy.FilterContentType.Conference
+        message: mainItem.chatMessageGui
+    }
+
+    KindProxy {
+        id: filesProxy
+
+        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.hasFileContent
+        filterType: ChatMessageContentProxy.FilterContentType.File
+        message: mainItem.chatMessageGui
+    }
+
+    KindProxy {
+        id: textsProxy
+
+        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.hasTextContent
+        filterType: ChatMessageContentProxy.FilterContentType.Text
+        message: mainItem.chatMessageGui
+    }
+
     Repeater {
         id: messagesVoicesList
 
         objectName: "messagesVoicesList"
 
-        model: ChatMessageContentProxy {
-            filterType: ChatMessageContentProxy.FilterContentType.Voice
-            chatMessageGui: mainItem.chatMessageGui
-        }
+        model: voicesProxy.item ? voicesProxy.item : undefined
         delegate: ChatAudioContent {
             id: audioContent
 
@@ -64,10 +108,7 @@ ColumnLayout {
 
         objectName: "conferenceList"
 
-        model: ChatMessageContentProxy {
-            filterType: ChatMessageContentProxy.FilterContentType.Conference
-            chatMessageGui: mainItem.chatMessageGui
-        }
+        model: conferencesProxy.item ? conferencesProxy.item : undefined
         delegate: ChatMessageInvitationBubble {
             required property var modelData
 
@@ -79,49 +120,71 @@ ColumnLayout {
         }
     }
 
-    ImageFileView {
-        id: singleImageFile
+    // A message with files shows at most one of these large views; they are made only for a message with files.
+    Loader {
+        id: singleFileViews
 
-        objectName: "singleImageFile"
+        readonly property bool anyShown: item !== null && item.anyShown
 
-        contentGui: mainItem.singleFileGui
-        // A picture the reader refuses, too large for instance, leaves the source empty: its tile in the grid tells
-        // it is broken.
-        visible: contentGui !== null && source != "" && UtilsCpp.isImage(contentGui.core.filePath)
-        cache: false
-        fillMode: Image.PreserveAspectFit
+        active: mainItem._fileCount > 0
+        visible: anyShown
         Layout.fillWidth: true
-        Layout.alignment: Qt.AlignHCenter
-    }
 
-    // An animation's decoded size cannot be chosen (its source size is read-only): it is decoded at its own size,
-    // within the image reader's allocation limit, and drawn the width of the column.
-    AnimatedImageFileView {
-        id: singleAnimatedImageFile
+        sourceComponent: ColumnLayout {
+            readonly property bool anyShown: singleImageFile.shown || singleAnimatedImageFile.shown || singleVideoFile.shown
 
-        objectName: "singleAnimatedImageFile"
-        contentGui: mainItem.singleFileGui
-        visible: contentGui !== null && source != "" && UtilsCpp.isAnimatedImage(contentGui.core.filePath)
-        cache: false
-        fillMode: Image.PreserveAspectFit
-        Layout.fillWidth: true
-        Layout.preferredHeight: paintedHeight
-        Layout.alignment: Qt.AlignHCenter
-    }
+            spacing: mainItem.spacing
 
-    VideoFileView {
-        id: singleVideoFile
+            ImageFileView {
+                id: singleImageFile
 
-        objectName: "singleVideoFile"
+                // A picture the reader refuses, too large for instance, leaves the source empty: its tile in the
+                // grid tells it is broken.
+                readonly property bool shown: contentGui !== null && source != "" && UtilsCpp.isImage(contentGui.core.filePath)
 
-        contentGui: mainItem.singleFileGui
-        visible: contentGui !== null && UtilsCpp.isVideo(contentGui.core.filePath)
-        height: Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth)
-        width: height
-        Layout.preferredWidth: width
-        Layout.preferredHeight: height
-        Layout.fillWidth: true
-        Layout.alignment: Qt.AlignHCenter
+                objectName: "singleImageFile"
+                contentGui: mainItem.singleFileGui
+                visible: shown
+                cache: false
+                fillMode: Image.PreserveAspectFit
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
+            }
+
+            // An animation's decoded size cannot be chosen (its source size is read-only): it is decoded at its own
+            // size, within the image reader's allocation limit, and drawn the width of the column.
+            AnimatedImageFileView {
+                id: singleAnimatedImageFile
+
+                readonly property bool shown: contentGui !== null && source != "" && UtilsCpp.isAnimatedImage(contentGui.core.filePath)
+
+                objectName: "singleAnimatedImageFile"
+                contentGui: mainItem.singleFileGui
+                visible: shown
+                cache: false
+                fillMode: Image.PreserveAspectFit
+                Layout.fillWidth: true
+                // The column's width at the animation's own proportions, whichever size the layout gave first.
+                Layout.preferredHeight: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : paintedHeight
+                Layout.alignment: Qt.AlignHCenter
+            }
+
+            VideoFileView {
+                id: singleVideoFile
+
+                readonly property bool shown: contentGui !== null && UtilsCpp.isVideo(contentGui.core.filePath)
+
+                objectName: "singleVideoFile"
+                contentGui: mainItem.singleFileGui
+                visible: shown
+                height: Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth)
+                width: height
+                Layout.preferredWidth: width
+                Layout.preferredHeight: height
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
+            }
+        }
     }
 
     ChatFilesGridLayout {
@@ -129,8 +192,7 @@ ColumnLayout {
 
         objectName: "messageFilesList"
 
-        visible: mainItem.filescontentProxy.count > 0 && !singleImageFile.visible
-                 && !singleAnimatedImageFile.visible && !singleVideoFile.visible
+        visible: mainItem._fileCount > 0 && !singleFileViews.anyShown
         maxWidth: Utils.getSizeWithScreenRatio(345)
         proxyModel: visible ? mainItem.filescontentProxy : null
         Layout.fillWidth: true
@@ -142,10 +204,7 @@ ColumnLayout {
 
         objectName: "messagesTextsList"
 
-        model: ChatMessageContentProxy {
-            filterType: ChatMessageContentProxy.FilterContentType.Text
-            chatMessageGui: mainItem.chatMessageGui
-        }
+        model: textsProxy.item ? textsProxy.item : undefined
         delegate: ChatTextContent {
             required property var modelData
 

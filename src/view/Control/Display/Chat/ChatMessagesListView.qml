@@ -272,13 +272,7 @@ ListView {
                 required property int index
                 readonly property int yoff: Math.round(y - mainItem.contentY)
                 readonly property bool isFullyVisible: yoff > mainItem.y && yoff + height < mainItem.y + mainItem.height
-                // The neighbours are read again when the row moves and when rows come or go around it.
-                readonly property ChatMessageGui nextChatMessage: {
-                    if (index === 0 || index >= mainItem.count)
-                        return null;
-                    const newer = eventLogProxy.getEventAtIndex(index - 1);
-                    return newer ? newer.core.chatMessageGui : null;
-                }
+                // The older neighbour is read again when the row moves and when rows come or go around it.
                 readonly property var previousFromAddress: {
                     if (index + 1 >= mainItem.count)
                         return undefined;
@@ -304,8 +298,13 @@ ListView {
                 onShowImdnStatusForMessageRequested: mainItem.showImdnStatusForMessageRequested(chatMessage)
                 onReplyToMessageRequested: mainItem.replyToMessageRequested(chatMessage)
                 onForwardMessageRequested: mainItem.forwardMessageRequested(chatMessage)
+                // The newer neighbour is read only here, once a recording has played to its end.
                 onEndOfVoiceRecordingReached: {
-                    if (nextChatMessage && nextChatMessage.core.isVoiceRecording)
+                    if (index === 0 || index >= mainItem.count)
+                        return;
+                    const newer = eventLogProxy.getEventAtIndex(index - 1);
+                    const next = newer ? newer.core.chatMessageGui : null;
+                    if (next && next.core.isVoiceRecording)
                         mainItem.requestAutoPlayVoiceRecording(index - 1);
                 }
 

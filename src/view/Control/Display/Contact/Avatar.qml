@@ -18,17 +18,17 @@ Loader {
                                    : call ? (call.core ? call.core.remoteAddress : "")
                                           : contact ? (contact.core ? contact.core.defaultAddress : "") : ""
     readonly property var address: SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(_address) : _address
-    property var displayNameObj: UtilsCpp.getDisplayName(_address)
+    property var displayNameObj: _address !== "" ? UtilsCpp.getDisplayName(_address) : null
     property var displayNameVal: account && account.core && account.core.displayName ? account.core.displayName
                                : contact && contact.core && contact.core.fullName ? contact.core.fullName
                                : displayNameObj ? displayNameObj.value : ""
     property bool haveAvatar: account ? !!(account.core && account.core.pictureUri)
                                       : contact ? !!(contact.core && contact.core.pictureUri) : computedAvatarUri.length > 0
-    property var avatarObj: UtilsCpp.findAvatarByAddress(_address)
+    property var avatarObj: _address !== "" ? UtilsCpp.findAvatarByAddress(_address) : null
     property string computedAvatarUri: avatarObj && avatarObj.value ? avatarObj.value : ""
-    property var friendSecurityLevelObj: UtilsCpp.getFriendSecurityLevel(_address)
+    property var friendSecurityLevelObj: _address !== "" ? UtilsCpp.getFriendSecurityLevel(_address) : null
     property var friendSecurityLevel: friendSecurityLevelObj ? friendSecurityLevelObj.value : ParlovoxEnums.SecurityLevel.None
-    property var securityLevelObj: UtilsCpp.getFriendAddressSecurityLevel(_address)
+    property var securityLevelObj: _address !== "" ? UtilsCpp.getFriendAddressSecurityLevel(_address) : null
     property var securityLevel: securityLevelObj ? securityLevelObj.value : ParlovoxEnums.SecurityLevel.None
     property bool secured: call && call.core && call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp
                            ? call.core.tokenVerified
