@@ -136,8 +136,11 @@ public:
         PosixRule::Date date;
         if (take('M')) {
             const auto month = number(12);
-            const auto week = take('.') ? number(5) : std::nullopt;
-            const auto weekday = take('.') ? number(6) : std::nullopt;
+            std::optional<std::int64_t> week, weekday;
+            if (take('.'))
+                week = number(5);
+            if (take('.'))
+                weekday = number(6);
             if (!month || !week || !weekday || *month < 1 || *week < 1)
                 return std::nullopt;
             date.month = static_cast<unsigned>(*month), date.week = static_cast<unsigned>(*week);

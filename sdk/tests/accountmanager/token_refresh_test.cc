@@ -18,11 +18,11 @@
 namespace parlovox::test {
 namespace {
 
-constexpr const char *Domain = "quilbex7.test";
+constexpr const char *RefreshDomain = "quilbex7.test";
 constexpr const char *AuthorizationServer = "https://auth.quilbex7.test/realms/q";
 
 // refresh-1 of client quilbex7 gives fresh-access-1 for an hour and the next refresh token.
-const char *const Seed = R"({
+const char *const RefreshSeed = R"({
   "refresh_tokens": {"refresh-1": {"client_id": "quilbex7", "username": "alice", "access_token": "fresh-access-1",
                                    "expires_in": 3600, "refresh_token": "refresh-2"}}
 })";
@@ -31,7 +31,7 @@ const char *const Seed = R"({
 // alice holds an expired access token.
 class TokenRefreshTest : public ::testing::Test {
 protected:
-    void SetUp() override { start("refreshed_bearer_registrar.xml", Seed); }
+    void SetUp() override { start("refreshed_bearer_registrar.xml", RefreshSeed); }
 
     void start(const std::string &scenario, const char *seed) {
         startService(seed);
@@ -64,7 +64,7 @@ protected:
 
     // What the program stores after a sign-in: both tokens with the access token's (now past) expiry.
     void addExpiredRecord(const std::string &refreshToken, const std::string &clientId, const std::string &endpoint) {
-        auto record = Factory::get()->createAuthInfo("alice", "", "", "", "", Domain);
+        auto record = Factory::get()->createAuthInfo("alice", "", "", "", "", RefreshDomain);
         const time_t past = std::time(nullptr) - 60;
         record->setAccessToken(Factory::get()->createBearerToken("stale-access", past));
         record->setRefreshToken(Factory::get()->createBearerToken(refreshToken, past));
@@ -75,7 +75,7 @@ protected:
 
     std::shared_ptr<Account> addAccount() {
         auto params = core->createAccountParams();
-        params->setIdentityAddress(Factory::get()->createAddress(std::string("sip:alice@") + Domain));
+        params->setIdentityAddress(Factory::get()->createAddress(std::string("sip:alice@") + RefreshDomain));
         params->setServerAddress(
             Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar->localPort())));
         auto account = core->createAccount(params);
@@ -294,7 +294,7 @@ TEST(TokenAnswerTest, appliesUsableGrantsOnly) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        AuthInfo record("alice", "", "", "", "", Domain);
+        AuthInfo record("alice", "", "", "", "", RefreshDomain);
         record.setAccessToken(std::make_shared<BearerToken>("a1", 5));
         record.setRefreshToken(std::make_shared<BearerToken>("r1", 5));
         http::Response response;

@@ -11,7 +11,7 @@ using parlovox::TransportType;
 
 namespace {
 
-std::shared_ptr<Address> parse(const std::string &text) {
+std::shared_ptr<Address> addressOf(const std::string &text) {
     auto address = Factory::get()->createAddress(text);
     EXPECT_TRUE(address) << text;
     return address;
@@ -58,8 +58,8 @@ TEST(AddressCompare, equalFollowsSipUriComparisonRules) {
     };
     for (const PairCase &c : cases) {
         SCOPED_TRACE(std::string(c.first) + " | " + c.second);
-        const auto first = parse(c.first);
-        const auto second = parse(c.second);
+        const auto first = addressOf(c.first);
+        const auto second = addressOf(c.second);
         ASSERT_TRUE(first && second);
         EXPECT_EQ(first->equal(second), c.expected);
         EXPECT_EQ(second->equal(first), c.expected);
@@ -87,19 +87,19 @@ TEST(AddressCompare, weakEqualLooksAtUserHostAndPortOnly) {
     };
     for (const PairCase &c : cases) {
         SCOPED_TRACE(std::string(c.first) + " | " + c.second);
-        const auto first = parse(c.first);
-        const auto second = parse(c.second);
+        const auto first = addressOf(c.first);
+        const auto second = addressOf(c.second);
         ASSERT_TRUE(first && second);
         EXPECT_EQ(first->weakEqual(second), c.expected);
         EXPECT_EQ(second->weakEqual(first), c.expected);
     }
-    const auto alice = parse("sip:alice@example.org");
+    const auto alice = addressOf("sip:alice@example.org");
     EXPECT_FALSE(alice->weakEqual(nullptr));
     EXPECT_FALSE(alice->equal(nullptr));
 }
 
 TEST(AddressCompare, cleanDropsParametersAndHeadersOnly) {
-    const auto address = parse("\"Alice\" <sips:alice@example.org:5061;transport=tcp;gr=x?subject=hi>;tag=42");
+    const auto address = addressOf("\"Alice\" <sips:alice@example.org:5061;transport=tcp;gr=x?subject=hi>;tag=42");
     address->clean();
     EXPECT_EQ(address->asString(), "\"Alice\" <sips:alice@example.org:5061>");
     EXPECT_EQ(address->asStringUriOnly(), "sips:alice@example.org:5061");
@@ -108,7 +108,7 @@ TEST(AddressCompare, cleanDropsParametersAndHeadersOnly) {
 }
 
 TEST(AddressCompare, cloneIsIndependent) {
-    const auto original = parse("Alice <sip:alice@example.org;transport=tcp>");
+    const auto original = addressOf("Alice <sip:alice@example.org;transport=tcp>");
     const auto copy = original->clone();
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->asString(), original->asString());
@@ -137,7 +137,7 @@ TEST(AddressSetters, displayNamesAreQuotedWhenNeededAndReadBack) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto address = parse("sip:bob@example.org");
+        const auto address = addressOf("sip:bob@example.org");
         ASSERT_EQ(address->setDisplayName(c.name), 0);
         EXPECT_EQ(address->getDisplayName(), c.name);
         EXPECT_EQ(address->asString(), c.printed);
@@ -149,7 +149,7 @@ TEST(AddressSetters, displayNamesAreQuotedWhenNeededAndReadBack) {
 }
 
 TEST(AddressSetters, refuseWhatCannotBeCarried) {
-    const auto address = parse("\"Alice\" <sip:alice@example.org>");
+    const auto address = addressOf("\"Alice\" <sip:alice@example.org>");
     EXPECT_EQ(address->setDisplayName("Alice\r\nX-Injected: 1"), -1);
     EXPECT_EQ(address->setDisplayName(std::string("Al\0ice", 6)), -1);
     EXPECT_EQ(address->setDisplayName("\xC3"), -1);
@@ -167,7 +167,7 @@ TEST(AddressSetters, refuseWhatCannotBeCarried) {
     EXPECT_EQ(address->setHeader("", "x"), -1);
     EXPECT_EQ(address->asString(), "\"Alice\" <sip:alice@example.org>");
 
-    const auto tel = parse("tel:+12015550123");
+    const auto tel = addressOf("tel:+12015550123");
     EXPECT_EQ(tel->setDomain("example.org"), -1);
     EXPECT_EQ(tel->setTransport(TransportType::Tcp), -1);
     EXPECT_EQ(tel->setUsername("alice"), -1);
@@ -176,7 +176,7 @@ TEST(AddressSetters, refuseWhatCannotBeCarried) {
 }
 
 TEST(AddressSetters, changeEachPartOfTheUri) {
-    const auto address = parse("sip:alice@example.org");
+    const auto address = addressOf("sip:alice@example.org");
     EXPECT_EQ(address->setUsername("j doe@home"), 0);
     EXPECT_EQ(address->asStringUriOnly(), "sip:j%20doe%40home@example.org");
     EXPECT_EQ(address->setDomain("[2001:db8::2]"), 0);
@@ -205,7 +205,7 @@ TEST(AddressSetters, changeEachPartOfTheUri) {
 
 // A bare name is sent as "name@to.remove" and its domain then cleared, leaving "sip:name".
 TEST(AddressSetters, emptyDomainLeavesTheUserAlone) {
-    const auto address = parse("sip:alice@to.remove");
+    const auto address = addressOf("sip:alice@to.remove");
     EXPECT_EQ(address->setDomain(""), 0);
     EXPECT_EQ(address->getDomain(), "");
     EXPECT_FALSE(address->isValid());

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 using State = Call::State;
 
 // Keeps every log line written while it is registered.
-class LogCapture : public LoggingServiceListener {
+class TextLogCapture : public LoggingServiceListener {
 public:
     void onLogMessageWritten(const std::shared_ptr<LoggingService> &, const std::string &, LogLevel,
                              const std::string &message) override {
@@ -43,7 +43,7 @@ class CallAudioTest : public ::testing::TestWithParam<AudioCase> {};
 
 TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
     const auto &c = GetParam();
-    auto logs = std::make_shared<LogCapture>();
+    auto logs = std::make_shared<TextLogCapture>();
     LoggingService::get()->setLogLevel(LogLevel::Debug);
     LoggingService::get()->addListener(logs);
 

@@ -57,7 +57,7 @@ protected:
     std::shared_ptr<CallEventRecorder> recorder;
 };
 
-struct OutgoingCase {
+struct EncryptionCase {
     const char *name;
     MediaEncryption configured;
     bool mandatory;
@@ -68,12 +68,12 @@ struct OutgoingCase {
     MediaEncryption running;
 };
 
-void PrintTo(const OutgoingCase &c, std::ostream *out) {
+void PrintTo(const EncryptionCase &c, std::ostream *out) {
     *out << c.name;
 }
 
 class MandatoryEncryptionOutgoingTest : public MandatoryEncryptionTest,
-                                        public ::testing::WithParamInterface<OutgoingCase> {};
+                                        public ::testing::WithParamInterface<EncryptionCase> {};
 
 TEST_P(MandatoryEncryptionOutgoingTest, offersWhatTheSettingRequires) {
     const auto &c = GetParam();
@@ -99,14 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MandatoryEncryptionOutgoingTest,
     ::testing::Values(
         // A link's call takes the configured encryption while it is mandatory.
-        OutgoingCase{"askedNoneTakesTheConfiguredSrtp", MediaEncryption::SRTP, true, MediaEncryption::None,
-                     "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
+        EncryptionCase{"askedNoneTakesTheConfiguredSrtp", MediaEncryption::SRTP, true, MediaEncryption::None,
+                       "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
         // Nothing configured but mandatory: still never plain.
-        OutgoingCase{"askedNoneWithNothingConfiguredStillEncrypts", MediaEncryption::None, true, MediaEncryption::None,
-                     "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
+        EncryptionCase{"askedNoneWithNothingConfiguredStillEncrypts", MediaEncryption::None, true,
+                       MediaEncryption::None, "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
         // Without the setting the call keeps what it asked for.
-        OutgoingCase{"askedNoneWithoutMandatoryStaysPlain", MediaEncryption::SRTP, false, MediaEncryption::None,
-                     "answer_plain_media_at_test.xml", MediaEncryption::None}),
+        EncryptionCase{"askedNoneWithoutMandatoryStaysPlain", MediaEncryption::SRTP, false, MediaEncryption::None,
+                       "answer_plain_media_at_test.xml", MediaEncryption::None}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct PlainOnlyPeerCase {

@@ -33,8 +33,8 @@ using namespace std::chrono_literals;
 using MessageState = ChatMessage::State;
 namespace fs = std::filesystem;
 
-const char *const AlicePassword = "alice-files-secret-1";
-const char *const BobPassword = "bob-files-secret-2";
+const char *const TransferAlicePassword = "alice-files-secret-1";
+const char *const TransferBobPassword = "bob-files-secret-2";
 
 std::string patterned(std::size_t size, unsigned seed) {
     std::string bytes(size, '\0');
@@ -87,9 +87,9 @@ public:
     std::vector<std::shared_ptr<Content>> terminated;
 };
 
-testpeers::Kamailio::Options proxyOptions() {
+testpeers::Kamailio::Options transferProxyOptions() {
     testpeers::Kamailio::Options options;
-    options.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
+    options.users = {{"alice", TransferAlicePassword}, {"bob", TransferBobPassword}};
     options.transports = {testpeers::Transport::Udp, testpeers::Transport::Tcp};
     return options;
 }
@@ -99,9 +99,9 @@ testpeers::Kamailio::Options proxyOptions() {
 class FileTransferTest : public ::testing::TestWithParam<bool> {
 protected:
     FileTransferTest()
-        : kamailio(proxyOptions()), ca(caFolder.path()), server({.tls = &ca}),
-          alice(kamailio, "alice", AlicePassword, {testpeers::Transport::Tcp, cpim()}),
-          bob(kamailio, "bob", BobPassword, {testpeers::Transport::Tcp, cpim()}) {}
+        : kamailio(transferProxyOptions()), ca(caFolder.path()), server({.tls = &ca}),
+          alice(kamailio, "alice", TransferAlicePassword, {testpeers::Transport::Tcp, cpim()}),
+          bob(kamailio, "bob", TransferBobPassword, {testpeers::Transport::Tcp, cpim()}) {}
 
     bool cpim() const { return ::testing::UnitTest::GetInstance()->current_test_info()->value_param() && GetParam(); }
 
@@ -303,7 +303,7 @@ TEST_F(FileTransferTest, aServerAskingForCredentialsGetsTheAccountsDigestOnce) {
         std::string serverPassword;
         bool delivered;
     } cases[] = {
-        {"the account's password", AlicePassword, true},
+        {"the account's password", TransferAlicePassword, true},
         {"another password", "not-alices-password", false},
     };
     const auto room = alice.roomWith(bobUri());

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 constexpr unsigned Messages = static_cast<unsigned>(ChatRoom::HistoryFilter::ChatMessage);
 constexpr unsigned Notices = static_cast<unsigned>(ChatRoom::HistoryFilter::Notice);
 
-std::vector<std::string> textsOf(const std::list<std::shared_ptr<EventLog>> &history) {
+std::vector<std::string> historyTexts(const std::list<std::shared_ptr<EventLog>> &history) {
     std::vector<std::string> texts;
     for (const auto &event : history)
         texts.push_back(event->getChatMessage()->getUtf8Text());
@@ -87,14 +87,14 @@ TEST_F(ChatHistoryTest, rangesPageFromTheNewestEntry) {
         {-3, 2, numbered(43, 45)},
     };
     for (const auto &page : pages)
-        EXPECT_EQ(textsOf(room->getHistoryRangeEvents(page.begin, page.end)), page.texts)
+        EXPECT_EQ(historyTexts(room->getHistoryRangeEvents(page.begin, page.end)), page.texts)
             << page.begin << ", " << page.end;
 
     // The pages hand out the objects every other query hands out.
     const auto newest = room->getHistoryRangeEvents(0, 1).front();
     EXPECT_EQ(newest, room->getHistoryEvents(1).front());
     EXPECT_EQ(newest->getChatMessage(), room->getLastMessageInHistory());
-    EXPECT_EQ(textsOf(room->getHistoryEvents(3)), numbered(42, 45));
+    EXPECT_EQ(historyTexts(room->getHistoryEvents(3)), numbered(42, 45));
 }
 
 TEST_F(ChatHistoryTest, nearAndBetweenLeaveTheirBoundsOutAsDocumented) {
@@ -102,17 +102,17 @@ TEST_F(ChatHistoryTest, nearAndBetweenLeaveTheirBoundsOutAsDocumented) {
     const auto all = room->getHistoryRangeEvents(0, 45);
     const std::vector<std::shared_ptr<EventLog>> events(all.begin(), all.end());
 
-    EXPECT_EQ(textsOf(room->getHistoryRangeNear(3, 2, events[10], Messages)),
+    EXPECT_EQ(historyTexts(room->getHistoryRangeNear(3, 2, events[10], Messages)),
               (std::vector<std::string>{"message 7", "message 8", "message 9", "message 11", "message 12"}));
-    EXPECT_EQ(textsOf(room->getHistoryRangeNear(5, 5, events[1], Messages | Notices)),
+    EXPECT_EQ(historyTexts(room->getHistoryRangeNear(5, 5, events[1], Messages | Notices)),
               (std::vector<std::string>{"message 0", "message 2", "message 3", "message 4", "message 5", "message 6"}));
-    EXPECT_EQ(textsOf(room->getHistoryRangeNear(2, 9, events[44], 0)),
+    EXPECT_EQ(historyTexts(room->getHistoryRangeNear(2, 9, events[44], 0)),
               (std::vector<std::string>{"message 42", "message 43"}));
     EXPECT_TRUE(room->getHistoryRangeNear(5, 5, events[10], Notices).empty());
     EXPECT_TRUE(room->getHistoryRangeNear(5, 5, nullptr, Messages).empty());
 
-    EXPECT_EQ(textsOf(room->getHistoryRangeBetween(events[40], events[43], Messages)), numbered(40, 43));
-    EXPECT_EQ(textsOf(room->getHistoryRangeBetween(events[40], nullptr, Messages)), numbered(40, 45));
+    EXPECT_EQ(historyTexts(room->getHistoryRangeBetween(events[40], events[43], Messages)), numbered(40, 43));
+    EXPECT_EQ(historyTexts(room->getHistoryRangeBetween(events[40], nullptr, Messages)), numbered(40, 45));
     EXPECT_TRUE(room->getHistoryRangeBetween(events[43], events[40], Messages).empty());
     EXPECT_TRUE(room->getHistoryRangeBetween(nullptr, events[40], Messages).empty());
     EXPECT_EQ(room->getHistoryRangeBetween(events[7], events[8], Messages).front(), events[7]);
@@ -155,7 +155,7 @@ TEST_F(ChatHistoryTest, noticesShareTheNumberingAndFiltersPickThem) {
     EXPECT_EQ(catcher->told.front(), notices.front());
     EXPECT_EQ(catcher->told.back(), notices.back());
 
-    EXPECT_EQ(textsOf(room->getHistoryRangeNear(1, 1, notices.front(), Messages)),
+    EXPECT_EQ(historyTexts(room->getHistoryRangeNear(1, 1, notices.front(), Messages)),
               (std::vector<std::string>{"message 4", "message 5"}));
     EXPECT_EQ(typesOf(room->getHistoryRangeBetween(notices.front(), notices.back(), Notices)),
               (std::vector<int>{Enabled}));
@@ -181,7 +181,7 @@ TEST_F(ChatHistoryTest, entriesOfAnotherRoomAreRefused) {
     EXPECT_TRUE(room->getHistoryRangeNear(5, 5, foreign, Messages).empty());
     EXPECT_TRUE(room->getHistoryRangeBetween(foreign, nullptr, Messages).empty());
     EXPECT_FALSE(room->searchChatMessageByText("message", foreign, SearchDirection::Backward));
-    EXPECT_EQ(textsOf(other->getHistoryEvents(0)), (std::vector<std::string>{"message elsewhere"}));
+    EXPECT_EQ(historyTexts(other->getHistoryEvents(0)), (std::vector<std::string>{"message elsewhere"}));
 }
 
 TEST_F(ChatHistoryTest, searchTakesTheTextLiterallyAndWalksBothWays) {
@@ -260,7 +260,7 @@ TEST_F(ChatHistoryTest, deletionsAreLocalHarmlessTwiceAndLast) {
     room->deleteMessage(third);
     room->deleteMessage(third);
     room->deleteMessage(nullptr);
-    EXPECT_EQ(textsOf(room->getHistoryEvents(0)),
+    EXPECT_EQ(historyTexts(room->getHistoryEvents(0)),
               (std::vector<std::string>{"message 0", "message 1", "message 3", "message 4"}));
     EXPECT_FALSE(room->searchChatMessageByText("message 2", nullptr, SearchDirection::Forward));
 
@@ -268,7 +268,7 @@ TEST_F(ChatHistoryTest, deletionsAreLocalHarmlessTwiceAndLast) {
     EXPECT_EQ(room->getHistoryEventsSize(), 0);
     EXPECT_FALSE(room->getLastMessageInHistory());
     fill({"after the purge"});
-    EXPECT_EQ(textsOf(room->getHistoryEvents(0)), std::vector<std::string>{"after the purge"});
+    EXPECT_EQ(historyTexts(room->getHistoryEvents(0)), std::vector<std::string>{"after the purge"});
 
     auto states = std::make_shared<RoomStates>();
     room->addListener(states);
@@ -298,7 +298,7 @@ TEST_F(ChatHistoryTest, rangesSurviveARestart) {
     core.reset();
     open();
     EXPECT_EQ(room->getIdentifier(), identifier);
-    EXPECT_EQ(textsOf(room->getHistoryRangeEvents(40, 45)), numbered(0, 5));
+    EXPECT_EQ(historyTexts(room->getHistoryRangeEvents(40, 45)), numbered(0, 5));
     const auto hit = room->searchChatMessageByText("message 3", nullptr, SearchDirection::Forward);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->getChatMessage()->getUtf8Text(), "message 3");

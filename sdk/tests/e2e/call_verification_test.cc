@@ -19,7 +19,7 @@ e2e::DeviceTrust &trustOf(CallParty &party) {
 }
 
 // The party's device as its registration names it: by its instance, as its GRUU does.
-std::string deviceOf(CallParty &party, const std::string &user) {
+std::string callDeviceOf(CallParty &party, const std::string &user) {
     return e2e::deviceAddress(user,
                               std::dynamic_pointer_cast<core::CoreImpl>(party.core)->deviceInstanceId(*party.account));
 }
@@ -60,11 +60,11 @@ TEST_P(CallVerificationTest, aConfirmedCodeVerifiesTheDeviceThatAnswered) {
     // Alice already holds the identity keys of two devices of bob: the one she will call, as his registration names
     // it, and another one.
     const std::string bobUser = "sip:bob@" + kamailio.domain();
-    const std::string bobDevice = deviceOf(bob, bobUser);
+    const std::string bobDevice = callDeviceOf(bob, bobUser);
     const std::string bobOtherDevice = "sip:bob@" + kamailio.domain() + ";gr=urn:uuid:tablet";
     trustOf(alice).observeIdentity(bobUser, bobDevice, std::vector<uint8_t>(32, 1));
     trustOf(alice).observeIdentity(bobUser, bobOtherDevice, std::vector<uint8_t>(32, 2));
-    const std::string aliceDevice = deviceOf(alice, "sip:alice@" + kamailio.domain());
+    const std::string aliceDevice = callDeviceOf(alice, "sip:alice@" + kamailio.domain());
     trustOf(bob).observeIdentity("sip:alice@" + kamailio.domain(), aliceDevice, std::vector<uint8_t>(32, 3));
 
     auto call = alice.core->inviteAddressWithParams(bob.address(kamailio), alice.core->createCallParams(nullptr));
@@ -130,7 +130,7 @@ TEST(CallVerification, aDeviceVerifiedBeforeItsKeyIsSeenIsVerifiedWithIt) {
     const std::string bobUser = "sip:bob@" + kamailio.domain();
     const auto devices = trustOf(alice).devicesOf(bobUser);
     ASSERT_EQ(devices.size(), 1u);
-    EXPECT_EQ(devices.front(), deviceOf(bob, bobUser));
+    EXPECT_EQ(devices.front(), callDeviceOf(bob, bobUser));
     EXPECT_EQ(trustOf(alice).levelOf(devices.front()), SecurityLevel::EndToEndEncryptedAndVerified);
     EXPECT_EQ(trustOf(alice).observeIdentity(bobUser, devices.front(), std::vector<uint8_t>(32, 4)),
               e2e::DeviceTrust::Change::New);
@@ -185,7 +185,7 @@ TEST(CallVerification, aCallToADeviceAddressRingsThatDeviceOnly) {
     const auto device = devices.front();
     EXPECT_EQ(device->getDisplayName(), "Quilbex7 Desk/1.0");
     EXPECT_EQ(device->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
-    EXPECT_EQ(device->getAddress()->asStringUriOnly(), deviceOf(desk, "sip:bob@" + kamailio.domain()));
+    EXPECT_EQ(device->getAddress()->asStringUriOnly(), callDeviceOf(desk, "sip:bob@" + kamailio.domain()));
 
     struct Target {
         std::string address;
@@ -193,7 +193,7 @@ TEST(CallVerification, aCallToADeviceAddressRingsThatDeviceOnly) {
         CallParty &quiet;
     };
     for (const Target &target : {Target{device->getAddress()->asStringUriOnly(), desk, phone},
-                                 Target{deviceOf(phone, "sip:bob@" + kamailio.domain()), phone, desk}}) {
+                                 Target{callDeviceOf(phone, "sip:bob@" + kamailio.domain()), phone, desk}}) {
         const std::size_t quietBefore = target.quiet.recorder->calls.size();
         const std::size_t ringsBefore = target.rings.recorder->calls.size();
         auto direct = alice.core->inviteAddressWithParams(Factory::get()->createAddress(target.address),

@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 using RoomState = ChatRoom::State;
 using MessageState = ChatMessage::State;
 
-constexpr int EncryptedCapability = static_cast<int>(ChatRoom::Capabilities::Encrypted);
+constexpr int RoomEncryptedCapability = static_cast<int>(ChatRoom::Capabilities::Encrypted);
 
 // What a room tells of the messages it could not open.
 class UndecryptableRecorder : public ChatRoomListener {
@@ -185,7 +185,7 @@ TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext
 
     auto aliceRoom = createRoom(alice, {"bob", "carol", "dave"}, true);
     ASSERT_TRUE(aliceRoom);
-    EXPECT_TRUE(aliceRoom->hasCapability(EncryptedCapability));
+    EXPECT_TRUE(aliceRoom->hasCapability(RoomEncryptedCapability));
     std::shared_ptr<ChatRoom> bobRoom, carolRoom;
     ASSERT_TRUE(run([&] {
         bobRoom = roomOf(bob);
@@ -193,8 +193,8 @@ TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext
         return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
                carolRoom && carolRoom->getState() == RoomState::Created;
     })) << kamailio->log();
-    EXPECT_TRUE(bobRoom->hasCapability(EncryptedCapability));
-    EXPECT_TRUE(carolRoom->hasCapability(EncryptedCapability));
+    EXPECT_TRUE(bobRoom->hasCapability(RoomEncryptedCapability));
+    EXPECT_TRUE(carolRoom->hasCapability(RoomEncryptedCapability));
 
     auto message = aliceRoom->createMessageFromUtf8("the launch code is 7421");
     message->send();
@@ -268,7 +268,7 @@ TEST_F(EncryptedRoom, oneToOneMessagesCrossTheFocusOnlyAsCiphertext) {
         return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
     })) << kamailio->log();
     for (const auto &room : {aliceRoom, bobRoom}) {
-        EXPECT_TRUE(room->hasCapability(EncryptedCapability));
+        EXPECT_TRUE(room->hasCapability(RoomEncryptedCapability));
         EXPECT_TRUE(room->hasCapability(static_cast<int>(ChatRoom::Capabilities::OneToOne)));
     }
 
@@ -315,7 +315,7 @@ TEST_F(EncryptedRoom, messagesThatDoNotOpenAreReportedAndTheRoomGoesOn) {
         bobRoom = roomOf(bob);
         return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
     }));
-    EXPECT_TRUE(bobRoom->hasCapability(EncryptedCapability));
+    EXPECT_TRUE(bobRoom->hasCapability(RoomEncryptedCapability));
     EXPECT_TRUE(bobRoom->hasCapability(static_cast<int>(ChatRoom::Capabilities::OneToOne)));
     auto undecryptable = std::make_shared<UndecryptableRecorder>();
     bobRoom->addListener(undecryptable);
@@ -440,7 +440,7 @@ TEST_F(EncryptedRoom, restartedCoreGoesOnWithItsKeysAndSessions) {
     ASSERT_TRUE(run([&] { return registered(bob) && bob.core->kestX3DhAvailable(); })) << keys->requestLog();
     bobRoom = roomOf(bob);
     ASSERT_TRUE(bobRoom);
-    EXPECT_TRUE(bobRoom->hasCapability(EncryptedCapability));
+    EXPECT_TRUE(bobRoom->hasCapability(RoomEncryptedCapability));
 
     aliceRoom->createMessageFromUtf8("after the restart")->send();
     ASSERT_TRUE(run([&] { return received(bob, "after the restart") != nullptr; }));
@@ -483,11 +483,11 @@ TEST_F(EncryptedRoom, withoutTheKeyServerNothingGoesInClear) {
     auto basic = createRoom(dora, {"bob"}, false);
     ASSERT_TRUE(basic);
     EXPECT_TRUE(basic->hasCapability(static_cast<int>(ChatRoom::Capabilities::Basic)));
-    EXPECT_FALSE(basic->hasCapability(EncryptedCapability));
+    EXPECT_FALSE(basic->hasCapability(RoomEncryptedCapability));
     // A group cannot be basic: it is still made encrypted, and its messages wait for the key server.
     auto group = createRoom(dora, {"bob", "carol"}, true);
     ASSERT_TRUE(group);
-    EXPECT_TRUE(group->hasCapability(EncryptedCapability));
+    EXPECT_TRUE(group->hasCapability(RoomEncryptedCapability));
 }
 
 // A faulty key server that lists carol's devices when asked for bob's.
@@ -517,7 +517,7 @@ TEST_F(MisdirectedKeys, aRoomSealsNothingForDevicesOfAnotherUser) {
         bobRoom = roomOf(bob);
         return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
     })) << kamailio->log();
-    ASSERT_TRUE(aliceRoom->hasCapability(EncryptedCapability));
+    ASSERT_TRUE(aliceRoom->hasCapability(RoomEncryptedCapability));
 
     auto message = aliceRoom->createMessageFromUtf8("secret for bob only");
     message->send();

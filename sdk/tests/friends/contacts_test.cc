@@ -22,14 +22,14 @@ using namespace parlovox::test;
 
 namespace {
 
-std::shared_ptr<Address> addr(const std::string &text) {
+std::shared_ptr<Address> contactAddress(const std::string &text) {
     auto address = Factory::get()->createAddress(text);
     if (!address)
         throw std::invalid_argument("unreadable address in test: " + text);
     return address;
 }
 
-class ResultsListener : public MagicSearchListener {
+class ContactsResultsListener : public MagicSearchListener {
 public:
     void onSearchResultsReceived(const std::shared_ptr<MagicSearch> &search) override {
         answers.push_back(search->getLastSearch());
@@ -72,7 +72,7 @@ protected:
 
     std::list<std::shared_ptr<SearchResult>> search(const std::string &text, int sources) {
         auto magic = mCore->createMagicSearch();
-        auto listener = std::make_shared<ResultsListener>();
+        auto listener = std::make_shared<ContactsResultsListener>();
         magic->addListener(listener);
         magic->getContactsListAsync(text, "", sources, MagicSearch::Aggregation::Friend);
         EXPECT_TRUE(iterateUntil(mCore, [&] { return !listener->answers.empty(); }));
@@ -91,26 +91,26 @@ TEST_F(ContactsTest, keepsFriendListsAcrossRestarts) {
     mCore->addFriendList(list);
     auto bob = mCore->createFriend();
     bob->setName("Bob Builder");
-    bob->setAddress(addr("sip:bob@quilbex7.test"));
+    bob->setAddress(contactAddress("sip:bob@quilbex7.test"));
     bob->setPhoto("image://avatar/bob.png");
     ASSERT_EQ(list->addFriend(bob), FriendList::Status::OK);
     bob->edit();
-    bob->addAddress(addr("sip:robert@quilbex7.test"));
+    bob->addAddress(contactAddress("sip:robert@quilbex7.test"));
     bob->done();
-    EXPECT_EQ(mCore->findFriend(addr("sip:bob@quilbex7.test")), bob) << "the same object as in the list";
+    EXPECT_EQ(mCore->findFriend(contactAddress("sip:bob@quilbex7.test")), bob) << "the same object as in the list";
 
     restartCore();
 
     auto again = mCore->getFriendListByName("app_friends");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->getType(), FriendList::Type::Default);
-    auto found = mCore->findFriend(addr("sip:robert@QUILBEX7.test"));
+    auto found = mCore->findFriend(contactAddress("sip:robert@QUILBEX7.test"));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->getName(), "Bob Builder");
     EXPECT_EQ(found->getPhoto(), "image://avatar/bob.png");
     EXPECT_EQ(found->getFriendList(), again);
     EXPECT_EQ(again->getFriends().size(), 1u);
-    EXPECT_FALSE(mCore->findFriend(addr("sip:carol@quilbex7.test")));
+    EXPECT_FALSE(mCore->findFriend(contactAddress("sip:carol@quilbex7.test")));
 }
 
 TEST_F(ContactsTest, removedListAndFriendAreGoneAfterRestart) {
@@ -122,7 +122,7 @@ TEST_F(ContactsTest, removedListAndFriendAreGoneAfterRestart) {
     keep->setDisplayName("app_friends");
     mCore->addFriendList(keep);
     auto bob = mCore->createFriend();
-    bob->setAddress(addr("sip:bob@quilbex7.test"));
+    bob->setAddress(contactAddress("sip:bob@quilbex7.test"));
     keep->addFriend(bob);
     EXPECT_EQ(list->addFriend(bob), FriendList::Status::InvalidFriend) << "a friend is in one list";
     EXPECT_EQ(keep->removeFriend(bob), FriendList::Status::OK);
@@ -170,7 +170,7 @@ TEST_F(ContactsTest, localFriendsAndNoSourceAnswerOnce) {
     mCore->addFriendList(list);
     auto bob = mCore->createFriend();
     bob->setName("Bob Builder");
-    bob->setAddress(addr("sip:bob@quilbex7.test"));
+    bob->setAddress(contactAddress("sip:bob@quilbex7.test"));
     list->addFriend(bob);
 
     const auto found = search("build", MagicSearch::Friends);

@@ -22,7 +22,7 @@ using namespace parlovox::test;
 
 namespace {
 
-constexpr auto Password = "presence-Pw-5t";
+constexpr auto PresencePassword = "presence-Pw-5t";
 
 // Requests to addresses of the served domain go through the proxy: the domain has no DNS entry.
 void routeThroughProxy(CallParty &party, const testpeers::Kamailio &kamailio, bool publish) {
@@ -46,7 +46,7 @@ public:
 
 // A watcher of bob: a list holding bob, with the core's friend-list subscriptions on.
 struct Watcher {
-    Watcher(const testpeers::Kamailio &kamailio, const std::string &name) : party(kamailio, name, Password) {
+    Watcher(const testpeers::Kamailio &kamailio, const std::string &name) : party(kamailio, name, PresencePassword) {
         routeThroughProxy(party, kamailio, false);
         list = party.core->createFriendList();
         list->setDisplayName("app_friends");
@@ -73,10 +73,11 @@ bool hasActivity(const std::shared_ptr<PresenceModel> &model, int type) {
 }
 
 TEST(FriendPresenceTest, watchersSeeEachPublishedChangeUntilTheyUnsubscribe) {
-    testpeers::Kamailio kamailio({.users = {{"alice", Password}, {"bob", Password}, {"carol", Password}},
-                                  .transports = {testpeers::Transport::Udp},
-                                  .presence = true});
-    CallParty bob(kamailio, "bob", Password);
+    testpeers::Kamailio kamailio(
+        {.users = {{"alice", PresencePassword}, {"bob", PresencePassword}, {"carol", PresencePassword}},
+         .transports = {testpeers::Transport::Udp},
+         .presence = true});
+    CallParty bob(kamailio, "bob", PresencePassword);
     routeThroughProxy(bob, kamailio, true);
     Watcher alice(kamailio, "alice");
     Watcher carol(kamailio, "carol");

@@ -21,7 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int CardRate = 48000;
+constexpr int DtlsCardRate = 48000;
 constexpr int PcmuBytesPer20Ms = 160;
 constexpr std::size_t RtpHeader = 12;
 const media::RtpPayload Pcmu{0, "PCMU", 8000, 1};
@@ -38,8 +38,8 @@ struct End {
     End(TempFolder &folder, const std::string &name, std::shared_ptr<TestEventSink> sink, double toneHz)
         : output(folder.file(name + "-out.wav")), stream(sink) {
         const std::string input = folder.file(name + "-in.wav");
-        media::writeWavFile(input, CardRate, 1,
-                            toneHz > 0 ? makeTone(toneHz, CardRate, 0.5) : std::vector<int16_t>(CardRate / 2));
+        media::writeWavFile(input, DtlsCardRate, 1,
+                            toneHz > 0 ? makeTone(toneHz, DtlsCardRate, 0.5) : std::vector<int16_t>(DtlsCardRate / 2));
         card = std::make_shared<media::FileSoundCard>(name, input, output);
         stream.setListener({.onStatsUpdated =
                                 [this](const CallStats &s) {
@@ -67,7 +67,7 @@ struct End {
         params.sendPayload = Pcmu;
         params.captureCard = card;
         params.playbackCard = card;
-        params.cardRate = CardRate;
+        params.cardRate = DtlsCardRate;
         params.protection = exchange;
         params.rtcpMux = rtcpMux;
         params.rtcpProtection = rtcpExchange;
@@ -90,7 +90,7 @@ bool isDtls(const WireTap::Datagram &d) {
     return !d.bytes.empty() && d.bytes[0] >= 20 && d.bytes[0] <= 63;
 }
 
-bool isRtcp(const WireTap::Datagram &d) {
+bool isRtcpDatagram(const WireTap::Datagram &d) {
     return d.bytes.size() >= 8 && (d.bytes[0] & 0xc0) == 0x80 && d.bytes[1] >= 200 && d.bytes[1] <= 204;
 }
 
@@ -184,8 +184,8 @@ TEST_F(DtlsSrtpTest, handshakeKeysTheStreamAndNothingPlainCrossesTheWire) {
     int rate = 0, channels = 0;
     std::vector<int16_t> heard;
     ASSERT_TRUE(media::readWavFile(server.output, rate, channels, heard));
-    ASSERT_GT(heard.size(), static_cast<size_t>(CardRate));
-    EXPECT_GT(toneShare(heard, 1000, CardRate, CardRate / 4), 0.8);
+    ASSERT_GT(heard.size(), static_cast<size_t>(DtlsCardRate));
+    EXPECT_GT(toneShare(heard, 1000, DtlsCardRate, DtlsCardRate / 4), 0.8);
 }
 
 // With a=rtcp-mux agreed, RTCP leaves from and goes to the RTP ports, keyed by the one handshake made there; the
@@ -199,7 +199,7 @@ TEST_F(DtlsSrtpTest, muxedRtcpTakesTheRtpPathAndItsHandshake) {
     const auto rtcpFrom = [&](bool fromClient) {
         const auto wire = tap->captured();
         return std::count_if(wire.begin(), wire.end(),
-                             [&](const auto &d) { return d.fromA == fromClient && isRtcp(d); });
+                             [&](const auto &d) { return d.fromA == fromClient && isRtcpDatagram(d); });
     };
     ASSERT_TRUE(sink->runUntil(
         [&] { return client.outcome && server.outcome && rtcpFrom(true) >= 2 && rtcpFrom(false) >= 2; }, 8s))
@@ -209,7 +209,7 @@ TEST_F(DtlsSrtpTest, muxedRtcpTakesTheRtpPathAndItsHandshake) {
     server.stream.stop();
     EXPECT_EQ(rtcpPorts.received(), 0);
     for (const auto &datagram : tap->captured())
-        if (isRtcp(datagram)) {
+        if (isRtcpDatagram(datagram)) {
             // Every report carries SRTCP's index and tag.
             EXPECT_GE(datagram.bytes.size(), 8u + 4 + 10);
         }
@@ -227,7 +227,7 @@ TEST_F(DtlsSrtpTest, rtcpPortWithoutMuxHasAHandshakeOfItsOwn) {
     const auto rtcpFrom = [&](bool fromClient) {
         const auto wire = rtcpTap.captured();
         return std::count_if(wire.begin(), wire.end(),
-                             [&](const auto &d) { return d.fromA == fromClient && isRtcp(d); });
+                             [&](const auto &d) { return d.fromA == fromClient && isRtcpDatagram(d); });
     };
     ASSERT_TRUE(sink->runUntil(
         [&] {
@@ -245,7 +245,7 @@ TEST_F(DtlsSrtpTest, rtcpPortWithoutMuxHasAHandshakeOfItsOwn) {
         (datagram.fromA ? dtlsOnRtcpFromClient : dtlsOnRtcpFromServer) |= isDtls(datagram);
     EXPECT_TRUE(dtlsOnRtcpFromClient && dtlsOnRtcpFromServer);
     for (const auto &datagram : tap->captured())
-        EXPECT_FALSE(isRtcp(datagram));
+        EXPECT_FALSE(isRtcpDatagram(datagram));
 }
 
 TEST_F(DtlsSrtpTest, certificateOtherThanAnnouncedFailsAndMediaStaysBlocked) {

@@ -18,9 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int CardRate = 48000;
-constexpr std::size_t RtpHeader = 12;
-constexpr std::size_t PcmuBytesPer20Ms = 160;
+constexpr int SdesCardRate = 48000;
+constexpr std::size_t SdesRtpHeader = 12;
+constexpr std::size_t SdesPcmuBytesPer20Ms = 160;
 
 struct SuiteCase {
     const char *name;
@@ -40,7 +40,7 @@ TEST_P(SdesWireTest, capturedPacketsAreSrtpAndTheToneArrives) {
     TempFolder folder;
     auto sink = std::make_shared<TestEventSink>();
     const std::string input = folder.file("in.wav");
-    media::writeWavFile(input, CardRate, 1, makeTone(1000, CardRate, 0.5));
+    media::writeWavFile(input, SdesCardRate, 1, makeTone(1000, SdesCardRate, 0.5));
     auto sender = std::make_shared<media::FileSoundCard>("sender", input, folder.file("sender-out.wav"));
     auto receiver = std::make_shared<media::FileSoundCard>("receiver", std::string(), folder.file("receiver-out.wav"));
     media::AudioStream a(sink), b(sink);
@@ -55,7 +55,7 @@ TEST_P(SdesWireTest, capturedPacketsAreSrtpAndTheToneArrives) {
     const auto keyA = media::makeSrtpKey(), keyB = media::makeSrtpKey();
     media::AudioStreamParams params;
     params.sendPayload = {0, "PCMU", 8000, 1};
-    params.cardRate = CardRate;
+    params.cardRate = SdesCardRate;
     auto pa = params, pb = params;
     pa.captureCard = pa.playbackCard = sender;
     pb.captureCard = pb.playbackCard = receiver;
@@ -70,18 +70,18 @@ TEST_P(SdesWireTest, capturedPacketsAreSrtpAndTheToneArrives) {
 
     std::vector<int16_t> decodedFromWire;
     for (const auto &datagram : tap.captured()) {
-        if (!datagram.fromA || datagram.bytes.size() <= RtpHeader || (datagram.bytes[1] & 0x7f) != 0)
+        if (!datagram.fromA || datagram.bytes.size() <= SdesRtpHeader || (datagram.bytes[1] & 0x7f) != 0)
             continue;
-        EXPECT_EQ(datagram.bytes.size(), RtpHeader + PcmuBytesPer20Ms + c.tagBytes);
-        for (std::size_t i = RtpHeader; i < RtpHeader + PcmuBytesPer20Ms && i < datagram.bytes.size(); ++i)
+        EXPECT_EQ(datagram.bytes.size(), SdesRtpHeader + SdesPcmuBytesPer20Ms + c.tagBytes);
+        for (std::size_t i = SdesRtpHeader; i < SdesRtpHeader + SdesPcmuBytesPer20Ms && i < datagram.bytes.size(); ++i)
             decodedFromWire.push_back(media::g711::ulawToLinear(datagram.bytes[i]));
     }
-    ASSERT_GT(decodedFromWire.size(), 50 * PcmuBytesPer20Ms);
+    ASSERT_GT(decodedFromWire.size(), 50 * SdesPcmuBytesPer20Ms);
     EXPECT_LT(toneShare(decodedFromWire, 1000, 8000, 0), 0.05);
     int rate = 0, channels = 0;
     std::vector<int16_t> heard;
     ASSERT_TRUE(media::readWavFile(folder.file("receiver-out.wav"), rate, channels, heard));
-    EXPECT_GT(toneShare(heard, 1000, CardRate, CardRate / 4), 0.8);
+    EXPECT_GT(toneShare(heard, 1000, SdesCardRate, SdesCardRate / 4), 0.8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Suites, SdesWireTest,

@@ -26,19 +26,20 @@ namespace {
 using namespace std::chrono_literals;
 using media::ZrtpSession;
 
-constexpr int CardRate = 48000;
-constexpr std::size_t RtpHeader = 12;
-constexpr std::size_t PcmuBytesPer20Ms = 160;
-const media::RtpPayload Pcmu{0, "PCMU", 8000, 1};
+constexpr int ZrtpCardRate = 48000;
+constexpr std::size_t ZrtpRtpHeader = 12;
+constexpr std::size_t ZrtpPcmuBytesPer20Ms = 160;
+const media::RtpPayload ZrtpPcmu{0, "PCMU", 8000, 1};
 
 // One end of a ZRTP-keyed stream: a tone (or silence) in, a file out, and what its handshake settled.
-struct End {
-    End(TempFolder &folder, const std::string &name, std::shared_ptr<TestEventSink> sink, double toneHz,
-        std::shared_ptr<media::zrtp::Cache> cache, bool mayCommit, const std::vector<std::string> &keyAgreements = {})
+struct ZrtpEnd {
+    ZrtpEnd(TempFolder &folder, const std::string &name, std::shared_ptr<TestEventSink> sink, double toneHz,
+            std::shared_ptr<media::zrtp::Cache> cache, bool mayCommit,
+            const std::vector<std::string> &keyAgreements = {})
         : output(folder.file(name + "-out.wav")), stream(sink) {
         const std::string input = folder.file(name + "-in.wav");
-        media::writeWavFile(input, CardRate, 1,
-                            toneHz > 0 ? makeTone(toneHz, CardRate, 0.5) : std::vector<int16_t>(CardRate / 2));
+        media::writeWavFile(input, ZrtpCardRate, 1,
+                            toneHz > 0 ? makeTone(toneHz, ZrtpCardRate, 0.5) : std::vector<int16_t>(ZrtpCardRate / 2));
         card = std::make_shared<media::FileSoundCard>(name, input, output);
         stream.setListener(
             {.onStatsUpdated = [this](const CallStats &s) { packetsReceived = s.values().packetsReceived; },
@@ -52,10 +53,10 @@ struct End {
 
     void start() {
         media::AudioStreamParams params;
-        params.sendPayload = Pcmu;
+        params.sendPayload = ZrtpPcmu;
         params.captureCard = card;
         params.playbackCard = card;
-        params.cardRate = CardRate;
+        params.cardRate = ZrtpCardRate;
         params.protection = session;
         ASSERT_TRUE(stream.start(params));
     }
@@ -92,8 +93,8 @@ struct ZrtpCall {
         callee.stream.stop();
     }
 
-    End caller;
-    End callee;
+    ZrtpEnd caller;
+    ZrtpEnd callee;
     std::unique_ptr<WireTap> tap;
 };
 
@@ -144,13 +145,13 @@ TEST_F(ZrtpTest, bothSidesAgreeOnTheSasAndNothingPlainCrossesTheWire) {
     for (const auto &datagram : wire) {
         const bool zrtp = !datagram.bytes.empty() && datagram.bytes[0] == 0x10;
         (datagram.fromA ? zrtpFromCaller : zrtpFromCallee) |= zrtp;
-        if (!datagram.fromA || datagram.bytes.size() <= RtpHeader || (datagram.bytes[0] & 0xc0) != 0x80 ||
-            (datagram.bytes[1] & 0x7f) != Pcmu.number)
+        if (!datagram.fromA || datagram.bytes.size() <= ZrtpRtpHeader || (datagram.bytes[0] & 0xc0) != 0x80 ||
+            (datagram.bytes[1] & 0x7f) != ZrtpPcmu.number)
             continue;
         ++rtpFromCaller;
         // Every packet carries SRTP's 80-bit tag: no plain packet left before the handshake either.
-        EXPECT_EQ(datagram.bytes.size(), RtpHeader + PcmuBytesPer20Ms + 10);
-        for (std::size_t i = RtpHeader; i < RtpHeader + PcmuBytesPer20Ms && i < datagram.bytes.size(); ++i)
+        EXPECT_EQ(datagram.bytes.size(), ZrtpRtpHeader + ZrtpPcmuBytesPer20Ms + 10);
+        for (std::size_t i = ZrtpRtpHeader; i < ZrtpRtpHeader + ZrtpPcmuBytesPer20Ms && i < datagram.bytes.size(); ++i)
             decodedFromWire.push_back(media::g711::ulawToLinear(datagram.bytes[i]));
     }
     EXPECT_TRUE(zrtpFromCaller);
@@ -160,7 +161,7 @@ TEST_F(ZrtpTest, bothSidesAgreeOnTheSasAndNothingPlainCrossesTheWire) {
     int rate = 0, channels = 0;
     std::vector<int16_t> heard;
     ASSERT_TRUE(media::readWavFile(folder.file("first-callee-out.wav"), rate, channels, heard));
-    EXPECT_GT(toneShare(heard, 1000, CardRate, CardRate / 4), 0.8);
+    EXPECT_GT(toneShare(heard, 1000, ZrtpCardRate, ZrtpCardRate / 4), 0.8);
 
     // The secrets file is the user's alone.
     struct stat info {};
@@ -169,8 +170,8 @@ TEST_F(ZrtpTest, bothSidesAgreeOnTheSasAndNothingPlainCrossesTheWire) {
 }
 
 TEST_F(ZrtpTest, helloOtherThanTheAnnouncedOneEndsTheHandshake) {
-    End caller(folder, "caller", sink, 1000, cacheOf("caller"), true);
-    End callee(folder, "callee", sink, 0, cacheOf("callee"), false);
+    ZrtpEnd caller(folder, "caller", sink, 1000, cacheOf("caller"), true);
+    ZrtpEnd callee(folder, "callee", sink, 0, cacheOf("callee"), false);
     ASSERT_TRUE(caller.stream.bind("127.0.0.1"));
     ASSERT_TRUE(callee.stream.bind("127.0.0.1"));
     ASSERT_TRUE(caller.stream.setRemote("127.0.0.1", callee.stream.localRtpPort()));
@@ -319,7 +320,7 @@ TEST_F(ZrtpTest, videoBesideTheAudioIsKeyedFromTheSessionOnceItIsSecure) {
         auto packet = plain;
         ASSERT_TRUE(way.from->protect(packet, false));
         EXPECT_GT(packet.size(), plain.size());
-        EXPECT_FALSE(std::equal(plain.begin() + RtpHeader, plain.end(), packet.begin() + RtpHeader));
+        EXPECT_FALSE(std::equal(plain.begin() + ZrtpRtpHeader, plain.end(), packet.begin() + ZrtpRtpHeader));
         ASSERT_TRUE(way.to->unprotect(packet, false));
         EXPECT_EQ(packet, plain);
     }

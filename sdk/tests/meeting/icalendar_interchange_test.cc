@@ -31,7 +31,7 @@ struct Shape {
     time_t recurrenceId = -1;
 };
 
-std::string calendar(const std::string &method, const std::string &zones, const std::string &events) {
+std::string interchangeCalendar(const std::string &method, const std::string &zones, const std::string &events) {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\n" +
            (method.empty() ? std::string() : "METHOD:" + method + "\r\n") + zones + events + "END:VCALENDAR\r\n";
 }
@@ -42,7 +42,7 @@ std::string event(const std::string &lines, const std::string &uid = "meeting-1@
 }
 
 std::string invitation(const std::string &lines, const std::string &zones = {}) {
-    return calendar("REQUEST", zones, event(lines));
+    return interchangeCalendar("REQUEST", zones, event(lines));
 }
 
 // A zone with daylight saving time, as the calendars that write Windows names write it.
@@ -115,44 +115,49 @@ const Shape Shapes[] = {
      .text = invitation("DTSTART;TZID=Europe/Berlin:20400115T120000\r\n"),
      .start = 2210238000},
     // Methods.
-    {.name = "reply", .text = calendar("REPLY", {}, event("DTSTART:20261217T150000Z\r\n")), .method = Method::Reply},
+    {.name = "reply",
+     .text = interchangeCalendar("REPLY", {}, event("DTSTART:20261217T150000Z\r\n")),
+     .method = Method::Reply},
     {.name = "counter",
-     .text = calendar("COUNTER", {}, event("DTSTART:20261217T150000Z\r\n")),
+     .text = interchangeCalendar("COUNTER", {}, event("DTSTART:20261217T150000Z\r\n")),
      .method = Method::Counter},
     {.name = "refresh",
-     .text = calendar("REFRESH", {}, event("DTSTART:20261217T150000Z\r\n")),
+     .text = interchangeCalendar("REFRESH", {}, event("DTSTART:20261217T150000Z\r\n")),
      .method = Method::Refresh},
-    {.name = "add", .text = calendar("ADD", {}, event("DTSTART:20261217T150000Z\r\n")), .method = Method::Add},
+    {.name = "add",
+     .text = interchangeCalendar("ADD", {}, event("DTSTART:20261217T150000Z\r\n")),
+     .method = Method::Add},
     {.name = "declineCounter",
-     .text = calendar("DECLINECOUNTER", {}, event("DTSTART:20261217T150000Z\r\n")),
+     .text = interchangeCalendar("DECLINECOUNTER", {}, event("DTSTART:20261217T150000Z\r\n")),
      .method = Method::DeclineCounter},
-    {.name = "publish", .text = calendar("PUBLISH", {}, event("DTSTART:20261217T150000Z\r\n"))},
+    {.name = "publish", .text = interchangeCalendar("PUBLISH", {}, event("DTSTART:20261217T150000Z\r\n"))},
     {.name = "unknownMethod",
-     .text = calendar("X-POLL", {}, event("DTSTART:20261217T150000Z\r\n")),
+     .text = interchangeCalendar("X-POLL", {}, event("DTSTART:20261217T150000Z\r\n")),
      .method = Method::Other},
     {.name = "cancelOfOneOccurrence",
-     .text = calendar("CANCEL", {},
-                      event("RECURRENCE-ID;TZID=Europe/Paris:20261217T160000\r\nDTSTART:20261217T150000Z\r\n")),
+     .text = interchangeCalendar(
+         "CANCEL", {}, event("RECURRENCE-ID;TZID=Europe/Paris:20261217T160000\r\nDTSTART:20261217T150000Z\r\n")),
      .method = Method::Cancel,
      .recurrenceId = WinterAfternoon},
     {.name = "meetingAfterItsChangedOccurrence",
-     .text = calendar("REQUEST", {},
-                      "BEGIN:VEVENT\r\nUID:m@calendar.test\r\nRECURRENCE-ID:20261224T150000Z\r\nSUMMARY:Moved\r\n"
-                      "DTSTART:20261224T170000Z\r\nEND:VEVENT\r\n" +
-                          event("DTSTART:20261217T150000Z\r\nRRULE:FREQ=WEEKLY\r\n", "m@calendar.test")),
+     .text = interchangeCalendar(
+         "REQUEST", {},
+         "BEGIN:VEVENT\r\nUID:m@calendar.test\r\nRECURRENCE-ID:20261224T150000Z\r\nSUMMARY:Moved\r\n"
+         "DTSTART:20261224T170000Z\r\nEND:VEVENT\r\n" +
+             event("DTSTART:20261217T150000Z\r\nRRULE:FREQ=WEEKLY\r\n", "m@calendar.test")),
      .subject = "Planning"},
     {.name = "onlyOccurrencesReadsTheFirst",
-     .text = calendar("REQUEST", {},
-                      event("RECURRENCE-ID:20261217T150000Z\r\nDTSTART:20261217T150000Z\r\n") +
-                          "BEGIN:VEVENT\r\nUID:meeting-1@calendar.test\r\nRECURRENCE-ID:20261224T150000Z\r\n"
-                          "SUMMARY:Second\r\nDTSTART:20261224T150000Z\r\nEND:VEVENT\r\n"),
+     .text = interchangeCalendar("REQUEST", {},
+                                 event("RECURRENCE-ID:20261217T150000Z\r\nDTSTART:20261217T150000Z\r\n") +
+                                     "BEGIN:VEVENT\r\nUID:meeting-1@calendar.test\r\nRECURRENCE-ID:20261224T150000Z\r\n"
+                                     "SUMMARY:Second\r\nDTSTART:20261224T150000Z\r\nEND:VEVENT\r\n"),
      .recurrenceId = WinterAfternoon},
     // Small faults of other writers.
     {.name = "spaceAfterTheColon", .text = invitation("DTSTART: 20261217T150000Z\r\n"), .start = WinterAfternoon},
     {.name = "characterSplitByAFold",
-     .text = calendar("REQUEST", {},
-                      "BEGIN:VEVENT\r\nUID:u@calendar.test\r\nSUMMARY:Caf\xC3\r\n \xA9 cr\xC3\r\n \xA8me\r\n"
-                      "DTSTART:20261217T150000Z\r\nEND:VEVENT\r\n"),
+     .text = interchangeCalendar("REQUEST", {},
+                                 "BEGIN:VEVENT\r\nUID:u@calendar.test\r\nSUMMARY:Caf\xC3\r\n \xA9 cr\xC3\r\n \xA8me\r\n"
+                                 "DTSTART:20261217T150000Z\r\nEND:VEVENT\r\n"),
      .subject = "Café crème"},
     {.name = "attendeeWithoutScheme",
      .text = invitation("DTSTART:20261217T150000Z\r\nATTENDEE;CN=Bob:bob@calendar.test\r\n"

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 using State = Call::State;
 using ConferenceState = Conference::State;
 
-struct SchedulerWatcher final : ConferenceSchedulerListener {
+struct JoinSchedulerWatcher final : ConferenceSchedulerListener {
     void onStateChanged(const std::shared_ptr<ConferenceScheduler> &, ConferenceScheduler::State state) override {
         last = state;
     }
@@ -129,7 +129,7 @@ protected:
         info->setDateTime(std::time(nullptr));
         info->setDuration(60);
         auto scheduler = alice->core->createConferenceScheduler(alice->account);
-        auto watcher = std::make_shared<SchedulerWatcher>();
+        auto watcher = std::make_shared<JoinSchedulerWatcher>();
         scheduler->addListener(watcher);
         scheduler->setInfo(info);
         EXPECT_TRUE(drive([&] { return watcher->last == ConferenceScheduler::State::Ready; }));
@@ -138,7 +138,7 @@ protected:
 
     void cancel(const std::shared_ptr<ConferenceInfo> &info) {
         auto scheduler = alice->core->createConferenceScheduler(alice->account);
-        auto watcher = std::make_shared<SchedulerWatcher>();
+        auto watcher = std::make_shared<JoinSchedulerWatcher>();
         scheduler->addListener(watcher);
         scheduler->cancelConference(info);
         EXPECT_TRUE(drive([&] { return watcher->last == ConferenceScheduler::State::Ready; }));

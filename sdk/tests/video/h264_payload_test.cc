@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, H264RateTest,
                                            RateCase{"newEncoder", false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-struct LossCase {
+struct H264LossCase {
     const char *name;
     // What happens to the packets of frame 3 on the way.
     std::function<void(std::vector<H264PayloadTest::Packet> &)> spoil;
@@ -156,7 +156,7 @@ struct LossCase {
     bool broken;
 };
 
-class H264LossTest : public H264PayloadTest, public ::testing::WithParamInterface<LossCase> {};
+class H264LossTest : public H264PayloadTest, public ::testing::WithParamInterface<H264LossCase> {};
 
 // A spoiled access unit is dropped whole and told; the frames after it wait for the next key frame.
 TEST_P(H264LossTest, framesWaitForTheNextKeyFrame) {
@@ -186,20 +186,20 @@ TEST_P(H264LossTest, framesWaitForTheNextKeyFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, H264LossTest,
-    ::testing::Values(LossCase{"nothingLost", [](auto &) {}, false},
-                      LossCase{"duplicated",
-                               [](auto &packets) { packets.insert(packets.begin() + 1, packets.front()); }, false},
-                      LossCase{"firstLost", [](auto &packets) { packets.erase(packets.begin()); }, true},
-                      LossCase{"lastLost", [](auto &packets) { packets.pop_back(); }, true},
-                      LossCase{"wholeFrameLost", [](auto &packets) { packets.clear(); }, true},
-                      LossCase{"reordered",
-                               [](auto &packets) {
-                                   if (packets.size() > 1)
-                                       std::swap(packets.front(), packets.back());
-                                   else
-                                       packets.front().sequence += 1;
-                               },
-                               true}),
+    ::testing::Values(H264LossCase{"nothingLost", [](auto &) {}, false},
+                      H264LossCase{"duplicated",
+                                   [](auto &packets) { packets.insert(packets.begin() + 1, packets.front()); }, false},
+                      H264LossCase{"firstLost", [](auto &packets) { packets.erase(packets.begin()); }, true},
+                      H264LossCase{"lastLost", [](auto &packets) { packets.pop_back(); }, true},
+                      H264LossCase{"wholeFrameLost", [](auto &packets) { packets.clear(); }, true},
+                      H264LossCase{"reordered",
+                                   [](auto &packets) {
+                                       if (packets.size() > 1)
+                                           std::swap(packets.front(), packets.back());
+                                       else
+                                           packets.front().sequence += 1;
+                                   },
+                                   true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct MalformedCase {
