@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 #include <parlovox/auth_info.hh>
@@ -33,6 +34,17 @@ constexpr auto BookUser = "ann";
 constexpr auto BookPassword = "ann-Books-7x3";
 constexpr auto BookName = "contacts";
 constexpr auto NewFriendsKey = "friend_list_to_store_newly_created_contacts";
+
+// The engine's removals of friend lists, and the interface's notices of them, which come half a second later: a
+// notice still on its way would reload the address books of the next test's lists.
+struct RemovalCount : parlovox::CoreListener {
+    std::atomic<int> removed{0};
+    std::atomic<int> noticed{0};
+    void onFriendListRemoved(const std::shared_ptr<parlovox::Core> &,
+                             const std::shared_ptr<parlovox::FriendList> &) override {
+        ++removed;
+    }
+};
 
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();
@@ -97,6 +109,7 @@ class DirectoriesTest : public QObject {
 
     std::unique_ptr<testpeers::Slapd> mSlapd;
     std::unique_ptr<testpeers::Radicale> mRadicale;
+    std::shared_ptr<RemovalCount> mRemovals = std::make_shared<RemovalCount>();
 
     // A new server filled in for the test's slapd, not saved.
     std::unique_ptr<LdapGui> slapdServer(const QString &sipDomain = QStringLiteral("quilbex7.test")) {
@@ -149,6 +162,12 @@ private slots:
                                {"Content-Type: text/vcard"}, card)
                      .status,
                  201);
+        inSdkThread([this]() {
+            engine()->addListener(mRemovals);
+            // Emitted in the engine's thread, where the counter is bumped at once.
+            QObject::connect(CoreModel::getInstance().get(), &CoreModel::friendListRemoved,
+                             [removals = mRemovals]() { ++removals->noticed; });
+        });
     }
 
     // Every test starts from an engine without directories and address books.
@@ -162,6 +181,7 @@ private slots:
                     core->removeFriendList(list);
             core->getConfig()->setString("ui", NewFriendsKey, "");
         });
+        QTRY_COMPARE_WITH_TIMEOUT(mRemovals->noticed.load(), mRemovals->removed.load(), WaitMs);
     }
 
     void aNewLdapServerHasTheProgramDefaultsAndIsListedOnlyOnceSaved() {
