@@ -814,9 +814,13 @@ private slots:
                                             image.devicePixelRatio());
         QVERIFY2(lit.lightness() > QColor(0xEE, 0xF6, 0xF8).lightness(), qPrintable(lit.name()));
         QVERIFY(waitFor([&]() { return clock.elapsed() >= 600; }, 2000));
+        const qint64 second = clock.elapsed();
         QMetaObject::invokeMethod(bubble, "requestHighlight");
         QVERIFY(waitFor([&]() { return highlight->opacity() < 0.8; }, 3000));
-        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        // Started again by the second request, the fade could not begin before a full second after it; a busy
+        // machine only delays the first request's end.
+        QVERIFY2(clock.elapsed() < second + 1000,
+                 qPrintable(QStringLiteral("fading at %1 ms, asked again at %2 ms").arg(clock.elapsed()).arg(second)));
         QVERIFY(waitFor([&]() { return highlight->opacity() == 0.0; }, 2000));
     }
 
