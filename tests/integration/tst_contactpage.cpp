@@ -49,6 +49,7 @@ using chatpeers::waitFor;
 using mainwindowitems::collectNamed;
 using mainwindowitems::findNamed;
 using mainwindowitems::findText;
+using mainwindowitems::mainScene;
 using mainwindowitems::mainWindow;
 
 constexpr auto BookUser = "dora";
@@ -59,14 +60,8 @@ const QString Profile = QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/contactpage-pr
 std::unique_ptr<testpeers::Slapd> slapd;
 std::unique_ptr<testpeers::Radicale> radicale;
 
-// The window's whole scene, popups and dialogs included.
-QQuickItem *scene() {
-    auto content = mainWindow()->contentItem();
-    return content->parentItem() ? content->parentItem() : content;
-}
-
 QQuickItem *find(const char *name, QQuickItem *under = nullptr) {
-    return findNamed(under ? under : scene(), QLatin1String(name));
+    return findNamed(under ? under : mainScene(), QLatin1String(name));
 }
 
 bool click(QQuickItem *item) {
@@ -368,13 +363,13 @@ private slots:
 
         // Nothing typed: a name or a company first, then an address or a number.
         QVERIFY(click(find("saveButton", editor)));
-        QVERIFY(
-            waitFor([]() { return findText(scene(), QStringLiteral("Please enter a first name or a company name")); }));
+        QVERIFY(waitFor(
+            []() { return findText(mainScene(), QStringLiteral("Please enter a first name or a company name")); }));
         QVERIFY(typeInto(find("givenNameEdit", editor), QStringLiteral("Bob")));
         QVERIFY(typeInto(find("familyNameEdit", editor), QStringLiteral("Builder")));
         QVERIFY(click(find("saveButton", editor)));
-        QVERIFY(
-            waitFor([]() { return findText(scene(), QStringLiteral("Please enter a SIP address or phone number")); }));
+        QVERIFY(waitFor(
+            []() { return findText(mainScene(), QStringLiteral("Please enter a SIP address or phone number")); }));
         // Made while the right panel was hidden, the save button still shows its whole text.
         auto save = find("saveButton", editor);
         QCOMPARE(save->property("text").toString(), QStringLiteral("Create"));
@@ -463,7 +458,7 @@ private slots:
         QVERIFY(click(find("closeEditionButton", editor)));
         QQuickItem *confirm = nullptr;
         QVERIFY(waitFor([&]() { return (confirm = dialogButton(QStringLiteral("Confirm"))) != nullptr; }));
-        QVERIFY(findText(scene(), QStringLiteral("Changes will be discarded. Do you wish to continue?")));
+        QVERIFY(findText(mainScene(), QStringLiteral("Changes will be discarded. Do you wish to continue?")));
         screenshot(QStringLiteral("07-discard-question"));
         QVERIFY(click(confirm));
         QVERIFY(waitFor([]() { return !find("contactEdition") && find("contactDetail") && !stackBusy(); }));
@@ -900,7 +895,7 @@ private slots:
         QVERIFY(clickShown(find("deleteAction", detail)));
         QQuickItem *cancel = nullptr;
         QVERIFY(waitFor([&]() { return (cancel = dialogButton(QStringLiteral("Cancel"))) != nullptr; }));
-        QVERIFY(findText(scene(), QStringLiteral("Delete Bobby Builder?")));
+        QVERIFY(findText(mainScene(), QStringLiteral("Delete Bobby Builder?")));
         screenshot(QStringLiteral("27-delete-question"));
         QVERIFY(click(cancel));
         QVERIFY(waitFor([]() { return !dialogButton(QStringLiteral("Cancel")); }));

@@ -37,17 +37,13 @@ using mainwindowitems::callsWindow;
 using mainwindowitems::clickOn;
 using mainwindowitems::collectNamed;
 using mainwindowitems::findNamed;
+using mainwindowitems::mainScene;
 using mainwindowitems::mainWindow;
 
 const QString ContactName = QStringLiteral("Bob Devices");
 
-QQuickItem *scene() {
-    auto content = mainWindow()->contentItem();
-    return content->parentItem() ? content->parentItem() : content;
-}
-
 QQuickItem *find(const char *name, QQuickItem *under = nullptr) {
-    return findNamed(under ? under : scene(), QLatin1String(name));
+    return findNamed(under ? under : mainScene(), QLatin1String(name));
 }
 
 bool click(QQuickItem *item) {
@@ -186,8 +182,8 @@ private slots:
         const auto openQuestion = [&]() {
             QVERIFY(click(findNamed(deviceRow(chosen), QStringLiteral("verifyDeviceButton"))));
             QVERIFY(waitFor([]() { return questionOpen() && find("verifyCallButton"); }));
-            QVERIFY(
-                mainwindowitems::findTextHolding(scene(), QString::fromUtf8("You are about to call “%1”").arg(name)));
+            QVERIFY(mainwindowitems::findTextHolding(mainScene(),
+                                                     QString::fromUtf8("You are about to call “%1”").arg(name)));
             // Unticked each time it opens.
             QVERIFY(!find("neverDisplayAgainCheckbox")->property("checked").toBool());
         };

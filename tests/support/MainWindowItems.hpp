@@ -35,6 +35,12 @@ inline QQuickItem *findNamed(QQuickItem *item, const QString &name) {
     return nullptr;
 }
 
+// The main window's whole scene, popups and dialogs included.
+inline QQuickItem *mainScene() {
+    auto content = mainWindow()->contentItem();
+    return content->parentItem() ? content->parentItem() : content;
+}
+
 inline QQuickWindow *callsWindow() {
     return App::getInstance()->getCallsWindow();
 }
