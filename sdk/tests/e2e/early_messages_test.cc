@@ -242,7 +242,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, EarlyMessages, ::testing::ValuesIn(Cases),
 
 class UnmadeRoom : public EncryptedRoomTest {};
 
-class SlowInvitee : public EncryptedRoomTest {};
+class SlowInvitee : public EncryptedRoomTest {
+protected:
+    // A one-to-one end-to-end encrypted conversation with bob, made by the conference server.
+    std::shared_ptr<ChatRoom> encryptedRoomWithBob(Core &organiser) {
+        auto params = organiser.createConferenceParams(nullptr);
+        params->enableChat(true);
+        params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
+        params->enableGroup(false);
+        params->setSecurityLevel(2);
+        return organiser.createChatRoom(params, {address("bob")});
+    }
+};
 
 // The server relays alice's first words as soon as it made the room: an invitee that reads them before the server
 // told it who the room's members are keeps them, and has them once it knows.
@@ -260,12 +271,7 @@ TEST_F(SlowInvitee, readsWhatCameBeforeTheRoomsMembersOnceItKnowsThem) {
     };
     const auto before = relayedToBob();
     bob.held = true;
-    auto params = alice.core->createConferenceParams(nullptr);
-    params->enableChat(true);
-    params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
-    params->enableGroup(false);
-    params->setSecurityLevel(2);
-    auto room = alice.core->createChatRoom(params, {address("bob")});
+    auto room = encryptedRoomWithBob(*alice.core);
     ASSERT_TRUE(room);
     auto message = room->createMessageFromUtf8("first words");
     message->send();
@@ -291,12 +297,7 @@ TEST_F(SlowInvitee, aSecondDeviceOfTheUserReadsWhatCameBeforeTheRoomsMembers) {
     auto onTablet = std::make_shared<ChatRecorder>();
     tablet.core->addListener(onTablet);
     tablet.held = true;
-    auto params = alice.core->createConferenceParams(nullptr);
-    params->enableChat(true);
-    params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
-    params->enableGroup(false);
-    params->setSecurityLevel(2);
-    auto room = alice.core->createChatRoom(params, {address("bob")});
+    auto room = encryptedRoomWithBob(*alice.core);
     ASSERT_TRUE(room);
     auto message = room->createMessageFromUtf8("first words");
     message->send();
