@@ -376,16 +376,15 @@ void FriendModel::remove() {
     }
     contact->remove();
     // A contact in no list, or one its list kept, is not deleted.
-    const bool removed = list && !contact->getFriendList();
-    if (removed)
-        if (auto coreModel = CoreModel::getInstance())
-            emit coreModel->friendRemoved(contact);
-    if (!removed) {
+    if (!list || contact->getFriendList()) {
         qWarning().noquote() << log().arg(QStringLiteral("No list held the contact: nothing was deleted"));
         emit removalFailed(QString());
-    } else if (!awaitingBook) {
-        emit removalConfirmed();
+        return;
     }
+    if (auto coreModel = CoreModel::getInstance())
+        emit coreModel->friendRemoved(contact);
+    if (!awaitingBook)
+        emit removalConfirmed();
 }
 
 bool FriendModel::isThisFriend(const std::shared_ptr<parlovox::Friend> &other) const {
