@@ -77,8 +77,11 @@ QQuickWindow *callsWindow() {
     return App::getInstance()->getCallsWindow();
 }
 
-// Items made by a repeater are in the item tree only, not among the window's objects.
+// Items made by a repeater are in the item tree only, not among the window's objects. Views rebuild their items at
+// any moment, so a look-up in an item that is gone finds nothing rather than reading freed memory.
 QQuickItem *findItem(QQuickItem *item, const QString &name) {
+    if (!item)
+        return nullptr;
     if (item->objectName() == name)
         return item;
     for (auto child : item->childItems())
@@ -251,6 +254,8 @@ bool checked(QQuickWindow *window, const char *name) {
 }
 
 QRect sceneRect(QQuickItem *item) {
+    if (!item)
+        return QRect();
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
 }
 
@@ -1090,27 +1095,31 @@ private slots:
         QVERIFY(window);
         window->setProperty("call", QVariant::fromValue<QObject *>(call.get()));
         QTRY_VERIFY_WITH_TIMEOUT(find(window.get(), "gridTile0") && find(window.get(), "gridTile1"), EventTimeoutMs);
-        auto preview = find(window.get(), "gridTile0");
-        auto peer = find(window.get(), "gridTile1");
+        // Looked up at each look: the grid rebuilds its tiles whenever it decides anew.
+        const auto preview = [&window]() { return find(window.get(), "gridTile0"); };
+        const auto peer = [&window]() { return find(window.get(), "gridTile1"); };
+        const auto videoShown = [](QQuickItem *tile) { return tile && tile->property("videoShown").toBool(); };
         // 1 x 2 in a 2:1 area: two cells of 400, each tile a little smaller than its cell.
         QTRY_COMPARE_WITH_TIMEOUT(find(window.get(), "mosaicGrid")->property("cellWidth").toReal(), 400.0,
                                   EventTimeoutMs);
-        QCOMPARE(sceneRect(preview).topLeft(), QPoint(0, 0));
-        QCOMPARE(sceneRect(peer).topLeft(), QPoint(400, 0));
-        QCOMPARE(sceneRect(peer).size(), sceneRect(preview).size());
-        QVERIFY(sceneRect(peer).width() > 350 && sceneRect(peer).width() < 400);
-        QVERIFY(preview->property("previewEnabled").toBool());
-        QVERIFY(!peer->property("previewEnabled").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(peer->property("videoShown").toBool(), EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(peer).adjusted(20, 20, -20, -20)),
+        QCOMPARE(sceneRect(preview()).topLeft(), QPoint(0, 0));
+        QCOMPARE(sceneRect(peer()).topLeft(), QPoint(400, 0));
+        QCOMPARE(sceneRect(peer()).size(), sceneRect(preview()).size());
+        QVERIFY(sceneRect(peer()).width() > 350 && sceneRect(peer()).width() < 400);
+        QVERIFY(preview()->property("previewEnabled").toBool());
+        QVERIFY(!peer()->property("previewEnabled").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(videoShown(peer()), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(peer()).adjusted(20, 20, -20, -20)),
                                   QString(), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(preview->property("videoShown").toBool(), EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(preview).adjusted(20, 20, -20, -20)),
-                                  QString(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(videoShown(preview()), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            patternMismatch(window->grabWindow(), sceneRect(preview()).adjusted(20, 20, -20, -20)), QString(),
+            EventTimeoutMs);
         screenshot(QStringLiteral("callgrid-two-party"), window.get());
 
         bob->call()->terminate();
-        QTRY_VERIFY_WITH_TIMEOUT(!peer->isVisible() && !preview->isVisible(), EventTimeoutMs);
+        const auto gone = [](QQuickItem *tile) { return !tile || !tile->isVisible(); };
+        QTRY_VERIFY_WITH_TIMEOUT(gone(peer()) && gone(preview()), EventTimeoutMs);
     }
 
     // The layout form marks the layout the call reports, asks for another on a click without moving its mark, and
@@ -1554,9 +1563,16 @@ private slots:
         QVERIFY(chooseLayout(window, 0));
         const auto gridTiles = [&window]() { return ::gridTiles(window); };
         QTRY_COMPARE_WITH_TIMEOUT(gridTiles().size(), 4, EventTimeoutMs);
+        // Tiles are looked up again at each look: the layout rebuilds them whenever it decides anew.
         const auto showsOwnPattern = [&](QQuickItem *tile, int shift) {
-            return tile->property("videoShown").toBool() &&
+            return tile && tile->property("videoShown").toBool() &&
                    patternMismatch(window->grabWindow(), sceneRect(tile).adjusted(20, 20, -20, -40), shift).isEmpty();
+        };
+        const auto tileOf = [&](const Member &member) -> QQuickItem * {
+            for (auto tile : gridTiles())
+                if (memberOf(tile) == &member)
+                    return tile;
+            return nullptr;
         };
         QVERIFY(find(window, "gridTile0")->property("previewEnabled").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(showsOwnPattern(find(window, "gridTile0"), 0), EventTimeoutMs);
@@ -1565,16 +1581,21 @@ private slots:
             auto member = memberOf(tile);
             QVERIFY2(member, qPrintable(tile->objectName()));
             seen << QLatin1String(member->user);
-            QTRY_COMPARE_WITH_TIMEOUT(findItem(tile, QStringLiteral("nameLabel"))->property("text").toString(),
-                                      QLatin1String(member->name), EventTimeoutMs);
-            QTRY_VERIFY2_WITH_TIMEOUT(
-                showsOwnPattern(tile, member->shift),
-                qPrintable(
-                    tile->objectName() + QStringLiteral(": ") +
-                    patternMismatch(window->grabWindow(), sceneRect(tile).adjusted(20, 20, -20, -40), member->shift)),
-                EventTimeoutMs);
         }
         QCOMPARE(seen.size(), 3);
+        const auto nameShown = [&](const Member &member) {
+            auto label = findItem(tileOf(member), QStringLiteral("nameLabel"));
+            return label ? label->property("text").toString() : QString();
+        };
+        for (const auto &member : members) {
+            QTRY_COMPARE_WITH_TIMEOUT(nameShown(member), QLatin1String(member.name), EventTimeoutMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                showsOwnPattern(tileOf(member), member.shift),
+                qPrintable(QLatin1String(member.user) + QStringLiteral(": ") +
+                           patternMismatch(window->grabWindow(), sceneRect(tileOf(member)).adjusted(20, 20, -20, -40),
+                                           member.shift)),
+                EventTimeoutMs);
+        }
         screenshot(QStringLiteral("groupcall-grid"), window);
 
         // Active speaker: carol's tone makes her the big tile.
@@ -1592,16 +1613,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 3, EventTimeoutMs);
         QSet<QString> besideHer;
         for (const auto &name : sideTiles(window)) {
-            auto tile = find(window, qPrintable(name));
-            const auto member = memberOf(tile);
+            const auto member = memberOf(find(window, qPrintable(name)));
             if (member)
                 besideHer << QLatin1String(member->user);
-            const int shift = member ? member->shift : 0;
-            QTRY_VERIFY2_WITH_TIMEOUT(
-                tile->property("videoShown").toBool() &&
-                    patternMismatch(window->grabWindow(), sceneRect(tile), shift).isEmpty(),
-                qPrintable(name + QStringLiteral(": ") + patternMismatch(window->grabWindow(), sceneRect(tile), shift)),
-                EventTimeoutMs);
+            const auto tile = [&window, &name]() { return find(window, qPrintable(name)); };
+            const auto shift = [&]() {
+                const auto shown = memberOf(tile());
+                return shown ? shown->shift : 0;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(tile() && tile()->property("videoShown").toBool() &&
+                                          patternMismatch(window->grabWindow(), sceneRect(tile()), shift()).isEmpty(),
+                                      qPrintable(name + QStringLiteral(": ") +
+                                                 patternMismatch(window->grabWindow(), sceneRect(tile()), shift())),
+                                      EventTimeoutMs);
         }
         QCOMPARE(besideHer, (QSet<QString>{QStringLiteral("bob"), QStringLiteral("dave")}));
         screenshot(QStringLiteral("groupcall-carol-speaks"), window);
@@ -1614,12 +1638,6 @@ private slots:
         bobParams->enableVideo(true);
         bobParams->setVideoDirection(parlovox::MediaDirection::RecvOnly);
         QCOMPARE(bob.peer->call()->update(bobParams), 0);
-        const auto tileOf = [&](const Member &member) -> QQuickItem * {
-            for (auto tile : gridTiles())
-                if (memberOf(tile) == &member)
-                    return tile;
-            return nullptr;
-        };
         // His avatar is drawn, and no picture of his: looked at until the grid has settled on the change.
         const auto avatarDrawn = [&]() {
             auto tile = tileOf(bob);
