@@ -1526,14 +1526,23 @@ private slots:
                 QTest::keyClick(main, key);
             auto suggestions =
                 findItem(findItem(pane, QStringLiteral("contactList")), QStringLiteral("suggestionsList"));
-            QQuickItem *row = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                (QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0)),
-                 row && row->property("addressFromFilter").toString() == QString::fromStdString(member.peer->uri())),
-                EventTimeoutMs);
+            // The list's delegates come and go as its answer grows: the row is looked up at each look.
+            const auto row = [&suggestions, &member]() -> QQuickItem * {
+                QQuickItem *first = nullptr;
+                QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+                return first && first->property("addressFromFilter").toString() ==
+                                    QString::fromStdString(member.peer->uri())
+                           ? first
+                           : nullptr;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(row(), EventTimeoutMs);
             QVERIFY(QQuickTest::qWaitForPolish(main));
-            QVERIFY(clickItem(main, row));
-            QTRY_VERIFY_WITH_TIMEOUT(findItem(row, QStringLiteral("isSelectedCheck"))->isVisible(), EventTimeoutMs);
+            QVERIFY(clickItem(main, row()));
+            const auto selected = [&row]() {
+                auto check = findItem(row(), QStringLiteral("isSelectedCheck"));
+                return check && check->isVisible();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(selected(), EventTimeoutMs);
         }
         // The three are in the contact book under their full names.
         inSdkThread([&members]() {
