@@ -270,14 +270,20 @@ class CallPageTest : public QObject {
         click(inside(search, QStringLiteral("searchField")));
         typeText(addressOf(user));
         auto suggestions = inside(inside(pane, QStringLiteral("contactList")), QStringLiteral("suggestionsList"));
-        QQuickItem *row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0)),
-             row && row->property("addressFromFilter").toString() == addressOf(user)),
-            EventTimeoutMs);
-        QVERIFY(!inside(row, QStringLiteral("isSelectedCheck"))->isVisible());
-        click(row);
-        QTRY_VERIFY_WITH_TIMEOUT(inside(row, QStringLiteral("isSelectedCheck"))->isVisible(), EventTimeoutMs);
+        // The list's delegates come and go as its answer grows: the row is looked up at each look.
+        const auto row = [&]() -> QQuickItem * {
+            QQuickItem *first = nullptr;
+            QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+            return first && first->property("addressFromFilter").toString() == addressOf(user) ? first : nullptr;
+        };
+        const auto selected = [&row]() {
+            auto check = inside(row(), QStringLiteral("isSelectedCheck"));
+            return check && check->isVisible();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(row(), EventTimeoutMs);
+        QVERIFY(!selected());
+        click(row());
+        QTRY_VERIFY_WITH_TIMEOUT(selected(), EventTimeoutMs);
     }
 
     // From the history pane, the new-call pane with its form, in the active window.
