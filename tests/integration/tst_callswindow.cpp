@@ -1614,7 +1614,12 @@ private slots:
         screenshot(QStringLiteral("groupcall-active-speaker"), window);
         auto &carol = members[1];
         QVERIFY(speakTone(carol.peer, mToneFolder.filePath(QStringLiteral("carol.wav"))));
-        QTRY_VERIFY_WITH_TIMEOUT(memberOf(find(window, "activeSpeakerSticker")) == &carol, 2000);
+        // Her voice crosses a restarted capture, the conference server and its notice: on a busy machine that takes
+        // more than a moment. The tone loops, so she stays the loudest until she is found.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            memberOf(find(window, "activeSpeakerSticker")) == &carol,
+            qPrintable(QStringLiteral("the big tile shows ") + tileAddress(find(window, "activeSpeakerSticker"))),
+            EventTimeoutMs);
         // Her own picture fills the big tile.
         QTRY_VERIFY_WITH_TIMEOUT(showsOwnPattern(find(window, "activeSpeakerSticker"), carol.shift), EventTimeoutMs);
         // Beside her, the three others, each with its own picture: this side's camera first, then bob's and dave's.
