@@ -493,7 +493,9 @@ void AccountImpl::credentialsAdded(const std::shared_ptr<AuthInfo> &info) {
     mRefusedSecrets.clear();
     if (!mPendingChallenge || (!info->getRealm().empty() && info->getRealm() != mPendingChallenge->realm))
         return;
-    answer(*mPendingChallenge, info, true);
+    // A copy: answering clears the pending challenge while it still reads it.
+    const sip::Challenge pending = *mPendingChallenge;
+    answer(pending, info, true);
 }
 
 void AccountImpl::refreshBearer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record) {
