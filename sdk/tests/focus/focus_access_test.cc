@@ -238,16 +238,20 @@ TEST_P(FocusFlood, isBoundedAndTheServerStillStopsQuickly) {
     options.command = {FOCUS_PROGRAM, "--config", config.string()};
     options.logFile = folder.path() / "output.log";
     testpeers::Process program(options);
-    std::smatch ready;
     const std::regex readyLine("ready sip:conference-factory@127\\.0\\.0\\.1:([0-9]+) ");
+    // The port is taken while the log it was found in still exists.
+    std::string port;
     ASSERT_TRUE(testpeers::waitUntil(
         [&] {
             const std::string log = program.log();
-            return std::regex_search(log, ready, readyLine);
+            std::smatch ready;
+            if (!std::regex_search(log, ready, readyLine))
+                return false;
+            port = ready[1];
+            return true;
         },
         10s))
         << program.log();
-    const std::string port = ready[1];
     const auto proc = std::filesystem::path("/proc") / std::to_string(program.pid());
     const std::size_t idleThreads = entriesIn(proc / "task");
     const std::size_t idleDescriptors = entriesIn(proc / "fd");
