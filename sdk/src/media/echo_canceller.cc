@@ -21,9 +21,21 @@ constexpr int DelayMarginMs = 10;
 // A card's clock that moves further than this from the samples counted since the last frame starts the count anew
 // (a stall or an underrun); smaller differences are the latency reports' own wobble.
 constexpr int ResyncMs = 10;
+// Loudspeaker sound this far (15 dB) under the talker the microphone hears is lost under the talker's voice, and the
+// filter can do little with it while the talker talks: it may as well be silence.
+constexpr double MaskedRatio = 31.6;
+// How fast the talker's level, held from its loudest frame, falls back between words: 1 dB a frame.
+constexpr double TalkerRelease = 0.79;
 
 bool loud(const int16_t *samples, std::size_t count) {
     return std::any_of(samples, samples + count, [](int16_t s) { return std::abs(int(s)) > SilencePeak; });
+}
+
+double power(const int16_t *samples, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += double(samples[i]) * double(samples[i]);
+    return sum;
 }
 
 long long follow(bool started, long long expected, long long reported, int rate) {
@@ -86,8 +98,11 @@ void EchoCanceller::playback(const int16_t *samples, std::size_t count, int rate
     for (std::size_t i = 0; i < n; ++i)
         mPlayed[slot(from + static_cast<long long>(i))] = sound ? data[i] : int16_t(0);
     mPlayedEnd = std::max(mPlayedEnd, mNextPlayback);
-    if (sound)
+    if (sound) {
+        if (mLoudEnd < from)
+            mLoudFrom = from;
         mLoudEnd = std::max(mLoudEnd, mNextPlayback);
+    }
 }
 
 void EchoCanceller::capture(int16_t *frame, Clock::time_point at) {
@@ -95,14 +110,18 @@ void EchoCanceller::capture(int16_t *frame, Clock::time_point at) {
     mCaptureStarted = true;
     mNextCapture = position + static_cast<long long>(mFrame);
     const long long from = position - mDelay;
-    // A silent microphone heard no echo: there is nothing to take out, and the filter would only add its own
-    // estimate of one.
-    if (!loud(frame, mFrame))
-        return;
+    const bool heard = loud(frame, mFrame);
+    const double heardPower = power(frame, mFrame);
+    mTalkerPower = std::max(heardPower, mTalkerPower * TalkerRelease);
     {
         std::lock_guard lock(mMutex);
         // Nothing loud within the filter's reach: the filter's past is silence already, so skipping keeps it true.
         if (mLoudEnd <= from - mTail)
+            return;
+        // A silent microphone heard no echo: there is nothing to take out, and the filter would only add its own
+        // estimate of one. Unless the loudspeaker began within the filter's reach: its echo has not come back yet,
+        // and the filter needs what was played to take it out when it does.
+        if (!heard && mLoudFrom <= from - mTail)
             return;
         const auto size = static_cast<long long>(mPlayed.size());
         for (std::size_t i = 0; i < mFrame; ++i) {
@@ -111,8 +130,19 @@ void EchoCanceller::capture(int16_t *frame, Clock::time_point at) {
             mReference[i] = kept ? mPlayed[static_cast<std::size_t>(((p % size) + size) % size)] : int16_t(0);
         }
     }
+    // What is lost under the talker (in a conversation, mostly what is left of the talker's own voice at the other
+    // end) is given to the filter as silence; once all it reaches back over is that silence, it need not run.
+    if (heard && power(mReference.data(), mFrame) * MaskedRatio <= mTalkerPower) {
+        if (mMaskedFrames * static_cast<long long>(mFrame) >= mTail)
+            return;
+        ++mMaskedFrames;
+        std::fill(mReference.begin(), mReference.end(), int16_t(0));
+    } else {
+        mMaskedFrames = 0;
+    }
     speex_echo_cancellation(mEcho, frame, mReference.data(), mCleaned.data());
-    std::copy(mCleaned.begin(), mCleaned.end(), frame);
+    if (heard)
+        std::copy(mCleaned.begin(), mCleaned.end(), frame);
 }
 
 } // namespace parlovox::media

@@ -17,8 +17,9 @@ class Resampler;
 // Removes from the microphone the part of it that is the loudspeaker's sound coming back (an adaptive filter).
 // Played and captured audio are lined up by when the cards played and picked them up, on the steady clock, never by
 // when the threads happen to hand them over; playback() and capture() come from different threads. While the
-// loudspeaker has played nothing for longer than the filter reaches back, or when the microphone's frame is silent,
-// the microphone passes untouched and the filter does not run.
+// loudspeaker has played nothing for longer than the filter reaches back, or only what is lost under the talker the
+// microphone hears, or when the microphone's frame is silent, the microphone passes untouched and the filter does not
+// run.
 class EchoCanceller {
 public:
     using Clock = std::chrono::steady_clock;
@@ -57,7 +58,8 @@ private:
     std::mutex mMutex;
     std::vector<int16_t> mPlayed;
     long long mPlayedEnd = 0;
-    // End of the last stretch played above silence.
+    // Start and end of the last stretch played above silence.
+    long long mLoudFrom = std::numeric_limits<long long>::min();
     long long mLoudEnd = std::numeric_limits<long long>::min();
 
     // Playback thread only.
@@ -70,6 +72,10 @@ private:
     bool mCaptureStarted = false;
     long long mNextCapture = 0;
     std::vector<int16_t> mReference;
+    // The talker's level, held from the loudest frame heard.
+    double mTalkerPower = 0;
+    // Frames in a row whose loudspeaker sound was lost under the talker.
+    long long mMaskedFrames = 0;
     std::vector<int16_t> mCleaned;
 };
 

@@ -184,6 +184,130 @@ TEST(EchoCanceller, sendsASilentMicrophoneAsSilenceAndCancelsOnceItHearsAgain) {
     EXPECT_LT(level(sent, settled, total) - level(microphone, settled, total), -25);
 }
 
+// Two rooms in a conversation, each talking in turn for 1.5 s of every 3 s: each microphone hears its loudspeaker
+// 40 ms later at half the level, and what one room sends its loudspeaker plays one frame later at the other end.
+struct Conversation {
+    // What each room's microphone heard and what its canceller sent, frame by frame.
+    std::vector<int16_t> heard[2], sent[2];
+    size_t turn = 0;
+    size_t frames = 0;
+
+    bool talks(int room, size_t frame) const { return (frame / turn) % 2 == static_cast<size_t>(room); }
+};
+
+Conversation converse(double seconds) {
+    Conversation c;
+    const size_t total = static_cast<size_t>(Rate * seconds) / Frame * Frame;
+    c.turn = static_cast<size_t>(Rate * 3 / 2) / Frame;
+    c.frames = total / Frame;
+    const size_t delay = Rate * 40 / 1000;
+    std::vector<int16_t> voice[2] = {noise(total, 21, 3000), noise(total, 22, 3000)};
+    std::vector<int16_t> played[2] = {std::vector<int16_t>(total), std::vector<int16_t>(total)};
+    media::EchoCanceller canceller[2] = {media::EchoCanceller(Rate, Frame), media::EchoCanceller(Rate, Frame)};
+    for (int room = 0; room < 2; ++room) {
+        c.heard[room].resize(total);
+        c.sent[room].resize(total);
+    }
+    const auto start = Clock::now();
+    for (size_t k = 0; k < c.frames; ++k) {
+        const size_t at = k * Frame;
+        for (int room = 0; room < 2; ++room) {
+            const auto &line = c.sent[1 - room];
+            if (k > 0)
+                std::copy_n(line.begin() + static_cast<long>(at - Frame), Frame,
+                            played[room].begin() + static_cast<long>(at));
+            canceller[room].playback(played[room].data() + at, Frame, Rate, frameTime(start, at));
+        }
+        for (int room = 0; room < 2; ++room) {
+            for (size_t i = at; i < at + Frame; ++i) {
+                double value = c.talks(room, k) ? voice[room][i] : 0.0;
+                if (i >= delay)
+                    value += 0.5 * played[room][i - delay];
+                c.heard[room][i] = static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
+            }
+            std::copy_n(c.heard[room].begin() + static_cast<long>(at), Frame,
+                        c.sent[room].begin() + static_cast<long>(at));
+            canceller[room].capture(c.sent[room].data() + at, frameTime(start, at));
+        }
+    }
+    return c;
+}
+
+// A conversation in turns: the loudspeaker plays only what is left of the talker's own voice at the other end while
+// the talker talks, and the filter is not run on it; the talker gets through as heard, and the echo each room sends
+// back while it listens is as small as with the filter running all the time.
+TEST(EchoCanceller, inAConversationEachTalkerGetsThroughAsHeardAndTheEchoStaysOut) {
+    const auto c = converse(15);
+    for (int room = 0; room < 2; ++room) {
+        size_t untouched = 0, talking = 0;
+        double heardWhileListening = 0, sentWhileListening = 0;
+        // From the second exchange on, once each filter has heard the other voice.
+        for (size_t k = 2 * c.turn; k < c.frames; ++k) {
+            const auto heard = c.heard[room].begin() + static_cast<long>(k * Frame);
+            const auto sent = c.sent[room].begin() + static_cast<long>(k * Frame);
+            if (c.talks(room, k)) {
+                ++talking;
+                untouched += std::equal(heard, heard + Frame, sent);
+            } else {
+                heardWhileListening += meanPower(&*heard, Frame);
+                sentWhileListening += meanPower(&*sent, Frame);
+            }
+        }
+        EXPECT_GE(untouched, talking * 8 / 10) << "room " << room;
+        EXPECT_LT(10 * std::log10(sentWhileListening / heardWhileListening), -22) << "room " << room;
+    }
+}
+
+// The talker stops, and after a silence the other end speaks: what the loudspeaker plays is measured against the room
+// as it is now, not against the talker that was, and its echo is taken out.
+TEST(EchoCanceller, aTalkerWhoStoppedLeavesTheNextEchoToTheFilter) {
+    const size_t total = Rate * 8;
+    const size_t talkTo = Rate * 2, farFrom = Rate * 3;
+    auto talker = noise(total, 13, 8000);
+    std::fill(talker.begin() + talkTo, talker.end(), int16_t(0));
+    auto far = noise(total, 14, 1000);
+    std::fill(far.begin(), far.begin() + farFrom, int16_t(0));
+    const size_t delay = Rate * 30 / 1000;
+    std::vector<int16_t> microphone(total);
+    for (size_t i = 0; i < total; ++i)
+        microphone[i] = static_cast<int16_t>(talker[i] + (i >= delay ? far[i - delay] / 2 : 0));
+
+    media::EchoCanceller canceller(Rate, Frame);
+    const auto start = Clock::now();
+    std::vector<int16_t> sent = microphone;
+    for (size_t at = 0; at + Frame <= total; at += Frame) {
+        canceller.playback(far.data() + at, Frame, Rate, frameTime(start, at));
+        canceller.capture(sent.data() + at, frameTime(start, at));
+    }
+    const size_t tail = total - Rate * 2;
+    EXPECT_LT(decibels(sent, tail) - decibels(microphone, tail), -25);
+}
+
+// The loudspeaker plays again after a pause, and the microphone hears nothing until its echo comes back: the filter
+// has what was played from its first frame on, and takes the echo out from the moment it is heard.
+TEST(EchoCanceller, takesOutTheEchoFromItsFirstFrameAfterAPause) {
+    const size_t total = Rate * 6;
+    auto far = noise(total, 9, 4000);
+    const size_t pauseFrom = Rate * 3, pauseTo = Rate * 4;
+    std::fill(far.begin() + pauseFrom, far.begin() + pauseTo, int16_t(0));
+    const size_t delay = Rate * 30 / 1000;
+    std::vector<int16_t> microphone(total);
+    for (size_t i = delay; i < total; ++i)
+        microphone[i] = static_cast<int16_t>(far[i - delay] / 2);
+
+    media::EchoCanceller canceller(Rate, Frame);
+    const auto start = Clock::now();
+    std::vector<int16_t> sent = microphone;
+    for (size_t at = 0; at + Frame <= total; at += Frame) {
+        canceller.playback(far.data() + at, Frame, Rate, frameTime(start, at));
+        canceller.capture(sent.data() + at, frameTime(start, at));
+    }
+    const size_t back = pauseTo + delay, window = Rate / 10;
+    const double heard = meanPower(microphone.data() + back, window);
+    const double left = meanPower(sent.data() + back, window);
+    EXPECT_LT(10 * std::log10(left / heard), -20);
+}
+
 // The far end: talks (noise) into its microphone and keeps what its loudspeaker plays.
 class TalkerCard final : public media::SoundCard {
 public:
