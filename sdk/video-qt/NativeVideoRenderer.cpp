@@ -26,6 +26,8 @@ NativeVideoRenderer::~NativeVideoRenderer() {
 }
 
 QOpenGLFramebufferObject *NativeVideoRenderer::createFramebufferObject(const QSize &size) {
+    // Told here rather than by comparing addresses: a new framebuffer may take the freed one's place.
+    mNewTarget = true;
     return new QOpenGLFramebufferObject(size);
 }
 
@@ -49,7 +51,7 @@ void NativeVideoRenderer::render() {
     // Qt Quick keeps the framebuffer's content between frames: it is drawn again only for a new picture or a new
     // framebuffer, so a frame of the window whose stream has nothing new costs nothing here.
     const bool newPicture = nf_frame_slot_take(mSlot, &mSerial, &NativeVideoRenderer::takePicture, this) == 1;
-    if (!newPicture && target == mDrawnTarget && target->size() == mDrawnSize)
+    if (!newPicture && !mNewTarget)
         return;
     drawPicture(target);
 }
@@ -59,13 +61,12 @@ void NativeVideoRenderer::drawPicture(QOpenGLFramebufferObject *target) {
     const QSize fitted = mPictureSize.isEmpty() ? QSize() : mPictureSize.scaled(target->size(), Qt::KeepAspectRatio);
     const QRect area(QPoint((target->width() - fitted.width()) / 2, (target->height() - fitted.height()) / 2), fitted);
     // Black once around the picture; later pictures cover the same place.
-    if (target != mDrawnTarget || target->size() != mDrawnSize || area != mDrawnArea) {
+    if (mNewTarget || area != mDrawnArea) {
         gl->glDisable(GL_SCISSOR_TEST);
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);
     }
-    mDrawnTarget = target;
-    mDrawnSize = target->size();
+    mNewTarget = false;
     mDrawnArea = area;
     if (area.isEmpty())
         return;

@@ -38,9 +38,9 @@ private:
     QSize mPictureSize;
     std::vector<unsigned char> mScaled;
     SwsContext *mConverter = nullptr;
-    // The framebuffer drawn last, its size and the picture's place in it then: what is there stays until it changes.
-    const QOpenGLFramebufferObject *mDrawnTarget = nullptr;
-    QSize mDrawnSize;
+    // Whether the framebuffer is new since the last drawing, and the picture's place in it then: what is there stays
+    // until one of them changes.
+    bool mNewTarget = false;
     QRect mDrawnArea;
 };
 
