@@ -258,6 +258,8 @@ private slots:
                  }),
                  "the grid did not show six tiles with video");
         const Figures grid = measure(callsWindow(), focus.pid());
+        // What was measured, to look at: the grid as the window drew it.
+        callsWindow()->grabWindow().save(QStringLiteral("conference_bench_grid.png"));
         const int streams = (Peers + 1) * Peers;
         QVERIFY(endCalls());
 

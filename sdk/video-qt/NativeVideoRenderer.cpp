@@ -1,14 +1,22 @@
 #include "NativeVideoRenderer.hpp"
 
+#include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QOpenGLPaintDevice>
-#include <QPainter>
+#include <QOpenGLFunctions>
+
+#include <cstring>
 
 extern "C" {
 #include <libswscale/swscale.h>
 }
 
 namespace parlovox::videoqt {
+
+namespace {
+#ifndef GL_UNPACK_ROW_LENGTH
+constexpr GLenum GL_UNPACK_ROW_LENGTH = 0x0CF2;
+#endif
+} // namespace
 
 NativeVideoRenderer::NativeVideoRenderer(nf_frame_slot *slot) : mSlot(slot) {}
 
@@ -18,38 +26,83 @@ NativeVideoRenderer::~NativeVideoRenderer() {
 }
 
 QOpenGLFramebufferObject *NativeVideoRenderer::createFramebufferObject(const QSize &size) {
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    return new QOpenGLFramebufferObject(size, format);
+    // Told here rather than by comparing addresses: a new framebuffer may take the freed one's place.
+    mNewTarget = true;
+    return new QOpenGLFramebufferObject(size);
 }
 
 void NativeVideoRenderer::takePicture(void *self, const nf_picture *picture) {
     auto *renderer = static_cast<NativeVideoRenderer *>(self);
-    if (renderer->mPicture.size() != QSize(picture->width, picture->height))
-        renderer->mPicture = QImage(picture->width, picture->height, QImage::Format_RGB32);
-    renderer->mConverter =
-        sws_getCachedContext(renderer->mConverter, picture->width, picture->height, AV_PIX_FMT_YUV420P, picture->width,
-                             picture->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
-    if (!renderer->mConverter)
-        return;
-    uint8_t *target[1] = {renderer->mPicture.bits()};
-    const int targetStride[1] = {static_cast<int>(renderer->mPicture.bytesPerLine())};
-    sws_scale(renderer->mConverter, picture->planes, picture->strides, 0, picture->height, target, targetStride);
+    const int width = picture->width, height = picture->height;
+    const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+    renderer->mPictureSize = QSize(width, height);
+    // Room to spare after the planes: the converter may read a little past their end.
+    renderer->mPlanes.resize(size_t(width) * height + 2 * size_t(chromaWidth) * chromaHeight + 64);
+    unsigned char *out = renderer->mPlanes.data();
+    for (int plane = 0; plane < 3; ++plane) {
+        const int planeWidth = plane ? chromaWidth : width, planeHeight = plane ? chromaHeight : height;
+        for (int row = 0; row < planeHeight; ++row, out += planeWidth)
+            std::memcpy(out, picture->planes[plane] + size_t(row) * picture->strides[plane], size_t(planeWidth));
+    }
 }
 
 void NativeVideoRenderer::render() {
-    nf_frame_slot_take(mSlot, &mSerial, &NativeVideoRenderer::takePicture, this);
     auto *target = framebufferObject();
-    QOpenGLPaintDevice device(target->size());
-    QPainter painter(&device);
-    painter.fillRect(QRect(QPoint(), target->size()), Qt::black);
-    if (!mPicture.isNull()) {
-        const QSize fitted = mPicture.size().scaled(target->size(), Qt::KeepAspectRatio);
-        const QRect area(QPoint((target->width() - fitted.width()) / 2, (target->height() - fitted.height()) / 2),
-                         fitted);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(area, mPicture);
+    // Qt Quick keeps the framebuffer's content between frames: it is drawn again only for a new picture or a new
+    // framebuffer, so a frame of the window whose stream has nothing new costs nothing here.
+    const bool newPicture = nf_frame_slot_take(mSlot, &mSerial, &NativeVideoRenderer::takePicture, this) == 1;
+    if (!newPicture && !mNewTarget)
+        return;
+    drawPicture(target);
+}
+
+void NativeVideoRenderer::drawPicture(QOpenGLFramebufferObject *target) {
+    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+    const QSize fitted = mPictureSize.isEmpty() ? QSize() : mPictureSize.scaled(target->size(), Qt::KeepAspectRatio);
+    const QRect area(QPoint((target->width() - fitted.width()) / 2, (target->height() - fitted.height()) / 2), fitted);
+    // Black once around the picture; later pictures cover the same place.
+    if (mNewTarget || area != mDrawnArea) {
+        gl->glDisable(GL_SCISSOR_TEST);
+        gl->glClearColor(0, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
     }
+    mNewTarget = false;
+    mDrawnArea = area;
+    if (area.isEmpty())
+        return;
+    mConverter =
+        sws_getCachedContext(mConverter, mPictureSize.width(), mPictureSize.height(), AV_PIX_FMT_YUV420P, area.width(),
+                             area.height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!mConverter)
+        return;
+    const int width = mPictureSize.width(), height = mPictureSize.height();
+    const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+    const uint8_t *planes[3] = {mPlanes.data(), mPlanes.data() + size_t(width) * height,
+                                mPlanes.data() + size_t(width) * height + size_t(chromaWidth) * chromaHeight};
+    const int strides[3] = {width, chromaWidth, chromaWidth};
+    // A texture's rows run bottom-up: the picture is written last row first. The converter may write a little past
+    // the end of a row, so each row has room to spare, and the last one too.
+    const int rowBytes = (area.width() * 4 + 63) / 64 * 64;
+    mScaled.resize(size_t(rowBytes) * area.height() + 64);
+    uint8_t *scaled[1] = {mScaled.data() + size_t(area.height() - 1) * rowBytes};
+    const int scaledStride[1] = {-rowBytes};
+    sws_scale(mConverter, planes, strides, 0, height, scaled, scaledStride);
+    gl->glBindTexture(GL_TEXTURE_2D, target->texture());
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const int bottom = target->height() - area.bottom() - 1;
+    auto *context = QOpenGLContext::currentContext();
+    if (!context->isOpenGLES() || context->format().majorVersion() >= 3) {
+        gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, rowBytes / 4);
+        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, area.x(), bottom, area.width(), area.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                            mScaled.data());
+        gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    } else {
+        // Without a row length to give, one row at a time.
+        for (int row = 0; row < area.height(); ++row)
+            gl->glTexSubImage2D(GL_TEXTURE_2D, 0, area.x(), bottom + row, area.width(), 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                                mScaled.data() + size_t(row) * rowBytes);
+    }
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 } // namespace parlovox::videoqt

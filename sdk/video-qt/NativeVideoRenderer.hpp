@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QImage>
 #include <QQuickFramebufferObject>
+#include <QRect>
 
 #include <nuvaflux2/nuvaflux2.h>
+
+#include <vector>
 
 struct SwsContext;
 
@@ -25,11 +27,21 @@ protected:
 
 private:
     static void takePicture(void *self, const nf_picture *picture);
+    // The picture converted and scaled on the processor straight to its place in the framebuffer's texture: no
+    // texture of its own, no drawing pass over the tile.
+    void drawPicture(QOpenGLFramebufferObject *target);
 
     nf_frame_slot *mSlot;
     unsigned long long mSerial = 0;
-    QImage mPicture;
+    // The newest picture, its planes Y, U and V one after the other: kept for a framebuffer of a new size.
+    std::vector<unsigned char> mPlanes;
+    QSize mPictureSize;
+    std::vector<unsigned char> mScaled;
     SwsContext *mConverter = nullptr;
+    // Whether the framebuffer is new since the last drawing, and the picture's place in it then: what is there stays
+    // until one of them changes.
+    bool mNewTarget = false;
+    QRect mDrawnArea;
 };
 
 } // namespace parlovox::videoqt

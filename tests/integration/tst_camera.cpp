@@ -340,7 +340,9 @@ private slots:
         };
         QCOMPARE(sharerAtBob(), QString());
 
-        // The screen is one colour; the phone's window of the call sits in a corner of it.
+        // The screen is one colour; the phone's window of the call sits on it, in the middle of its top edge. The
+        // shared screen shows that window too, first black: it stays clear of the four places checked, which a scaled
+        // picture would otherwise blend with the window's edge.
         const QColor orange(255, 128, 0);
         ColourScreen background(orange);
         background.setGeometry(QGuiApplication::primaryScreen()->geometry());
@@ -349,7 +351,7 @@ private slots:
         inSdkThread([]() {});
         bob->core->reloadNfPlugins(NFVIDEOQT_DIR);
         QQuickWindow peerWindow;
-        peerWindow.setGeometry(0, 0, 320, 240);
+        peerWindow.setGeometry(480, 0, 320, 240);
         PeerCallVideo peerVideo(bob->call());
         peerVideo.setParentItem(peerWindow.contentItem());
         peerVideo.setSize(QSizeF(320, 240));

@@ -126,8 +126,9 @@ private:
     std::shared_ptr<Hearing> mHearing = std::make_shared<Hearing>(*this);
 };
 
-// Whether a picture shows the engine's test pattern in the rectangle, its bars turned by shift places: the middle of
-// each of its eight bars within tolerance of the bar's colour. Empty when it does, else what differs.
+// Whether a picture shows the engine's test pattern upright in the rectangle, its bars turned by shift places: the
+// middle of each of its eight bars within tolerance of the bar's colour, and the dark strip below them. Empty when it
+// does, else what differs.
 inline QString patternMismatch(const QImage &image, const QRect &area, int shift = 0) {
     static constexpr int Bars[8][3] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
                                        {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
@@ -146,5 +147,14 @@ inline QString patternMismatch(const QImage &image, const QRect &area, int shift
             std::abs(got.blue() - want[2]) > 40)
             differences += QStringLiteral("bar %1 is %2; ").arg(bar).arg(got.name());
     }
+    // The strip's grey is told from the black bar by a tighter tolerance. Its moving block covers one of the two
+    // places at most.
+    const auto stripAt = [&](int sixteenths) {
+        const QColor got =
+            image.pixelColor(picture.x() + picture.width() * sixteenths / 16, picture.y() + picture.height() * 7 / 8);
+        return std::abs(got.red() - 40) <= 20 && std::abs(got.green() - 40) <= 20 && std::abs(got.blue() - 40) <= 20;
+    };
+    if (!stripAt(3) && !stripAt(13))
+        differences += QStringLiteral("no dark strip at the bottom; ");
     return differences;
 }

@@ -44,13 +44,13 @@ struct Shown {
     std::unique_ptr<QTimer> repaint;
 };
 
-Shown show(const std::shared_ptr<Core> &core) {
+Shown show(const std::shared_ptr<Core> &core, QSize size = QSize(640, 480)) {
     Shown shown;
     shown.window = std::make_unique<QQuickWindow>();
-    shown.window->resize(640, 480);
+    shown.window->resize(size);
     shown.item = new PreviewItem(core);
     shown.item->setParentItem(shown.window->contentItem());
-    shown.item->setSize(QSizeF(640, 480));
+    shown.item->setSize(size);
     shown.window->show();
     // The program asks for a new frame every 33 ms.
     shown.repaint = std::make_unique<QTimer>();
@@ -116,6 +116,60 @@ TEST(NativeVideoRendererTest, previewShowsTheCameraAndSurvivesItsItemGoing) {
     shown = Shown();
     core->setNativePreviewWindowId(gone);
     core->setNativePreviewWindowId(nullptr);
+    core->enableVideoPreview(false);
+    core->stop();
+}
+
+// An item of other proportions than the camera's: the picture keeps its own, centred, black on the two other sides;
+// and a new size of the item shows it again at once.
+TEST(NativeVideoRendererTest, thePictureKeepsItsProportionsWithBlackAround) {
+    TempFolder folder;
+    auto core = makeCore(folder, "[video]\nsize=qvga\n");
+    core->start();
+    core->setVideoDevice(video::TestPatternId);
+    core->enableVideoPreview(true);
+
+    const auto fitted = [](const QImage &image) {
+        const QSize size = QSize(4, 3).scaled(image.size(), Qt::KeepAspectRatio);
+        return QRect(QPoint((image.width() - size.width()) / 2, (image.height() - size.height()) / 2), size);
+    };
+    const auto blackAround = [&](const QImage &image) {
+        const QRect picture = fitted(image);
+        const QList<QPoint> outside = picture.width() < image.width()
+                                          ? QList<QPoint>{{picture.left() / 2, image.height() / 2},
+                                                          {(picture.right() + image.width()) / 2, image.height() / 2}}
+                                          : QList<QPoint>{{image.width() / 2, picture.top() / 2},
+                                                          {image.width() / 2, (picture.bottom() + image.height()) / 2}};
+        for (const QPoint &point : outside)
+            if (image.pixelColor(point) != QColor(Qt::black))
+                return false;
+        return true;
+    };
+    for (const QSize size : {QSize(640, 240), QSize(240, 480)}) {
+        auto shown = show(core, size);
+        std::string mismatch = "nothing drawn";
+        EXPECT_TRUE(waitFor([&] {
+            core->iterate();
+            const QImage picture = shown.window->grabWindow();
+            mismatch = picture.isNull() ? "no picture"
+                                        : barsMismatch(picture.copy(fitted(picture))) +
+                                              (blackAround(picture) ? "" : "no black around");
+            return mismatch.empty();
+        })) << size.width()
+            << "x" << size.height() << ": " << mismatch;
+        // Wider now: the same picture, in a new framebuffer, and still black on its sides.
+        shown.window->resize(size.width() + 80, size.height());
+        shown.item->setSize(QSizeF(size.width() + 80, size.height()));
+        EXPECT_TRUE(waitFor([&] {
+            core->iterate();
+            const QImage picture = shown.window->grabWindow();
+            mismatch = picture.isNull() ? "no picture"
+                                        : barsMismatch(picture.copy(fitted(picture))) +
+                                              (blackAround(picture) ? "" : "no black around");
+            return mismatch.empty();
+        })) << size.width() + 80
+            << "x" << size.height() << ": " << mismatch;
+    }
     core->enableVideoPreview(false);
     core->stop();
 }

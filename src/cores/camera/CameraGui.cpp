@@ -21,8 +21,10 @@
 QMap<const CameraGui *, QQuickFramebufferObject::Renderer *> CameraGui::gSdkRenderers;
 QMutex CameraGui::gSdkRenderersMutex;
 std::vector<CameraGui::BoundItems> CameraGui::gBoundItems;
+std::weak_ptr<QTimer> CameraGui::gRefreshTimer;
 
 namespace {
+constexpr int RefreshRate = 30;
 // Items with isPreview set, all in the GUI thread.
 int gPreviewCount = 0;
 // Runs work in the SDK thread and returns once it has run there. That thread never waits for ours, so waiting for it
@@ -72,14 +74,18 @@ std::function<void(QQuickFramebufferObject::Renderer *)> drawInto(const std::sha
 CameraGui::CameraGui(QQuickItem *parent) : QQuickFramebufferObject(parent) {
     Thread::mustBeInMainThread(QStringLiteral("CameraGui"));
     setMirrorVertically(true);
-    mRefreshTimer.setInterval(1000 / mRefreshRate);
-    connect(&mRefreshTimer, &QTimer::timeout, this, &QQuickItem::update, Qt::QueuedConnection);
-    mRefreshTimer.start();
+    mRefreshTimer = gRefreshTimer.lock();
+    if (!mRefreshTimer) {
+        mRefreshTimer = std::make_shared<QTimer>();
+        mRefreshTimer->setInterval(1000 / RefreshRate);
+        mRefreshTimer->start();
+        gRefreshTimer = mRefreshTimer;
+    }
+    connect(mRefreshTimer.get(), &QTimer::timeout, this, &QQuickItem::update);
 }
 
 CameraGui::~CameraGui() {
     Thread::mustBeInMainThread(QStringLiteral("~CameraGui"));
-    mRefreshTimer.stop();
     if (mIsPreview) {
         qDebug().noquote() << "[CameraGui] Deactivation";
         if (--gPreviewCount == 0)

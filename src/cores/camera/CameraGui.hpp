@@ -98,8 +98,8 @@ private:
 
     bool mIsPreview = false;
     bool mIsReady = false;
-    QTimer mRefreshTimer;
-    int mRefreshRate = 30;
+    // One clock for every video item, so that all of them ask for their new pictures in the same frame of the window.
+    std::shared_ptr<QTimer> mRefreshTimer;
     QPointer<CallGui> mCall;
     QPointer<ParticipantDeviceGui> mParticipantDevice;
     Renderer *mRenderer = nullptr;
@@ -109,6 +109,7 @@ private:
 
     // GUI thread only.
     static std::vector<BoundItems> gBoundItems;
+    static std::weak_ptr<QTimer> gRefreshTimer;
 
     // Carries a renderer from the render thread, where Qt Quick asks for it, to the GUI thread, which binds it.
     static QMap<const CameraGui *, Renderer *> gSdkRenderers;

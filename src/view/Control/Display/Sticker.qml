@@ -222,12 +222,13 @@ Item {
                 height: cameraLoader.height
                 width: cameraLoader.width
 
+                // Drawn only through the rounding effect, which reads the item's own framebuffer: no layer copies it
+                // again with every picture.
                 CameraGui {
                     id: cameraItem
 
                     anchors.fill: parent
                     visible: false
-                    layer.enabled: true
                     qmlName: mainItem.qmlName
                     isPreview: mainItem.previewEnabled
                     call: mainItem.call
@@ -247,6 +248,12 @@ Item {
                     anchors.fill: parent
                     visible: cameraItem.isReady
                     fragmentShader: "qrc:/data/shaders/roundEffect.frag.qsb"
+                    // A framebuffer's rows run bottom-up: turned over, the picture stands upright (the rounded box is
+                    // the same either way).
+                    transform: Scale {
+                        origin.y: cameraItem.height / 2
+                        yScale: -1
+                    }
                 }
             }
         }
