@@ -1,6 +1,9 @@
 // Start-up figures of the program against the floor, a bare Qt Quick window, on one virtual display with Mesa:
 // - launch: from the start of the process to the first frame of its window on the screen (the window is mapped and
-//   the centre of it no longer shows the root window's pixels);
+//   the centre of it no longer shows the root window's pixels), as wall time and as the CPU time the process had
+//   used by then; the wall time swings with the machine's load, the CPU time much less. Besides the memory runs,
+//   the floor and the program are launched in turn many more times, each ended at its first frame, and the ratio
+//   is also taken per pair of neighbouring runs, which met the same load;
 // - memory 10 s after the start: private (what the process does not share with others: Private_Clean and
 //   Private_Dirty of smaps_rollup, the figure the target is set on), resident beside it, and apart the shader
 //   programs' share of the private memory (Mesa's software renderer keeps their compiled code in anonymous
@@ -9,6 +12,7 @@
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
 // Each kind starts once untimed (caches, databases), then runs the given number of times; medians are printed.
+// Run by hand: quilbex7_startup_bench [memory runs, default 5] [launch pairs, default 20].
 // Both run on one private session bus, as on a desktop: without one, every start would spawn a bus of its own.
 #include <xcb/xcb.h>
 
@@ -186,6 +190,7 @@ private:
 
 struct Figures {
     double launchMs = 0;
+    double launchCpuMs = 0;
     long residentKiB = 0;
     long privateKiB = 0;
     std::map<std::string, long> privateKiBByKind;
@@ -202,6 +207,21 @@ long statusField(pid_t pid, const std::string &field) {
         if (line.rfind(field + ":", 0) == 0)
             return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
     return -1;
+}
+
+// The CPU time, user and system, that all threads of pid have used, those that ended included.
+double cpuMs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command's closing parenthesis, from the state (field 3) on: utime and stime are 14 and 15.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int index = 3; index < 14 && fields >> field; ++index) {
+    }
+    long user = 0, system = 0;
+    fields >> user >> system;
+    return 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 long privateKiB(pid_t pid) {
@@ -309,7 +329,9 @@ public:
         writeProgramHome();
     }
 
-    Figures run(const char *binary, const std::filesystem::path &home, bool registers) {
+    // A whole run: launch, memory and threads at 10 s, exit. With launchOnly, the process is ended at its first frame
+    // and only the launch figures are kept.
+    Figures run(const char *binary, const std::filesystem::path &home, bool registers, bool launchOnly = false) {
         mScreen.drain();
         const auto started = Clock::now();
         const pid_t pid = spawn(binary, home);
@@ -318,6 +340,11 @@ public:
         if (!frame)
             throw std::runtime_error(std::string("no frame from ") + binary);
         figures.launchMs = millisecondsBetween(started, *frame);
+        figures.launchCpuMs = cpuMs(pid);
+        if (launchOnly) {
+            end(binary, pid);
+            return figures;
+        }
         int probes = 0;
         if (registers)
             while (probeAlice(mKamailio, ++probes) != 200)
@@ -329,6 +356,18 @@ public:
         figures.privateKiBByKind = privateKiBByKind(pid);
         figures.threads = static_cast<int>(statusField(pid, "Threads"));
         figures.threadNames = threadNames(pid);
+        figures.exitMs = end(binary, pid);
+        if (registers)
+            figures.unregistered = probeAlice(mKamailio, ++probes) == 404;
+        return figures;
+    }
+
+    const std::filesystem::path &programHome() const { return mProgramHome.path(); }
+    const std::filesystem::path &floorHome() const { return mFloorHome.path(); }
+
+private:
+    // Ends pid with SIGTERM; the milliseconds it took.
+    static double end(const char *binary, pid_t pid) {
         const auto terminated = Clock::now();
         kill(pid, SIGTERM);
         int status = 0;
@@ -340,16 +379,9 @@ public:
             }
             std::this_thread::sleep_for(1ms);
         }
-        figures.exitMs = millisecondsBetween(terminated, Clock::now());
-        if (registers)
-            figures.unregistered = probeAlice(mKamailio, ++probes) == 404;
-        return figures;
+        return millisecondsBetween(terminated, Clock::now());
     }
 
-    const std::filesystem::path &programHome() const { return mProgramHome.path(); }
-    const std::filesystem::path &floorHome() const { return mFloorHome.path(); }
-
-private:
     // alice's account on kamailio, so that the program starts to its main layout and registers.
     void writeProgramHome() {
         const auto home = mProgramHome.path();
@@ -413,6 +445,42 @@ template <typename T> T median(std::vector<T> values) {
     return values[values.size() / 2];
 }
 
+// The value a given share of values lies under (0.25, 0.5, 0.75).
+double quantile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+// "median (middle half low-high)" of values.
+std::string spread(const std::vector<double> &values, const char *format) {
+    char text[96];
+    const std::string pattern = std::string(format) + " (middle half " + format + "-" + format + ")";
+    std::snprintf(text, sizeof text, pattern.c_str(), quantile(values, 0.5), quantile(values, 0.25),
+                  quantile(values, 0.75));
+    return text;
+}
+
+// The launch of the floor and of the program, run in turn: each pair met about the same load.
+void printLaunch(const std::vector<Figures> &floor, const std::vector<Figures> &program) {
+    std::vector<double> floorWall, floorCpu, programWall, programCpu, wallRatios, cpuRatios;
+    for (std::size_t pair = 0; pair < floor.size(); ++pair) {
+        floorWall.push_back(floor[pair].launchMs);
+        floorCpu.push_back(floor[pair].launchCpuMs);
+        programWall.push_back(program[pair].launchMs);
+        programCpu.push_back(program[pair].launchCpuMs);
+        wallRatios.push_back(program[pair].launchMs / floor[pair].launchMs);
+        cpuRatios.push_back(program[pair].launchCpuMs / std::max(1.0, floor[pair].launchCpuMs));
+    }
+    std::printf("launch, %zu pairs of runs ended at their first frame:\n", floor.size());
+    std::printf("floor    wall %s ms, CPU %s ms\n", spread(floorWall, "%.0f").c_str(),
+                spread(floorCpu, "%.0f").c_str());
+    std::printf("program  wall %s ms, CPU %s ms\n", spread(programWall, "%.0f").c_str(),
+                spread(programCpu, "%.0f").c_str());
+    std::printf("launch %.2f x the floor in wall time (per pair %s), %.2f x in CPU time (per pair %s) (target 1.25)\n",
+                quantile(programWall, 0.5) / quantile(floorWall, 0.5), spread(wallRatios, "%.2f").c_str(),
+                quantile(programCpu, 0.5) / std::max(1.0, quantile(floorCpu, 0.5)), spread(cpuRatios, "%.2f").c_str());
+}
+
 struct Summary {
     double launchMs, fastestMs, slowestMs, residentMiB, privateMiB, shaderMiB, exitMs;
     std::map<std::string, double> privateMiBByKind;
@@ -472,6 +540,7 @@ void print(const char *kind, const Summary &summary) {
 
 int main(int argc, char *argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int launchPairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     try {
         Bench bench;
         // Another build of the program (its libraries found through LD_LIBRARY_PATH), to set old against new.
@@ -484,16 +553,21 @@ int main(int argc, char *argv[]) {
             floor.push_back(bench.run(FLOOR_BINARY, bench.floorHome(), false));
             programRuns.push_back(bench.run(program, bench.programHome(), true));
         }
+        std::vector<Figures> floorLaunches, programLaunches;
+        for (int pair = 0; pair < launchPairs; ++pair) {
+            floorLaunches.push_back(bench.run(FLOOR_BINARY, bench.floorHome(), false, true));
+            programLaunches.push_back(bench.run(program, bench.programHome(), true, true));
+        }
         const auto floorSummary = summarize(floor);
         const auto programSummary = summarize(programRuns);
         print("floor", floorSummary);
         print("program", programSummary);
-        std::printf("launch %.2f x the floor (target 1.25), private memory the floor + %.1f MiB (target 25; "
-                    "shaders + %.1f MiB of it, resident + %.1f MiB), exit %.0f ms (target 500)\n",
-                    programSummary.launchMs / floorSummary.launchMs,
+        std::printf("private memory the floor + %.1f MiB (target 25; shaders + %.1f MiB of it, resident + %.1f MiB), "
+                    "exit %.0f ms (target 500)\n",
                     programSummary.privateMiB - floorSummary.privateMiB,
                     programSummary.shaderMiB - floorSummary.shaderMiB,
                     programSummary.residentMiB - floorSummary.residentMiB, programSummary.exitMs);
+        printLaunch(floorLaunches, programLaunches);
     } catch (const std::exception &error) {
         std::cerr << error.what() << "\n";
         return 1;

@@ -406,14 +406,20 @@ private slots:
         });
         auto bar = find(QStringLiteral("magicSearchBar"));
         auto field = bar->findChild<QQuickItem *>(QStringLiteral("searchField"));
+        auto popup = bar->findChild<QObject *>(QStringLiteral("listPopup"));
+        // The results' shadow, two effects and two textures, is made only while they show.
+        auto shadow =
+            popup->property("background").value<QQuickItem *>()->findChild<QQuickItem *>(QStringLiteral("shadow"));
+        QVERIFY(shadow);
+        QVERIFY(!shadow->property("item").value<QQuickItem *>());
         window()->requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
         click(field);
         QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), EventTimeoutMs);
         for (const char key : {'d', 'o', 'r', 'a'})
             QTest::keyClick(window(), key);
-        auto popup = bar->findChild<QObject *>(QStringLiteral("listPopup"));
         QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), EventTimeoutMs);
+        QVERIFY(shadow->property("item").value<QQuickItem *>());
         auto results = popup->property("contentItem").value<QQuickItem *>();
         auto contacts = results->findChild<QQuickItem *>(QStringLiteral("contactsList"));
         QQuickItem *row = nullptr;
@@ -427,6 +433,7 @@ private slots:
         screenshot("search");
         QMetaObject::invokeMethod(bar, "clearText");
         QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shadow->property("item").value<QQuickItem *>(), EventTimeoutMs);
     }
 
     // On an empty search the dial-pad button leads to the new-call form with its pad open, and closes the pad again.

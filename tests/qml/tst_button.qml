@@ -320,9 +320,7 @@ TestCase {
                 "text": data.text,
                 "icon.source": data.icon
             });
-        const stack = button.contentItem;
-        compare(stack.depth, 1);
-        compare(stack.currentItem.objectName, data.content);
+        compare(findChild(button, "buttonContent").item.objectName, data.content);
     }
 
     Component {
@@ -339,7 +337,7 @@ TestCase {
         verify(textOnly > button.leftPadding + button.rightPadding + 20, "room for the text: " + textOnly);
         verify(button.implicitHeight >= Typography.b1.pixelSize);
         button.icon.source = AppIcons.phone;
-        compare(button.contentItem.currentItem.objectName, "imageTextContent");
+        compare(findChild(button, "buttonContent").item.objectName, "imageTextContent");
         verify(button.implicitWidth >= textOnly + button.icon.width, "room for the icon too");
         button.text = "";
         // The icon-only content has no size of its own: users size icon buttons.
@@ -351,14 +349,14 @@ TestCase {
                 "text": "One",
                 "icon.source": AppIcons.phone
             });
-        const first = button.contentItem.currentItem;
+        const first = findChild(button, "buttonContent").item;
         button.text = "Two";
-        compare(button.contentItem.currentItem, first, "same kind keeps its item");
+        compare(findChild(button, "buttonContent").item, first, "same kind keeps its item");
         button.text = "";
-        compare(button.contentItem.currentItem.objectName, "imageContent");
+        compare(findChild(button, "buttonContent").item.objectName, "imageContent");
         button.icon.source = "";
-        compare(button.contentItem.currentItem.objectName, "emptyContent");
-        compare(button.contentItem.depth, 1);
+        compare(findChild(button, "buttonContent").item.objectName, "emptyContent");
+        compare(findChild(button, "buttonContent").children.length, 1, "only the content shown");
     }
 
     function test_styleIconIsShown() {
@@ -366,7 +364,7 @@ TestCase {
                 "style": ButtonStyle.phoneGreen
             });
         compare(button.icon.source.toString(), AppIcons.phone);
-        compare(button.contentItem.currentItem.objectName, "imageContent");
+        compare(findChild(button, "buttonContent").item.objectName, "imageContent");
     }
 
     function test_keyboardFocusBorderVersusClickFocus() {
@@ -413,6 +411,55 @@ TestCase {
         sameColor(findChild(second, "buttonBackground").border.color, "#FAFEFF", "light border");
     }
 
+    // The hint of a label: a popup, which is found through the loaders and items that hold it.
+    function labelHint(item) {
+        if (!item)
+            return null;
+        if (item.objectName === "labelHint")
+            return item;
+        const lists = [item.children || [], item.data || [], item.item ? [item.item] : []];
+        for (const list of lists)
+            for (let i = 0; i < list.length; ++i) {
+                const found = labelHint(list[i]);
+                if (found)
+                    return found;
+            }
+        return null;
+    }
+
+    function test_aCutLabelShowsItsTextInAHintAfterTheDelay_data() {
+        return [{
+                "tag": "cut label",
+                "width": 60,
+                "hint": true
+            }, {
+                "tag": "label that fits",
+                "width": 380,
+                "hint": false
+            }];
+    }
+
+    function test_aCutLabelShowsItsTextInAHintAfterTheDelay(data) {
+        const button = create(buttonComponent, {
+                "text": "A label far too long for a small button",
+                "width": data.width,
+                "height": 40
+            });
+        compare(labelHint(button), null, "no hint before the pointer comes");
+        mouseMove(button, 10, 10);
+        const hovered = Date.now();
+        tryVerify(() => labelHint(button) !== null, 2000, "a hint is made on hover");
+        if (data.hint) {
+            tryVerify(() => labelHint(button).opened, 3000, "the hint opens");
+            verify(Date.now() - hovered >= 450, "the hint waited for its delay: " + (Date.now() - hovered) + " ms");
+            compare(labelHint(button).text, button.text);
+        } else {
+            verify(!labelHint(button).visible, "a label that fits asks for no hint");
+        }
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1);
+        tryVerify(() => labelHint(button) === null, 2000, "the hint goes with the pointer");
+    }
+
     function test_disabledVeil_data() {
         return [{
                 "tag": "dark button",
@@ -451,11 +498,12 @@ TestCase {
         const button = create(buttonComponent, {
                 "icon.source": AppIcons.phone
             });
-        const veil = findChild(button, "disabledIconVeil");
-        verify(!veil.visible);
+        compare(findChild(button, "disabledIconVeil"), null, "no veil while enabled");
         button.enabled = false;
-        verify(veil.visible);
+        const veil = findChild(button, "disabledIconVeil");
+        verify(veil && veil.visible);
         sameColor(veil.colorizationColor, DefaultStyle.grey_0, "icon veil");
+        compare(veil.width, button.contentItem.width, "over the whole icon");
     }
 
     function test_radius_data() {

@@ -110,6 +110,22 @@ TestCase {
         tryCompare(card, "visible", false);
     }
 
+    // The card's shadow exists while the card shows: a closed panel keeps no effect and no textures.
+    function test_theShadowIsMadeWhileTheCardShows() {
+        const card = createTemporaryObject(cardComponent, testCase);
+        const shadow = findChild(card.background, "shadow");
+        compare(shadow.item, null, "no shadow while closed");
+        card.open();
+        tryCompare(card, "opened", true);
+        verify(shadow.item, "a shadow while open");
+        compare(shadow.item.source, findChild(card.background, "card"));
+        compare(shadow.opacity, 0.1);
+        compare(shadow.width, card.width);
+        card.close();
+        tryCompare(card, "visible", false);
+        tryCompare(shadow, "item", null);
+    }
+
     function test_toastLook_data() {
         return [{
                 "tag": "success by default",

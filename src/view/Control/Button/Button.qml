@@ -62,7 +62,7 @@ Control.Button {
         id: mouseArea
 
         anchors.fill: parent
-        z: stacklayout.z + 1
+        z: mainItem.contentItem.z + 1
         hoverEnabled: true
         acceptedButtons: Qt.NoButton
         cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
@@ -144,11 +144,16 @@ Control.Button {
         font.underline: button.underline
         font.bold: (button.style === ButtonStyle.noBackground || button.style === ButtonStyle.noBackgroundRed) && (button.hovered || button.down)
 
-        ToolTip {
-            parent: buttonText.button
-            text: buttonText.button.text
-            delay: 500
-            visible: buttonText.button.hovered && buttonText.implicitWidth > buttonText.width
+        // Made while the button is hovered: a hint per label would be a popup of its own on every button.
+        Loader {
+            active: buttonText.button.hovered
+            sourceComponent: ToolTip {
+                objectName: "labelHint"
+                parent: buttonText.button
+                text: buttonText.button.text
+                delay: 500
+                visible: buttonText.button.hovered && buttonText.implicitWidth > buttonText.width
+            }
         }
 
         TextMetrics {
@@ -179,39 +184,22 @@ Control.Button {
         colorizationColor: button.colorizationColor
     }
 
-    contentItem: Control.StackView {
-        id: stacklayout
-
-        property Component currentKind: null
-
-        function updateComponent() {
-            const hasText = mainItem.text.length > 0;
-            const hasIcon = mainItem.icon.source.toString().length > 0;
-            const kind = hasText && hasIcon ? imageTextComponent : hasText ? textComponent : hasIcon ? imageComponent : emptyComponent;
-            let item = null;
-            if (depth === 0)
-                item = push(kind, {}, Control.StackView.Immediate);
-            else if (kind !== currentKind)
-                item = replace(kind, {}, Control.StackView.Immediate);
-            if (item)
-                currentKind = kind;
-        }
-
+    // One content at a time, made for the kind the text and icon call for: a loader, since a stack view would bring
+    // its six transitions to every button.
+    contentItem: Item {
         // The button's implicit size (content plus paddings) follows the content shown.
-        implicitWidth: !currentItem ? 0 : currentItem.naturalWidth !== undefined ? currentItem.naturalWidth : currentItem.implicitWidth
-        implicitHeight: !currentItem ? 0 : currentItem.naturalHeight !== undefined ? currentItem.naturalHeight : currentItem.implicitHeight
+        implicitWidth: !contentLoader.item ? 0 : contentLoader.item.naturalWidth !== undefined ? contentLoader.item.naturalWidth : contentLoader.item.implicitWidth
+        implicitHeight: !contentLoader.item ? 0 : contentLoader.item.naturalHeight !== undefined ? contentLoader.item.naturalHeight : contentLoader.item.implicitHeight
 
-        Component.onCompleted: updateComponent()
+        Loader {
+            id: contentLoader
 
-        Connections {
-            target: mainItem
-
-            function onTextChanged() {
-                stacklayout.updateComponent();
-            }
-
-            function onIconChanged() {
-                stacklayout.updateComponent();
+            objectName: "buttonContent"
+            anchors.fill: parent
+            sourceComponent: {
+                const hasText = mainItem.text.length > 0;
+                const hasIcon = mainItem.icon.source.toString().length > 0;
+                return hasText && hasIcon ? imageTextComponent : hasText ? textComponent : hasIcon ? imageComponent : emptyComponent;
             }
         }
 
@@ -250,8 +238,8 @@ Control.Button {
             ButtonText {
                 objectName: "textContent"
                 button: mainItem
-                width: stacklayout.width
-                height: stacklayout.height
+                width: contentLoader.width
+                height: contentLoader.height
             }
         }
 
@@ -260,8 +248,8 @@ Control.Button {
 
             Item {
                 objectName: "imageContent"
-                width: stacklayout.width
-                height: stacklayout.height
+                width: contentLoader.width
+                height: contentLoader.height
 
                 ButtonImage {
                     id: buttonIcon
@@ -270,14 +258,17 @@ Control.Button {
                     anchors.fill: parent
                 }
 
-                ButtonImage {
-                    objectName: "disabledIconVeil"
-                    button: mainItem
+                // Made only while the button is disabled: a tinted copy of the icon is a picture and an effect.
+                Loader {
                     anchors.fill: parent
                     z: buttonIcon.z + 1
-                    colorizationColor: DefaultStyle.grey_0
-                    opacity: 0.5
-                    visible: !mainItem.enabled
+                    active: !mainItem.enabled
+                    sourceComponent: ButtonImage {
+                        objectName: "disabledIconVeil"
+                        button: mainItem
+                        colorizationColor: DefaultStyle.grey_0
+                        opacity: 0.5
+                    }
                 }
             }
         }
@@ -287,8 +278,8 @@ Control.Button {
 
             Item {
                 objectName: "emptyContent"
-                width: stacklayout.width
-                height: stacklayout.height
+                width: contentLoader.width
+                height: contentLoader.height
             }
         }
     }

@@ -127,19 +127,22 @@ Button {
             border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
         }
 
-        ShadowEffect {
-
+        // Made only while shown, as a button's shadow.
+        Loader {
             z: -1
             objectName: "shadow"
             anchors.fill: buttonBackground
-            source: buttonBackground
+            active: mainItem.shadowEnabled
             enabled: mainItem.shadowEnabled
             visible: mainItem.shadowEnabled
-            transparentBorder: true
-            radius: 3.2
-            samples: 9
-            color: DefaultStyle.grey_1000
             opacity: mainItem.shadowEnabled ? 0.5 : 0.0
+            sourceComponent: ShadowEffect {
+                source: buttonBackground
+                transparentBorder: true
+                radius: 3.2
+                samples: 9
+                color: DefaultStyle.grey_1000
+            }
         }
     }
 
@@ -208,16 +211,19 @@ Button {
                 radius: Utils.getSizeWithScreenRatio(16)
             }
 
-            ShadowEffect {
-
+            // Made while the panel shows.
+            Loader {
                 z: -1
                 anchors.fill: popupBackground
-                source: popupBackground
-                transparentBorder: true
-                radius: 3.2
-                samples: 9
-                color: DefaultStyle.grey_1000
+                active: popup.visible
                 opacity: 0.4
+                sourceComponent: ShadowEffect {
+                    source: popupBackground
+                    transparentBorder: true
+                    radius: 3.2
+                    samples: 9
+                    color: DefaultStyle.grey_1000
+                }
             }
 
             // Presses on the empty parts of the panel go nowhere.

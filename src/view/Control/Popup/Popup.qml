@@ -26,16 +26,20 @@ Control.Popup {
             radius: mainItem.radius
         }
 
-        // Beneath the card: faded as a whole, the effect would also draw its black over the card.
-        ShadowEffect {
+        // Beneath the card: faded as a whole, the effect would also draw its black over the card. Made while the
+        // card shows: a shadow keeps two textures, and most panels stay closed.
+        Loader {
             objectName: "shadow"
             anchors.fill: backgroundItem
-            source: backgroundItem
-            transparentBorder: true
-            radius: 3.2
-            samples: 9
-            color: DefaultStyle.grey_1000
+            active: mainItem.visible
             opacity: 0.1
+            sourceComponent: ShadowEffect {
+                source: backgroundItem
+                transparentBorder: true
+                radius: 3.2
+                samples: 9
+                color: DefaultStyle.grey_1000
+            }
         }
 
         Rectangle {

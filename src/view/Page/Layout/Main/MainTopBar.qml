@@ -84,15 +84,19 @@ RowLayout {
                     border.color: DefaultStyle.main1_500_main
                     border.width: contactList.activeFocus ? 2 : 0
                 }
-                // The soft shadow the other cards draw.
-                ShadowEffect {
+                // The soft shadow the other cards draw, made while the results show.
+                Loader {
+                    objectName: "shadow"
                     anchors.fill: popupBg
-                    source: popupBg
-                    transparentBorder: true
-                    radius: 3.2
-                    samples: 9
-                    color: DefaultStyle.grey_1000
+                    active: listPopup.visible
                     opacity: 0.1
+                    sourceComponent: ShadowEffect {
+                        source: popupBg
+                        transparentBorder: true
+                        radius: 3.2
+                        samples: 9
+                        color: DefaultStyle.grey_1000
+                    }
                 }
             }
 
