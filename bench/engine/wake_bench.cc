@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,7 +58,12 @@ using parlovox::test::iterateOnWake;
 using parlovox::test::makeCore;
 using parlovox::test::TempFolder;
 
-constexpr int Runs = 5;
+// Five runs a figure; WAKE_BENCH_RUNS asks for more, for steadier medians on a busy machine.
+const int Runs = [] {
+    const char *asked = std::getenv("WAKE_BENCH_RUNS");
+    const int runs = asked ? std::atoi(asked) : 0;
+    return runs > 0 ? runs : 5;
+}();
 constexpr const char *AlicePassword = "alice-secret-1";
 constexpr const char *BobPassword = "bob-secret-2";
 
@@ -245,7 +251,7 @@ std::vector<double> sippRegistrations(const testpeers::Kamailio &kamailio) {
     options.authUser = "alice";
     options.authPassword = AlicePassword;
     options.keys = {{"domain", kamailio.domain()}};
-    options.calls = Runs;
+    options.calls = static_cast<unsigned>(Runs);
     options.extraArguments = {"-l", "1"};
     const auto result = testpeers::Sipp::run(options);
     if (!result.success) {
@@ -335,7 +341,7 @@ void answerAck(const testpeers::Kamailio &kamailio) {
     answering.service = "bob";
     answering.localPort = port;
     // The bare client's calls first, then the engine's, to the same callee through the same kamailio.
-    answering.calls = 2 * Runs;
+    answering.calls = static_cast<unsigned>(2 * Runs);
     answering.timeout = 60s;
     testpeers::Sipp bob(answering);
     bob.waitListening(10s);
@@ -347,7 +353,7 @@ void answerAck(const testpeers::Kamailio &kamailio) {
     calling.authUser = "alice";
     calling.authPassword = AlicePassword;
     calling.keys = {{"domain", kamailio.domain()}, {"callee", "bob"}};
-    calling.calls = Runs;
+    calling.calls = static_cast<unsigned>(Runs);
     calling.extraArguments = {"-l", "1"};
     if (const auto called = testpeers::Sipp::run(calling); !called.success) {
         std::fprintf(stderr, "the bare client's calls failed:\n%s\n", called.describe().c_str());
@@ -378,7 +384,8 @@ void answerAck(const testpeers::Kamailio &kamailio) {
             alice.core, [&] { return call->getState() == State::Released; }, 5s);
     }
     const auto delays = answerToAck(bob.wait().actions);
-    const auto split = delays.begin() + static_cast<long>(std::min<std::size_t>(Runs, delays.size()));
+    const auto split =
+        delays.begin() + static_cast<long>(std::min<std::size_t>(static_cast<std::size_t>(Runs), delays.size()));
     bare.values.assign(delays.begin(), split);
     figure.values.assign(split, delays.end());
     print(bare);

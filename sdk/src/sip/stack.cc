@@ -362,14 +362,15 @@ void Stack::step(std::chrono::milliseconds wait) {
     }
     // An answer, the events it raises and the requests they send (an ACK, a challenge answered) go out in one
     // step rather than one per call; bounded, so that a flood cannot hold the thread.
-    for (int pass = 0; pass < 16 && iterateOnce(); ++pass) {
-    }
+    int passes = 0;
+    while (passes < 16 && iterateOnce())
+        ++passes;
     // What queued up since the last step goes now, within a budget that keeps the caller's pace.
     const auto until = std::chrono::steady_clock::now() + DrainBudget;
     while (mBacklog && mBacklog->pending() && std::chrono::steady_clock::now() < until)
         iterateOnce();
     if (mInbound)
-        mInbound->enforce(InboundConnections::Clock::now());
+        mInbound->enforce(InboundConnections::Clock::now(), passes > 0);
     mirror();
 }
 
