@@ -1,8 +1,9 @@
 // How fast the engine answers and how quietly it idles when driven the way the program drives it: its thread
 // asleep until the engine's descriptor turns readable or its next timer is due. Against kamailio on loopback, five
 // runs each, printed as min / median / max beside the target:
-//   REGISTER sent -> 200 OK, digest challenge included, until the core reports the account registered (against a
-//   bare client's REGISTER with its challenge through the same kamailio, which is the target's anchor);
+//   REGISTER sent -> 200 OK, digest challenge included, until the core reports the account registered, listening on
+//   every address as the program does (against sipp's REGISTER with its challenge through the same kamailio, which
+//   is the target's anchor, and a bare socket client's);
 //   200 OK -> ACK of an outgoing call, seen by the callee (sipp behind kamailio), beside a bare client's challenged
 //   call to the same callee through the same kamailio;
 //   dial -> INVITE on the wire, the callee a socket of the bench, with a call history that is written to disk;
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,7 +58,12 @@ using parlovox::test::iterateOnWake;
 using parlovox::test::makeCore;
 using parlovox::test::TempFolder;
 
-constexpr int Runs = 5;
+// Five runs a figure; WAKE_BENCH_RUNS asks for more, for steadier medians on a busy machine.
+const int Runs = [] {
+    const char *asked = std::getenv("WAKE_BENCH_RUNS");
+    const int runs = asked ? std::atoi(asked) : 0;
+    return runs > 0 ? runs : 5;
+}();
 constexpr const char *AlicePassword = "alice-secret-1";
 constexpr const char *BobPassword = "bob-secret-2";
 
@@ -109,7 +116,10 @@ double processCpuSeconds() {
 // A started core with alice's account at kamailio, not yet registered.
 struct Alice {
     Alice(const testpeers::Kamailio &kamailio, const std::string &extraConfig = {})
-        : core(makeCore(folder, "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n" + extraConfig)) {
+        : core(makeCore(folder, "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
+                                // Listening on every address, as the program does.
+                                "[sip]\nbind_address=*\n" +
+                                    extraConfig)) {
         core->start();
         core->addAuthInfo(
             parlovox::Factory::get()->createAuthInfo("alice", "", AlicePassword, "", "", kamailio.domain()));
@@ -215,17 +225,54 @@ struct RegisteredAt : parlovox::CoreListener {
     std::optional<Clock::time_point> at;
 };
 
+// From sipp's action log: "registered <s> <us> <s> <us>" per registration.
+std::vector<double> registrationTimes(const std::string &actions) {
+    std::vector<double> times;
+    std::istringstream lines(actions);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("registered ");
+        if (at == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(at));
+        std::string word;
+        double sentS = 0, sentUs = 0, okS = 0, okUs = 0;
+        if (fields >> word >> sentS >> sentUs >> okS >> okUs)
+            times.push_back((okS - sentS) * 1000 + (okUs - sentUs) / 1000);
+    }
+    return times;
+}
+
+// sipp registering alice through the same kamailio, one registration at a time.
+std::vector<double> sippRegistrations(const testpeers::Kamailio &kamailio) {
+    testpeers::Sipp::Options options;
+    options.scenario = std::filesystem::path(PARLOVOX_BENCH_SOURCE_DIR) / "timed_register.xml";
+    options.target = kamailio.address(testpeers::Transport::Udp);
+    options.service = "alice";
+    options.authUser = "alice";
+    options.authPassword = AlicePassword;
+    options.keys = {{"domain", kamailio.domain()}};
+    options.calls = static_cast<unsigned>(Runs);
+    options.extraArguments = {"-l", "1"};
+    const auto result = testpeers::Sipp::run(options);
+    if (!result.success) {
+        std::fprintf(stderr, "sipp did not register:\n%s\n", result.describe().c_str());
+        return {};
+    }
+    return registrationTimes(result.actions);
+}
+
 void registration(const testpeers::Kamailio &kamailio) {
     Figure wire{"wire round trip (REGISTER -> 401)", {}, "ms", ""};
     for (int run = 0; run < Runs; ++run)
         if (const auto rtt = wireRoundTrip(kamailio, run))
             wire.values.push_back(*rtt);
-    Figure bare{"bare client REGISTER -> 200 OK, challenged", {}, "ms", "anchor"};
+    Figure bare{"bare socket client REGISTER -> 200 OK", {}, "ms", ""};
     for (int run = 0; run < Runs; ++run)
         if (const auto taken = bareRegistration(kamailio, run))
             bare.values.push_back(*taken);
-    std::sort(bare.values.begin(), bare.values.end());
-    const double anchor = bare.values.empty() ? 0 : bare.values[bare.values.size() / 2];
+    Figure sipp{"sipp REGISTER -> 200 OK, challenged", sippRegistrations(kamailio), "ms", "anchor"};
+    std::sort(sipp.values.begin(), sipp.values.end());
+    const double anchor = sipp.values.empty() ? 0 : sipp.values[sipp.values.size() / 2];
     char target[64];
     std::snprintf(target, sizeof target, "<= 2 ms and <= %.2f ms (1.5 x anchor)", 1.5 * anchor);
 
@@ -249,6 +296,7 @@ void registration(const testpeers::Kamailio &kamailio) {
     }
     print(wire);
     print(bare);
+    print(sipp);
     print(onWake);
     print(fixed);
 }
@@ -293,7 +341,7 @@ void answerAck(const testpeers::Kamailio &kamailio) {
     answering.service = "bob";
     answering.localPort = port;
     // The bare client's calls first, then the engine's, to the same callee through the same kamailio.
-    answering.calls = 2 * Runs;
+    answering.calls = static_cast<unsigned>(2 * Runs);
     answering.timeout = 60s;
     testpeers::Sipp bob(answering);
     bob.waitListening(10s);
@@ -305,7 +353,7 @@ void answerAck(const testpeers::Kamailio &kamailio) {
     calling.authUser = "alice";
     calling.authPassword = AlicePassword;
     calling.keys = {{"domain", kamailio.domain()}, {"callee", "bob"}};
-    calling.calls = Runs;
+    calling.calls = static_cast<unsigned>(Runs);
     calling.extraArguments = {"-l", "1"};
     if (const auto called = testpeers::Sipp::run(calling); !called.success) {
         std::fprintf(stderr, "the bare client's calls failed:\n%s\n", called.describe().c_str());
@@ -336,7 +384,8 @@ void answerAck(const testpeers::Kamailio &kamailio) {
             alice.core, [&] { return call->getState() == State::Released; }, 5s);
     }
     const auto delays = answerToAck(bob.wait().actions);
-    const auto split = delays.begin() + static_cast<long>(std::min<std::size_t>(Runs, delays.size()));
+    const auto split =
+        delays.begin() + static_cast<long>(std::min<std::size_t>(static_cast<std::size_t>(Runs), delays.size()));
     bare.values.assign(delays.begin(), split);
     figure.values.assign(split, delays.end());
     print(bare);
@@ -502,16 +551,24 @@ void programExit(const testpeers::Kamailio &kamailio) {
 
 } // namespace
 
-int main() {
+// Arguments name the parts to run (register, ack, dial, idle, exit); none: all of them.
+int main(int argc, char **argv) {
+    const std::vector<std::string> asked(argv + 1, argv + argc);
+    const auto wanted = [&](const std::string &part) {
+        return asked.empty() || std::find(asked.begin(), asked.end(), part) != asked.end();
+    };
     testpeers::Kamailio::Options options;
     options.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
     options.transports = {testpeers::Transport::Udp};
     testpeers::Kamailio kamailio(options);
     std::printf("%-44s %32s   %s\n", "measure", "min / median / max", "target");
-    registration(kamailio);
-    answerAck(kamailio);
-    dialToInvite(kamailio);
-    idleCpu(kamailio);
-    programExit(kamailio);
+    const std::vector<std::pair<std::string, void (*)(const testpeers::Kamailio &)>> parts{{"register", registration},
+                                                                                           {"ack", answerAck},
+                                                                                           {"dial", dialToInvite},
+                                                                                           {"idle", idleCpu},
+                                                                                           {"exit", programExit}};
+    for (const auto &[name, run] : parts)
+        if (wanted(name))
+            run(kamailio);
     return 0;
 }

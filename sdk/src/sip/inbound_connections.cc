@@ -23,6 +23,7 @@ namespace parlovox::sip {
 namespace {
 
 constexpr auto Interval = std::chrono::milliseconds(200);
+constexpr auto BusyInterval = std::chrono::milliseconds(1000);
 
 // The local port of an accepted stream socket, 0 for any other descriptor.
 int acceptedPort(int fd) {
@@ -63,8 +64,8 @@ bool InboundConnections::tooSlow(int fd, Held &held, Clock::time_point now) cons
     return held.unansweredSince && held.lastReceived - *held.unansweredSince > mRequestTimeout;
 }
 
-void InboundConnections::enforce(Clock::time_point now) {
-    if (mPorts.empty() || now - mLastLook < Interval)
+void InboundConnections::enforce(Clock::time_point now, bool busy) {
+    if (mPorts.empty() || now - mLastLook < (busy ? BusyInterval : Interval))
         return;
     mLastLook = now;
     // Our own connections to a server leave from other ports: only what peers opened to ours is counted.

@@ -23,8 +23,10 @@ public:
 
     InboundConnections(std::vector<int> ports, std::size_t limit, std::chrono::milliseconds requestTimeout);
 
-    // Looks at the process's sockets (at most every interval) and shuts down what is past the limits.
-    void enforce(Clock::time_point now);
+    // Looks at the process's sockets (at most every interval) and shuts down what is past the limits. A look costs
+    // a walk of the descriptor table: busy, the stack is awaiting or handling answers, and the look waits for a
+    // quiet moment, or a longer interval under steady traffic.
+    void enforce(Clock::time_point now, bool busy = false);
     // Connections to our ports seen at the last look.
     std::size_t count() const { return mHeld.size(); }
 

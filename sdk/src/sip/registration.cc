@@ -42,14 +42,11 @@ const sip_contact_t *ownContactOf(const sip_t *sip, const std::string &instance)
 } // namespace
 
 std::string Registration::contact() const {
-    // The next hop decides the transport, so the registrar reaches us back over the same kind.
-    const std::string hopUri = mTarget.route.empty() ? mTarget.registrar : mTarget.route;
-    const auto hop = address::AddressImpl::parse(hopUri);
-    if (!hop)
+    if (!mHopHost)
         return {};
+    // The next hop decides the transport, so the registrar reaches us back over the same kind.
     std::string text =
-        "<" + contactUri(mStack, mTarget.username, mStack.localAddressFor(hop->getDomain()), hopTransport(hopUri)) +
-        ">";
+        "<" + contactUri(mStack, mTarget.username, mStack.localAddressFor(*mHopHost), mHopTransport) + ">";
     if (!mTarget.contactParameters.empty())
         text += (mTarget.contactParameters.front() == ';' ? "" : ";") + mTarget.contactParameters;
     if (!mTarget.instance.empty())
@@ -107,11 +104,13 @@ void Registration::registerTo(const RegistrationTarget &target) {
     }
     mTarget = target;
     mUnregistering = false;
-    if (auto *check = mStack.tlsPeerCheck()) {
-        // The registrar's certificate must name the host we send to.
-        const auto hop = address::AddressImpl::parse(mTarget.route.empty() ? mTarget.registrar : mTarget.route);
-        mTlsExpectation = check->expect(hop ? hop->getDomain() : std::string());
-    }
+    const std::string hopUri = mTarget.route.empty() ? mTarget.registrar : mTarget.route;
+    const auto hop = address::AddressImpl::parse(hopUri);
+    mHopHost = hop ? std::optional(hop->getDomain()) : std::nullopt;
+    mHopTransport = hopTransport(hopUri);
+    // The registrar's certificate must name the host we send to.
+    if (auto *check = mStack.tlsPeerCheck())
+        mTlsExpectation = check->expect(mHopHost.value_or(std::string()));
     if (mChallengeUnanswered)
         renewHandle();
     ensureHandle();

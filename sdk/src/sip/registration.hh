@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <parlovox/enums.hh>
+
 #include "sip/digest.hh"
 #include "sip/stack.hh"
 #include "sip/tls_peer_check.hh"
@@ -93,6 +95,9 @@ private:
     RegistrationObserver *mObserver;
     nua_handle_t *mHandle = nullptr;
     RegistrationTarget mTarget;
+    // The next hop's host and transport, read once per target rather than at each request.
+    std::optional<std::string> mHopHost;
+    TransportType mHopTransport = TransportType::Udp;
     bool mRegistered = false;
     bool mUnregistering = false;
     bool mUnregisterChallenged = false;

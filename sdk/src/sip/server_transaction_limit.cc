@@ -1,7 +1,10 @@
 #include "sip/server_transaction_limit.hh"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <memory>
+#include <string_view>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -65,6 +68,15 @@ sockaddr_storage answerAddress(const sockaddr_storage &source, const sip_via_t &
     return target;
 }
 
+// A status line starts with the version, which no method can: a request line starts with a token, without "/".
+// Answers to our own requests are the stack's, and parsing them twice would delay each one.
+bool isResponse(std::string_view datagram) {
+    constexpr std::string_view Version = "SIP/";
+    return datagram.size() >= Version.size() &&
+           std::equal(Version.begin(), Version.end(), datagram.begin(),
+                      [](char wanted, char c) { return wanted == std::toupper(static_cast<unsigned char>(c)); });
+}
+
 struct MessageFree {
     void operator()(msg_t *message) const { msg_destroy(message); }
 };
@@ -93,7 +105,7 @@ ServerTransactionLimit::Verdict ServerTransactionLimit::judge(int fd, Clock::tim
     socklen_t sourceLength = sizeof source;
     const auto size = ::recvfrom(fd, mBuffer.data(), mBuffer.size(), MSG_PEEK | MSG_DONTWAIT,
                                  reinterpret_cast<sockaddr *>(&source), &sourceLength);
-    if (size <= 0)
+    if (size <= 0 || isResponse(std::string_view(mBuffer.data(), static_cast<std::size_t>(size))))
         return Verdict::Stack;
     std::unique_ptr<msg_t, MessageFree> message(msg_make(sip_default_mclass(), 0, mBuffer.data(), size));
     const sip_t *sip = message ? sip_object(message.get()) : nullptr;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -30,6 +29,7 @@
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
 #include "sip/hosts_file.hh"
+#include "sip/local_addresses.hh"
 #include "sip/log_domain.hh"
 #include "sip/log_redaction.hh"
 #include "sip/resolver_cache.hh"
@@ -323,7 +323,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
                    SIPTAG_SUPPORTED(nullptr), NUTAG_SESSION_TIMER(0), NUTAG_MIN_SE(0), NUTAG_ENABLEMESSAGE(1),
                    NUTAG_APPL_METHOD("MESSAGE"), NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0),
                    NUTAG_RETRY_COUNT(1), TAG_END());
-    stack->mIpv6 = settings.ipv6;
+    stack->mLocalAddresses = std::make_unique<LocalAddresses>(settings.bindAddress, settings.ipv6, resolverCache);
     stack->mBacklog = std::make_unique<DatagramBacklog>(stack->mSipPort);
     stack->mTransactionLimit = std::make_unique<ServerTransactionLimit>(stack->mSipPort, settings.maxServerTransactions,
                                                                         settings.transactionTimeout);
@@ -362,14 +362,15 @@ void Stack::step(std::chrono::milliseconds wait) {
     }
     // An answer, the events it raises and the requests they send (an ACK, a challenge answered) go out in one
     // step rather than one per call; bounded, so that a flood cannot hold the thread.
-    for (int pass = 0; pass < 16 && iterateOnce(); ++pass) {
-    }
+    int passes = 0;
+    while (passes < 16 && iterateOnce())
+        ++passes;
     // What queued up since the last step goes now, within a budget that keeps the caller's pace.
     const auto until = std::chrono::steady_clock::now() + DrainBudget;
     while (mBacklog && mBacklog->pending() && std::chrono::steady_clock::now() < until)
         iterateOnce();
     if (mInbound)
-        mInbound->enforce(InboundConnections::Clock::now());
+        mInbound->enforce(InboundConnections::Clock::now(), passes > 0);
     mirror();
 }
 
@@ -452,42 +453,7 @@ void Stack::destroyHandle(nua_handle_t *handle) {
 }
 
 std::string Stack::localAddressFor(const std::string &host) const {
-    if (mBindAddress != "*" && !mBindAddress.empty())
-        return mBindAddress;
-    addrinfo hints{};
-    hints.ai_family = mIpv6 ? AF_UNSPEC : AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo *found = nullptr;
-    std::string local = "127.0.0.1";
-    if (::getaddrinfo(host.c_str(), "5060", &hints, &found) != 0 || !found)
-        return local;
-    // A name with addresses of both families is reached over IPv4, as before the switch; IPv6 where it is all.
-    const addrinfo *peer = found;
-    for (const addrinfo *candidate = found; candidate; candidate = candidate->ai_next)
-        if (candidate->ai_family == AF_INET) {
-            peer = candidate;
-            break;
-        }
-    const int family = peer->ai_family;
-    if (family == AF_INET6)
-        local = "::1";
-    const int probe = ::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_storage mine{};
-    socklen_t length = sizeof mine;
-    // Connecting a UDP socket sends nothing; it only picks the route and so the source address.
-    if (probe >= 0 && ::connect(probe, peer->ai_addr, peer->ai_addrlen) == 0 &&
-        ::getsockname(probe, reinterpret_cast<sockaddr *>(&mine), &length) == 0) {
-        char text[INET6_ADDRSTRLEN];
-        const void *address = family == AF_INET6
-                                  ? static_cast<const void *>(&reinterpret_cast<sockaddr_in6 &>(mine).sin6_addr)
-                                  : static_cast<const void *>(&reinterpret_cast<sockaddr_in &>(mine).sin_addr);
-        if (::inet_ntop(family, address, text, sizeof text))
-            local = text;
-    }
-    if (probe >= 0)
-        ::close(probe);
-    ::freeaddrinfo(found);
-    return local;
+    return mLocalAddresses ? mLocalAddresses->forHost(host) : "127.0.0.1";
 }
 
 void Stack::setUserAgent(const std::string &userAgent) {

@@ -18,6 +18,7 @@ struct _GMainContext;
 
 namespace parlovox::sip {
 
+class LocalAddresses;
 class ResolverCache;
 class TlsPeerCheck;
 
@@ -134,12 +135,11 @@ private:
     std::map<int, unsigned> mMirrored;
     nua_t *mNua = nullptr;
     bool mShutDown = false;
-    std::string mBindAddress;
-    bool mIpv6 = false;
     int mSipPort = 0;
     int mTlsPort = 0;
     std::string mTlsFolder;
     std::unique_ptr<ResolverCache> mResolverCache;
+    std::unique_ptr<LocalAddresses> mLocalAddresses;
     std::unique_ptr<TlsPeerCheck> mTlsPeerCheck;
     std::unique_ptr<InboundConnections> mInbound;
     std::unique_ptr<DatagramBacklog> mBacklog;

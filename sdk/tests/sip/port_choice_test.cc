@@ -7,22 +7,22 @@
 #include <vector>
 
 #include <arpa/inet.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "sip/stack.hh"
+#include "support/own_network.hh"
 
 namespace {
 
 using parlovox::sip::Stack;
 using parlovox::sip::StackSettings;
+using parlovox::test::bringUpLoopback;
 
-constexpr int Skipped = 77;
+constexpr int Skipped = parlovox::test::NoOwnNetwork;
 // The network of the child holds only these two ports to choose from.
 constexpr int LowPort = 40000;
 constexpr int HighPort = 40001;
@@ -34,17 +34,6 @@ struct PortChoice {
     // The port the stack must name; 0: no stack, since none is free.
     int expected;
 };
-
-bool bringUpLoopback() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ifreq request{};
-    std::snprintf(request.ifr_name, sizeof request.ifr_name, "lo");
-    const bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
-                    (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
-    if (fd >= 0)
-        ::close(fd);
-    return up;
-}
 
 int holdTcp(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
