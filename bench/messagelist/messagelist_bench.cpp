@@ -54,6 +54,8 @@ constexpr double OpenTargetMs = 150;
 constexpr double FrameBudgetMs = 16;
 constexpr double FrameTargetMs = 32;
 constexpr double MemoryTargetMiB = 30;
+// Image.Loading, the status of a picture being read.
+constexpr int ImageLoading = 2;
 
 const char *const ListWindow = R"(
 import QtQuick
@@ -218,7 +220,16 @@ class MessageListBench : public QObject {
             made += row(index) != nullptr;
         return made;
     }
+    // Whether a picture under item is still being read: its decoding holds memory for a while.
+    static bool picturesLoading(QQuickItem *item) {
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == ImageLoading)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), [](QQuickItem *child) { return picturesLoading(child); });
+    }
     void settle() {
+        if (mList)
+            chatpeers::waitFor([this]() { return !picturesLoading(mList); }, WaitMs);
         QQmlEngine *engine = qmlEngine(mWindow.get());
         for (int round = 0; round < 3; ++round) {
             engine->collectGarbage();

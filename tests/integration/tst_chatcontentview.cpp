@@ -347,6 +347,11 @@ class ChatContentViewTest : public QObject {
     }
 
     QQuickItem *child(const char *name) const { return column()->findChild<QQuickItem *>(QLatin1String(name)); }
+    // Null unless the item exists and shows: some views are made only while they show.
+    QQuickItem *shownChild(const char *name) const {
+        auto item = child(name);
+        return item && item->isVisible() ? item : nullptr;
+    }
 
     // A click as a hand on the mouse gives it: onto the point first, so that hover follows.
     static void click(QPoint point, Qt::MouseButton button = Qt::LeftButton) {
@@ -924,16 +929,17 @@ private slots:
         });
         QVERIFY(message);
         QVERIFY(show(message));
-        auto grid = child("messageFilesList");
+        QPointer<QQuickItem> grid = child("messageFilesList");
         auto picture = child("singleImageFile");
-        QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
+        QVERIFY(waitFor([&]() { return grid && grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
         QVERIFY(!picture->isVisible());
 
         auto content = mCores.last()->getChatMessageContentList().first();
         emit content->lDownloadFile();
         QVERIFY(waitFor([&]() { return picture->isVisible(); }));
-        QVERIFY(!grid->isVisible());
-        QCOMPARE(grid->property("itemCount").toInt(), 0);
+        // The grid and its tile go.
+        QVERIFY(!grid || !grid->isVisible());
+        QVERIFY(!shownChild("messageFilesList"));
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         QCOMPARE(picture->width(), column()->width());
         QVERIFY(picture->y() < textViews(column()).first()->y());
@@ -974,7 +980,7 @@ private slots:
         auto video = child("singleVideoFile");
         QVERIFY(waitFor([&]() { return video->isVisible(); }));
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
-        QVERIFY(!child("messageFilesList")->isVisible());
+        QVERIFY(!shownChild("messageFilesList"));
         QVERIFY(!child("singleImageFile")->isVisible());
         QCOMPARE(qRound(video->height()), std::min(mCard->property("videoSide").toInt(), maxWidth));
         QCOMPARE(video->width(), column()->width());
@@ -1002,7 +1008,7 @@ private slots:
         emit mCores.last()->getChatMessageContentList().first()->lDownloadFile();
         auto animation = child("singleAnimatedImageFile");
         QVERIFY(waitFor([&]() { return animation->isVisible() && animation->property("status").toInt() == 1; }));
-        QVERIFY(!child("messageFilesList")->isVisible());
+        QVERIFY(!shownChild("messageFilesList"));
         QVERIFY(!child("singleImageFile")->isVisible());
         QCOMPARE(animation->property("sourceSize").toSize(), size);
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
@@ -1059,7 +1065,7 @@ private slots:
         };
         QVERIFY(waitFor([&]() { return player() != nullptr; }));
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
-        QVERIFY(!child("messageFilesList")->isVisible());
+        QVERIFY(!shownChild("messageFilesList"));
         const auto views = textViews(column());
         QCOMPARE(views.size(), 1);
         QVERIFY(player()->y() + player()->height() <= views.first()->y());

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -115,6 +116,17 @@ QQuickItem *findNamed(QQuickItem *item, const QString &name) {
     for (auto inner : item->childItems())
         if (auto found = findNamed(inner, name))
             return found;
+    return nullptr;
+}
+
+// The shown text view of a bubble.
+QQuickItem *textView(QQuickItem *item) {
+    for (auto inner : item ? item->childItems() : QList<QQuickItem *>()) {
+        if (inner->inherits("QQuickTextEdit") && inner->isVisible())
+            return inner;
+        if (auto found = textView(inner))
+            return found;
+    }
     return nullptr;
 }
 
@@ -741,6 +753,60 @@ private slots:
         waitFor([]() { return false; }, 300);
         QCOMPARE(chained.count(), 1);
         QCOMPARE(chained.first().first().toInt(), 1);
+    }
+
+    // A file sent with a caption: the file's view above the caption, both inside the bubble, nothing drawn over
+    // the other.
+    void aFileWithACaptionShowsTheFileAboveItsText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("document") << "notes.txt"
+                                  << "messageFilesList";
+        QTest::newRow("picture") << "holiday.png"
+                                 << "singleImageFile";
+    }
+    void aFileWithACaptionShowsTheFileAboveItsText() {
+        QFETCH(QString, name);
+        QFETCH(QString, view);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(name);
+        if (name.endsWith(QLatin1String(".png"))) {
+            QImage picture(640, 480, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            QVERIFY(picture.save(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'n')) == 4096);
+        }
+        Item captioned{"the caption", false};
+        captioned.filePath = path.toStdString();
+        QVERIFY(show(conversation({{"before"}, captioned, {"after"}}), 3));
+        auto bubble = child(row(1), "chatBubble");
+        QQuickItem *file = nullptr;
+        QQuickItem *caption = nullptr;
+        QVERIFY(waitFor([&]() {
+            file = findNamed(bubble, view);
+            caption = textView(bubble);
+            return file && caption && file->height() > scaled(40) && QQuickTest::qWaitForPolish(mWindow.get());
+        }));
+        const auto box = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        const QRectF bubbleBox = box(bubble);
+        const QRectF fileBox = box(file);
+        const QRectF captionBox = box(caption);
+        screenshot(QStringLiteral("message-list-captioned-%1").arg(QTest::currentDataTag()));
+        const auto describe = [&]() {
+            QString text;
+            QDebug(&text) << "bubble" << bubbleBox << "file" << fileBox << "caption" << captionBox;
+            return text;
+        };
+        QVERIFY2(fileBox.bottom() <= captionBox.top(), qPrintable(describe()));
+        QVERIFY2(bubbleBox.contains(fileBox) && bubbleBox.contains(captionBox), qPrintable(describe()));
+        // The row holds its bubble: the next row starts below it.
+        const QRectF newer = box(row(0));
+        QVERIFY2(newer.top() >= bubbleBox.bottom(), qPrintable(describe()));
     }
 
     // The options menu of a bubble reaches the list's user with that message; deletion is the list's own.

@@ -187,16 +187,19 @@ ColumnLayout {
         }
     }
 
-    ChatFilesGridLayout {
-        id: messageFilesList
-
-        objectName: "messageFilesList"
-
-        visible: mainItem._fileCount > 0 && !singleFileViews.anyShown
-        maxWidth: Utils.getSizeWithScreenRatio(345)
-        proxyModel: visible ? mainItem.filescontentProxy : null
+    // Made only for a message whose files show as tiles. A grid nested in this column and shown only later kept the
+    // height it had while hidden, and the tiles covered the text below them.
+    Loader {
+        active: mainItem._fileCount > 0 && !singleFileViews.anyShown
+        visible: active
         Layout.fillWidth: true
         Layout.fillHeight: true
+
+        sourceComponent: ChatFilesGridLayout {
+            objectName: "messageFilesList"
+            maxWidth: Utils.getSizeWithScreenRatio(345)
+            proxyModel: mainItem.filescontentProxy
+        }
     }
 
     Repeater {

@@ -237,28 +237,38 @@ Item {
                     font.weight: Typography.f1l.weight
                     visible: !mainItem._showProgress
                 }
-                RoundProgressBar {
-                    objectName: "progressBar"
+                // The dial, the veil and the download mark are made only while they show: most tiles of a
+                // conversation never move nor are pointed at, and the dial draws into a layer of its own.
+                Loader {
                     anchors.centerIn: parent
-                    to: 100
-                    value: mainItem._progress
-                    visible: mainItem._showProgress
+                    active: mainItem._showProgress
+
+                    sourceComponent: RoundProgressBar {
+                        objectName: "progressBar"
+                        to: 100
+                        value: mainItem._progress
+                    }
                 }
-                Rectangle {
-                    objectName: "hoverVeil"
+                Loader {
                     anchors.fill: parent
-                    color: DefaultStyle.grey_0
-                    opacity: 0.5
-                    visible: thumbnailProvider.state === "hovered" && mainItem.contentGui !== null && !mainItem.contentGui.core.wasDownloaded
-                }
-                EffectImage {
-                    objectName: "downloadMark"
-                    anchors.centerIn: parent
-                    width: Utils.getSizeWithScreenRatio(24)
-                    height: Utils.getSizeWithScreenRatio(24)
-                    imageSource: AppIcons.download
-                    colorizationColor: DefaultStyle.main2_600
-                    visible: thumbnailProvider.state === "hovered" && mainItem.contentGui !== null && !mainItem.contentGui.core.wasDownloaded
+                    active: thumbnailProvider.state === "hovered" && mainItem.contentGui !== null && !mainItem.contentGui.core.wasDownloaded
+
+                    sourceComponent: Item {
+                        Rectangle {
+                            objectName: "hoverVeil"
+                            anchors.fill: parent
+                            color: DefaultStyle.grey_0
+                            opacity: 0.5
+                        }
+                        EffectImage {
+                            objectName: "downloadMark"
+                            anchors.centerIn: parent
+                            width: Utils.getSizeWithScreenRatio(24)
+                            height: Utils.getSizeWithScreenRatio(24)
+                            imageSource: AppIcons.download
+                            colorizationColor: DefaultStyle.main2_600
+                        }
+                    }
                 }
             }
         }
