@@ -23,10 +23,10 @@ public:
 
     // The stored friend of the address when there is one; for directory hits a friend in no list; null for an
     // address no friend has.
-    std::shared_ptr<Friend> getFriend() const { return mFriend; }
-    std::shared_ptr<const Address> getAddress() const { return mAddress; }
+    const std::shared_ptr<Friend> &getFriend() const { return mFriend; }
+    const std::shared_ptr<const Address> &getAddress() const { return mAddress; }
     // The number that matched, for a friend found by one of its phone numbers.
-    std::string getPhoneNumber() const { return mPhoneNumber; }
+    const std::string &getPhoneNumber() const { return mPhoneNumber; }
     // Every source that found it, once results are merged by friend.
     int getSourceFlags() const { return mSourceFlags; }
     bool hasSourceFlag(int source) const { return (mSourceFlags & source) != 0; }
