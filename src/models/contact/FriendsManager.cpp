@@ -80,7 +80,27 @@ void FriendsManager::appendUnknownFriend(const std::shared_ptr<const parlovox::A
     mUnknownFriends.insert(key, QVariant::fromValue(contact));
 }
 
+bool FriendsManager::keepFoundFriend(const std::shared_ptr<const parlovox::Address> &address,
+                                     const std::shared_ptr<parlovox::Friend> &contact) {
+    if (!address || !contact)
+        return false;
+    auto &found = mFound[contact.get()];
+    // The weak pointer tells a contact from a newer one at the same place.
+    if (found.address == address && found.contact.lock() == contact)
+        return false;
+    appendUnknownFriend(address, contact);
+    removeOtherAddress(keyOf(address));
+    found = {contact, address};
+    return true;
+}
+
+void FriendsManager::removeUnknownFriend(const QString &key) {
+    if (mUnknownFriends.remove(key) > 0)
+        mFound.clear();
+}
+
 void FriendsManager::appendOtherAddress(const QString &address) {
+    mFound.clear();
     if (mOtherAddresses.contains(address)) {
         qDebug() << "friend is already in other addresses, return";
         return;
@@ -97,6 +117,7 @@ std::shared_ptr<parlovox::Friend> FriendsManager::getUnknownFriendAtKey(const QS
 }
 
 void FriendsManager::clearMaps() {
+    mFound.clear();
     mKnownFriends.clear();
     mUnknownFriends.clear();
     mOtherAddresses.clear();
@@ -105,6 +126,7 @@ void FriendsManager::clearMaps() {
 void FriendsManager::onFriendRemoved(const std::shared_ptr<parlovox::Friend> &contact) {
     if (!contact)
         return;
+    mFound.clear();
     removeFirstEntryOf(mKnownFriends, contact);
     removeFirstEntryOf(mUnknownFriends, contact);
     forgetDefaultAddress(contact);
@@ -117,6 +139,7 @@ void FriendsManager::onFriendUpdated(const std::shared_ptr<parlovox::Friend> &co
 void FriendsManager::onFriendCreated(const std::shared_ptr<parlovox::Friend> &contact) {
     if (!contact)
         return;
+    mFound.clear();
     removeFirstEntryOf(mUnknownFriends, contact);
     forgetDefaultAddress(contact);
 }

@@ -80,11 +80,9 @@ void MagicSearchModel::onSearchResultsReceived(const std::shared_ptr<parlovox::M
         if (!contact)
             continue;
         if (const auto address = contact->getAddress()) {
-            qDebug().noquote() << log().arg("friend exists, append to unknown map");
-            cache->appendUnknownFriend(address, contact);
-            const QString key = Utils::toQString(address->asStringUriOnly());
-            if (cache->isInOtherAddresses(key))
-                cache->removeOtherAddress(key);
+            // Logged for the contacts the cache had to look at, not for the thousands each search meets again.
+            if (cache->keepFoundFriend(address, contact))
+                qDebug().noquote() << log().arg("friend exists, append to unknown map");
         }
         const auto list = contact->getFriendList();
         if (result->hasSourceFlag(parlovox::MagicSearch::LdapServers) &&
