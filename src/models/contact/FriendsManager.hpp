@@ -3,6 +3,7 @@
 #include "AbstractObject.hpp"
 
 #include <QMap>
+#include <QMultiHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,8 @@ public:
     void appendOtherAddress(const QString &address);
     // A contact a search found: stored in the unknown map under its address (an existing entry stays), which leaves
     // the other addresses. A search hands back thousands of contacts each time: one met again with the same
-    // address, while the maps have lost no entry since, costs no look-up: false for it.
+    // address, while its key has neither left the unknown map nor become an other address, costs no look-up:
+    // false for it.
     bool keepFoundFriend(const std::shared_ptr<const parlovox::Address> &address,
                          const std::shared_ptr<parlovox::Friend> &contact);
 
@@ -63,13 +65,16 @@ private:
     void onFriendUpdated(const std::shared_ptr<parlovox::Friend> &contact);
     void forgetDefaultAddress(const std::shared_ptr<parlovox::Friend> &contact);
 
-    // The contacts keepFoundFriend stored, each with the address it came with; forgotten whenever a map loses an
-    // entry or an address becomes "other".
+    // The contacts keepFoundFriend stored, each with the address it came with and its key, and the contacts of
+    // each key: a key that leaves the unknown map or becomes an other address forgets its contacts.
     struct Found {
         std::weak_ptr<parlovox::Friend> contact;
         std::shared_ptr<const parlovox::Address> address;
+        QString key;
     };
+    void forgetFound(const QString &key);
     std::unordered_map<const parlovox::Friend *, Found> mFound;
+    QMultiHash<QString, const parlovox::Friend *> mFoundByKey;
     QMap<QString, QVariant> mKnownFriends;
     QMap<QString, QVariant> mUnknownFriends;
     QStringList mOtherAddresses;
