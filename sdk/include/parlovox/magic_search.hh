@@ -66,7 +66,8 @@ public:
     // Returns at once; "" filter means everything. A newer search makes an unfinished one's results go unreported.
     virtual void getContactsListAsync(const std::string &filter, const std::string &domain, int sourceFlags,
                                       Aggregation aggregation) = 0;
-    virtual std::list<std::shared_ptr<SearchResult>> getLastSearch() const = 0;
+    // The last finished search's results, kept until the next one finishes.
+    virtual const std::list<std::shared_ptr<SearchResult>> &getLastSearch() const = 0;
 
     virtual void addListener(std::shared_ptr<MagicSearchListener> listener) = 0;
     virtual void removeListener(std::shared_ptr<MagicSearchListener> listener) = 0;

@@ -34,7 +34,7 @@ public:
 
     void getContactsListAsync(const std::string &filter, const std::string &domain, int sourceFlags,
                               Aggregation aggregation) override;
-    std::list<std::shared_ptr<SearchResult>> getLastSearch() const override { return mLastSearch; }
+    const std::list<std::shared_ptr<SearchResult>> &getLastSearch() const override { return mLastSearch; }
 
     void addListener(std::shared_ptr<MagicSearchListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<MagicSearchListener> listener) override { mListeners.remove(listener); }

@@ -68,7 +68,8 @@ int MagicSearchModel::getMaxResults() const {
 }
 
 void MagicSearchModel::onSearchResultsReceived(const std::shared_ptr<parlovox::MagicSearch> &magicSearch) {
-    const auto results = magicSearch->getLastSearch();
+    // Read in place: the answer stays as it is until the next one, and a copy of thousands cost milliseconds.
+    const auto &results = magicSearch->getLastSearch();
     qInfo().noquote() << log().arg(
         QStringLiteral("SDK send callback: onSearchResultsReceived : %1 results.").arg(results.size()));
     FriendLists::appList();
