@@ -15,10 +15,13 @@
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -83,6 +86,21 @@ int readRows(MagicSearchProxy &proxy, int rows) {
     return read;
 }
 
+// Handles events as they come until done() holds or the time-out passes, as a window's event loop would:
+// QTest::qWaitFor sleeps 10 ms between its looks, which would be counted as the program's time.
+template <typename Done> bool waitFor(Done done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    // Wakes the wait below at the time-out when nothing else comes.
+    QTimer alarm;
+    alarm.setSingleShot(true);
+    alarm.start(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return done();
+}
+
 void report(const char *step, double ms, double targetMs) {
     std::printf("%-58s %9.2f ms   target < %3.0f ms%s\n", step, ms, targetMs, ms < targetMs ? "" : "   OVER");
 }
@@ -118,7 +136,7 @@ class ContactsBench : public QObject {
         QElapsedTimer timer;
         timer.start();
         proxy.setSearchText(text);
-        if (!QTest::qWaitFor([&]() { return proxy.rowCount() >= Page || answered.count() > 0; }, WaitMs))
+        if (!waitFor([&]() { return proxy.rowCount() >= Page || answered.count() > 0; }, WaitMs))
             return qInf();
         const int read = readRows(proxy, Page);
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;

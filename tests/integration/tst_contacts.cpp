@@ -9,6 +9,7 @@
 #include "models/contact/FriendLists.hpp"
 #include "models/contact/FriendModel.hpp"
 #include "models/contact/FriendsManager.hpp"
+#include "models/contact/MagicSearchModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/Utils.hpp"
 
@@ -29,6 +30,7 @@
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
+#include <parlovox/magic_search.hh>
 #include <parlovox/vcard.hh>
 
 #include <testpeers/ports.hh>
@@ -521,6 +523,62 @@ private slots:
             return outcome;
         });
         QCOMPARE(seen, QStringList({"1", "1", "0", "0", "1", "0", "1", "0", "0"}));
+    }
+
+    // However the address cache lost a contact a search had put there, the next search puts it back: searches meet
+    // the same contacts again and again, and the cache must not take one it had for one it still has.
+    void searchesPutBackWhatTheAddressCacheLost_data() {
+        QTest::addColumn<QString>("loss");
+        QTest::newRow("a look-up dropped the key") << QStringLiteral("dropped");
+        QTest::newRow("the contact was updated") << QStringLiteral("updated");
+        QTest::newRow("the maps were emptied") << QStringLiteral("emptied");
+        QTest::newRow("the address was taken for another's") << QStringLiteral("other");
+    }
+
+    void searchesPutBackWhatTheAddressCacheLost() {
+        QFETCH(QString, loss);
+        const QString key = QStringLiteral("sip:nora@quilbex7.test");
+        const auto [contact, model] = inSdkThread([]() {
+            FriendsManager::getInstance()->clearMaps();
+            auto search = CoreModel::getInstance()->getCore()->createMagicSearch();
+            search->setLimitedSearch(false);
+            return std::pair{storeFriend({"Nora", "Cache", {"sip:nora@quilbex7.test"}, {}}),
+                             MagicSearchModel::create(search)};
+        });
+        // Kept and left only in the SDK thread, as a list does.
+        auto keep = std::make_shared<std::shared_ptr<MagicSearchModel>>(model);
+        const auto cached = [&key]() {
+            return inSdkThread([&key]() {
+                const auto cache = FriendsManager::getInstance();
+                return cache->isInUnknownFriends(key) && !cache->isInOtherAddresses(key);
+            });
+        };
+        const auto search = [keep]() {
+            inSdkThread([keep]() {
+                (*keep)->search(QStringLiteral("nora"), parlovox::MagicSearch::Friends,
+                                ParlovoxEnums::MagicSearchAggregation::Friend, -1);
+            });
+        };
+        search();
+        QTRY_VERIFY_WITH_TIMEOUT(cached(), TimeoutMs);
+        inSdkThread([&loss, &key, contact = contact]() {
+            const auto cache = FriendsManager::getInstance();
+            if (loss == QStringLiteral("dropped"))
+                cache->removeUnknownFriend(key);
+            else if (loss == QStringLiteral("updated"))
+                emit CoreModel::getInstance()->friendUpdated(contact);
+            else if (loss == QStringLiteral("emptied"))
+                cache->clearMaps();
+            else
+                cache->appendOtherAddress(key);
+        });
+        QVERIFY(!cached());
+        search();
+        QTRY_VERIFY_WITH_TIMEOUT(cached(), TimeoutMs);
+        inSdkThread([keep, contact = contact]() {
+            keep->reset();
+            contact->remove();
+        });
     }
 
     // A contact's presence server tells it is available with a note: the core shows it.

@@ -8,6 +8,7 @@
 #include "models/core/CoreModel.hpp"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -573,6 +574,22 @@ private slots:
         while (root.getHaveMore())
             root.displayMore();
         QCOMPARE(names(root), all);
+
+        // The rows of an answer that an emptied field and the next answer replaced all go, the new ones stay.
+        QList<QPointer<FriendCore>> replaced;
+        for (int row = 0; row < root.getList()->rowCount(); ++row)
+            replaced.append(root.getList()->contactAt(row));
+        root.setSearchText(QString());
+        root.setSearchText(QStringLiteral("long 1"));
+        QVERIFY(waitForMore(answered));
+        QVERIFY(QTest::qWaitFor(
+            [&replaced]() {
+                return std::none_of(replaced.begin(), replaced.end(), [](const auto &row) { return row; });
+            },
+            TimeoutMs));
+        QCOMPARE(root.getList()->rowCount(), 100);
+        for (int row = 0; row < root.getList()->rowCount(); ++row)
+            QVERIFY(!replaced.contains(root.getList()->contactAt(row)));
     }
 
     void cleanupTestCase() { App::getInstance()->clean(); }

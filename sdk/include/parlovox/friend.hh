@@ -39,8 +39,10 @@ public:
     void done();
 
     // The vCard's FN.
-    std::string getName() const { return mVcard->getFullName(); }
+    const std::string &getName() const { return mVcard->getFullName(); }
     int setName(const std::string &name);
+    // The name in Unicode's case folding, as its card keeps it.
+    const std::string &getFoldedName() const { return mVcard->getFoldedFullName(); }
     // Null until createVcard, an import or a store gave the friend one.
     std::shared_ptr<Vcard> getVcard() const { return mHasVcard ? mVcard : nullptr; }
     // The friend's card with this FN (the existing one when there is one).

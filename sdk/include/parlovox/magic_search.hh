@@ -23,10 +23,10 @@ public:
 
     // The stored friend of the address when there is one; for directory hits a friend in no list; null for an
     // address no friend has.
-    std::shared_ptr<Friend> getFriend() const { return mFriend; }
-    std::shared_ptr<const Address> getAddress() const { return mAddress; }
+    const std::shared_ptr<Friend> &getFriend() const { return mFriend; }
+    const std::shared_ptr<const Address> &getAddress() const { return mAddress; }
     // The number that matched, for a friend found by one of its phone numbers.
-    std::string getPhoneNumber() const { return mPhoneNumber; }
+    const std::string &getPhoneNumber() const { return mPhoneNumber; }
     // Every source that found it, once results are merged by friend.
     int getSourceFlags() const { return mSourceFlags; }
     bool hasSourceFlag(int source) const { return (mSourceFlags & source) != 0; }
@@ -66,7 +66,8 @@ public:
     // Returns at once; "" filter means everything. A newer search makes an unfinished one's results go unreported.
     virtual void getContactsListAsync(const std::string &filter, const std::string &domain, int sourceFlags,
                                       Aggregation aggregation) = 0;
-    virtual std::list<std::shared_ptr<SearchResult>> getLastSearch() const = 0;
+    // The last finished search's results, kept until the next one finishes.
+    virtual const std::list<std::shared_ptr<SearchResult>> &getLastSearch() const = 0;
 
     virtual void addListener(std::shared_ptr<MagicSearchListener> listener) = 0;
     virtual void removeListener(std::shared_ptr<MagicSearchListener> listener) = 0;

@@ -27,8 +27,11 @@ class Vcard {
 public:
     explicit Vcard(std::weak_ptr<const Friend> owner) : mOwner(std::move(owner)) {}
 
-    std::string getFullName() const { return mFullName; }
-    void setFullName(const std::string &name) { mFullName = name; }
+    const std::string &getFullName() const { return mFullName; }
+    void setFullName(const std::string &name);
+    // The full name in Unicode's case folding, kept with it: searches match and order friends by it, and the
+    // program may sort by it without folding each name again.
+    const std::string &getFoldedFullName() const { return mFoldedFullName; }
     std::string getGivenName() const { return mGivenName; }
     void setGivenName(const std::string &name) { mGivenName = name; }
     std::string getFamilyName() const { return mFamilyName; }
@@ -51,6 +54,7 @@ private:
 
     std::weak_ptr<const Friend> mOwner;
     std::string mFullName;
+    std::string mFoldedFullName;
     std::string mGivenName;
     std::string mFamilyName;
     std::string mOrganization;

@@ -84,6 +84,8 @@ private:
 struct FriendAccess {
     static std::int64_t &storageId(Friend &contact) { return contact.mStorageId; }
     static void setList(Friend &contact, const std::shared_ptr<FriendList> &list) { contact.mList = list; }
+    // Whether the friend is in a list, without taking a hold of the list.
+    static bool inList(const Friend &contact) { return !contact.mList.expired(); }
     // The card behind the friend's text fields, whether or not the program asked for it.
     static const std::shared_ptr<Vcard> &vcard(Friend &contact) { return contact.mVcard; }
     static std::vector<std::string> &vcardLines(Friend &contact) { return contact.mVcardLines; }

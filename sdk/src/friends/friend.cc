@@ -6,6 +6,7 @@
 
 #include "friends/contact_store.hh"
 #include "friends/vcard_codec.hh"
+#include "text/case_fold.hh"
 
 namespace parlovox {
 
@@ -115,6 +116,11 @@ void Friend::addListener(std::shared_ptr<FriendListener> listener) {
 
 void Friend::removeListener(std::shared_ptr<FriendListener> listener) {
     mListeners.remove(listener);
+}
+
+void Vcard::setFullName(const std::string &name) {
+    mFullName = name;
+    mFoldedFullName = text::foldCase(name);
 }
 
 std::string Vcard::asVcard4String() const {

@@ -60,7 +60,8 @@ bool addressMatches(const Address &address, const std::string &needle) {
 
 // The number of the friend that matched, "" when another field did, nullopt when nothing did.
 std::optional<std::string> friendMatch(const Friend &contact, const std::string &needle) {
-    if (needle.empty() || contains(contact.getName(), needle) || contains(contact.getOrganization(), needle))
+    if (needle.empty() || contact.getFoldedName().find(needle) != std::string::npos ||
+        contains(contact.getOrganization(), needle))
         return std::string();
     for (const auto &address : contact.getAddresses())
         if (addressMatches(*address, needle))
@@ -72,7 +73,7 @@ std::optional<std::string> friendMatch(const Friend &contact, const std::string 
 }
 
 bool inAList(const std::shared_ptr<Friend> &contact) {
-    return contact && contact->getFriendList();
+    return contact && FriendAccess::inList(*contact);
 }
 
 // The text folded in place when it is ASCII, the common case, rather than into a copy.
@@ -85,14 +86,17 @@ std::string folded(std::string text) {
     return text;
 }
 
-std::string sortName(const SearchResult &result) {
+// A friend's name is read where its card keeps it folded; an address's name is folded into made.
+std::string_view sortName(const SearchResult &result, std::string &made) {
     if (const auto &contact = result.getFriend())
-        if (auto name = contact->getName(); !name.empty())
-            return folded(std::move(name));
+        if (const auto &name = contact->getFoldedName(); !name.empty())
+            return name;
     if (const auto &address = result.getAddress()) {
         if (auto name = address->getDisplayName(); !name.empty())
-            return folded(std::move(name));
-        return folded(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
+            made = folded(std::move(name));
+        else
+            made = folded(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
+        return made;
     }
     return result.getPhoneNumber();
 }
@@ -144,6 +148,7 @@ void MagicSearchImpl::getContactsListAsync(const std::string &filter, const std:
     const std::uint64_t generation = ++mGeneration;
     mResults.clear();
     mResultKeys.clear();
+    mMayRepeat = false;
     mPendingSources = 0;
     mDomain = domain;
     mAggregation = aggregation;
@@ -267,7 +272,7 @@ void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text
                 if (sources == 0)
                     continue;
                 if (auto number = friendMatch(*contact, needle))
-                    add(contact, contact->getAddress(), sources, *number);
+                    addListFriend(contact, sources, std::move(*number));
             }
         }
     }
@@ -314,21 +319,28 @@ void MagicSearchImpl::add(std::shared_ptr<Friend> contact, std::shared_ptr<const
     key.append(reinterpret_cast<const char *>(&source), sizeof source);
     if (!mResultKeys.insert(key).second)
         return;
+    mMayRepeat = true;
     mResults.push_back(
         std::make_shared<SearchResult>(std::move(contact), std::move(address), source, std::move(phoneNumber)));
+}
+
+void MagicSearchImpl::addListFriend(const std::shared_ptr<Friend> &contact, int sources, std::string phoneNumber) {
+    mResults.push_back(std::make_shared<SearchResult>(contact, contact->getAddress(), sources, std::move(phoneNumber)));
 }
 
 std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
     std::vector<std::shared_ptr<SearchResult>> kept;
     kept.reserve(mResults.size());
+    // Nobody to merge when each person came once, as when only the lists' friends answered.
+    const bool merge = mAggregation == Aggregation::Friend && mMayRepeat;
     std::unordered_map<std::string, std::size_t> byPerson;
-    if (mAggregation == Aggregation::Friend)
+    if (merge)
         byPerson.reserve(mResults.size());
     for (auto &result : mResults) {
         const auto &address = result->getAddress();
         if (!mDomain.empty() && address && text::asciiLower(address->getDomain()) != text::asciiLower(mDomain))
             continue;
-        if (mAggregation == Aggregation::Friend) {
+        if (merge) {
             const auto [found, added] = byPerson.emplace(personKey(result->getFriend(), address), kept.size());
             if (!added) {
                 auto &same = kept[found->second];
@@ -340,18 +352,22 @@ std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
                 continue;
             }
         }
-        kept.push_back(result);
+        kept.push_back(std::move(result));
     }
-    // Each key is made once: folding a name per comparison cost more than the search itself. The sort moves
-    // positions, not the keys.
+    // Each key is made once, and a friend's folded name is not even copied: folding a name per comparison cost more
+    // than the search itself. The sort moves positions, not the keys.
     struct Key {
-        int rank;
-        std::string name;
+        int rank = 0;
+        std::string_view name;
+        std::string made;
     };
-    std::vector<Key> keys;
-    keys.reserve(kept.size());
-    for (const auto &result : kept)
-        keys.push_back({rank(*result), sortName(*result)});
+    // Made in place, so that no key moves and each view stays on its own text.
+    std::vector<Key> keys(kept.size());
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        auto &key = keys[index];
+        key.rank = rank(*kept[index]);
+        key.name = sortName(*kept[index], key.made);
+    }
     std::vector<std::size_t> order(kept.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&keys](std::size_t left, std::size_t right) {

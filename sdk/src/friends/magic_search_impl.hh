@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include <parlovox/magic_search.hh>
 
@@ -33,7 +34,7 @@ public:
 
     void getContactsListAsync(const std::string &filter, const std::string &domain, int sourceFlags,
                               Aggregation aggregation) override;
-    std::list<std::shared_ptr<SearchResult>> getLastSearch() const override { return mLastSearch; }
+    const std::list<std::shared_ptr<SearchResult>> &getLastSearch() const override { return mLastSearch; }
 
     void addListener(std::shared_ptr<MagicSearchListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<MagicSearchListener> listener) override { mListeners.remove(listener); }
@@ -49,6 +50,9 @@ private:
     void searchLocally(ContactStore &store, const std::string &text, int sourceFlags);
     void add(std::shared_ptr<Friend> contact, std::shared_ptr<const Address> address, int source,
              std::string phoneNumber = {});
+    // A friend found by the walk through its own list, which meets each friend once: no key is needed to tell it
+    // from an earlier result.
+    void addListFriend(const std::shared_ptr<Friend> &contact, int sources, std::string phoneNumber);
     // Results the domain keeps, merged and in their order.
     std::list<std::shared_ptr<SearchResult>> finalResults();
 
@@ -63,8 +67,11 @@ private:
     int mPendingSources = 0;
     std::string mDomain;
     Aggregation mAggregation = Aggregation::None;
-    std::list<std::shared_ptr<SearchResult>> mResults;
+    // Moved into the answer: freeing what is left costs nothing per result.
+    std::vector<std::shared_ptr<SearchResult>> mResults;
     std::unordered_set<std::string> mResultKeys;
+    // Whether a person may have more than one result: only results added with a key can repeat one.
+    bool mMayRepeat = false;
     std::list<std::shared_ptr<SearchResult>> mLastSearch;
 };
 

@@ -6,13 +6,13 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
-#include <parlovox/participant_info.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/ldap.hh>
 #include <parlovox/magic_search.hh>
+#include <parlovox/participant_info.hh>
 
 #include <testpeers/slapd.hh>
 
@@ -72,11 +72,11 @@ constexpr int Everywhere = Local | Logs | Ldap | MagicSearch::FavoriteFriends;
 class MagicSearchTest : public ::testing::TestWithParam<SearchCase> {
 protected:
     static void SetUpTestSuite() {
-        sSlapd = std::make_unique<testpeers::Slapd>(testpeers::Slapd::Options{
-            .people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}},
-                       {"Hundred % Sure", "Sure", {"sip:percent@quilbex7.test"}},
-                       {"Star*Gazer", "Gazer", {"sip:star@quilbex7.test"}},
-                       {"Plain Person", "Person", {"sip:plain@quilbex7.test"}}}});
+        sSlapd = std::make_unique<testpeers::Slapd>(
+            testpeers::Slapd::Options{.people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}},
+                                                 {"Hundred % Sure", "Sure", {"sip:percent@quilbex7.test"}},
+                                                 {"Star*Gazer", "Gazer", {"sip:star@quilbex7.test"}},
+                                                 {"Plain Person", "Person", {"sip:plain@quilbex7.test"}}}});
     }
     static void TearDownTestSuite() { sSlapd.reset(); }
 
@@ -176,8 +176,8 @@ protected:
             return hits;
         for (const auto &result : listener->answers.front()) {
             const auto &contact = result->getFriend();
-            hits.push_back({contact ? contact->getName() : result->getAddress()->asStringUriOnly(),
-                            result->getSourceFlags()});
+            hits.push_back(
+                {contact ? contact->getName() : result->getAddress()->asStringUriOnly(), result->getSourceFlags()});
         }
         return hits;
     }
@@ -198,14 +198,26 @@ using Agg = MagicSearch::Aggregation;
 INSTANTIATE_TEST_SUITE_P(
     Filters, MagicSearchTest,
     ::testing::Values(
-        SearchCase{"samePersonEverywhereIsOneResult", "bob", Everywhere, Agg::Friend,
+        SearchCase{"samePersonEverywhereIsOneResult",
+                   "bob",
+                   Everywhere,
+                   Agg::Friend,
                    {{"Bob Builder", Local | Logs | Ldap | MagicSearch::FavoriteFriends}}},
-        SearchCase{"withoutAggregationEachSourceAnswers", "bob", Local | Logs | Ldap, Agg::None,
+        SearchCase{"withoutAggregationEachSourceAnswers",
+                   "bob",
+                   Local | Logs | Ldap,
+                   Agg::None,
                    {{"Bob Builder", Local}, {"Bob Builder", Logs}, {"Bob Builder", Ldap}}},
         SearchCase{"capitalsFindAnAsciiName", "BUILDER", Local, Agg::Friend, {{"Bob Builder", Local}}},
-        SearchCase{"byPhoneNumber", "+33 6", Everywhere, Agg::Friend,
+        SearchCase{"byPhoneNumber",
+                   "+33 6",
+                   Everywhere,
+                   Agg::Friend,
                    {{"Bob Builder", Local | Logs | MagicSearch::FavoriteFriends}}},
-        SearchCase{"emptyFilterListsEveryFriendByName", "", Local, Agg::Friend,
+        SearchCase{"emptyFilterListsEveryFriendByName",
+                   "",
+                   Local,
+                   Agg::Friend,
                    {{"Bob Builder", Local},
                     {"Carol 100%", Local},
                     {"Dan_Under", Local},
@@ -213,15 +225,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Hans Straße", Local},
                     {"Zoe Book", Local},
                     {"Élodie Fabre", Local}}},
-        SearchCase{"addressBookCopy", "zoe", MagicSearch::RemoteCardDAV, Agg::Friend,
+        SearchCase{"addressBookCopy",
+                   "zoe",
+                   MagicSearch::RemoteCardDAV,
+                   Agg::Friend,
                    {{"Zoe Book", MagicSearch::RemoteCardDAV}}},
-        SearchCase{"addressBookCopyAmongFriends", "zoe", Everywhere | MagicSearch::RemoteCardDAV, Agg::Friend,
+        SearchCase{"addressBookCopyAmongFriends",
+                   "zoe",
+                   Everywhere | MagicSearch::RemoteCardDAV,
+                   Agg::Friend,
                    {{"Zoe Book", Local | MagicSearch::RemoteCardDAV}}},
-        SearchCase{"favouritesOnly", "", MagicSearch::FavoriteFriends, Agg::Friend,
+        SearchCase{"favouritesOnly",
+                   "",
+                   MagicSearch::FavoriteFriends,
+                   Agg::Friend,
                    {{"Bob Builder", MagicSearch::FavoriteFriends}}},
-        SearchCase{"percentIsLiteral", "%", Everywhere, Agg::Friend,
-                   {{"Carol 100%", Local}, {"Hundred % Sure", Ldap}}},
-        SearchCase{"underscoreIsLiteral", "_", Everywhere, Agg::Friend,
+        SearchCase{"percentIsLiteral", "%", Everywhere, Agg::Friend, {{"Carol 100%", Local}, {"Hundred % Sure", Ldap}}},
+        SearchCase{"underscoreIsLiteral",
+                   "_",
+                   Everywhere,
+                   Agg::Friend,
                    {{"Dan_Under", Local}, {"sip:under_score@quilbex7.test", Logs}}},
         SearchCase{"starIsLiteral", "*", Everywhere, Agg::Friend, {{"Star*Gazer", Ldap}}},
         SearchCase{"parenthesisIsLiteral", "(", Everywhere, Agg::Friend, {{"Eve (work)", Local}}},
@@ -231,15 +254,42 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"doubleSFindsSharpS", "strasse", Local, Agg::Friend, {{"Hans Straße", Local}}},
         SearchCase{"meetingInvitee", "oscar", Meetings, Agg::Friend, {{"sip:oscar@quilbex7.test", Meetings}}},
         SearchCase{"meetingInviteeByName", "MEETING", Meetings, Agg::Friend, {{"sip:oscar@quilbex7.test", Meetings}}},
-        SearchCase{"friendInvitedToAMeeting", "bob", Local | Meetings, Agg::Friend,
-                   {{"Bob Builder", Local | Meetings}}},
+        SearchCase{
+            "friendInvitedToAMeeting", "bob", Local | Meetings, Agg::Friend, {{"Bob Builder", Local | Meetings}}},
         SearchCase{"meetingsLeaveTheAccountOut", "me@", Meetings, Agg::Friend, {}},
         SearchCase{"callerWithoutFriendOnce", "zed", Everywhere, Agg::Friend, {{"sip:zed@quilbex7.test", Logs}}},
-        SearchCase{"typedAddress", "sip:new@quilbex7.test", MagicSearch::Request | Local, Agg::Friend,
+        SearchCase{"typedAddress",
+                   "sip:new@quilbex7.test",
+                   MagicSearch::Request | Local,
+                   Agg::Friend,
                    {{"sip:new@quilbex7.test", MagicSearch::Request}}},
         SearchCase{"otherDomainFindsNothing", "bob", Everywhere, Agg::Friend, {}, "elsewhere.test"},
         SearchCase{"noSource", "bob", MagicSearch::None, Agg::Friend, {}}),
     [](const auto &info) { return info.param.name; });
+
+class MagicSearchRenameTest : public MagicSearchTest {};
+
+// A name changed through the friend or through its card is what later searches match and order by, never the old
+// one.
+TEST_F(MagicSearchRenameTest, aRenamedFriendIsFoundAndOrderedByItsNewName) {
+    auto carol = mCore->findFriend(addr("sip:carol@quilbex7.test"));
+    auto dan = mCore->findFriend(addr("sip:dan@quilbex7.test"));
+    ASSERT_TRUE(carol && dan);
+    carol->setName("Zelda Renamed");
+    dan->createVcard("Dan_Under")->setFullName("ÅSA RENAMED");
+    EXPECT_EQ(search({"old", "100", Local, Agg::Friend, {}}), std::vector<Hit>{});
+    EXPECT_EQ(search({"old", "under", Local, Agg::Friend, {}}), std::vector<Hit>{});
+    EXPECT_EQ(search({"new", "renamed", Local, Agg::Friend, {}}),
+              (std::vector<Hit>{{"Zelda Renamed", Local}, {"ÅSA RENAMED", Local}}));
+    EXPECT_EQ(search({"folded", "åsa", Local, Agg::Friend, {}}), (std::vector<Hit>{{"ÅSA RENAMED", Local}}));
+    EXPECT_EQ(search({"all", "", Local, Agg::Friend, {}}), (std::vector<Hit>{{"Bob Builder", Local},
+                                                                             {"Eve (work)", Local},
+                                                                             {"Hans Straße", Local},
+                                                                             {"Zelda Renamed", Local},
+                                                                             {"Zoe Book", Local},
+                                                                             {"ÅSA RENAMED", Local},
+                                                                             {"Élodie Fabre", Local}}));
+}
 
 class MagicSearchPaceTest : public MagicSearchTest {};
 

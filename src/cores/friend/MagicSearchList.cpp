@@ -28,6 +28,8 @@ namespace {
 // The rows an answer brings first: more than the first pages of the views that share a list, so that they are drawn
 // before the other rows are made.
 constexpr std::size_t FirstRows = 200;
+// Old rows deleted per turn of the event loop: a slice costs well under a frame.
+constexpr qsizetype RetiredSlice = 250;
 } // namespace
 
 QSharedPointer<MagicSearchList> MagicSearchList::create() {
@@ -185,14 +187,19 @@ MagicSearchList::pendingRows(const std::list<std::shared_ptr<parlovox::SearchRes
             row.contact = contact;
             row.stored = !(inLdapList && address && ldapList->findFriendByAddress(address) == contact);
             // The name a row is given, read without making the row; a friend without one gets its row at once.
-            const QString name = FriendModel::fullNameOf(contact);
-            if (name.isEmpty()) {
+            // An ASCII name, the common case, is lowered already where the engine keeps it folded.
+            const std::string &fullName = contact->getName();
+            const bool asciiName = !fullName.empty() && std::all_of(fullName.begin(), fullName.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+            });
+            const QString name = asciiName ? QString() : FriendModel::fullNameOf(contact);
+            if (!asciiName && name.isEmpty()) {
                 row.made = row.make();
                 keyOf(row);
             } else {
                 constexpr int Directories = parlovox::MagicSearch::LdapServers | parlovox::MagicSearch::RemoteCardDAV;
                 row.known = row.stored || inLdapList || (row.sourceFlags & Directories) != 0;
-                row.sortName = name.toLower();
+                row.sortName = asciiName ? QString::fromLatin1(contact->getFoldedName()) : name.toLower();
             }
         } else if (const auto address = result->getAddress()) {
             if (isMine(address) || !engine)
@@ -260,7 +267,9 @@ void MagicSearchList::setResults(const QList<QSharedPointer<FriendCore>> &contac
             disconnect(row.get(), nullptr, this, nullptr);
     mOpenAnswer.reset();
     qDebug().noquote() << log().arg(QStringLiteral("SetResults: %1").arg(contacts.size()));
+    const auto old = mList;
     resetData(QList<QSharedPointer<QObject>>(contacts.begin(), contacts.end()));
+    retire(old);
     for (const auto &contact : contacts)
         connectItem(contact);
 }
@@ -291,7 +300,31 @@ void MagicSearchList::appendResults(const QList<QSharedPointer<FriendCore>> &con
 
 void MagicSearchList::resetData() {
     mOpenAnswer.reset();
+    const auto old = mList;
     ListProxy::resetData();
+    retire(old);
+}
+
+void MagicSearchList::retire(const QList<QSharedPointer<QObject>> &rows) {
+    if (rows.isEmpty())
+        return;
+    mRetired.push_back(rows);
+    if (mReleasing)
+        return;
+    mReleasing = true;
+    QMetaObject::invokeMethod(this, &MagicSearchList::releaseRetired, Qt::QueuedConnection);
+}
+
+void MagicSearchList::releaseRetired() {
+    if (!mRetired.empty()) {
+        auto &rows = mRetired.front();
+        rows.resize(std::max<qsizetype>(0, rows.size() - RetiredSlice));
+        if (rows.isEmpty())
+            mRetired.erase(mRetired.begin());
+    }
+    mReleasing = !mRetired.empty();
+    if (mReleasing)
+        QMetaObject::invokeMethod(this, &MagicSearchList::releaseRetired, Qt::QueuedConnection);
 }
 
 void MagicSearchList::connectItem(const QSharedPointer<FriendCore> &contact) {

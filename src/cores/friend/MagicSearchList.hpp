@@ -102,6 +102,10 @@ private:
     // The rest of the answer whose first rows setResults put in, unless the list was emptied or searched since.
     void appendResults(const QList<QSharedPointer<FriendCore>> &contacts, const std::shared_ptr<int> &answer);
     void addCreatedFriend(const QSharedPointer<FriendCore> &contact);
+    // Rows the list dropped go a slice at a time, each slice queued behind what is already waiting: the next
+    // answer's first rows are not held behind the deletion of thousands of old ones.
+    void retire(const QList<QSharedPointer<QObject>> &rows);
+    void releaseRetired();
 
     int mSourceFlags = static_cast<int>(ParlovoxEnums::MagicSearchSource::Friends) |
                        static_cast<int>(ParlovoxEnums::MagicSearchSource::LdapServers);
@@ -116,4 +120,6 @@ private:
     QSharedPointer<CoreModelConnection> mCoreModelConnection;
     // The answer whose other rows are still to come; GUI thread.
     std::shared_ptr<int> mOpenAnswer;
+    std::vector<QList<QSharedPointer<QObject>>> mRetired;
+    bool mReleasing = false;
 };

@@ -23,15 +23,19 @@ std::shared_ptr<parlovox::Friend> friendAt(const Friends &friends, const QString
     return entry == friends.constEnd() ? nullptr : entry->value<std::shared_ptr<parlovox::Friend>>();
 }
 
-// Only the first entry in key order: a friend stored under several keys keeps the others.
-void removeFirstEntryOf(Friends &friends, const std::shared_ptr<parlovox::Friend> &contact) {
+// Only the first entry in key order: a friend stored under several keys keeps the others. The key removed, or an
+// empty text.
+QString removeFirstEntryOf(Friends &friends, const std::shared_ptr<parlovox::Friend> &contact) {
     for (auto entry = friends.begin(); entry != friends.end(); ++entry) {
         if (entry->value<std::shared_ptr<parlovox::Friend>>() == contact) {
-            if (!entry.key().isEmpty())
-                friends.erase(entry);
-            return;
+            if (entry.key().isEmpty())
+                return QString();
+            QString key = entry.key();
+            friends.erase(entry);
+            return key;
         }
     }
+    return QString();
 }
 } // namespace
 
@@ -80,7 +84,40 @@ void FriendsManager::appendUnknownFriend(const std::shared_ptr<const parlovox::A
     mUnknownFriends.insert(key, QVariant::fromValue(contact));
 }
 
+bool FriendsManager::keepFoundFriend(const std::shared_ptr<const parlovox::Address> &address,
+                                     const std::shared_ptr<parlovox::Friend> &contact) {
+    if (!address || !contact)
+        return false;
+    auto &found = mFound[contact.get()];
+    // The weak pointer tells a contact from a newer one at the same place.
+    if (found.address == address && found.contact.lock() == contact)
+        return false;
+    QString key = keyOf(address);
+    appendUnknownFriend(address, contact);
+    removeOtherAddress(key);
+    mFoundByKey.insert(key, contact.get());
+    found = {contact, address, std::move(key)};
+    return true;
+}
+
+void FriendsManager::forgetFound(const QString &key) {
+    if (key.isEmpty())
+        return;
+    for (auto entry = mFoundByKey.find(key); entry != mFoundByKey.end() && entry.key() == key;) {
+        // A contact met since under another key keeps that one.
+        if (const auto found = mFound.find(entry.value()); found != mFound.end() && found->second.key == key)
+            mFound.erase(found);
+        entry = mFoundByKey.erase(entry);
+    }
+}
+
+void FriendsManager::removeUnknownFriend(const QString &key) {
+    if (mUnknownFriends.remove(key) > 0)
+        forgetFound(key);
+}
+
 void FriendsManager::appendOtherAddress(const QString &address) {
+    forgetFound(address);
     if (mOtherAddresses.contains(address)) {
         qDebug() << "friend is already in other addresses, return";
         return;
@@ -97,6 +134,8 @@ std::shared_ptr<parlovox::Friend> FriendsManager::getUnknownFriendAtKey(const QS
 }
 
 void FriendsManager::clearMaps() {
+    mFound.clear();
+    mFoundByKey.clear();
     mKnownFriends.clear();
     mUnknownFriends.clear();
     mOtherAddresses.clear();
@@ -106,7 +145,7 @@ void FriendsManager::onFriendRemoved(const std::shared_ptr<parlovox::Friend> &co
     if (!contact)
         return;
     removeFirstEntryOf(mKnownFriends, contact);
-    removeFirstEntryOf(mUnknownFriends, contact);
+    forgetFound(removeFirstEntryOf(mUnknownFriends, contact));
     forgetDefaultAddress(contact);
 }
 
@@ -117,7 +156,7 @@ void FriendsManager::onFriendUpdated(const std::shared_ptr<parlovox::Friend> &co
 void FriendsManager::onFriendCreated(const std::shared_ptr<parlovox::Friend> &contact) {
     if (!contact)
         return;
-    removeFirstEntryOf(mUnknownFriends, contact);
+    forgetFound(removeFirstEntryOf(mUnknownFriends, contact));
     forgetDefaultAddress(contact);
 }
 

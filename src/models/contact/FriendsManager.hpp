@@ -3,12 +3,14 @@
 #include "AbstractObject.hpp"
 
 #include <QMap>
+#include <QMultiHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
+#include <unordered_map>
 
 namespace parlovox {
 class Address;
@@ -37,6 +39,12 @@ public:
     void appendUnknownFriend(const std::shared_ptr<const parlovox::Address> &address,
                              const std::shared_ptr<parlovox::Friend> &contact);
     void appendOtherAddress(const QString &address);
+    // A contact a search found: stored in the unknown map under its address (an existing entry stays), which leaves
+    // the other addresses. A search hands back thousands of contacts each time: one met again with the same
+    // address, while its key has neither left the unknown map nor become an other address, costs no look-up:
+    // false for it.
+    bool keepFoundFriend(const std::shared_ptr<const parlovox::Address> &address,
+                         const std::shared_ptr<parlovox::Friend> &contact);
 
     bool isInKnownFriends(const QString &key) const { return mKnownFriends.contains(key); }
     bool isInUnknownFriends(const QString &key) const { return mUnknownFriends.contains(key); }
@@ -46,7 +54,7 @@ public:
     std::shared_ptr<parlovox::Friend> getKnownFriendAtKey(const QString &key) const;
     std::shared_ptr<parlovox::Friend> getUnknownFriendAtKey(const QString &key) const;
 
-    void removeUnknownFriend(const QString &key) { mUnknownFriends.remove(key); }
+    void removeUnknownFriend(const QString &key);
     void removeOtherAddress(const QString &address) { mOtherAddresses.removeAll(address); }
 
     void clearMaps();
@@ -57,6 +65,16 @@ private:
     void onFriendUpdated(const std::shared_ptr<parlovox::Friend> &contact);
     void forgetDefaultAddress(const std::shared_ptr<parlovox::Friend> &contact);
 
+    // The contacts keepFoundFriend stored, each with the address it came with and its key, and the contacts of
+    // each key: a key that leaves the unknown map or becomes an other address forgets its contacts.
+    struct Found {
+        std::weak_ptr<parlovox::Friend> contact;
+        std::shared_ptr<const parlovox::Address> address;
+        QString key;
+    };
+    void forgetFound(const QString &key);
+    std::unordered_map<const parlovox::Friend *, Found> mFound;
+    QMultiHash<QString, const parlovox::Friend *> mFoundByKey;
     QMap<QString, QVariant> mKnownFriends;
     QMap<QString, QVariant> mUnknownFriends;
     QStringList mOtherAddresses;

@@ -68,7 +68,8 @@ int MagicSearchModel::getMaxResults() const {
 }
 
 void MagicSearchModel::onSearchResultsReceived(const std::shared_ptr<parlovox::MagicSearch> &magicSearch) {
-    const auto results = magicSearch->getLastSearch();
+    // Read in place: the answer stays as it is until the next one, and a copy of thousands cost milliseconds.
+    const auto &results = magicSearch->getLastSearch();
     qInfo().noquote() << log().arg(
         QStringLiteral("SDK send callback: onSearchResultsReceived : %1 results.").arg(results.size()));
     FriendLists::appList();
@@ -80,11 +81,9 @@ void MagicSearchModel::onSearchResultsReceived(const std::shared_ptr<parlovox::M
         if (!contact)
             continue;
         if (const auto address = contact->getAddress()) {
-            qDebug().noquote() << log().arg("friend exists, append to unknown map");
-            cache->appendUnknownFriend(address, contact);
-            const QString key = Utils::toQString(address->asStringUriOnly());
-            if (cache->isInOtherAddresses(key))
-                cache->removeOtherAddress(key);
+            // Logged for the contacts the cache had to look at, not for the thousands each search meets again.
+            if (cache->keepFoundFriend(address, contact))
+                qDebug().noquote() << log().arg("friend exists, append to unknown map");
         }
         const auto list = contact->getFriendList();
         if (result->hasSourceFlag(parlovox::MagicSearch::LdapServers) &&
