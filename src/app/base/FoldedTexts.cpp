@@ -51,7 +51,7 @@ void FoldedTexts::erase(int first, int last) {
 }
 
 FoldedTexts::Place FoldedTexts::store(QStringView text) {
-    const Place stored{mCharacters.size(), text.size()};
+    const Place stored{static_cast<quint32>(mCharacters.size()), static_cast<quint32>(text.size())};
     mCharacters.append(text);
     QChar *begin = mCharacters.data() + stored.offset;
     FoldedSearch::fold(begin, begin + stored.length);
@@ -65,7 +65,7 @@ void FoldedTexts::compactIfSparse() {
     QString characters;
     characters.reserve(mCharacters.size() - mUnused);
     for (auto &text : mPlaces) {
-        const qsizetype offset = characters.size();
+        const auto offset = static_cast<quint32>(characters.size());
         characters.append(QStringView(mCharacters).sliced(text.offset, text.length));
         text.offset = offset;
     }

@@ -21,9 +21,10 @@ public:
     void erase(int first, int last);
 
 private:
+    // Small, as a row added at the top moves every place after it.
     struct Place {
-        qsizetype offset = 0;
-        qsizetype length = 0;
+        quint32 offset = 0;
+        quint32 length = 0;
     };
     Place store(QStringView text);
     void compactIfSparse();
