@@ -7,8 +7,8 @@
 // texts are folded once and kept, so a keystroke compares plain characters instead of folding every row again.
 class FoldedSearch {
 public:
-    // Each character folded as a comparison that ignores case folds it, one for one; QString's own folding may turn
-    // one character into several.
+    // As QString::toCaseFolded and a comparison that ignores case fold each character, one for one; ASCII without
+    // a look-up in the character tables, and in place.
     static QString fold(QString text);
     static void fold(QChar *begin, QChar *end);
 
