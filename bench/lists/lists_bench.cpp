@@ -132,7 +132,7 @@ void rankAnew(benchmark::State &state) {
 }
 BENCHMARK(rankAnew)->Unit(benchmark::kMillisecond);
 
-// The first search of a list: its names are read and folded before they are searched.
+// The first search after the list was shown: its names were read with its keys.
 void firstSearch(benchmark::State &state) {
     auto &paged = proxy();
     paged.setFilterText(QString());
@@ -140,7 +140,7 @@ void firstSearch(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         paged.setFilterText(QString());
-        // Read again at the next search, as after the list was first shown.
+        // Ranked anew, as when the list is first shown.
         paged.filter->invalidate();
         state.ResumeTiming();
         paged.setFilterText(QStringLiteral("sip:1234"));
@@ -185,6 +185,25 @@ void clearFilterTextUnsorted(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * Items);
 }
 BENCHMARK(clearFilterTextUnsorted)->Unit(benchmark::kMillisecond);
+
+// The anchor of the filter: Qt's own unsorted proxy looking for the text in each name, ignoring case.
+void filterByTextUnsorted(benchmark::State &state) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    UnsortedNameFilter unsorted(&paged.list);
+    unsorted.setParent(nullptr);
+    unsorted.rowCount();
+    for (auto _ : state) {
+        unsorted.setFilterText(QStringLiteral("sip:1234"));
+        benchmark::DoNotOptimize(unsorted.rowCount());
+        state.PauseTiming();
+        unsorted.setFilterText(QString());
+        unsorted.rowCount();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Items);
+}
+BENCHMARK(filterByTextUnsorted)->Unit(benchmark::kMillisecond);
 
 void sortAll(benchmark::State &state) {
     auto &paged = proxy();
