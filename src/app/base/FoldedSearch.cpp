@@ -37,10 +37,6 @@ void FoldedSearch::fold(QChar *begin, QChar *end) {
 
 FoldedSearch::FoldedSearch(const QString &text) : mText(fold(text)) {}
 
-const QString &FoldedSearch::text() const {
-    return mText;
-}
-
 bool FoldedSearch::isEmpty() const {
     return mText.isEmpty();
 }

@@ -15,7 +15,6 @@ public:
     FoldedSearch() = default;
     explicit FoldedSearch(const QString &text);
 
-    const QString &text() const;
     bool isEmpty() const;
     bool foundIn(QStringView folded) const;
     // True when every text this search finds is also found by the other one.
