@@ -132,7 +132,7 @@ void rankAnew(benchmark::State &state) {
 }
 BENCHMARK(rankAnew)->Unit(benchmark::kMillisecond);
 
-// The first search after the list was shown: its names were read with its keys.
+// The first search after the list was shown: its names are read and folded before they are searched.
 void firstSearch(benchmark::State &state) {
     auto &paged = proxy();
     paged.setFilterText(QString());

@@ -285,7 +285,6 @@ private slots:
         proxy.setFilterType(1);
         proxy.setFilterText(before);
         rowsOf(proxy);
-        QCOMPARE(proxy.textReads, list.rowCount());
 
         proxy.calls = 0;
         if (before == after)
@@ -295,6 +294,7 @@ private slots:
 
         QCOMPARE(rowsOf(proxy), rows);
         QCOMPARE(proxy.calls, tested);
+        // Each row's text read once, by the first text that searched.
         QCOMPARE(proxy.textReads, list.rowCount());
     }
 

@@ -144,19 +144,8 @@ void RankProxy::rankAll() const {
     const bool fold = sortCaseSensitivity() == Qt::CaseInsensitive;
     std::vector<QString> keys;
     keys.reserve(at(rows));
-    // A list searched by text reads its texts with its keys, while each row is at hand, rather than at the first
-    // keystroke.
-    const bool readTexts = mSearchesText && !mSearchTextsRead;
-    if (readTexts) {
-        mSearchTexts.clear();
-        mSearchTexts.reserve(rows);
-    }
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rows; ++row)
         keys.push_back(fold ? FoldedSearch::fold(sortKey(row)) : sortKey(row));
-        if (readTexts)
-            mSearchTexts.append(searchText(row));
-    }
-    mSearchTextsRead = mSearchTextsRead || readTexts;
     // Folded once, the keys compare as plain texts: a comparison that ignores case folds both at each call.
     const auto compare = [&](int left, int right) {
         return QString::compare(keys[at(left)], keys[at(right)], Qt::CaseSensitive);

@@ -124,7 +124,7 @@ private:
     // What mAccepts was last worked out with, over every row.
     mutable FoldedSearch mFilteredSearch;
     mutable int mFilteredType = 0;
-    // Read with the keys, or when a search first needs them; by list row, folded, kept in step with the list.
+    // Read when a search first needs them; by list row, folded, kept in step with the list from then on.
     mutable bool mSearchTextsRead = false;
     mutable FoldedTexts mSearchTexts;
     // Set when views were told of a change of the list that is under way.
