@@ -19,29 +19,32 @@ QString nameAt(const QModelIndex &index) {
     return index.data().value<QObject *>()->objectName();
 }
 
-// Rows whose name contains the filter text in any case.
-template <class Base> class NameFilterOf : public Base {
+// Rows whose name contains the filter text in any case, through Qt's own proxy.
+class UnsortedNameFilter : public SortFilterProxy {
 public:
-    using Base::Base;
+    using SortFilterProxy::SortFilterProxy;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override {
-        const auto text = this->getFilterText();
+        const auto text = getFilterText();
         if (text.isEmpty())
             return true;
-        return nameAt(this->sourceModel()->index(sourceRow, 0, sourceParent)).contains(text, Qt::CaseInsensitive);
+        return nameAt(sourceModel()->index(sourceRow, 0, sourceParent)).contains(text, Qt::CaseInsensitive);
     }
 };
 
-// Sorted by name ignoring case.
-class NameFilter : public NameFilterOf<RankProxy> {
+// The same rows, searched and sorted by name ignoring case, as the program's lists are.
+class NameFilter : public RankProxy {
 public:
-    NameFilter(QAbstractItemModel *list, Qt::SortOrder order) : NameFilterOf<RankProxy>(list) {
+    NameFilter(QAbstractItemModel *list, Qt::SortOrder order) : RankProxy(list) {
+        searchByText();
         setSortCaseSensitivity(Qt::CaseInsensitive);
         sort(0, order);
     }
 
 protected:
+    bool filterAcceptsRow(int, const QModelIndex &) const override { return true; }
+    QString searchText(int sourceRow) const override { return nameAt(sourceModel()->index(sourceRow, 0)); }
     QString sortKey(int sourceRow) const override { return nameAt(sourceModel()->index(sourceRow, 0)); }
 };
 
@@ -97,6 +100,56 @@ void filterByText(benchmark::State &state, const QString &text) {
 BENCHMARK_CAPTURE(filterByText, narrow, QStringLiteral("sip:1234"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(filterByText, wide, QStringLiteral("ali"))->Unit(benchmark::kMillisecond);
 
+// One more letter typed: the rows the last text dropped stay dropped and are not looked at again.
+void typeOneMoreLetter(benchmark::State &state, const QString &text) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    paged.setMaxDisplayItems(Page);
+    int matching = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        paged.setFilterText(text.chopped(1));
+        state.ResumeTiming();
+        paged.setFilterText(text);
+        state.PauseTiming();
+        matching = paged.filter->getCount();
+        paged.setFilterText(QString());
+        state.ResumeTiming();
+    }
+    state.counters["matching"] = matching;
+    state.counters["target_ms"] = FrameMs;
+}
+BENCHMARK_CAPTURE(typeOneMoreLetter, narrow, QStringLiteral("sip:1234"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(typeOneMoreLetter, wide, QStringLiteral("ali"))->Unit(benchmark::kMillisecond);
+
+// The names read and ranked anew, as when the list is first shown.
+void rankAnew(benchmark::State &state) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    paged.setMaxDisplayItems(Page);
+    for (auto _ : state)
+        paged.filter->invalidate();
+}
+BENCHMARK(rankAnew)->Unit(benchmark::kMillisecond);
+
+// The first search after the list was shown: its names are read and folded before they are searched.
+void firstSearch(benchmark::State &state) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    paged.setMaxDisplayItems(Page);
+    for (auto _ : state) {
+        state.PauseTiming();
+        paged.setFilterText(QString());
+        // Ranked anew, as when the list is first shown.
+        paged.filter->invalidate();
+        state.ResumeTiming();
+        paged.setFilterText(QStringLiteral("sip:1234"));
+    }
+    paged.setFilterText(QString());
+    state.counters["target_ms"] = FrameMs;
+}
+BENCHMARK(firstSearch)->Unit(benchmark::kMillisecond);
+
 // Emptying the search bar: every row of the list comes back into the sorted filter proxy.
 void clearFilterText(benchmark::State &state, const QString &text) {
     auto &paged = proxy();
@@ -119,7 +172,7 @@ BENCHMARK_CAPTURE(clearFilterText, fromWide, QStringLiteral("ali"))->Unit(benchm
 void clearFilterTextUnsorted(benchmark::State &state) {
     auto &paged = proxy();
     paged.setFilterText(QString());
-    NameFilterOf<SortFilterProxy> unsorted(&paged.list);
+    UnsortedNameFilter unsorted(&paged.list);
     unsorted.setParent(nullptr);
     for (auto _ : state) {
         state.PauseTiming();
@@ -132,6 +185,25 @@ void clearFilterTextUnsorted(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * Items);
 }
 BENCHMARK(clearFilterTextUnsorted)->Unit(benchmark::kMillisecond);
+
+// The anchor of the filter: Qt's own unsorted proxy looking for the text in each name, ignoring case.
+void filterByTextUnsorted(benchmark::State &state) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    UnsortedNameFilter unsorted(&paged.list);
+    unsorted.setParent(nullptr);
+    unsorted.rowCount();
+    for (auto _ : state) {
+        unsorted.setFilterText(QStringLiteral("sip:1234"));
+        benchmark::DoNotOptimize(unsorted.rowCount());
+        state.PauseTiming();
+        unsorted.setFilterText(QString());
+        unsorted.rowCount();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Items);
+}
+BENCHMARK(filterByTextUnsorted)->Unit(benchmark::kMillisecond);
 
 void sortAll(benchmark::State &state) {
     auto &paged = proxy();

@@ -266,6 +266,44 @@ private slots:
         QCOMPARE(flag->property("text").toString(), current->property("flag").toString());
     }
 
+    // Typed one letter at a time, each filter text shows every plan whose country or calling code holds it, and
+    // no plan where it would run from the country into the code.
+    void dialPlanFilterTypedLetterByLetter_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("country") << "fRAN" << true;
+        QTest::newRow("accented country") << "RÉUN" << true;
+        QTest::newRow("calling code") << "354" << true;
+        QTest::newRow("country into its code") << "nce33" << false;
+    }
+
+    void dialPlanFilterTypedLetterByLetter() {
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        PhoneNumberProxy proxy;
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.getCount() > 0, EventTimeoutMs);
+        const auto plans = dialPlans();
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            const QString text = typed.left(length);
+            proxy.setFilterText(text);
+            QStringList expected;
+            for (const auto &plan : plans)
+                if (plan.first.contains(text, Qt::CaseInsensitive) || plan.second.contains(text))
+                    expected << plan.first + QLatin1Char('+') + plan.second;
+            QStringList shown;
+            for (int row = 0; row < proxy.getCount(); ++row) {
+                auto plan = proxy.getAt(row).value<QObject *>();
+                shown << plan->property("country").toString() + QLatin1Char('+') +
+                             plan->property("countryCallingCode").toString();
+            }
+            expected.sort();
+            shown.sort();
+            QCOMPARE(shown, expected);
+            if (length == typed.size())
+                QCOMPARE(!shown.isEmpty(), found);
+        }
+    }
+
     void dialPlanFilterIsLiteralAndCaseInsensitive() {
         PhoneNumberProxy proxy;
         QCOMPARE(proxy.findIndexByCountryCallingCode(QStringLiteral("33")), -1);

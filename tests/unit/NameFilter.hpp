@@ -35,18 +35,34 @@ protected:
 };
 
 // The same rows, ordered by a ranked key ignoring case (unless told otherwise): the whole text or its first word.
+// Searched by its own filter, or by the base's search in each row's text.
 class KeyedNameFilter : public NameFilterOf<RankProxy> {
 public:
     enum class Key { Text, FirstWord };
+    enum class Search { Itself, ByBase };
     KeyedNameFilter(QAbstractItemModel *list, Qt::SortOrder order, Key key = Key::Text,
-                    Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive)
-        : NameFilterOf<RankProxy>(list), mKey(key) {
+                    Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive, Search search = Search::Itself)
+        : NameFilterOf<RankProxy>(list), mKey(key), mSearch(search) {
+        if (search == Search::ByBase)
+            searchByText();
         setSortCaseSensitivity(sensitivity);
         sort(0, order);
     }
     mutable int keyReads = 0;
+    mutable int textReads = 0;
 
 protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override {
+        if (mSearch == Search::Itself)
+            return NameFilterOf<RankProxy>::filterAcceptsRow(sourceRow, sourceParent);
+        ++calls;
+        const auto name = sourceModel()->index(sourceRow, 0).data().toString();
+        return getFilterType() != 1 || name.section(' ', -1).toInt() % 2 == 0;
+    }
+    QString searchText(int sourceRow) const override {
+        ++textReads;
+        return sourceModel()->index(sourceRow, 0).data().toString();
+    }
     QString sortKey(int sourceRow) const override {
         ++keyReads;
         const auto text = sourceModel()->index(sourceRow, 0).data().toString();
@@ -55,4 +71,5 @@ protected:
 
 private:
     Key mKey;
+    Search mSearch;
 };

@@ -235,21 +235,122 @@ private slots:
 
     // Any run of the list's changes and of whole-list steps leaves the rows that Qt's own proxy shows when it sorts
     // the list from scratch; a page over the proxy stays its first rows, and a view's persistent row its row.
+    // Searched by the base, rows' texts are read once and kept in step with the list; a filter text that holds the
+    // last one tests only the rows that one kept.
+    void typingOneMoreLetterTestsOnlyTheRowsItKept_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("tested");
+        // With filter type 1, the even numbers of the rows; the rows' own filter runs on the rows holding the text,
+        // and only on those the last text kept when the new one holds it.
+        QTest::newRow("one more letter") << "a"
+                                         << "a 1"
+                                         << "a 12" << 1;
+        QTest::newRow("one more letter, other case") << "A"
+                                                     << "a 1"
+                                                     << "a 12" << 1;
+        QTest::newRow("one more letter, not ASCII") << "É"
+                                                    << "é 4"
+                                                    << "é 4" << 1;
+        QTest::newRow("from every row") << ""
+                                        << "1"
+                                        << "a 12,É 14" << 2;
+        QTest::newRow("same text, other type") << "1"
+                                               << "1"
+                                               << "a 1,a 12,b 1,b 21,É 14,é 41" << 6;
+        QTest::newRow("a letter less") << "a 1"
+                                       << "a"
+                                       << "a 12,A 2" << 3;
+        QTest::newRow("another text") << "a"
+                                      << "b"
+                                      << "" << 3;
+        QTest::newRow("star shows every row") << "b"
+                                              << "*"
+                                              << "a 12,A 2,É 14,é 4" << 9;
+        QTest::newRow("a text holding the star") << "*"
+                                                 << "*1"
+                                                 << "" << 0;
+    }
+
+    void typingOneMoreLetterTestsOnlyTheRowsItKept() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, rows);
+        QFETCH(int, tested);
+        QStringListModel list({"a 1", "a 12", "A 2", "b 1", "b 21", "B 3", "é 4", "É 14", "é 41"});
+        KeyedNameFilter proxy(&list, Qt::AscendingOrder, KeyedNameFilter::Key::Text, Qt::CaseInsensitive,
+                              KeyedNameFilter::Search::ByBase);
+        QAbstractItemModelTester tester(&proxy);
+        proxy.setFilterType(1);
+        proxy.setFilterText(before);
+        rowsOf(proxy);
+
+        proxy.calls = 0;
+        if (before == after)
+            proxy.setFilterType(0);
+        else
+            proxy.setFilterText(after);
+
+        QCOMPARE(rowsOf(proxy), rows);
+        QCOMPARE(proxy.calls, tested);
+        // Each row's text read once, by the first text that searched.
+        QCOMPARE(proxy.textReads, list.rowCount());
+    }
+
+    void searchedTextsFollowTheList() {
+        QStringListModel list({"a 1", "b 2", "c 3"});
+        KeyedNameFilter proxy(&list, Qt::AscendingOrder, KeyedNameFilter::Key::Text, Qt::CaseSensitive,
+                              KeyedNameFilter::Search::ByBase);
+        QAbstractItemModelTester tester(&proxy);
+        proxy.setFilterText("B");
+        QCOMPARE(rowsOf(proxy), "b 2");
+        const int reads = proxy.textReads;
+
+        list.insertRows(0, 1);
+        list.setData(list.index(0), "B 0");
+        QCOMPARE(rowsOf(proxy), "B 0,b 2");
+        list.setData(list.index(2), "x 2");
+        QCOMPARE(rowsOf(proxy), "B 0");
+        list.setData(list.index(1), "ab 1");
+        QCOMPARE(rowsOf(proxy), "B 0,ab 1");
+        list.removeRows(0, 1);
+        QCOMPARE(rowsOf(proxy), "ab 1");
+        // Only the rows added or changed were read.
+        QCOMPARE(proxy.textReads, reads + 4);
+        proxy.setFilterText("b 1");
+        QCOMPARE(rowsOf(proxy), "ab 1");
+        proxy.setFilterText("c");
+        QCOMPARE(rowsOf(proxy), "c 3");
+        QCOMPARE(proxy.textReads, reads + 4);
+
+        list.moveRows(QModelIndex(), 2, 1, QModelIndex(), 0);
+        QCOMPARE(rowsOf(proxy), "c 3");
+        list.setStringList({"cc 9", "d 8"});
+        QCOMPARE(rowsOf(proxy), "cc 9");
+        proxy.setFilterText("");
+        QCOMPARE(rowsOf(proxy), "cc 9,d 8");
+    }
+
     void followsTheListAsASortFromScratchWould_data() {
         QTest::addColumn<quint32>("seed");
-        for (const quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u})
-            QTest::addRow("seed %u", seed) << seed;
+        QTest::addColumn<bool>("byBase");
+        for (const bool byBase : {false, true})
+            for (const quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u})
+                QTest::addRow("seed %u, %s", seed, byBase ? "searched by the base" : "searched itself")
+                    << seed << byBase;
     }
 
     void followsTheListAsASortFromScratchWould() {
         QFETCH(quint32, seed);
+        QFETCH(bool, byBase);
         constexpr int Identity = Qt::UserRole;
         QRandomGenerator random(seed);
         int made = 0;
         // Few first words, some apart only when case counts: many ties. Each row has a number of its own.
         const auto name = [&]() {
-            static const char *const words[] = {"a", "A", "b", "B", "c", "dd", "Dd", "é"};
-            return QStringLiteral("%1 %2").arg(QString::fromUtf8(words[random.bounded(8)])).arg(random.bounded(100));
+            static const char *const words[] = {"a", "A", "b", "B", "c", "dd", "Dd", "é", "É", "𐐀", "𐐨"};
+            return QStringLiteral("%1 %2").arg(QString::fromUtf8(words[random.bounded(11)])).arg(random.bounded(100));
         };
         const auto item = [&]() {
             auto *row = new QStandardItem(name());
@@ -264,7 +365,8 @@ private slots:
         };
         QStandardItemModel list;
         list.invisibleRootItem()->appendRows(items(30));
-        KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord);
+        KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord, Qt::CaseInsensitive,
+                              byBase ? KeyedNameFilter::Search::ByBase : KeyedNameFilter::Search::Itself);
         QAbstractItemModelTester tester(&proxy);
         LimitProxy page;
         page.setFilterProxy(&proxy);
@@ -321,8 +423,9 @@ private slots:
                 break;
             case 6: {
                 done = "filter text";
-                static const char *const texts[] = {"", "", "1", "a", " 2", "B", "é"};
-                proxy.setFilterText(QString::fromUtf8(texts[random.bounded(7)]));
+                // Some hold others: one more letter typed.
+                static const char *const texts[] = {"", "", "1", "a", "a 1", " 2", "B", "b 2", "é", "É 1", "𐐨"};
+                proxy.setFilterText(QString::fromUtf8(texts[random.bounded(11)]));
                 break;
             }
             case 7:

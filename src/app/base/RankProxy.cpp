@@ -19,24 +19,6 @@ constexpr int FewRows = 32;
 // every view and proxy above a pass over its rows.
 constexpr int FewGroups = 16;
 
-// Each character folded as a comparison that ignores case folds it, one for one; the text's own folding may turn
-// one character into several.
-QString foldCase(QString text) {
-    auto *at = text.data();
-    const auto *end = at + text.size();
-    for (; at < end; ++at) {
-        if (at->isHighSurrogate() && at + 1 < end && at[1].isLowSurrogate()) {
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(at[0], at[1]));
-            at[0] = QChar::highSurrogate(folded);
-            at[1] = QChar::lowSurrogate(folded);
-            ++at;
-        } else {
-            *at = at->toCaseFolded();
-        }
-    }
-    return text;
-}
-
 size_t at(int row) {
     return static_cast<size_t>(row);
 }
@@ -142,6 +124,7 @@ void RankProxy::mapIfNeeded() const {
     mMapped = true;
     mShown.clear();
     mShownAt.clear();
+    forgetSearchTexts();
     rankAll();
     filterAll();
     mShown = shownRows();
@@ -162,7 +145,7 @@ void RankProxy::rankAll() const {
     std::vector<QString> keys;
     keys.reserve(at(rows));
     for (int row = 0; row < rows; ++row)
-        keys.push_back(fold ? foldCase(sortKey(row)) : sortKey(row));
+        keys.push_back(fold ? FoldedSearch::fold(sortKey(row)) : sortKey(row));
     // Folded once, the keys compare as plain texts: a comparison that ignores case folds both at each call.
     const auto compare = [&](int left, int right) {
         return QString::compare(keys[at(left)], keys[at(right)], Qt::CaseSensitive);
@@ -181,7 +164,7 @@ void RankProxy::rankAll() const {
 }
 
 QString RankProxy::keyOf(int sourceRow) const {
-    return sortCaseSensitivity() == Qt::CaseInsensitive ? foldCase(sortKey(sourceRow)) : sortKey(sourceRow);
+    return sortCaseSensitivity() == Qt::CaseInsensitive ? FoldedSearch::fold(sortKey(sourceRow)) : sortKey(sourceRow);
 }
 
 void RankProxy::placeInOrder(int sourceRow) const {
@@ -223,8 +206,53 @@ void RankProxy::filterAll() const {
     // In the list's order, where reading the rows is several times cheaper than in the sorted one.
     const int rows = listRows();
     mAccepts.resize(at(rows));
+    const FoldedSearch &search = currentSearch();
+    mFilteredSearch = search;
+    mFilteredType = getFilterType();
+    if (!mSearchesText || search.isEmpty()) {
+        for (int row = 0; row < rows; ++row)
+            mAccepts[at(row)] = filterAcceptsRow(row, QModelIndex());
+        return;
+    }
+    readSearchTexts();
     for (int row = 0; row < rows; ++row)
-        mAccepts[at(row)] = filterAcceptsRow(row, QModelIndex());
+        mAccepts[at(row)] = search.foundIn(mSearchTexts.at(row)) && filterAcceptsRow(row, QModelIndex());
+}
+
+bool RankProxy::accepts(int sourceRow) const {
+    if (!mSearchesText)
+        return filterAcceptsRow(sourceRow, QModelIndex());
+    if (const FoldedSearch &search = currentSearch(); !search.isEmpty()) {
+        const bool found = mSearchTextsRead ? search.foundIn(mSearchTexts.at(sourceRow))
+                                            : search.foundIn(FoldedSearch::fold(searchText(sourceRow)));
+        if (!found)
+            return false;
+    }
+    return filterAcceptsRow(sourceRow, QModelIndex());
+}
+
+const FoldedSearch &RankProxy::currentSearch() const {
+    if (const QString text = getFilterText(); text != mSearchSource) {
+        mSearchSource = text;
+        mSearch = text == QLatin1String("*") ? FoldedSearch() : FoldedSearch(text);
+    }
+    return mSearch;
+}
+
+void RankProxy::readSearchTexts() const {
+    if (mSearchTextsRead)
+        return;
+    const int rows = listRows();
+    mSearchTexts.clear();
+    mSearchTexts.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        mSearchTexts.append(searchText(row));
+    mSearchTextsRead = true;
+}
+
+void RankProxy::forgetSearchTexts() const {
+    mSearchTextsRead = false;
+    mSearchTexts.clear();
 }
 
 std::vector<int> RankProxy::shownRows() const {
@@ -387,6 +415,7 @@ void RankProxy::invalidate() {
     Thread::mustBeInMainThread(modelContext(this, Q_FUNC_INFO));
     if (!mMapped)
         return;
+    forgetSearchTexts();
     rankAll();
     filterAll();
     layOut(shownRows());
@@ -396,6 +425,7 @@ void RankProxy::invalidateRowsFilter() {
     Thread::mustBeInMainThread(modelContext(this, Q_FUNC_INFO));
     if (!mMapped)
         return;
+    forgetSearchTexts();
     filterAll();
     changeRowsTo(shownRows());
 }
@@ -403,13 +433,35 @@ void RankProxy::invalidateRowsFilter() {
 void RankProxy::applyFilterChange() {
     if (!mMapped)
         return;
+    const FoldedSearch &search = currentSearch();
+    if (mSearchesText && getFilterType() == mFilteredType && search.narrows(mFilteredSearch)) {
+        // Typing one more letter: only the rows the last text kept can stay. An empty search narrows only an empty
+        // one, which kept the same rows.
+        if (!search.isEmpty()) {
+            readSearchTexts();
+            for (size_t row = 0; row < mAccepts.size(); ++row)
+                if (mAccepts[row])
+                    mAccepts[row] = search.foundIn(mSearchTexts.at(static_cast<int>(row))) &&
+                                    filterAcceptsRow(static_cast<int>(row), {});
+        }
+        mFilteredSearch = search;
+    } else {
+        filterAll();
+    }
     // A new filter text keeps or drops rows all over a long list: laid out anew in one go.
-    filterAll();
     layOut(shownRows());
 }
 
 QString RankProxy::sortKey(int) const {
     return QString();
+}
+
+QString RankProxy::searchText(int) const {
+    return QString();
+}
+
+void RankProxy::searchByText() {
+    mSearchesText = true;
 }
 
 // ---- The list's changes
@@ -428,6 +480,11 @@ void RankProxy::onListRowsInserted(const QModelIndex &parent, int first, int las
     mRanks.insert(mRanks.begin() + first, at(count), -1);
     mAccepts.insert(mAccepts.begin() + first, at(count), 0);
     mShownAt.insert(mShownAt.begin() + first, at(count), -1);
+    if (mSearchTextsRead) {
+        mSearchTexts.insert(first, count);
+        for (int row = first; row <= last; ++row)
+            mSearchTexts.set(row, searchText(row));
+    }
     const bool few = mSortColumn >= 0 && count <= FewRows;
     if (few) {
         for (int row = first; row <= last; ++row)
@@ -436,7 +493,7 @@ void RankProxy::onListRowsInserted(const QModelIndex &parent, int first, int las
         rankAll();
     }
     for (int row = first; row <= last; ++row)
-        mAccepts[at(row)] = filterAcceptsRow(row, QModelIndex());
+        mAccepts[at(row)] = accepts(row);
     if (!few) {
         changeRowsTo(shownRows());
         return;
@@ -502,6 +559,8 @@ void RankProxy::onListRowsRemoved(const QModelIndex &parent, int first, int last
     mRanks.erase(mRanks.begin() + first, mRanks.begin() + last + 1);
     mAccepts.erase(mAccepts.begin() + first, mAccepts.begin() + last + 1);
     mShownAt.erase(mShownAt.begin() + first, mShownAt.begin() + last + 1);
+    if (mSearchTextsRead)
+        mSearchTexts.erase(first, last);
     std::erase_if(mOrder, [&](int row) { return row >= first && row <= last; });
     for (auto *rows : {&mOrder, &mShown})
         for (auto &row : *rows)
@@ -538,7 +597,9 @@ void RankProxy::changeOneRow(int row) {
         }));
         placeInOrder(row);
     }
-    mAccepts[at(row)] = filterAcceptsRow(row, QModelIndex());
+    if (mSearchTextsRead)
+        mSearchTexts.set(row, searchText(row));
+    mAccepts[at(row)] = accepts(row);
     const int old = mShownAt[at(row)];
     // Its place among the other rows shown, found without it.
     if (old >= 0)
@@ -573,8 +634,11 @@ void RankProxy::changeRows(int first, int last) {
                 placeInOrder(row);
         }
     }
-    for (int row = first; row <= last; ++row)
-        mAccepts[at(row)] = filterAcceptsRow(row, QModelIndex());
+    for (int row = first; row <= last; ++row) {
+        if (mSearchTextsRead)
+            mSearchTexts.set(row, searchText(row));
+        mAccepts[at(row)] = accepts(row);
+    }
     changeRowsTo(shownRows());
 }
 
@@ -595,6 +659,7 @@ void RankProxy::onListLayoutChanged() {
         return;
     const int count = static_cast<int>(mShown.size());
     // The list's rows moved: their ties are in a new order, and the proxy rows follow.
+    forgetSearchTexts();
     rankAll();
     filterAll();
     mShown = shownRows();

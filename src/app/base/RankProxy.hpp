@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FoldedSearch.hpp"
+#include "FoldedTexts.hpp"
 #include "SortFilterProxy.hpp"
 
 #include <vector>
@@ -9,6 +11,11 @@
 // its own row mapping: a sort, a new filter or its clearing walks the ranked rows once instead of comparing them. Rows
 // with equal texts keep the list's order in either sort order; sort(-1) shows the list's order. Subclasses decide what
 // passes (filterAcceptsRow) and give the text; lessThan is not used.
+//
+// A list searched by its filter text calls searchByText() once built and gives each row's text (searchText): the
+// texts are read and folded once and kept, a row passes when its text holds the filter text ignoring case (an empty
+// text or "*" passes every row), and a filter text that holds the last one tests only the rows the last one kept.
+// Its filterAcceptsRow then decides on the rest alone and does not read the filter text.
 //
 // Qt's own mapping stays unused: invalidate and invalidateRowsFilter below hide the base's, which would neither
 // rank nor filter these rows (a connection to &QSortFilterProxyModel::invalidate reaches the base's).
@@ -65,6 +72,8 @@ public:
 
 protected:
     virtual QString sortKey(int sourceRow) const;
+    virtual QString searchText(int sourceRow) const;
+    void searchByText();
     void applyFilterChange() override;
 
 private:
@@ -76,6 +85,10 @@ private:
     QString keyOf(int sourceRow) const;
     void placeInOrder(int sourceRow) const;
     void filterAll() const;
+    bool accepts(int sourceRow) const;
+    const FoldedSearch &currentSearch() const;
+    void readSearchTexts() const;
+    void forgetSearchTexts() const;
     std::vector<int> shownRows() const;
 
     // Where a row goes among the rows shown, which must be in their order.
@@ -105,6 +118,15 @@ private:
     mutable std::vector<char> mAccepts; // by list row: passes the filter
     mutable std::vector<int> mShown;    // list row of each proxy row
     mutable std::vector<int> mShownAt;  // proxy row of each list row, -1 when filtered out
+    bool mSearchesText = false;
+    mutable QString mSearchSource;
+    mutable FoldedSearch mSearch;
+    // What mAccepts was last worked out with, over every row.
+    mutable FoldedSearch mFilteredSearch;
+    mutable int mFilteredType = 0;
+    // Read when a search first needs them; by list row, folded, kept in step with the list from then on.
+    mutable bool mSearchTextsRead = false;
+    mutable FoldedTexts mSearchTexts;
     // Set when views were told of a change of the list that is under way.
     bool mRemovalTold = false;
     bool mLayoutTold = false;

@@ -6,9 +6,10 @@
 #include "AccountList.hpp"
 
 #include <QDebug>
-#include <QRegularExpression>
 
-AccountProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order) : RankProxy(list, order) {}
+AccountProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order) : RankProxy(list, order) {
+    searchByText();
+}
 
 namespace {
 QSharedPointer<AccountCore> coreAt(QAbstractItemModel *model, int row) {
@@ -17,15 +18,12 @@ QSharedPointer<AccountCore> coreAt(QAbstractItemModel *model, int row) {
 }
 } // namespace
 
-bool AccountProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
-    const QString text = getFilterText();
-    if (text.isEmpty() || text == QLatin1String("*"))
-        return true;
-    const QRegularExpression search(QRegularExpression::escape(text),
-                                    QRegularExpression::CaseInsensitiveOption |
-                                        QRegularExpression::UseUnicodePropertiesOption);
-    auto core = coreAt(sourceModel(), sourceRow);
-    return core && search.match(core->getIdentityAddress()).hasMatch();
+bool AccountProxy::SortFilterList::filterAcceptsRow(int, const QModelIndex &) const {
+    return true;
+}
+
+QString AccountProxy::SortFilterList::searchText(int sourceRow) const {
+    return sortKey(sourceRow);
 }
 
 QString AccountProxy::SortFilterList::sortKey(int sourceRow) const {

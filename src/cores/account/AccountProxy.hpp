@@ -22,6 +22,8 @@ public:
     public:
         SortFilterList(QAbstractItemModel *list, Qt::SortOrder order);
         bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+        // The identity address, searched and sorted by.
+        QString searchText(int sourceRow) const override;
         QString sortKey(int sourceRow) const override;
     };
 

@@ -4,25 +4,6 @@
 #include "CallHistoryCore.hpp"
 #include "CallHistoryList.hpp"
 
-#include <algorithm>
-
-namespace {
-
-// A plain scan for a non-empty needle: on texts this short it beats the general search, whose set-up costs more
-// than the search itself, and it runs for every row at each keystroke.
-bool containsText(QStringView text, const QString &needle) {
-    const QChar *haystack = text.constData();
-    const QChar *pattern = needle.constData();
-    const qsizetype length = needle.size();
-    const QChar first = pattern[0];
-    for (qsizetype at = 0, last = text.size() - length; at <= last; ++at)
-        if (haystack[at] == first && std::equal(pattern + 1, pattern + length, haystack + at + 1))
-            return true;
-    return false;
-}
-
-} // namespace
-
 // Unsorted: the list already holds the engine's order, and sorting 100,000 rows at each search would be felt.
 CallHistoryProxy::SortFilterList::SortFilterList(CallHistoryList *list) : SortFilterProxy(list), mList(list) {
     // An address filter finds its correspondent among the rows, which a load replaces.
@@ -36,7 +17,7 @@ void CallHistoryProxy::SortFilterList::prepareFilter() const {
     mPrepared = true;
     mPreparedText = filter;
     mPreparedType = getFilterType();
-    mFoldedFilter = filter.toCaseFolded();
+    mSearch = FoldedSearch(filter);
     mAddressKey.clear();
     if (mPreparedType != AddressFilter)
         return;
@@ -63,7 +44,7 @@ bool CallHistoryProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QMo
     if (mPreparedText.isEmpty() || mPreparedText == QLatin1String("*"))
         return true;
     // A literal search that ignores case: the folded texts are compared as they are.
-    return containsText(mList->searchTextAt(sourceRow), mFoldedFilter);
+    return mSearch.foundIn(mList->searchTextAt(sourceRow));
 }
 
 void CallHistoryProxy::SortFilterList::applyFilterChange() {

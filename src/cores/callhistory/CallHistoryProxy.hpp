@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "FoldedSearch.hpp"
 #include "LimitProxy.hpp"
 #include "SortFilterProxy.hpp"
 
@@ -35,7 +36,7 @@ public:
         mutable bool mPrepared = false;
         mutable QString mPreparedText;
         mutable int mPreparedType = TextFilter;
-        mutable QString mFoldedFilter;
+        mutable FoldedSearch mSearch;
         mutable QString mAddressKey;
     };
 

@@ -3,8 +3,6 @@
 #include "PhoneNumber.hpp"
 #include "PhoneNumberList.hpp"
 
-#include <QRegularExpression>
-
 namespace {
 QSharedPointer<PhoneNumber> numberAt(const QAbstractItemModel *model, int row) {
     auto list = qobject_cast<const PhoneNumberList *>(model);
@@ -13,19 +11,18 @@ QSharedPointer<PhoneNumber> numberAt(const QAbstractItemModel *model, int row) {
 } // namespace
 
 PhoneNumberProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order)
-    : RankProxy(list, order) {}
+    : RankProxy(list, order) {
+    searchByText();
+}
 
-bool PhoneNumberProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
-    const QString text = getFilterText();
-    if (text.isEmpty() || text == QLatin1String("*"))
-        return true;
-    // The text is taken literally: "+" or "(" typed by the user are no pattern.
-    const QRegularExpression search(QRegularExpression::escape(text),
-                                    QRegularExpression::CaseInsensitiveOption |
-                                        QRegularExpression::UseUnicodePropertiesOption);
-    auto number = numberAt(sourceModel(), sourceRow);
-    return number &&
-           (search.match(number->getCountry()).hasMatch() || search.match(number->getCountryCallingCode()).hasMatch());
+bool PhoneNumberProxy::SortFilterList::filterAcceptsRow(int, const QModelIndex &) const {
+    return true;
+}
+
+QString PhoneNumberProxy::SortFilterList::searchText(int sourceRow) const {
+    const auto number = numberAt(sourceModel(), sourceRow);
+    // Apart by a character that neither holds, so that no text is found across the two.
+    return number ? number->getCountry() + QChar(QChar::LineSeparator) + number->getCountryCallingCode() : QString();
 }
 
 QString PhoneNumberProxy::SortFilterList::sortKey(int sourceRow) const {

@@ -19,6 +19,8 @@ public:
     public:
         SortFilterList(QAbstractItemModel *list, Qt::SortOrder order);
         bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+        // The country and its calling code.
+        QString searchText(int sourceRow) const override;
         QString sortKey(int sourceRow) const override;
     };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// A filter text folded once and looked for, literally and ignoring case, in texts folded the same way: the rows'
+// texts are folded once and kept, so a keystroke compares plain characters instead of folding every row again.
+class FoldedSearch {
+public:
+    // As QString::toCaseFolded and a comparison that ignores case fold each character, one for one; ASCII without
+    // a look-up in the character tables, and in place.
+    static QString fold(QString text);
+    static void fold(QChar *begin, QChar *end);
+
+    FoldedSearch() = default;
+    explicit FoldedSearch(const QString &text);
+
+    bool isEmpty() const;
+    bool foundIn(QStringView folded) const;
+    // True when every text this search finds is also found by the other one.
+    bool narrows(const FoldedSearch &other) const;
+
+private:
+    QString mText;
+};

@@ -1,0 +1,86 @@
+#include "FoldedSearch.hpp"
+#include "FoldedTexts.hpp"
+
+#include <QTest>
+
+// Folded once on each side, a search finds what Qt's own search that ignores case finds.
+class FoldedSearchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findsWhatACaseBlindSearchFinds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::newRow("first and last capitals") << "AZ sip:Bob@EXAMPLE.org"
+                                                 << "az sip:bob@example";
+        QTest::newRow("capitals, typed small") << "Zoe Quinn"
+                                               << "zoe q";
+        QTest::newRow("small, typed in capitals") << "zoe quinn"
+                                                  << "ZOE Q";
+        QTest::newRow("signs beside the capitals") << "@[`{"
+                                                   << "@[`{";
+        QTest::newRow("signs are no letters") << "@[`{"
+                                              << "`{";
+        QTest::newRow("signs next to the alphabet stay") << "@"
+                                                         << "`";
+        QTest::newRow("bracket against Z") << "["
+                                           << "{";
+        QTest::newRow("accented capital") << "CHLOÉ Martin"
+                                          << "chloé m";
+        QTest::newRow("accented, typed in capitals") << "Chloé Martin"
+                                                     << "LOÉ MA";
+        QTest::newRow("ASCII after an accent") << "é ZOE"
+                                               << "é zoe";
+        QTest::newRow("sharp s stays one letter") << "Straße"
+                                                  << "STRASSE";
+        QTest::newRow("sharp s found as itself") << "STRAßE"
+                                                 << "aße";
+        QTest::newRow("letter beyond 16 bits") << "x\U00010400y"
+                                               << "\U00010428Y";
+        QTest::newRow("Greek final sigma") << "ΟΔΟΣ"
+                                           << "οδος";
+        QTest::newRow("needle longer than the text") << "ab"
+                                                     << "abc";
+        QTest::newRow("needle at the end") << "Alice Martin"
+                                           << "TIN";
+        QTest::newRow("not there") << "Alice Martin"
+                                   << "bob";
+        QTest::newRow("empty needle") << "Alice"
+                                      << "";
+        QTest::newRow("empty text") << ""
+                                    << "a";
+    }
+
+    void findsWhatACaseBlindSearchFinds() {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        const bool expected = text.contains(needle, Qt::CaseInsensitive);
+        QCOMPARE(FoldedSearch(needle).foundIn(FoldedSearch::fold(text)), expected);
+        FoldedTexts texts;
+        texts.append(text);
+        QCOMPARE(FoldedSearch(needle).foundIn(texts.at(0)), expected);
+    }
+
+    // Rows changed over and over leave their old texts behind, and the buffer is written anew without them.
+    void textsKeepTheirRowsThroughChanges() {
+        FoldedTexts texts;
+        for (int row = 0; row < 100; ++row)
+            texts.append(QStringLiteral("Row %1").arg(row));
+        texts.insert(50, 2);
+        texts.set(50, u"New A");
+        texts.set(51, u"New B");
+        texts.erase(0, 9);
+        for (int round = 0; round < 1000; ++round)
+            texts.set(round % 92, QStringLiteral("Changed %1 %2").arg(round % 92).arg(round));
+        QCOMPARE(texts.size(), 92);
+        for (int row = 0; row < texts.size(); ++row) {
+            const int round = row + 92 * ((999 - row) / 92);
+            QCOMPARE(texts.at(row), QStringLiteral("changed %1 %2").arg(row).arg(round));
+        }
+        texts.clear();
+        QCOMPARE(texts.size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(FoldedSearchTest)
+#include "tst_foldedsearch.moc"
