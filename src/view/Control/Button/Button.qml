@@ -188,18 +188,35 @@ Control.Button {
     // its six transitions to every button.
     contentItem: Item {
         // The button's implicit size (content plus paddings) follows the content shown.
-        implicitWidth: !contentLoader.item ? 0 : contentLoader.item.naturalWidth !== undefined ? contentLoader.item.naturalWidth : contentLoader.item.implicitWidth
-        implicitHeight: !contentLoader.item ? 0 : contentLoader.item.naturalHeight !== undefined ? contentLoader.item.naturalHeight : contentLoader.item.implicitHeight
+        implicitWidth: !stacklayout.item ? 0 : stacklayout.item.naturalWidth !== undefined ? stacklayout.item.naturalWidth : stacklayout.item.implicitWidth
+        implicitHeight: !stacklayout.item ? 0 : stacklayout.item.naturalHeight !== undefined ? stacklayout.item.naturalHeight : stacklayout.item.implicitHeight
 
         Loader {
-            id: contentLoader
+            id: stacklayout
+
+            function updateComponent() {
+                const hasText = mainItem.text.length > 0;
+                const hasIcon = mainItem.icon.source.toString().length > 0;
+                const kind = hasText && hasIcon ? imageTextComponent : hasText ? textComponent : hasIcon ? imageComponent : emptyComponent;
+                if (kind !== sourceComponent)
+                    sourceComponent = kind;
+            }
 
             objectName: "buttonContent"
             anchors.fill: parent
-            sourceComponent: {
-                const hasText = mainItem.text.length > 0;
-                const hasIcon = mainItem.icon.source.toString().length > 0;
-                return hasText && hasIcon ? imageTextComponent : hasText ? textComponent : hasIcon ? imageComponent : emptyComponent;
+
+            Component.onCompleted: updateComponent()
+
+            Connections {
+                target: mainItem
+
+                function onTextChanged() {
+                    stacklayout.updateComponent();
+                }
+
+                function onIconChanged() {
+                    stacklayout.updateComponent();
+                }
             }
         }
 
@@ -238,8 +255,8 @@ Control.Button {
             ButtonText {
                 objectName: "textContent"
                 button: mainItem
-                width: contentLoader.width
-                height: contentLoader.height
+                width: stacklayout.width
+                height: stacklayout.height
             }
         }
 
@@ -248,8 +265,8 @@ Control.Button {
 
             Item {
                 objectName: "imageContent"
-                width: contentLoader.width
-                height: contentLoader.height
+                width: stacklayout.width
+                height: stacklayout.height
 
                 ButtonImage {
                     id: buttonIcon
@@ -278,8 +295,8 @@ Control.Button {
 
             Item {
                 objectName: "emptyContent"
-                width: contentLoader.width
-                height: contentLoader.height
+                width: stacklayout.width
+                height: stacklayout.height
             }
         }
     }
