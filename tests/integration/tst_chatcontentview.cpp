@@ -940,7 +940,8 @@ private slots:
         // The grid and its tile go.
         QVERIFY(!grid || !grid->isVisible());
         QVERIFY(!shownChild("messageFilesList"));
-        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        // Laid out in the column once the grid's loader has let its tiles go.
+        QVERIFY(waitFor([&]() { return picture->width() > 0 && picture->width() == column()->width(); }));
         QCOMPARE(picture->width(), column()->width());
         QVERIFY(picture->y() < textViews(column()).first()->y());
         // Drawn: the picture's colour fills most of where it is painted.
