@@ -148,27 +148,19 @@ TEST(NativeVideoRendererTest, thePictureKeepsItsProportionsWithBlackAround) {
     for (const QSize size : {QSize(640, 240), QSize(240, 480)}) {
         auto shown = show(core, size);
         std::string mismatch = "nothing drawn";
-        EXPECT_TRUE(waitFor([&] {
+        const auto barsFitted = [&] {
             core->iterate();
             const QImage picture = shown.window->grabWindow();
             mismatch = picture.isNull() ? "no picture"
                                         : barsMismatch(picture.copy(fitted(picture))) +
                                               (blackAround(picture) ? "" : "no black around");
             return mismatch.empty();
-        })) << size.width()
-            << "x" << size.height() << ": " << mismatch;
+        };
+        EXPECT_TRUE(waitFor(barsFitted)) << size.width() << "x" << size.height() << ": " << mismatch;
         // Wider now: the same picture, in a new framebuffer, and still black on its sides.
         shown.window->resize(size.width() + 80, size.height());
         shown.item->setSize(QSizeF(size.width() + 80, size.height()));
-        EXPECT_TRUE(waitFor([&] {
-            core->iterate();
-            const QImage picture = shown.window->grabWindow();
-            mismatch = picture.isNull() ? "no picture"
-                                        : barsMismatch(picture.copy(fitted(picture))) +
-                                              (blackAround(picture) ? "" : "no black around");
-            return mismatch.empty();
-        })) << size.width() + 80
-            << "x" << size.height() << ": " << mismatch;
+        EXPECT_TRUE(waitFor(barsFitted)) << size.width() + 80 << "x" << size.height() << ": " << mismatch;
     }
     core->enableVideoPreview(false);
     core->stop();
