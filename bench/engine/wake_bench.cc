@@ -66,6 +66,9 @@ const int Runs = [] {
 }();
 constexpr const char *AlicePassword = "alice-secret-1";
 constexpr const char *BobPassword = "bob-secret-2";
+// The program's own user: the registration runs leave alice's bare and sipp contacts behind at kamailio, and an
+// OPTIONS to her would wait on those dead contacts and hold up the exit's look-ups.
+constexpr const char *CarolPassword = "carol-secret-3";
 
 double milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -474,17 +477,17 @@ void idleCpu(const testpeers::Kamailio &kamailio) {
     print(fixed);
 }
 
-// The status kamailio gives an OPTIONS for alice: the program's answer while she is registered, 404 after.
-int probeAlice(const testpeers::Kamailio &kamailio, int id) {
+// The status kamailio gives an OPTIONS for carol: the program's answer while she is registered, 404 after.
+int probeCarol(const testpeers::Kamailio &kamailio, int id) {
     const std::string tag = std::to_string(id);
-    const std::string request = "OPTIONS sip:alice@" + kamailio.domain() +
+    const std::string request = "OPTIONS sip:carol@" + kamailio.domain() +
                                 " SIP/2.0\r\n"
                                 "Via: SIP/2.0/UDP 127.0.0.1:{local_port};branch=z9hG4bK-bench-" +
                                 tag +
                                 ";rport\r\n"
                                 "Max-Forwards: 70\r\n"
                                 "From: <sip:probe@elsewhere.test>;tag=b" +
-                                tag + "\r\nTo: <sip:alice@" + kamailio.domain() + ">\r\nCall-ID: bench-probe-" + tag +
+                                tag + "\r\nTo: <sip:carol@" + kamailio.domain() + ">\r\nCall-ID: bench-probe-" + tag +
                                 "@127.0.0.1\r\nCSeq: 1 OPTIONS\r\nContent-Length: 0\r\n\r\n";
     const auto answer = testpeers::sipRequest(testpeers::Transport::Udp, testpeers::Kamailio::Host,
                                               kamailio.port(testpeers::Transport::Udp), request, 500ms);
@@ -504,9 +507,9 @@ void programExit(const testpeers::Kamailio &kamailio) {
         std::ofstream(root / "config/quilbex7/parlovoxrc")
             << "[sip]\nbind_address=127.0.0.1\nsip_tls_port=-1\n[ui]\nrc_version=7\n"
             << "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
-            << "[proxy_0]\nreg_identity=sip:alice@" << kamailio.domain()
+            << "[proxy_0]\nreg_identity=sip:carol@" << kamailio.domain()
             << "\nreg_proxy=" << kamailio.proxyUri(testpeers::Transport::Udp)
-            << "\nreg_sendregister=1\n[auth_info_0]\nusername=alice\npasswd=" << AlicePassword
+            << "\nreg_sendregister=1\n[auth_info_0]\nusername=carol\npasswd=" << CarolPassword
             << "\nrealm=" << kamailio.domain() << "\ndomain=" << kamailio.domain() << "\n";
         testpeers::Process program({{QUILBEX7_BINARY},
                                     {{"QT_QPA_PLATFORM", "offscreen"},
@@ -521,7 +524,7 @@ void programExit(const testpeers::Kamailio &kamailio) {
                                     root / "program.log",
                                     {}});
         const auto registeredBy = Clock::now() + 30s;
-        while (probeAlice(kamailio, ++probes) != 200 && Clock::now() < registeredBy)
+        while (probeCarol(kamailio, ++probes) != 200 && Clock::now() < registeredBy)
             std::this_thread::sleep_for(50ms);
         if (Clock::now() >= registeredBy) {
             std::fprintf(stderr, "the program did not register:\n%s\n", program.log().c_str());
@@ -535,7 +538,7 @@ void programExit(const testpeers::Kamailio &kamailio) {
         while ((!unregisteredAfter || !goneAfter) && Clock::now() - start < 10s) {
             if (!goneAfter && !program.running())
                 goneAfter = milliseconds(Clock::now() - start);
-            if (!unregisteredAfter && probeAlice(kamailio, ++probes) == 404)
+            if (!unregisteredAfter && probeCarol(kamailio, ++probes) == 404)
                 unregisteredAfter = milliseconds(Clock::now() - start);
             if (unregisteredAfter && !goneAfter)
                 std::this_thread::sleep_for(1ms);
@@ -558,7 +561,7 @@ int main(int argc, char **argv) {
         return asked.empty() || std::find(asked.begin(), asked.end(), part) != asked.end();
     };
     testpeers::Kamailio::Options options;
-    options.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
+    options.users = {{"alice", AlicePassword}, {"bob", BobPassword}, {"carol", CarolPassword}};
     options.transports = {testpeers::Transport::Udp};
     testpeers::Kamailio kamailio(options);
     std::printf("%-44s %32s   %s\n", "measure", "min / median / max", "target");
