@@ -6,7 +6,12 @@
 #include "ListProxy.hpp"
 #include "RankProxy.hpp"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -41,10 +46,14 @@ public:
         setSortCaseSensitivity(Qt::CaseInsensitive);
         sort(0, order);
     }
+    mutable int textReads = 0;
 
 protected:
     bool filterAcceptsRow(int, const QModelIndex &) const override { return true; }
-    QString searchText(int sourceRow) const override { return nameAt(sourceModel()->index(sourceRow, 0)); }
+    QString searchText(int sourceRow) const override {
+        ++textReads;
+        return nameAt(sourceModel()->index(sourceRow, 0));
+    }
     QString sortKey(int sourceRow) const override { return nameAt(sourceModel()->index(sourceRow, 0)); }
 };
 
@@ -78,6 +87,11 @@ PagedNames &proxy() {
         return paged;
     }();
     return *instance;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // Typing a filter text into the search bar of a full list; clearing it is measured apart, below.
@@ -132,7 +146,8 @@ void rankAnew(benchmark::State &state) {
 }
 BENCHMARK(rankAnew)->Unit(benchmark::kMillisecond);
 
-// The first search after the list was shown: its names are read and folded before they are searched.
+// The first search typed at once when the list is shown, before any idle pass: its names are read and folded before
+// they are searched.
 void firstSearch(benchmark::State &state) {
     auto &paged = proxy();
     paged.setFilterText(QString());
@@ -149,6 +164,41 @@ void firstSearch(benchmark::State &state) {
     state.counters["target_ms"] = FrameMs;
 }
 BENCHMARK(firstSearch)->Unit(benchmark::kMillisecond);
+
+// The first search after the list was shown and the interface then sat idle, as it does before anyone types: the
+// names are read a slice at each idle pass of the event loop. The longest pass is what a frame may lose meanwhile.
+void firstSearchOnceIdle(benchmark::State &state) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    paged.setMaxDisplayItems(Page);
+    std::vector<double> longestPassMs;
+    std::vector<double> readingMs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        paged.setFilterText(QString());
+        paged.filter->invalidate();
+        const int readsBefore = paged.filter->textReads;
+        QElapsedTimer reading;
+        reading.start();
+        double longest = 0;
+        while (paged.filter->textReads - readsBefore < Items && !reading.hasExpired(10'000)) {
+            QElapsedTimer pass;
+            pass.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, pass.nsecsElapsed() / 1e6);
+        }
+        longestPassMs.push_back(longest);
+        readingMs.push_back(reading.nsecsElapsed() / 1e6);
+        state.ResumeTiming();
+        paged.setFilterText(QStringLiteral("sip:1234"));
+    }
+    paged.setFilterText(QString());
+    // Medians over the rounds: the longest pass of a round, and the time to read every name.
+    state.counters["longest_idle_pass_ms"] = median(longestPassMs);
+    state.counters["idle_reading_ms"] = median(readingMs);
+    state.counters["target_ms"] = FrameMs;
+}
+BENCHMARK(firstSearchOnceIdle)->Unit(benchmark::kMillisecond);
 
 // Emptying the search bar: every row of the list comes back into the sorted filter proxy.
 void clearFilterText(benchmark::State &state, const QString &text) {
@@ -277,4 +327,13 @@ BENCHMARK(addOneRow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char *argv[]) {
+    // The idle passes of an event loop read a list's texts once it is shown.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -61,6 +61,33 @@ private slots:
         QCOMPARE(FoldedSearch(needle).foundIn(texts.at(0)), expected);
     }
 
+    // ASCII is folded several characters at a time, others one by one: each character folds as Qt folds it, at any
+    // place of a text and of a group, beside any other kind.
+    void foldsEachCharacterAsQtDoesWherever_data() {
+        QTest::addColumn<QString>("kind");
+        QString ascii;
+        for (char16_t code = 0; code < 0x80; ++code)
+            ascii += QChar(code);
+        QTest::newRow("every ASCII character") << ascii;
+        QTest::newRow("accented capital") << QString(QChar(0xc9));
+        QTest::newRow("first code past ASCII") << QString(QChar(0x80));
+        QTest::newRow("letter beyond 16 bits") << QStringLiteral("\U00010400");
+        QTest::newRow("Greek capital") << QString(QChar(0x3a3));
+    }
+
+    void foldsEachCharacterAsQtDoesWherever() {
+        QFETCH(QString, kind);
+        // Capitals, accented capitals and signs next to the alphabet around it.
+        for (const QChar pad : {QChar(u'Z'), QChar(0xc0), QChar(u'@')}) {
+            for (int before = 0; before < 9; ++before) {
+                for (int after = 0; after < 9; ++after) {
+                    const QString text = QString(before, pad) + kind + QString(after, pad);
+                    QCOMPARE(FoldedSearch::fold(text), text.toCaseFolded());
+                }
+            }
+        }
+    }
+
     // Rows changed over and over leave their old texts behind, and the buffer is written anew without them.
     void textsKeepTheirRowsThroughChanges() {
         FoldedTexts texts;

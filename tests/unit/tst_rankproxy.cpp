@@ -18,6 +18,14 @@ QString rowsOf(const QAbstractItemModel &proxy) {
     return names.join(',');
 }
 
+// Many rows, one in seven a needle; read by idle passes in several slices.
+QStringList haystack() {
+    QStringList rows;
+    for (int row = 0; row < 5000; ++row)
+        rows << QStringLiteral("%1 %2").arg(row % 7 == 0 ? "needle" : "hay").arg(row);
+    return rows;
+}
+
 // Ties on the first word ("a", "b"), and a "B" that sorts apart only when case counts.
 const QStringList Keyed = {"b 1", "a 2", "B 3", "a 4", "c 5"};
 constexpr auto FirstWord = KeyedNameFilter::Key::FirstWord;
@@ -330,6 +338,92 @@ private slots:
         QCOMPARE(rowsOf(proxy), "cc 9");
         proxy.setFilterText("");
         QCOMPARE(rowsOf(proxy), "cc 9,d 8");
+    }
+
+    // Once the rows are shown, their texts are read a slice at each idle pass, so that the first search reads none;
+    // a search that comes before they are all read reads the rest at once.
+    void theTextsAreReadWhileTheInterfaceIsIdle_data() {
+        QTest::addColumn<bool>("searchFirst");
+        QTest::newRow("searched once idle") << false;
+        QTest::newRow("searched after one idle pass") << true;
+    }
+
+    void theTextsAreReadWhileTheInterfaceIsIdle() {
+        QFETCH(bool, searchFirst);
+        QStringListModel list(haystack());
+        KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord, Qt::CaseInsensitive,
+                              KeyedNameFilter::Search::ByBase);
+        QCOMPARE(proxy.rowCount(), list.rowCount());
+        QCOMPARE(proxy.textReads, 0);
+
+        QCoreApplication::processEvents();
+        const int firstSlice = proxy.textReads;
+        QVERIFY2(firstSlice > 0 && firstSlice < list.rowCount(), qPrintable(QString::number(firstSlice)));
+        if (!searchFirst)
+            QTRY_COMPARE(proxy.textReads, list.rowCount());
+        proxy.setFilterText("NEEDLE 1");
+        QCOMPARE(proxy.textReads, list.rowCount());
+        QCOMPARE(rowsOf(proxy), rowsOf(ComparedFilter(proxy)));
+        // Nothing is left to read, nor read again.
+        QCoreApplication::processEvents();
+        QCOMPARE(proxy.textReads, list.rowCount());
+    }
+
+    // Rows added, removed or changed while the texts are read only in part keep each text with its row: among the
+    // rows read, at the edge of them, or among the rows not read yet.
+    void theTextsReadInPartFollowTheList_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("place");
+        for (const char *change : {"insert", "remove", "edit"})
+            for (const char *place : {"top", "last read", "first unread", "bottom"})
+                QTest::addRow("%s, %s", change, place) << change << place;
+    }
+
+    void theTextsReadInPartFollowTheList() {
+        QFETCH(QString, change);
+        QFETCH(QString, place);
+        for (const bool searchAtOnce : {true, false}) {
+            QStandardItemModel list;
+            for (const QString &text : haystack())
+                list.appendRow(new QStandardItem(text));
+            KeyedNameFilter proxy(&list, Qt::AscendingOrder, FirstWord, Qt::CaseInsensitive,
+                                  KeyedNameFilter::Search::ByBase);
+            QAbstractItemModelTester tester(&proxy);
+            proxy.rowCount();
+            QCoreApplication::processEvents();
+            const int read = proxy.textReads;
+            QVERIFY(read > 1 && read < list.rowCount() - 1);
+            const int row = place == "top"            ? 0
+                            : place == "last read"    ? read - 1
+                            : place == "first unread" ? read
+                                                      : list.rowCount() - 1;
+            // Each row's own text finds it alone: a text kept with another row shows.
+            QStringList searches = {"needle 1", "HAY 1", "1 new", "changed", ""};
+            for (int near = std::max(0, row - 1); near <= std::min(list.rowCount() - 1, row + 2); ++near)
+                searches << list.index(near, 0).data().toString();
+            if (change == "insert") {
+                list.invisibleRootItem()->insertRows(
+                    row, QList<QStandardItem *>{new QStandardItem("needle 1 new"), new QStandardItem("hay 1 new")});
+            } else if (change == "remove") {
+                list.removeRows(row, 1);
+            } else {
+                const QString text = list.index(row, 0).data().toString();
+                list.setData(list.index(row, 0), text.startsWith("needle") ? "hay 1 changed" : "needle 1 changed");
+            }
+            // Idle passes until one reads nothing: every text is read.
+            for (int reads = -1; !searchAtOnce && reads != proxy.textReads;) {
+                reads = proxy.textReads;
+                QCoreApplication::processEvents();
+            }
+            const int readBeforeSearch = proxy.textReads;
+            const QByteArray context = (searchAtOnce ? "searched at once" : "searched once idle");
+            for (const QString &text : std::as_const(searches)) {
+                proxy.setFilterText(text);
+                QVERIFY2(rowsOf(proxy) == rowsOf(ComparedFilter(proxy)), context + ": " + text.toUtf8());
+            }
+            if (!searchAtOnce)
+                QCOMPARE(proxy.textReads, readBeforeSearch);
+        }
     }
 
     void followsTheListAsASortFromScratchWould_data() {

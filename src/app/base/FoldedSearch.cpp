@@ -1,38 +1,55 @@
 #include "FoldedSearch.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 QString FoldedSearch::fold(QString text) {
     fold(text.data(), text.data() + text.size());
     return text;
 }
 
+namespace {
+
+// One character, or a pair of surrogates, folded; returns where the next one starts.
+QChar *foldOne(QChar *at, QChar *end) {
+    if (at->unicode() < 0x80) {
+        if (char16_t(at->unicode() - u'A') < 26)
+            *at = QChar(at->unicode() + (u'a' - u'A'));
+    } else if (at->isHighSurrogate() && at + 1 < end && at[1].isLowSurrogate()) {
+        const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(at[0], at[1]));
+        at[0] = QChar::highSurrogate(folded);
+        at[1] = QChar::lowSurrogate(folded);
+        return at + 2;
+    } else {
+        *at = at->toCaseFolded();
+    }
+    return at + 1;
+}
+
+} // namespace
+
 void FoldedSearch::fold(QChar *begin, QChar *end) {
-    // Names and addresses are mostly ASCII: such a text folds its capitals without a look-up in the character tables,
-    // in a loop the compiler vectorises.
-    char16_t *const first = reinterpret_cast<char16_t *>(begin);
-    char16_t *const last = reinterpret_cast<char16_t *>(end);
-    char16_t wide = 0;
-    for (const char16_t *at = first; at < last; ++at)
-        wide |= *at;
-    if (wide < 0x80) {
-        for (char16_t *at = first; at < last; ++at)
-            *at = static_cast<char16_t>(*at + (char16_t(*at - u'A') < 26 ? u'a' - u'A' : 0));
-        return;
-    }
-    for (QChar *at = begin; at < end; ++at) {
-        if (at->unicode() < 0x80) {
-            if (char16_t(at->unicode() - u'A') < 26)
-                *at = QChar(at->unicode() + (u'a' - u'A'));
-        } else if (at->isHighSurrogate() && at + 1 < end && at[1].isLowSurrogate()) {
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(at[0], at[1]));
-            at[0] = QChar::highSurrogate(folded);
-            at[1] = QChar::lowSurrogate(folded);
-            ++at;
-        } else {
-            *at = at->toCaseFolded();
+    // Names and addresses are mostly ASCII: four characters at a time while they are, with no look-up in the
+    // character tables and no branch per character. Each 16-bit lane below 0x80 gets its bit 7 set by adding from 'A'
+    // on, and by adding from past 'Z' on; a capital is a lane with the first and not the second, and gets 0x20.
+    constexpr quint64 Lanes = 0x0001'0001'0001'0001;
+    constexpr quint64 FromA = (0x80 - u'A') * Lanes;
+    constexpr quint64 PastZ = (0x80 - u'Z' - 1) * Lanes;
+    QChar *at = begin;
+    while (end - at >= 4) {
+        quint64 word;
+        std::memcpy(&word, static_cast<const void *>(at), sizeof word);
+        if ((word & (0xff80 * Lanes)) == 0) {
+            word |= (((word + FromA) & ~(word + PastZ)) & (0x80 * Lanes)) >> 2;
+            std::memcpy(static_cast<void *>(at), &word, sizeof word);
+            at += 4;
+            continue;
         }
+        for (QChar *const next = at + 4; at < next;)
+            at = foldOne(at, end);
     }
+    while (at < end)
+        at = foldOne(at, end);
 }
 
 FoldedSearch::FoldedSearch(const QString &text) : mText(fold(text)) {}

@@ -18,6 +18,8 @@ constexpr int FewRows = 32;
 // A change that would tell views of more groups of rows coming or going is told as one new layout: each group costs
 // every view and proxy above a pass over its rows.
 constexpr int FewGroups = 16;
+// Search texts read at each idle pass: a fraction of a frame even for rows that are slow to read.
+constexpr int IdleReadRows = 2048;
 
 size_t at(int row) {
     return static_cast<size_t>(row);
@@ -27,6 +29,9 @@ size_t at(int row) {
 
 RankProxy::RankProxy() {
     connect(this, &QSortFilterProxyModel::sortCaseSensitivityChanged, this, &RankProxy::rankAndShowAnew);
+    mIdleReading.setSingleShot(true);
+    mIdleReading.setInterval(0);
+    connect(&mIdleReading, &QTimer::timeout, this, &RankProxy::readSearchTextsWhileIdle);
 }
 
 RankProxy::RankProxy(QAbstractItemModel *list) : RankProxy() {
@@ -223,8 +228,8 @@ bool RankProxy::accepts(int sourceRow) const {
     if (!mSearchesText)
         return filterAcceptsRow(sourceRow, QModelIndex());
     if (const FoldedSearch &search = currentSearch(); !search.isEmpty()) {
-        const bool found = mSearchTextsRead ? search.foundIn(mSearchTexts.at(sourceRow))
-                                            : search.foundIn(FoldedSearch::fold(searchText(sourceRow)));
+        const bool found = sourceRow < mSearchTexts.size() ? search.foundIn(mSearchTexts.at(sourceRow))
+                                                           : search.foundIn(FoldedSearch::fold(searchText(sourceRow)));
         if (!found)
             return false;
     }
@@ -240,19 +245,32 @@ const FoldedSearch &RankProxy::currentSearch() const {
 }
 
 void RankProxy::readSearchTexts() const {
-    if (mSearchTextsRead)
+    const int rows = listRows();
+    if (mSearchTexts.size() == 0)
+        mSearchTexts.reserve(rows);
+    for (int row = mSearchTexts.size(); row < rows; ++row)
+        mSearchTexts.append(searchText(row));
+    mIdleReading.stop();
+}
+
+void RankProxy::readSearchTextsWhileIdle() {
+    if (!mMapped || !mSearchesText)
         return;
     const int rows = listRows();
-    mSearchTexts.clear();
-    mSearchTexts.reserve(rows);
-    for (int row = 0; row < rows; ++row)
+    if (mSearchTexts.size() == 0)
+        mSearchTexts.reserve(rows);
+    for (int row = mSearchTexts.size(), end = std::min(rows, row + IdleReadRows); row < end; ++row)
         mSearchTexts.append(searchText(row));
-    mSearchTextsRead = true;
+    if (mSearchTexts.size() < rows)
+        mIdleReading.start();
 }
 
 void RankProxy::forgetSearchTexts() const {
-    mSearchTextsRead = false;
     mSearchTexts.clear();
+    if (mMapped && mSearchesText)
+        mIdleReading.start();
+    else
+        mIdleReading.stop();
 }
 
 std::vector<int> RankProxy::shownRows() const {
@@ -480,7 +498,8 @@ void RankProxy::onListRowsInserted(const QModelIndex &parent, int first, int las
     mRanks.insert(mRanks.begin() + first, at(count), -1);
     mAccepts.insert(mAccepts.begin() + first, at(count), 0);
     mShownAt.insert(mShownAt.begin() + first, at(count), -1);
-    if (mSearchTextsRead) {
+    // Rows read from the top stay so, whether the new rows land among them or right after them.
+    if (mSearchesText && first <= mSearchTexts.size()) {
         mSearchTexts.insert(first, count);
         for (int row = first; row <= last; ++row)
             mSearchTexts.set(row, searchText(row));
@@ -559,8 +578,8 @@ void RankProxy::onListRowsRemoved(const QModelIndex &parent, int first, int last
     mRanks.erase(mRanks.begin() + first, mRanks.begin() + last + 1);
     mAccepts.erase(mAccepts.begin() + first, mAccepts.begin() + last + 1);
     mShownAt.erase(mShownAt.begin() + first, mShownAt.begin() + last + 1);
-    if (mSearchTextsRead)
-        mSearchTexts.erase(first, last);
+    if (first < mSearchTexts.size())
+        mSearchTexts.erase(first, std::min(last, mSearchTexts.size() - 1));
     std::erase_if(mOrder, [&](int row) { return row >= first && row <= last; });
     for (auto *rows : {&mOrder, &mShown})
         for (auto &row : *rows)
@@ -597,7 +616,7 @@ void RankProxy::changeOneRow(int row) {
         }));
         placeInOrder(row);
     }
-    if (mSearchTextsRead)
+    if (row < mSearchTexts.size())
         mSearchTexts.set(row, searchText(row));
     mAccepts[at(row)] = accepts(row);
     const int old = mShownAt[at(row)];
@@ -635,7 +654,7 @@ void RankProxy::changeRows(int first, int last) {
         }
     }
     for (int row = first; row <= last; ++row) {
-        if (mSearchTextsRead)
+        if (row < mSearchTexts.size())
             mSearchTexts.set(row, searchText(row));
         mAccepts[at(row)] = accepts(row);
     }

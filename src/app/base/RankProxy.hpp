@@ -4,6 +4,8 @@
 #include "FoldedTexts.hpp"
 #include "SortFilterProxy.hpp"
 
+#include <QTimer>
+
 #include <vector>
 
 // A SortFilterProxy for a long list ordered by one text per row (sortKey, compared with sortCaseSensitivity()). The
@@ -15,7 +17,9 @@
 // A list searched by its filter text calls searchByText() once built and gives each row's text (searchText): the
 // texts are read and folded once and kept, a row passes when its text holds the filter text ignoring case (an empty
 // text or "*" passes every row), and a filter text that holds the last one tests only the rows the last one kept.
-// Its filterAcceptsRow then decides on the rest alone and does not read the filter text.
+// Its filterAcceptsRow then decides on the rest alone and does not read the filter text. Once the rows are shown, their
+// texts are read a slice at a time while the interface is idle, so that the first search finds them ready; a search
+// that comes first reads the rest at once.
 //
 // Qt's own mapping stays unused: invalidate and invalidateRowsFilter below hide the base's, which would neither
 // rank nor filter these rows (a connection to &QSortFilterProxyModel::invalidate reaches the base's).
@@ -88,6 +92,7 @@ private:
     bool accepts(int sourceRow) const;
     const FoldedSearch &currentSearch() const;
     void readSearchTexts() const;
+    void readSearchTextsWhileIdle();
     void forgetSearchTexts() const;
     std::vector<int> shownRows() const;
 
@@ -124,9 +129,10 @@ private:
     // What mAccepts was last worked out with, over every row.
     mutable FoldedSearch mFilteredSearch;
     mutable int mFilteredType = 0;
-    // Read when a search first needs them; by list row, folded, kept in step with the list from then on.
-    mutable bool mSearchTextsRead = false;
+    // By list row, folded, read from the top: the first mSearchTexts.size() rows are read, and kept in step with the
+    // list. The rest is read a slice at each idle pass of the event loop, or at once by a search.
     mutable FoldedTexts mSearchTexts;
+    mutable QTimer mIdleReading{this};
     // Set when views were told of a change of the list that is under way.
     bool mRemovalTold = false;
     bool mLayoutTold = false;
