@@ -233,19 +233,24 @@ Control.Control {
             Layout.topMargin: mainItem.isReply && mainItem.replyText !== "" ? Utils.getSizeWithScreenRatio(-20) : 0
             Layout.fillWidth: true
 
-            // Made, and its sender looked up, only where it shows: a received message of a group conversation.
-            Avatar {
+            // Made, and its sender looked up, only where it shows: a received message of a group conversation. An
+            // avatar's many bindings would otherwise weigh on every bubble of a one-to-one conversation.
+            Loader {
                 id: avatar
 
                 readonly property bool shown: mainItem.isFromChatGroup && mainItem.isRemoteMessage
 
-                objectName: "avatar"
+                objectName: "avatarLoader"
                 visible: shown
                 active: shown
                 Layout.preferredWidth: mainItem.isRemoteMessage ? 26 : 0
                 Layout.preferredHeight: 26
                 Layout.alignment: Qt.AlignTop
-                _address: shown && mainItem.chatMessage ? mainItem.chatMessage.core.fromAddress : ""
+
+                sourceComponent: Avatar {
+                    objectName: "avatar"
+                    _address: mainItem.chatMessage ? mainItem.chatMessage.core.fromAddress : ""
+                }
             }
 
             Item {
