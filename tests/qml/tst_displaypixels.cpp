@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <memory>
 
@@ -57,10 +59,15 @@ class DisplayPixelsTest : public QObject {
         return mShot.pixelColor(point);
     }
 
+    // Each run reads its own shot, then leaves it under the one name: copies of the suite may run side by side.
     bool takeShot() {
-        const QString shot = QDir(QStringLiteral(PIXELS_OUTPUT_DIR)).filePath(QStringLiteral("displaypixels.png"));
+        const QDir folder(QStringLiteral(PIXELS_OUTPUT_DIR));
+        const QString shot =
+            folder.filePath(QStringLiteral("displaypixels-%1.png").arg(QCoreApplication::applicationPid()));
         display->screenshot(shot.toStdString(), mWindow->winId());
         mShot = QImage(shot);
+        std::rename(QFile::encodeName(shot).constData(),
+                    QFile::encodeName(folder.filePath(QStringLiteral("displaypixels.png"))).constData());
         return !mShot.isNull();
     }
 
