@@ -568,6 +568,26 @@ TestCase {
         }
     }
 
+    // A catalogue picture the program lacks (this suite's catalogue has no stand-in picture) is an empty picture:
+    // tinted, as in its own colours, it is ready and shows nothing.
+    function test_effectImageTakesAMissingCataloguePictureAsItsOwnColoursDo() {
+        const own = create(pictureComponent, {
+            "width": 20,
+            "height": 20,
+            "imageSource": "image://internal/no-such-icon.svg"
+        });
+        const tinted = create(pictureComponent, {
+            "width": 20,
+            "height": 20,
+            "imageSource": "image://internal/no-such-icon.svg",
+            "colorizationColor": "#ff5e00"
+        });
+        tryCompare(own, "status", Image.Ready);
+        tryCompare(tinted, "status", Image.Ready);
+        verify(tinted.isImageReady);
+        compare(tinted.children[1].implicitWidth, 0);
+    }
+
     // Laid out after it is made, a picture would otherwise be read at its own size first: many times the drawn size
     // for the catalogue's pictures.
     function test_effectImageReadsNothingWhileItHasNoSize_data() {

@@ -36,18 +36,16 @@ TintedImageProvider::TintedImageProvider(QQmlEngine *engine) : mEngine(engine) {
 QQuickImageResponse *TintedImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize) {
     const auto colorEnd = id.indexOf(QLatin1Char('/'));
     const auto modeEnd = colorEnd < 0 ? -1 : id.indexOf(QLatin1Char('/'), colorEnd + 1);
-    const QColor color = QColor::fromString(QLatin1Char('#') + id.left(std::max(colorEnd, qsizetype(0))));
+    const QColor color = QColor::fromString(QLatin1Char('#') + id.left(colorEnd));
     bool modeRead = false;
-    const int fillMode = modeEnd < 0 ? 0 : QStringView(id).mid(colorEnd + 1, modeEnd - colorEnd - 1).toInt(&modeRead);
-    if (!color.isValid() || !modeRead)
+    const int fillMode = QStringView(id).mid(colorEnd + 1, modeEnd - colorEnd - 1).toInt(&modeRead);
+    if (modeEnd < 0 || !color.isValid() || !modeRead)
         return new TintedImageResponse({}, QStringLiteral("Not a tinted picture: `%1`.").arg(id));
     const QUrl source(QUrl::fromPercentEncoding(id.mid(modeEnd + 1).toUtf8()));
     QString error;
     const QImage image = read(source, requestedSize, fillMode, &error);
-    if (image.isNull())
-        return new TintedImageResponse(
-            {}, error.isEmpty() ? QStringLiteral("No picture at `%1`.").arg(source.toString()) : error);
-    return new TintedImageResponse(tint(image, color), {});
+    // A provider's empty picture without an error stays so: the view then shows nothing, as it would untinted.
+    return new TintedImageResponse(image.isNull() ? image : tint(image, color), error);
 }
 
 QImage TintedImageProvider::tint(const QImage &image, const QColor &color) {

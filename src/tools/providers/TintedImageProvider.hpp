@@ -8,7 +8,7 @@
 #include <QUrl>
 
 // A picture as its source gives it, then drawn in one colour with its shape and transparency kept. Made in full by
-// the constructor; a picture that cannot be had finishes with an error, so the view shows nothing.
+// the constructor; a picture that cannot be had finishes with its source's error, so the view shows nothing.
 class TintedImageResponse : public QQuickImageResponse {
 public:
     TintedImageResponse(QImage image, const QString &error);
