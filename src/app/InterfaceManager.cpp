@@ -8,6 +8,7 @@
 #include "tools/providers/ImageProvider.hpp"
 #include "tools/providers/ScreenProvider.hpp"
 #include "tools/providers/ThumbnailProvider.hpp"
+#include "tools/providers/TintedImageProvider.hpp"
 #include "tools/providers/WindowIconProvider.hpp"
 #include "tools/providers/WindowProvider.hpp"
 
@@ -58,6 +59,7 @@ void InterfaceManager::build() {
     mEngine->addImageProvider(WindowProvider::ProviderId, new WindowProvider());
     mEngine->addImageProvider(WindowIconProvider::ProviderId, new WindowIconProvider());
     mEngine->addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
+    mEngine->addImageProvider(TintedImageProvider::ProviderId, new TintedImageProvider(mEngine));
     // Programs built without the interface module (the engine's test programs) have no notification to show.
     if (Notifier::hasWindows())
         mNotifier = new Notifier(mEngine);

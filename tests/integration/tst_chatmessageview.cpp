@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(bubble->property("leftPadding").toReal(), 0.0);
         QCOMPARE(bubble->property("maxWidth").toReal(), qreal(qRound(300 * mWindow->property("dp").toReal())));
         QCOMPARE(child(bubble.get(), "bubbleLayout")->property("layoutDirection").toInt(), int(Qt::RightToLeft));
-        for (const char *name : {"fromNameText", "forwardLayout", "replyLayout", "avatar", "reactionsButton"})
+        for (const char *name : {"fromNameText", "forwardLayout", "replyLayout", "avatarLoader", "reactionsButton"})
             QVERIFY2(!child(bubble.get(), name)->property("visible").toBool(), name);
     }
 
@@ -1043,7 +1043,7 @@ private slots:
         QVERIFY(!child(forwardBubble, "replyLayout")->isVisible());
         for (int index = 0; index < 3; ++index) {
             QVERIFY(!child(bubbleAt(index), "fromNameText")->isVisible());
-            QVERIFY(!child(bubbleAt(index), "avatar")->isVisible());
+            QVERIFY2(!child(bubbleAt(index), "avatar"), "no avatar is made in a one-to-one conversation");
         }
         const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
         const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };

@@ -10,6 +10,7 @@
 #include "models/tool/ToolModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/providers/ImageProvider.hpp"
+#include "tools/providers/TintedImageProvider.hpp"
 
 #include <QClipboard>
 #include <QDir>
@@ -142,6 +143,7 @@ private slots:
     void initTestCase() {
         mQml.addImportPath(QStringLiteral("qrc:/qt/qml"));
         mQml.addImageProvider(ImageProvider::ProviderId, new ImageProvider());
+        mQml.addImageProvider(TintedImageProvider::ProviderId, new TintedImageProvider(&mQml));
         QVERIFY(mServed.isValid());
         const QString archive = QStringLiteral(NFH264_ARCHIVE);
         mArchiveName = QFileInfo(archive).fileName();

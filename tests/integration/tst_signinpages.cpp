@@ -9,6 +9,7 @@
 #include "models/login/AccountManager.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/providers/ImageProvider.hpp"
+#include "tools/providers/TintedImageProvider.hpp"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -349,6 +350,7 @@ private slots:
     void initTestCase() {
         mQml.addImportPath(QStringLiteral("qrc:/qt/qml"));
         mQml.addImageProvider(ImageProvider::ProviderId, new ImageProvider());
+        mQml.addImageProvider(TintedImageProvider::ProviderId, new TintedImageProvider(&mQml));
         auto context = mQml.rootContext();
         context->setContextProperty("applicationName", QStringLiteral("Quilbex7"));
         context->setContextProperty("applicationVendor", QStringLiteral("Quilbex7"));

@@ -6,7 +6,7 @@ import Parlovox
 // transparent pixel shows it.
 Window {
     width: 520
-    height: 260
+    height: 290
     visible: true
     color: "#00ff00"
 
@@ -37,6 +37,55 @@ Window {
             imageSource: Qt.resolvedUrl("fixtures/twoColours.svg")
             colorizationColor: "#ff00ff"
             useColor: false
+        }
+    }
+
+    // A filled catalogue icon, black with soft edges, beside its tinted copies: at its own size, then drawn larger than it
+    // is read (between whole pixels), each tinted copy in a fully opaque and in a half-transparent colour.
+    Repeater {
+        model: [{
+                "name": "icon",
+                "y": 210,
+                "size": 24
+            }, {
+                "name": "scaledIcon",
+                "y": 245.4,
+                "size": 29.7
+            }]
+
+        Item {
+            id: iconRow
+
+            required property var modelData
+
+            EffectImage {
+                objectName: iconRow.modelData.name
+                x: 10
+                y: iconRow.modelData.y
+                width: iconRow.modelData.size
+                height: width
+                imageSource: AppIcons.playFill
+            }
+
+            EffectImage {
+                objectName: iconRow.modelData.name + "Tinted"
+                x: 60
+                y: iconRow.modelData.y
+                width: iconRow.modelData.size
+                height: width
+                imageSource: AppIcons.playFill
+                colorizationColor: "#ff5e00"
+            }
+
+            EffectImage {
+                objectName: iconRow.modelData.name + "HalfTinted"
+                x: 110
+                y: iconRow.modelData.y
+                width: iconRow.modelData.size
+                height: width
+                imageSource: AppIcons.playFill
+                colorizationColor: "#80ff00ff"
+            }
         }
     }
 

@@ -102,6 +102,12 @@ TestCase {
     }
 
     Component {
+        id: pictureComponent
+
+        EffectImage {}
+    }
+
+    Component {
         id: spyComponent
 
         SignalSpy {}
@@ -541,22 +547,131 @@ TestCase {
 
     function test_effectImageLoadsAtItsDrawnSize() {
         const image = create(imageComponent);
+        const shown = image.children[1];
         tryCompare(image, "isImageReady", true);
         compare(image.status, Image.Ready);
-        compare(image.children[1].sourceSize.width, 23, "a fractional size is cut to whole pixels");
+        compare(shown.sourceSize.width, 23, "a fractional size is cut to whole pixels");
         verify(!image.useColor);
+        const ownColours = shown.source;
         image.colorizationColor = DefaultStyle.main2_600;
         verify(image.useColor);
+        tryVerify(() => shown.source !== ownColours && shown.status === Image.Ready);
         image.useColor = false;
-        verify(!image.children[2].visible, "a forced-off tint shows the picture's own colours");
-        image.imageSource = Qt.resolvedUrl("fixtures/no-such-picture.svg");
-        tryCompare(image, "status", Image.Error);
-        verify(!image.isImageReady);
+        tryCompare(shown, "source", ownColours, 5000, "a forced-off tint shows the picture's own colours");
+        for (const tinted of [false, true]) {
+            image.useColor = tinted;
+            image.imageSource = Qt.resolvedUrl("fixtures/no-such-picture.svg");
+            tryCompare(image, "status", Image.Error);
+            verify(!image.isImageReady);
+            image.imageSource = AppIcons.phone;
+            tryCompare(image, "isImageReady", true);
+        }
+    }
+
+    // A catalogue picture the program lacks (this suite's catalogue has no stand-in picture) is an empty picture:
+    // tinted, as in its own colours, it is ready and shows nothing.
+    function test_effectImageTakesAMissingCataloguePictureAsItsOwnColoursDo() {
+        const own = create(pictureComponent, {
+            "width": 20,
+            "height": 20,
+            "imageSource": "image://internal/no-such-icon.svg"
+        });
+        const tinted = create(pictureComponent, {
+            "width": 20,
+            "height": 20,
+            "imageSource": "image://internal/no-such-icon.svg",
+            "colorizationColor": "#ff5e00"
+        });
+        tryCompare(own, "status", Image.Ready);
+        tryCompare(tinted, "status", Image.Ready);
+        verify(tinted.isImageReady);
+        compare(tinted.children[1].implicitWidth, 0);
+    }
+
+    // Laid out after it is made, a picture would otherwise be read at its own size first: many times the drawn size
+    // for the catalogue's pictures.
+    function test_effectImageReadsNothingWhileItHasNoSize_data() {
+        return [{
+                "tag": "own colours",
+                "color": undefined
+            }, {
+                "tag": "tinted",
+                "color": "#ff5e00"
+            }];
+    }
+
+    function test_effectImageReadsNothingWhileItHasNoSize(data) {
+        const image = create(pictureComponent, {
+            "width": 0,
+            "height": 0,
+            "imageSource": AppIcons.phone,
+            "colorizationColor": data.color
+        });
+        compare(image.status, Image.Null);
+        image.width = 20;
+        compare(image.status, Image.Null, "nothing is read while one side is still zero");
+        image.height = 20;
+        tryCompare(image, "isImageReady", true);
+        compare(image.children[1].sourceSize, Qt.size(20, 20));
+        compare(image.children[1].implicitWidth, 20);
+    }
+
+    // A tinted picture is read at the size the same picture in its own colours is read at, for each fill mode.
+    function test_effectImageReadsATintedPictureAsItsOwn_data() {
+        return [{
+                "tag": "drawing, stretched",
+                "source": "fixtures/wide.svg",
+                "fillMode": Image.Stretch,
+                "size": Qt.size(45, 45)
+            }, {
+                "tag": "drawing, fitted",
+                "source": "fixtures/wide.svg",
+                "fillMode": Image.PreserveAspectFit,
+                "size": Qt.size(90, 45)
+            }, {
+                "tag": "drawing, cropped",
+                "source": "fixtures/wide.svg",
+                "fillMode": Image.PreserveAspectCrop,
+                "size": Qt.size(90, 45)
+            }, {
+                "tag": "bitmap, stretched",
+                "source": "fixtures/wide.png",
+                "fillMode": Image.Stretch,
+                "size": Qt.size(45, 15)
+            }, {
+                "tag": "bitmap, fitted",
+                "source": "fixtures/wide.png",
+                "fillMode": Image.PreserveAspectFit,
+                "size": Qt.size(135, 45)
+            }, {
+                "tag": "bitmap, cropped",
+                "source": "fixtures/wide.png",
+                "fillMode": Image.PreserveAspectCrop,
+                "size": Qt.size(135, 45)
+            }];
+    }
+
+    function test_effectImageReadsATintedPictureAsItsOwn(data) {
+        const properties = {
+            "width": 45,
+            "height": 45,
+            "imageSource": Qt.resolvedUrl(data.source),
+            "fillMode": data.fillMode
+        };
+        const own = create(pictureComponent, properties);
+        properties.colorizationColor = "#80ff00ff";
+        const tinted = create(pictureComponent, properties);
+        for (const image of [own, tinted])
+            tryVerify(() => image.isImageReady && image.children[1].status === Image.Ready);
+        compare(Qt.size(own.children[1].implicitWidth, own.children[1].implicitHeight), data.size);
+        compare(Qt.size(tinted.children[1].implicitWidth, tinted.children[1].implicitHeight), data.size);
+        compare(tinted.children[1].paintedWidth, own.children[1].paintedWidth);
+        compare(tinted.children[1].paintedHeight, own.children[1].paintedHeight);
     }
 
     function test_effectImageShadow() {
         const image = create(imageComponent);
-        const shadow = image.children[3];
+        const shadow = image.children[2];
         verify(!shadow.visible);
         verify(!shadow.item, "no shadow effect is made for a picture that shows none");
         image.shadowEnabled = true;

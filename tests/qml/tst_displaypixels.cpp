@@ -4,11 +4,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include <memory>
 
@@ -54,10 +59,15 @@ class DisplayPixelsTest : public QObject {
         return mShot.pixelColor(point);
     }
 
+    // Each run reads its own shot, then leaves it under the one name: copies of the suite may run side by side.
     bool takeShot() {
-        const QString shot = QDir(QStringLiteral(PIXELS_OUTPUT_DIR)).filePath(QStringLiteral("displaypixels.png"));
+        const QDir folder(QStringLiteral(PIXELS_OUTPUT_DIR));
+        const QString shot =
+            folder.filePath(QStringLiteral("displaypixels-%1.png").arg(QCoreApplication::applicationPid()));
         display->screenshot(shot.toStdString(), mWindow->winId());
         mShot = QImage(shot);
+        std::rename(QFile::encodeName(shot).constData(),
+                    QFile::encodeName(folder.filePath(QStringLiteral("displaypixels.png"))).constData());
         return !mShot.isNull();
     }
 
@@ -101,6 +111,60 @@ private slots:
         QVERIFY2(near(opaqueLeft, left), qPrintable(opaqueLeft.name()));
         QVERIFY2(near(opaqueRight, right), qPrintable(opaqueRight.name()));
         QVERIFY2(near(transparent, WindowGreen), qPrintable(transparent.name()));
+    }
+
+    // Each pixel of a tinted icon is the icon's own black mixed with the tint by the tint's alpha, as opaque as the
+    // icon's pixel there (its coverage, read from how much green the black icon lets through), over the green window.
+    void tintsEachPixelAsTheIconCoversIt_data() {
+        QTest::addColumn<QByteArray>("own");
+        QTest::addColumn<QByteArray>("tinted");
+        QTest::addColumn<QColor>("tint");
+        QTest::newRow("own size, opaque") << QByteArray("icon") << QByteArray("iconTinted") << QColor(0xFF, 0x5E, 0x00);
+        QTest::newRow("own size, half") << QByteArray("icon") << QByteArray("iconHalfTinted")
+                                        << QColor(0xFF, 0x00, 0xFF, 0x80);
+        QTest::newRow("drawn larger, opaque")
+            << QByteArray("scaledIcon") << QByteArray("scaledIconTinted") << QColor(0xFF, 0x5E, 0x00);
+        QTest::newRow("drawn larger, half")
+            << QByteArray("scaledIcon") << QByteArray("scaledIconHalfTinted") << QColor(0xFF, 0x00, 0xFF, 0x80);
+    }
+
+    void tintsEachPixelAsTheIconCoversIt() {
+        QFETCH(QByteArray, own);
+        QFETCH(QByteArray, tinted);
+        QFETCH(QColor, tint);
+        QTRY_VERIFY_WITH_TIMEOUT(item(tinted.constData())->property("isImageReady").toBool(), ShownTimeoutMs);
+        auto ownItem = item(own.constData());
+        auto tintedItem = item(tinted.constData());
+        // The two lie a whole number of pixels apart, so each pixel of one has its twin in the other.
+        const QPoint offset = (tintedItem->mapToScene(QPointF()) - ownItem->mapToScene(QPointF())).toPoint();
+        const QRect area = ownItem->mapRectToScene(QRectF(0, 0, ownItem->width(), ownItem->height()))
+                               .toAlignedRect()
+                               .adjusted(-1, -1, 1, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(takeShot() && mShot.pixelColor(area.center() + offset) != WindowGreen &&
+                                     mShot.pixelColor(area.center()) != WindowGreen,
+                                 ShownTimeoutMs);
+        int covered = 0, edges = 0, worst = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor under = mShot.pixelColor(x, y);
+                QVERIFY2(under.red() == 0 && under.blue() == 0, qPrintable(under.name()));
+                const double coverage = 1.0 - under.green() / 255.0;
+                const auto expected = [coverage, &tint](int tintChannel, int window) {
+                    return static_cast<int>(
+                        std::lround(tintChannel * tint.alphaF() * coverage + window * (1.0 - coverage)));
+                };
+                const QColor shown = mShot.pixelColor(QPoint(x, y) + offset);
+                worst = std::max({worst, std::abs(shown.red() - expected(tint.red(), 0)),
+                                  std::abs(shown.green() - expected(tint.green(), 255)),
+                                  std::abs(shown.blue() - expected(tint.blue(), 0))});
+                covered += under.green() == 0;
+                edges += under.green() > 0 && under.green() < 255;
+            }
+        }
+        QVERIFY2(covered > 20 && edges > 20,
+                 qPrintable(QStringLiteral("%1 covered, %2 edge pixels").arg(covered).arg(edges)));
+        // One step of 255 for the rounding of the icon's coverage on the screen.
+        QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
     }
 
     // The full overlay is white at half opacity over the track and cut to the track's rounded outline.

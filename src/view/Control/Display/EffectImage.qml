@@ -2,6 +2,8 @@ import QtQuick
 import Parlovox
 
 // A picture centred in the item at imageWidth x imageHeight, in its own colours or as its silhouette in one tint.
+// The tint is put on as the picture is read ("image://tinted"), so pictures of one source, colour and size share one
+// texture and each item stays a plain image.
 Item {
     id: mainItem
 
@@ -15,6 +17,22 @@ Item {
     property bool isImageReady: false
     property bool retainWhileLoading: true
     readonly property alias status: loadingImage.status
+    readonly property color _tint: colorizationColor ? colorizationColor : "black"
+
+    function _hex(value) {
+        return (Math.round(value * 255) + 256).toString(16).slice(1);
+    }
+
+    // Nothing is read while the drawn size is zero: a zero source size would read the picture at its own size, which
+    // for the catalogue's pictures is many times the size they are drawn at.
+    function _source() {
+        if (Math.floor(imageWidth) < 1 || Math.floor(imageHeight) < 1)
+            return "";
+        const source = imageSource.toString();
+        if (!useColor || source === "")
+            return imageSource;
+        return "image://tinted/" + _hex(_tint.a) + _hex(_tint.r) + _hex(_tint.g) + _hex(_tint.b) + "/" + fillMode + "/" + encodeURIComponent(source);
+    }
 
     // Loads each new source; the shown picture switches to it only once it is ready, so the old one stays meanwhile.
     Image {
@@ -25,7 +43,7 @@ Item {
         height: image.height
         sourceSize.width: Math.max(0, Math.floor(mainItem.imageWidth))
         sourceSize.height: Math.max(0, Math.floor(mainItem.imageHeight))
-        source: mainItem.imageSource
+        source: mainItem._source()
         fillMode: image.fillMode
         // A picture the cache already holds is ready at once, without a status change: check once the load began.
         onSourceChanged: showLoadedLater.restart()
@@ -56,23 +74,9 @@ Item {
         sourceSize.width: Math.max(0, Math.floor(mainItem.imageWidth))
         sourceSize.height: Math.max(0, Math.floor(mainItem.imageHeight))
         fillMode: mainItem.fillMode
-        visible: !mainItem.useColor
     }
 
-    // The tint and the shadow are made only for the pictures that show them.
-    Loader {
-        anchors.fill: image
-        active: mainItem.useColor
-        visible: mainItem.useColor
-        sourceComponent: ShaderEffect {
-            readonly property color color: mainItem.colorizationColor ? mainItem.colorizationColor : "black"
-            property var src: image
-            property vector4d tint: Qt.vector4d(color.r, color.g, color.b, color.a)
-
-            fragmentShader: "qrc:/data/shaders/colorOverlay.frag.qsb"
-        }
-    }
-
+    // The shadow is made only for the pictures that show one.
     Loader {
         anchors.fill: image
         active: mainItem.shadowEnabled

@@ -31,6 +31,8 @@ Control.Control {
 
     // The name, the headers and the bubble begin at one distance from the left edge in a group conversation.
     readonly property real _headerIndent: isFromChatGroup ? Utils.getSizeWithScreenRatio(9) + (avatar.visible ? avatar.width : 0) : 0
+    // The sender's name shows over the first of a run of received messages in a group conversation.
+    readonly property bool _showsName: isFromChatGroup && isRemoteMessage && isFirstMessage && !isReply
     readonly property bool _inProgress: msgState === ParlovoxEnums.ChatMessageState.StateIdle || msgState === ParlovoxEnums.ChatMessageState.StateInProgress || msgState === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress
 
     signal messageDeletionRequested
@@ -101,11 +103,12 @@ Control.Control {
             id: fromNameText
 
             objectName: "fromNameText"
-            visible: mainItem.isFromChatGroup && mainItem.isRemoteMessage && mainItem.isFirstMessage && !mainItem.isReply
+            visible: mainItem._showsName
             Layout.alignment: Qt.AlignTop | Qt.AlignLeft
             Layout.leftMargin: mainItem._headerIndent
             maximumLineCount: 1
-            text: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
+            // Laid out only where it shows.
+            text: mainItem._showsName && mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
             color: DefaultStyle.main2_500_main
             font.pixelSize: Typography.p4.pixelSize
             font.weight: Typography.p4.weight
@@ -230,19 +233,24 @@ Control.Control {
             Layout.topMargin: mainItem.isReply && mainItem.replyText !== "" ? Utils.getSizeWithScreenRatio(-20) : 0
             Layout.fillWidth: true
 
-            // Made, and its sender looked up, only where it shows: a received message of a group conversation.
-            Avatar {
+            // Made, and its sender looked up, only where it shows: a received message of a group conversation. An
+            // avatar's many bindings would otherwise weigh on every bubble of a one-to-one conversation.
+            Loader {
                 id: avatar
 
                 readonly property bool shown: mainItem.isFromChatGroup && mainItem.isRemoteMessage
 
-                objectName: "avatar"
+                objectName: "avatarLoader"
                 visible: shown
                 active: shown
                 Layout.preferredWidth: mainItem.isRemoteMessage ? 26 : 0
                 Layout.preferredHeight: 26
                 Layout.alignment: Qt.AlignTop
-                _address: shown && mainItem.chatMessage ? mainItem.chatMessage.core.fromAddress : ""
+
+                sourceComponent: Avatar {
+                    objectName: "avatar"
+                    _address: mainItem.chatMessage ? mainItem.chatMessage.core.fromAddress : ""
+                }
             }
 
             Item {
@@ -269,33 +277,21 @@ Control.Control {
                     width: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
                     height: implicitHeight
 
-                    background: Item {
+                    // The fill holds the rest of the background: one item fewer per bubble than a plain holder.
+                    background: Rectangle {
                         anchors.fill: parent
+                        color: mainItem.backgroundColor
+                        radius: Utils.getSizeWithScreenRatio(16)
 
+                        // The first message of a run squares the corner nearest its sender's side: top left for a
+                        // received message, bottom right for a sent one.
                         Rectangle {
-                            anchors.fill: parent
-                            color: mainItem.backgroundColor
-                            radius: Utils.getSizeWithScreenRatio(16)
-                        }
-
-                        // The first message of a run squares the corner nearest its sender's side.
-                        Rectangle {
-                            objectName: "topLeftCorner"
-                            visible: mainItem.isFirstMessage && mainItem.isRemoteMessage
-                            anchors.top: parent.top
-                            anchors.left: parent.left
+                            objectName: "squareCorner"
+                            visible: mainItem.isFirstMessage
                             width: Utils.getSizeWithScreenRatio(parent.width / 4)
                             height: Utils.getSizeWithScreenRatio(parent.height / 4)
-                            color: mainItem.backgroundColor
-                        }
-
-                        Rectangle {
-                            objectName: "bottomRightCorner"
-                            visible: mainItem.isFirstMessage && !mainItem.isRemoteMessage
-                            anchors.bottom: parent.bottom
-                            anchors.right: parent.right
-                            width: Utils.getSizeWithScreenRatio(parent.width / 4)
-                            height: Utils.getSizeWithScreenRatio(parent.height / 4)
+                            x: mainItem.isRemoteMessage ? 0 : parent.width - width
+                            y: mainItem.isRemoteMessage ? 0 : parent.height - height
                             color: mainItem.backgroundColor
                         }
 
@@ -305,6 +301,8 @@ Control.Control {
                             objectName: "highlightRectangle"
                             anchors.fill: parent
                             opacity: 0
+                            // Drawn, and its rounded outline built, only while it lights the bubble up.
+                            visible: opacity > 0
                             color: Qt.lighter(mainItem.backgroundColor, 2)
                             border.color: mainItem.backgroundColor
                             border.width: Utils.getSizeWithScreenRatio(2)
@@ -354,44 +352,46 @@ Control.Control {
                             Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
                             Layout.preferredHeight: childrenRect.height
 
-                            RowLayout {
-                                spacing: Utils.getSizeWithScreenRatio(3)
+                            // The countdown is made only for an ephemeral message. Without it the group is an
+                            // empty cell of the row, and the gap after it stays. It takes the row's spare width, as
+                            // a nested row layout does.
+                            Loader {
+                                active: !!(mainItem.chatMessage && mainItem.chatMessage.core.isEphemeral)
+                                Layout.fillWidth: true
                                 Layout.preferredHeight: childrenRect.height
 
-                                Text {
-                                    id: ephemeralTime
+                                sourceComponent: RowLayout {
+                                    spacing: Utils.getSizeWithScreenRatio(3)
 
-                                    objectName: "ephemeralTime"
-                                    visible: !!(mainItem.chatMessage && mainItem.chatMessage.core.isEphemeral)
-                                    color: DefaultStyle.main2_500_main
-                                    text: mainItem.chatMessage ? UtilsCpp.formatDuration(mainItem.chatMessage.core.ephemeralDuration * 1000) : ""
-                                    font.pixelSize: Typography.p3.pixelSize
-                                    font.weight: Typography.p3.weight
-                                }
+                                    Text {
+                                        objectName: "ephemeralTime"
+                                        color: DefaultStyle.main2_500_main
+                                        text: mainItem.chatMessage ? UtilsCpp.formatDuration(mainItem.chatMessage.core.ephemeralDuration * 1000) : ""
+                                        font.pixelSize: Typography.p3.pixelSize
+                                        font.weight: Typography.p3.weight
+                                    }
 
-                                // The footer's tinted icons are made only where they show.
-                                Loader {
-                                    active: !!(mainItem.chatMessage && mainItem.chatMessage.core.isEphemeral)
-                                    visible: active
-                                    Layout.preferredWidth: 14
-                                    Layout.preferredHeight: 14
-
-                                    sourceComponent: EffectImage {
+                                    EffectImage {
                                         objectName: "clockIcon"
                                         imageSource: AppIcons.clockCountDown
                                         colorizationColor: DefaultStyle.main2_500_main
+                                        Layout.preferredWidth: 14
+                                        Layout.preferredHeight: 14
                                     }
                                 }
                             }
 
-                            RowLayout {
+                            // A plain row, lighter than a row layout: both items are centred on its height.
+                            Row {
                                 spacing: mainItem.isRemoteMessage ? 0 : Utils.getSizeWithScreenRatio(5)
                                 Layout.alignment: Qt.AlignVCenter
                                 Layout.preferredHeight: childrenRect.height
 
                                 Text {
                                     objectName: "timeText"
-                                    Layout.alignment: Qt.AlignVCenter
+                                    // Whole pixels, as a row layout gives them, so the icon after it is not blurred.
+                                    width: Math.ceil(implicitWidth)
+                                    anchors.verticalCenter: parent.verticalCenter
                                     color: DefaultStyle.main2_500_main
                                     text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
                                     font.pixelSize: Typography.p3.pixelSize
@@ -401,9 +401,9 @@ Control.Control {
                                 Loader {
                                     active: !mainItem.isRemoteMessage
                                     visible: active
-                                    Layout.alignment: Qt.AlignVCenter
-                                    Layout.preferredWidth: 14
-                                    Layout.preferredHeight: 14
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 14
+                                    height: 14
 
                                     sourceComponent: EffectImage {
                                         id: stateIcon
