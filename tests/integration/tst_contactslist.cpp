@@ -707,14 +707,16 @@ private slots:
         QCOMPARE(root.getList()->rowCount(), 100);
         for (int row = 0; row < root.getList()->rowCount(); ++row)
             QVERIFY(earlier.contains(root.getList()->contactAt(row)));
-        // Once the contacts have left the book, the next answer lets every one of their rows go.
-        inSdkThread([&stored]() {
+        // Once the contacts are deleted, every one of their rows goes, shown or kept.
+        const auto editors = inSdkThread([&stored]() {
+            QList<QSharedPointer<FriendCore>> cores;
             for (const auto &contact : stored)
-                FriendLists::appList()->removeFriend(contact);
+                cores.append(FriendCore::create(contact));
+            return cores;
         });
-        root.setSearchText(QStringLiteral("long"));
-        QVERIFY(waitForMore(answered));
-        QCOMPARE(root.getList()->rowCount(), 0);
+        for (const auto &editor : editors)
+            editor->remove();
+        QTRY_COMPARE_WITH_TIMEOUT(root.getList()->rowCount(), 0, TimeoutMs);
         QVERIFY(QTest::qWaitFor(
             [&earlier]() { return std::none_of(earlier.begin(), earlier.end(), [](const auto &row) { return row; }); },
             TimeoutMs));

@@ -157,23 +157,33 @@ void MagicSearchList::install(const std::shared_ptr<MagicSearchModel> &model) {
     emit initialized();
 }
 
+bool MagicSearchList::KeptRow::isFor(const PendingRow &row) const {
+    // The same owner is the same list: a weak pointer keeps its list's owner from being reused.
+    return core && row.list && !list.owner_before(row.list) && !row.list.owner_before(list) && stored == row.stored &&
+           sourceFlags == row.sourceFlags;
+}
+
 QSharedPointer<FriendCore> MagicSearchList::make(PendingRow &row) {
     if (row.made)
         return row.made;
     if (!row.list)
         return FriendCore::createRow(row.contact, row.stored, row.sourceFlags);
     auto &kept = mKeptRows[row.contact.get()];
-    if (!kept.core || kept.list.lock() != row.list || kept.stored != row.stored || kept.sourceFlags != row.sourceFlags)
+    if (!kept.isFor(row))
         kept = {FriendCore::createRow(row.contact, row.stored, row.sourceFlags), row.list, row.stored, row.sourceFlags};
     return kept.core;
 }
 
 void MagicSearchList::dropLeftRows() {
+    constexpr std::size_t Few = 256;
+    if (mKeptRows.size() < mKeptAfterDrop + mKeptAfterDrop / 2 + Few)
+        return;
     // The core holds its friend, so the key stays its own while it is kept.
     std::erase_if(mKeptRows, [](const auto &entry) {
         const auto list = entry.second.list.lock();
         return !list || list != entry.second.core->getFriend()->getFriendList();
     });
+    mKeptAfterDrop = mKeptRows.size();
 }
 
 std::vector<MagicSearchList::PendingRow>

@@ -101,6 +101,8 @@ private:
         std::weak_ptr<parlovox::FriendList> list;
         bool stored = true;
         int sourceFlags = 0;
+
+        bool isFor(const PendingRow &row) const;
     };
 
     void install(const std::shared_ptr<MagicSearchModel> &model);
@@ -111,7 +113,8 @@ private:
     static std::vector<bool> firstShown(const std::vector<PendingRow> &rows, const QString &filter);
     // SDK thread: the row's contact, the one it had before when nothing about it changed since.
     QSharedPointer<FriendCore> make(PendingRow &row);
-    // SDK thread: kept rows whose friend left its list go.
+    // SDK thread: kept rows whose friend left its list go, once the kept rows have grown by half: a friend that
+    // leaves its list without a notice is rare, and a look at every kept row costs milliseconds.
     void dropLeftRows();
     // The rest of the answer whose first rows setResults put in, unless the list was emptied or searched since.
     void appendResults(const QList<QSharedPointer<FriendCore>> &contacts, const std::shared_ptr<int> &answer);
@@ -139,4 +142,5 @@ private:
     // SDK thread only. A notice about the friend (saved, removed, a new presence) drops its row: a row that no list
     // holds hears no notice, and the next answer makes it anew.
     std::unordered_map<const parlovox::Friend *, KeptRow> mKeptRows;
+    std::size_t mKeptAfterDrop = 0;
 };
