@@ -63,7 +63,7 @@ std::optional<std::string> friendMatch(const Friend &contact, const std::string 
     if (needle.empty() || contact.getFoldedName().find(needle) != std::string::npos ||
         contains(contact.getOrganization(), needle))
         return std::string();
-    for (const auto &address : contact.getAddresses())
+    for (const auto &address : FriendAccess::addresses(contact))
         if (addressMatches(*address, needle))
             return std::string();
     for (const auto &number : contact.getPhoneNumbers())
