@@ -4,6 +4,8 @@
 // - a typed letter to its first 20 rows, over the local book and over the book with the directory, which must not
 //   move when the rest of the answer comes;
 // - the full sorted list ("*") to its first page, and each further page of 20 rows;
+// - both first figures also for a list's first answer, which makes every row it shows: later answers give the
+//   contacts they meet again the rows they had;
 // - the program's private memory for the 10,000 loaded contacts.
 // Prints each figure beside its target.
 #include "InProcessApp.hpp"
@@ -234,6 +236,7 @@ private slots:
         QCOMPARE(proxy.rowCount(), shown + 50 * Page);
 
         report("the full sorted list (\"*\") to its first page", median(firstPages), FirstResultsMs);
+        report("  the same, a new list's first answer", firstPages.front(), FirstResultsMs);
         report("each further page of 20 rows", median(pages), PageMs);
         const double mib = static_cast<double>(loaded - before) / 1024.0;
         std::printf("%-58s %9.2f MiB  target < %3.0f MiB%s\n", "private memory of the 10,000 loaded contacts", mib,
@@ -256,10 +259,13 @@ private slots:
                 times.push_back(typedToFirstRows(proxy, letters.at(round % letters.size()), &rows));
             QCOMPARE(rows, Page);
             const std::string step = std::string("a typed letter to its first 20 rows, ") + label;
-            if (sources == parlovox::MagicSearch::Friends)
+            if (sources == parlovox::MagicSearch::Friends) {
                 report(step.c_str(), median(times), FirstResultsMs);
-            else
+                report("  the same, a new list's first answer", times.front(), FirstResultsMs);
+            } else {
                 reportOnly(step.c_str(), median(times));
+                reportOnly("  the same, a new list's first answer", times.front());
+            }
         }
     }
 

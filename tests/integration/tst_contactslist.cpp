@@ -29,6 +29,7 @@
 #include <parlovox/magic_search.hh>
 
 #include <testpeers/radicale.hh>
+#include <testpeers/sipp.hh>
 #include <testpeers/slapd.hh>
 
 // The contact lists of the interface over the engine's search: local friends, an LDAP directory on slapd and an
@@ -48,6 +49,9 @@ constexpr int Friends = parlovox::MagicSearch::Friends;
 constexpr int Ldap = parlovox::MagicSearch::LdapServers;
 constexpr int CardDav = parlovox::MagicSearch::RemoteCardDAV;
 using Type = MagicSearchProxy::FilteringTypes;
+
+// What changes a contact while no list holds its row.
+enum class Change { Saved, MovedToAnotherList, NewPresence };
 
 int types(std::initializer_list<Type> list) {
     int value = 0;
@@ -507,6 +511,124 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 0, TimeoutMs);
     }
 
+    void keptRowsComeBackAsTheirContactIsNow_data() {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("saved elsewhere") << Change::Saved;
+        QTest::newRow("moved to another list") << Change::MovedToAnotherList;
+        QTest::newRow("a new presence") << Change::NewPresence;
+    }
+
+    // The next answer gives a contact it meets again the row it had, unless the contact changed meanwhile: while
+    // the field was empty no list held that row, so it heard nothing of the change.
+    void keptRowsComeBackAsTheirContactIsNow() {
+        QFETCH(Change, change);
+        std::unique_ptr<testpeers::Sipp> registrar, notifier;
+        std::string address = "sip:kim@quilbex7.test";
+        if (change == Change::NewPresence) {
+            testpeers::Sipp::Options registrarOptions;
+            registrarOptions.scenario = "registrar-each.xml";
+            registrarOptions.calls = 1000;
+            registrarOptions.timeout = std::chrono::seconds(30);
+            registrar = std::make_unique<testpeers::Sipp>(registrarOptions);
+            testpeers::Sipp::Options notifierOptions;
+            notifierOptions.scenario = "presence-notifier.xml";
+            notifierOptions.service = "kim";
+            notifierOptions.keys = {{"note", "In a meeting"}};
+            notifierOptions.timeout = std::chrono::seconds(30);
+            notifier = std::make_unique<testpeers::Sipp>(notifierOptions);
+            QVERIFY(registrar->waitListening(std::chrono::seconds(10)));
+            QVERIFY(notifier->waitListening(std::chrono::seconds(10)));
+            address = "sip:kim@127.0.0.1:" + std::to_string(notifier->localPort());
+        }
+        const auto [kim, same] = inSdkThread([address]() {
+            return std::pair{storeFriend("Kim Kept", address, false),
+                             storeFriend("Kept Same", "sip:same@quilbex7.test", false)};
+        });
+        const auto cleanUp = qScopeGuard([kim = kim, same = same]() {
+            inSdkThread([kim, same]() {
+                auto engine = CoreModel::getInstance()->getCore();
+                for (const auto &contact : {kim, same})
+                    if (const auto list = contact->getFriendList())
+                        list->removeFriend(contact);
+                if (const auto other = engine->getFriendListByName("Elsewhere"))
+                    engine->removeFriendList(other);
+                for (const auto &account : engine->getAccountList())
+                    engine->removeAccount(account);
+            });
+        });
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        QVERIFY(searchAll(root, QStringLiteral("kept"), Friends));
+        const auto list = root.getList();
+        const QString kimAddress = QString::fromStdString(address);
+        const auto kimRow = list->findFriendByAddress(kimAddress);
+        const auto sameRow = list->findFriendByAddress(QStringLiteral("sip:same@quilbex7.test"));
+        QVERIFY(kimRow && sameRow);
+        QVERIFY(kimRow->getIsAppFriend());
+        QCOMPARE(kimRow->getPresence(), ParlovoxEnums::Presence::Undefined);
+        root.setSearchText(QString());
+        QCOMPARE(list->rowCount(), 0);
+
+        const auto coreModel = CoreModel::getInstance();
+        switch (change) {
+        case Change::Saved: {
+            QSignalSpy updated(coreModel.get(), &CoreModel::friendUpdated);
+            const auto editor = inSdkThread([contact = kim]() { return FriendCore::create(contact); });
+            editor->setGivenName(QStringLiteral("Kimberly Kept"));
+            editor->save();
+            QVERIFY(waitForMore(updated));
+            break;
+        }
+        case Change::MovedToAnotherList:
+            inSdkThread([kim = kim]() {
+                auto engine = CoreModel::getInstance()->getCore();
+                auto other = engine->createFriendList();
+                other->setDisplayName("Elsewhere");
+                engine->addFriendList(other);
+                FriendLists::appList()->removeFriend(kim);
+                other->addFriend(kim);
+            });
+            break;
+        case Change::NewPresence: {
+            QSignalSpy notified(coreModel.get(), &CoreModel::notifyPresenceReceived);
+            const std::string registrarAddress = "sip:127.0.0.1:" + std::to_string(registrar->localPort());
+            QVERIFY(inSdkThread([registrarAddress]() {
+                auto engine = CoreModel::getInstance()->getCore();
+                auto params = engine->createAccountParams();
+                params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:lara@quilbex7.test"));
+                params->setServerAddress(parlovox::Factory::get()->createAddress(registrarAddress));
+                auto account = engine->createAccount(params);
+                if (engine->addAccount(account) != 0)
+                    return false;
+                engine->setDefaultAccount(account);
+                return true;
+            }));
+            QVERIFY(waitForMore(notified));
+            break;
+        }
+        }
+
+        QSignalSpy answered(&root, &MagicSearchProxy::resultsProcessed);
+        root.setSearchText(QStringLiteral("kept"));
+        QVERIFY(waitForMore(answered));
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->findFriendByAddress(QStringLiteral("sip:same@quilbex7.test")), sameRow);
+        const auto kimNow = list->findFriendByAddress(kimAddress);
+        QVERIFY(kimNow);
+        switch (change) {
+        case Change::Saved:
+            QCOMPARE(kimNow->getFullName(), QStringLiteral("Kimberly Kept"));
+            break;
+        case Change::MovedToAnotherList:
+            QVERIFY(!kimNow->getIsAppFriend());
+            break;
+        case Change::NewPresence:
+            QCOMPARE(kimNow->getPresence(), ParlovoxEnums::Presence::Online);
+            QCOMPARE(kimNow->getPresenceNote(), QStringLiteral("In a meeting"));
+            break;
+        }
+    }
+
     // A long answer gives the views its first rows, in their order, before its other rows are made; the rest comes
     // in below them, so that each view's first page is drawn early and stays as it was drawn.
     void aLongAnswerShowsItsFirstPagesFirst() {
@@ -575,21 +697,29 @@ private slots:
             root.displayMore();
         QCOMPARE(names(root), all);
 
-        // The rows of an answer that an emptied field and the next answer replaced all go, the new ones stay.
-        QList<QPointer<FriendCore>> replaced;
+        // After an emptied field the next answer gives the contacts it meets again the rows they had.
+        QList<QPointer<FriendCore>> earlier;
         for (int row = 0; row < root.getList()->rowCount(); ++row)
-            replaced.append(root.getList()->contactAt(row));
+            earlier.append(root.getList()->contactAt(row));
         root.setSearchText(QString());
         root.setSearchText(QStringLiteral("long 1"));
         QVERIFY(waitForMore(answered));
-        QVERIFY(QTest::qWaitFor(
-            [&replaced]() {
-                return std::none_of(replaced.begin(), replaced.end(), [](const auto &row) { return row; });
-            },
-            TimeoutMs));
         QCOMPARE(root.getList()->rowCount(), 100);
         for (int row = 0; row < root.getList()->rowCount(); ++row)
-            QVERIFY(!replaced.contains(root.getList()->contactAt(row)));
+            QVERIFY(earlier.contains(root.getList()->contactAt(row)));
+        // Once the contacts are deleted, every one of their rows goes, shown or kept.
+        const auto editors = inSdkThread([&stored]() {
+            QList<QSharedPointer<FriendCore>> cores;
+            for (const auto &contact : stored)
+                cores.append(FriendCore::create(contact));
+            return cores;
+        });
+        for (const auto &editor : editors)
+            editor->remove();
+        QTRY_COMPARE_WITH_TIMEOUT(root.getList()->rowCount(), 0, TimeoutMs);
+        QVERIFY(QTest::qWaitFor(
+            [&earlier]() { return std::none_of(earlier.begin(), earlier.end(), [](const auto &row) { return row; }); },
+            TimeoutMs));
     }
 
     void cleanupTestCase() { App::getInstance()->clean(); }

@@ -63,7 +63,7 @@ std::optional<std::string> friendMatch(const Friend &contact, const std::string 
     if (needle.empty() || contact.getFoldedName().find(needle) != std::string::npos ||
         contains(contact.getOrganization(), needle))
         return std::string();
-    for (const auto &address : contact.getAddresses())
+    for (const auto &address : FriendAccess::addresses(contact))
         if (addressMatches(*address, needle))
             return std::string();
     for (const auto &number : contact.getPhoneNumbers())
@@ -119,6 +119,42 @@ int rank(const SearchResult &result) {
     if (inAList(result.getFriend()))
         return 0;
     return result.getSourceFlags() == MagicSearch::Request ? 2 : 1;
+}
+
+// A directory's hit: an address, the name it came with, and the friend of the lists holding that address.
+struct DirectoryHit {
+    std::shared_ptr<const Address> address;
+    const std::string *name = nullptr;
+    std::shared_ptr<Friend> contact;
+};
+
+// Gives each hit the friend ContactStore::findFriend gives its address (the first of the lists, in their order,
+// that holds it), in one walk through the lists rather than one per hit: an answer of 50 people cost 50 walks
+// through thousands of friends.
+void findListFriends(const ContactStore &store, std::vector<DirectoryHit> &hits) {
+    // Weakly equal addresses have the same user part, unless both are telephone numbers, which are compared
+    // otherwise.
+    std::unordered_multimap<std::string, std::size_t> byUser;
+    for (std::size_t index = 0; index < hits.size(); ++index) {
+        auto &hit = hits[index];
+        if (hit.address->getScheme() == "tel")
+            hit.contact = store.findFriend(hit.address);
+        else
+            byUser.emplace(hit.address->getUsername(), index);
+    }
+    std::size_t open = byUser.size();
+    for (const auto &list : store.lists())
+        for (const auto &contact : FriendListAccess::friends(*list))
+            for (const auto &held : FriendAccess::addresses(*contact)) {
+                if (open == 0)
+                    return;
+                const auto [from, to] = byUser.equal_range(held->getUsername());
+                for (auto entry = from; entry != to; ++entry)
+                    if (auto &hit = hits[entry->second]; !hit.contact && held->weakEqual(hit.address)) {
+                        hit.contact = contact;
+                        --open;
+                    }
+            }
 }
 
 ldap::Query queryFor(const RemoteContactDirectory &directory, const std::string &text) {
@@ -219,20 +255,20 @@ void MagicSearchImpl::directoryAnswered(std::uint64_t generation,
                                         const std::string &sipDomain, const ldap::Outcome &outcome) {
     if (generation != mGeneration)
         return;
-    auto store = mStore.lock();
-    for (const auto &hit : outcome.hits) {
-        for (const auto &value : hit.sipValues) {
-            auto address = Factory::get()->createAddress(ldap::sipUriFromValue(value, sipDomain));
-            if (!address)
-                continue;
-            auto contact = store ? store->findFriend(address) : nullptr;
-            if (!contact) {
-                contact = std::make_shared<Friend>();
-                contact->setName(hit.name);
-                contact->setAddress(address);
-            }
-            add(std::move(contact), std::move(address), LdapServers);
+    std::vector<DirectoryHit> hits;
+    for (const auto &hit : outcome.hits)
+        for (const auto &value : hit.sipValues)
+            if (auto address = Factory::get()->createAddress(ldap::sipUriFromValue(value, sipDomain)))
+                hits.push_back({std::move(address), &hit.name, nullptr});
+    if (const auto store = mStore.lock())
+        findListFriends(*store, hits);
+    for (auto &hit : hits) {
+        if (!hit.contact) {
+            hit.contact = std::make_shared<Friend>();
+            hit.contact->setName(*hit.name);
+            hit.contact->setAddress(hit.address);
         }
+        add(std::move(hit.contact), std::move(hit.address), LdapServers);
     }
     --mPendingSources;
     if (outcome.moreResults) {

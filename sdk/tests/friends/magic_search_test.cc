@@ -68,7 +68,8 @@ constexpr int Meetings = MagicSearch::ConferencesInfo;
 constexpr int Everywhere = Local | Logs | Ldap | MagicSearch::FavoriteFriends;
 
 // Bob is a friend, a directory entry, a caller and invited to a meeting of the account's with Oscar; Zoe is in an
-// address book; each other name carries one character a back end could read as a pattern.
+// address book, and in the directory under her address in other capitals; each other name carries one character a
+// back end could read as a pattern.
 class MagicSearchTest : public ::testing::TestWithParam<SearchCase> {
 protected:
     static void SetUpTestSuite() {
@@ -76,7 +77,8 @@ protected:
             testpeers::Slapd::Options{.people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}},
                                                  {"Hundred % Sure", "Sure", {"sip:percent@quilbex7.test"}},
                                                  {"Star*Gazer", "Gazer", {"sip:star@quilbex7.test"}},
-                                                 {"Plain Person", "Person", {"sip:plain@quilbex7.test"}}}});
+                                                 {"Plain Person", "Person", {"sip:plain@quilbex7.test"}},
+                                                 {"Zoe Directory", "Directory", {"sip:zoe@Quilbex7.TEST"}}}});
     }
     static void TearDownTestSuite() { sSlapd.reset(); }
 
@@ -234,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "zoe",
                    Everywhere | MagicSearch::RemoteCardDAV,
                    Agg::Friend,
-                   {{"Zoe Book", Local | MagicSearch::RemoteCardDAV}}},
+                   {{"Zoe Book", Local | Ldap | MagicSearch::RemoteCardDAV}}},
         SearchCase{"favouritesOnly",
                    "",
                    MagicSearch::FavoriteFriends,

@@ -65,6 +65,7 @@ void MagicSearchList::setSelf(const QSharedPointer<MagicSearchList> &me) {
     const auto relay = [this, connection](const std::shared_ptr<parlovox::Friend> &contact, bool removed) {
         if (!contact)
             return;
+        mKeptRows.erase(contact.get());
         QStringList addresses;
         for (const auto &address : contact->getAddresses())
             if (address)
@@ -82,6 +83,12 @@ void MagicSearchList::setSelf(const QSharedPointer<MagicSearchList> &me) {
                                   [relay](const std::shared_ptr<parlovox::Friend> &contact) { relay(contact, false); });
     connection->makeConnectToCore(&CoreModel::friendRemoved,
                                   [relay](const std::shared_ptr<parlovox::Friend> &contact) { relay(contact, true); });
+    // A row not wired to its model does not follow the presence: the next answer reads it anew.
+    connection->makeConnectToCore(
+        &CoreModel::notifyPresenceReceived,
+        [this](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Friend> &contact) {
+            mKeptRows.erase(contact.get());
+        });
     connection->invokeToModel([this, connection]() {
         auto engine = CoreModel::getInstance()->getCore();
         if (!engine)
@@ -121,12 +128,13 @@ void MagicSearchList::install(const std::shared_ptr<MagicSearchModel> &model) {
             QList<QSharedPointer<FriendCore>> shown;
             for (std::size_t row = 0; row < rows.size(); ++row)
                 if (first[row])
-                    shown.append(rows[row].make());
+                    shown.append(make(rows[row]));
             if (static_cast<std::size_t>(shown.size()) == rows.size()) {
                 connection->invokeToCore([this, shown]() {
                     setResults(shown);
                     emit resultsProcessed();
                 });
+                dropLeftRows();
                 return;
             }
             // The views draw their first pages from these while the other rows are made.
@@ -138,18 +146,44 @@ void MagicSearchList::install(const std::shared_ptr<MagicSearchModel> &model) {
             QList<QSharedPointer<FriendCore>> others;
             for (std::size_t row = 0; row < rows.size(); ++row)
                 if (!first[row])
-                    others.append(rows[row].make());
+                    others.append(make(rows[row]));
             connection->invokeToCore([this, others, answer]() {
                 appendResults(others, answer);
                 emit resultsProcessed();
             });
+            dropLeftRows();
         });
     qDebug().noquote() << log().arg(QStringLiteral("Initialized"));
     emit initialized();
 }
 
-QSharedPointer<FriendCore> MagicSearchList::PendingRow::make() {
-    return made ? made : FriendCore::createRow(contact, stored, sourceFlags);
+bool MagicSearchList::KeptRow::isFor(const PendingRow &row) const {
+    // The same owner is the same list: a weak pointer keeps its list's owner from being reused.
+    return core && row.list && !list.owner_before(row.list) && !row.list.owner_before(list) && stored == row.stored &&
+           sourceFlags == row.sourceFlags;
+}
+
+QSharedPointer<FriendCore> MagicSearchList::make(PendingRow &row) {
+    if (row.made)
+        return row.made;
+    if (!row.list)
+        return FriendCore::createRow(row.contact, row.stored, row.sourceFlags);
+    auto &kept = mKeptRows[row.contact.get()];
+    if (!kept.isFor(row))
+        kept = {FriendCore::createRow(row.contact, row.stored, row.sourceFlags), row.list, row.stored, row.sourceFlags};
+    return kept.core;
+}
+
+void MagicSearchList::dropLeftRows() {
+    constexpr std::size_t Few = 256;
+    if (mKeptRows.size() < mKeptAfterDrop + mKeptAfterDrop / 2 + Few)
+        return;
+    // The core holds its friend, so the key stays its own while it is kept.
+    std::erase_if(mKeptRows, [](const auto &entry) {
+        const auto list = entry.second.list.lock();
+        return !list || list != entry.second.core->getFriend()->getFriendList();
+    });
+    mKeptAfterDrop = mKeptRows.size();
 }
 
 std::vector<MagicSearchList::PendingRow>
@@ -182,7 +216,8 @@ MagicSearchList::pendingRows(const std::list<std::shared_ptr<parlovox::SearchRes
             const auto address = contact->getAddress();
             if (isMine(address))
                 continue;
-            const bool inLdapList = ldapList && contact->getFriendList() == ldapList;
+            row.list = contact->getFriendList();
+            const bool inLdapList = ldapList && row.list == ldapList;
             // Only a member of the LDAP list can be its entry for the address.
             row.contact = contact;
             row.stored = !(inLdapList && address && ldapList->findFriendByAddress(address) == contact);
@@ -194,7 +229,8 @@ MagicSearchList::pendingRows(const std::list<std::shared_ptr<parlovox::SearchRes
             });
             const QString name = asciiName ? QString() : FriendModel::fullNameOf(contact);
             if (!asciiName && name.isEmpty()) {
-                row.made = row.make();
+                // Its key is read from the row, which therefore is one no other thread sees yet.
+                row.made = FriendCore::createRow(row.contact, row.stored, row.sourceFlags);
                 keyOf(row);
             } else {
                 constexpr int Directories = parlovox::MagicSearch::LdapServers | parlovox::MagicSearch::RemoteCardDAV;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CoreModel;
@@ -20,12 +21,14 @@ class MagicSearchModel;
 
 namespace parlovox {
 class Friend;
+class FriendList;
 class SearchResult;
 } // namespace parlovox
 
 // The contacts one search found, in the engine's order, with contacts saved meanwhile appended. GUI thread; the
 // results become contacts in the SDK thread. Those the views show first replace the rows in one reset, the others
-// follow in one insertion. Made by MagicSearchProxy only.
+// follow in one insertion. A contact of a friend list that an answer meets again keeps the row it had. Made by
+// MagicSearchProxy only.
 class MagicSearchList : public ListProxy, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(MagicSearchList)
@@ -84,13 +87,22 @@ private:
     // SDK thread: a result with what the views sort it by; its row is made when it is needed.
     struct PendingRow {
         std::shared_ptr<parlovox::Friend> contact;
+        // The friend list holding the contact, if any.
+        std::shared_ptr<parlovox::FriendList> list;
         bool stored = true;
         int sourceFlags = 0;
         QSharedPointer<FriendCore> made;
         bool known = false;
         QString sortName;
+    };
+    // SDK thread: the row a friend of a list had in an earlier answer, and what it was made as.
+    struct KeptRow {
+        QSharedPointer<FriendCore> core;
+        std::weak_ptr<parlovox::FriendList> list;
+        bool stored = true;
+        int sourceFlags = 0;
 
-        QSharedPointer<FriendCore> make();
+        bool isFor(const PendingRow &row) const;
     };
 
     void install(const std::shared_ptr<MagicSearchModel> &model);
@@ -99,6 +111,11 @@ private:
                                         bool showMe) const;
     // The rows any view shows before the others, by its order.
     static std::vector<bool> firstShown(const std::vector<PendingRow> &rows, const QString &filter);
+    // SDK thread: the row's contact, the one it had before when nothing about it changed since.
+    QSharedPointer<FriendCore> make(PendingRow &row);
+    // SDK thread: kept rows whose friend left its list go, once the kept rows have grown by half: a friend that
+    // leaves its list without a notice is rare, and a look at every kept row costs milliseconds.
+    void dropLeftRows();
     // The rest of the answer whose first rows setResults put in, unless the list was emptied or searched since.
     void appendResults(const QList<QSharedPointer<FriendCore>> &contacts, const std::shared_ptr<int> &answer);
     void addCreatedFriend(const QSharedPointer<FriendCore> &contact);
@@ -122,4 +139,8 @@ private:
     std::shared_ptr<int> mOpenAnswer;
     std::vector<QList<QSharedPointer<QObject>>> mRetired;
     bool mReleasing = false;
+    // SDK thread only. A notice about the friend (saved, removed, a new presence) drops its row: a row that no list
+    // holds hears no notice, and the next answer makes it anew.
+    std::unordered_map<const parlovox::Friend *, KeptRow> mKeptRows;
+    std::size_t mKeptAfterDrop = 0;
 };
