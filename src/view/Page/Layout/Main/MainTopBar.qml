@@ -239,17 +239,32 @@ RowLayout {
                     visible: avatarButton.keyboardFocus
                 }
             }
-            popup.contentItem: AccountListView {
-                id: accounts
+            // The account list is made when it first opens, and kept: a closed list held a third of the layout's
+            // objects.
+            popup.contentItem: Loader {
+                id: accountsLoader
 
-                objectName: "accounts"
-                popupId: avatarButton
-                getPreviousItem: avatarButton.getPreviousItem
-                getNextItem: avatarButton.getNextItem
-                onAddAccountRequest: mainItem.layout.addAccountRequest()
-                onEditAccount: account => {
-                    avatarButton.popup.close();
-                    mainItem.layout.openAccountSettings(account);
+                active: false
+                sourceComponent: Component {
+                    AccountListView {
+                        objectName: "accounts"
+                        popupId: avatarButton
+                        getPreviousItem: avatarButton.getPreviousItem
+                        getNextItem: avatarButton.getNextItem
+                        onAddAccountRequest: mainItem.layout.addAccountRequest()
+                        onEditAccount: account => {
+                            avatarButton.popup.close();
+                            mainItem.layout.openAccountSettings(account);
+                        }
+                    }
+                }
+            }
+
+            Connections {
+                target: avatarButton.popup
+
+                function onAboutToShow() {
+                    accountsLoader.active = true;
                 }
             }
         }
