@@ -412,15 +412,25 @@ RowLayout {
                 anchors.fill: parent
                 z: settingsMenuButton.z + 1
                 acceptedButtons: Qt.RightButton
-                onPressAndHold: debugPopup.popup.open()
+                onPressAndHold: {
+                    debugPopupLoader.active = true;
+                    debugPopupLoader.item.popup.open();
+                }
             }
-            PopupButton {
-                id: debugPopup
+            // Made at the first long press.
+            Loader {
+                id: debugPopupLoader
 
-                visible: false
-                popup.contentItem: Button {
-                    text: "debug: force crash"
-                    onClicked: UtilsCpp.forceCrash()
+                active: false
+                sourceComponent: Component {
+                    PopupButton {
+                        objectName: "debugPopup"
+                        visible: false
+                        popup.contentItem: Button {
+                            text: "debug: force crash"
+                            onClicked: UtilsCpp.forceCrash()
+                        }
+                    }
                 }
             }
         }
