@@ -396,6 +396,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deactivateDndButton")), EventTimeoutMs);
     }
 
+    // The bell is made only while do-not-disturb is on; its own menu switches it off, and the bell goes.
+    void theBellIsMadeWhileDoNotDisturbIsOnAndSwitchesItOff() {
+        auto settings = SettingsCore::getInstance();
+        QVERIFY(!settings->getDnd());
+        QVERIFY(!window()->findChild<QObject *>(QStringLiteral("deactivateDndButton")));
+        settings->setDnd(true);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deactivateDndButton")), EventTimeoutMs);
+        click(find(QStringLiteral("deactivateDndButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("disableDndButton")), EventTimeoutMs);
+        click(find(QStringLiteral("disableDndButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->getDnd(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->findChild<QObject *>(QStringLiteral("deactivateDndButton")),
+                                 EventTimeoutMs);
+    }
+
     // A long press of the right button on the menu button opens the debug menu, which is made only then.
     void aLongRightPressOnTheMenuButtonOpensTheDebugMenu() {
         const auto crashButton = [this]() -> QQuickItem * {

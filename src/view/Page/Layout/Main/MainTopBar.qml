@@ -121,36 +121,42 @@ RowLayout {
     RowLayout {
         spacing: Utils.getSizeWithScreenRatio(10)
 
-        PopupButton {
-            id: deactivateDndButton
-
-            objectName: "deactivateDndButton"
+        // The do-not-disturb bell is made only while do-not-disturb is on.
+        Loader {
             Layout.preferredWidth: Utils.getSizeWithScreenRatio(32)
             Layout.preferredHeight: Utils.getSizeWithScreenRatio(32)
-            visible: SettingsCpp.dnd
-            popup.padding: Utils.getSizeWithScreenRatio(14)
-            popUpTitle: qsTr("do_not_disturb_accessible_name")
-            contentItem: EffectImage {
-                imageSource: AppIcons.bellDnd
-                Layout.preferredWidth: Utils.getSizeWithScreenRatio(32)
-                Layout.preferredHeight: Utils.getSizeWithScreenRatio(32)
-                width: Utils.getSizeWithScreenRatio(32)
-                height: Utils.getSizeWithScreenRatio(32)
-                fillMode: Image.PreserveAspectFit
-                colorizationColor: DefaultStyle.main1_500_main
-            }
-            popup.contentItem: ColumnLayout {
-                IconLabelButton {
-                    objectName: "disableDndButton"
-                    Layout.fillWidth: true
-                    focus: visible
-                    icon.source: AppIcons.bellDnd
-                    icon.width: Utils.getSizeWithScreenRatio(32)
-                    icon.height: Utils.getSizeWithScreenRatio(32)
-                    text: qsTr("contact_presence_status_disable_do_not_disturb")
-                    onClicked: {
-                        deactivateDndButton.popup.close();
-                        SettingsCpp.dnd = false;
+            active: SettingsCpp.dnd
+            visible: active
+            sourceComponent: Component {
+                PopupButton {
+                    id: deactivateDndButton
+
+                    objectName: "deactivateDndButton"
+                    popup.padding: Utils.getSizeWithScreenRatio(14)
+                    popUpTitle: qsTr("do_not_disturb_accessible_name")
+                    contentItem: EffectImage {
+                        imageSource: AppIcons.bellDnd
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(32)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(32)
+                        width: Utils.getSizeWithScreenRatio(32)
+                        height: Utils.getSizeWithScreenRatio(32)
+                        fillMode: Image.PreserveAspectFit
+                        colorizationColor: DefaultStyle.main1_500_main
+                    }
+                    popup.contentItem: ColumnLayout {
+                        IconLabelButton {
+                            objectName: "disableDndButton"
+                            Layout.fillWidth: true
+                            focus: visible
+                            icon.source: AppIcons.bellDnd
+                            icon.width: Utils.getSizeWithScreenRatio(32)
+                            icon.height: Utils.getSizeWithScreenRatio(32)
+                            text: qsTr("contact_presence_status_disable_do_not_disturb")
+                            onClicked: {
+                                deactivateDndButton.popup.close();
+                                SettingsCpp.dnd = false;
+                            }
+                        }
                     }
                 }
             }
