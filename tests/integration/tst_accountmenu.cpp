@@ -21,6 +21,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +111,26 @@ class AccountMenuTest : public QObject {
         if (window())
             collect(window()->contentItem(), name, result);
         return result;
+    }
+
+    // The object of that name made anywhere in the window, shown or not: among the objects' children and the
+    // items' children (a popup's item is a child of the popup only in one of the two trees).
+    QObject *madeAnywhere(const QString &name) const {
+        QList<QObject *> pending{window()};
+        QSet<QObject *> seen;
+        while (!pending.isEmpty()) {
+            QObject *object = pending.takeLast();
+            if (!object || seen.contains(object))
+                continue;
+            seen.insert(object);
+            if (object->objectName() == name)
+                return object;
+            pending << object->children();
+            if (auto item = qobject_cast<QQuickItem *>(object))
+                for (auto child : item->childItems())
+                    pending << child;
+        }
+        return nullptr;
     }
 
     QQuickItem *find(const QString &name) const {
@@ -237,6 +258,18 @@ private slots:
     }
 
     void cleanup() { closePopups(); }
+
+    // First: the window starts without the account list, which is made when it first opens and kept once closed.
+    void theAccountListIsMadeWhenItFirstOpens() {
+        QVERIFY(!madeAnywhere(QStringLiteral("accounts")));
+        openAccountList();
+        QPointer<QObject> list = madeAnywhere(QStringLiteral("accounts"));
+        QVERIFY(list);
+        closePopups();
+        QVERIFY(list);
+        openAccountList();
+        QCOMPARE(madeAnywhere(QStringLiteral("accounts")), list.data());
+    }
 
     // The account button shows the default account: its initials while it has no picture, and its presence
     // once it is registered.

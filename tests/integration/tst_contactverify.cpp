@@ -176,6 +176,18 @@ private slots:
         }
         QCOMPARE(find("trustProgressBar", detail)->property("value").toReal(), 0.0);
         screenshot(QStringLiteral("01-two-devices"));
+        // The page's question and trust help are made only when first asked for.
+        QVERIFY(!mainWindow()->findChild<QObject *>(QStringLiteral("verifyDevicePopup")));
+        QVERIFY(!mainWindow()->findChild<QObject *>(QStringLiteral("trustInfoDialog")));
+        QVERIFY(click(find("iconButton", find("trustLayout", detail))));
+        QVERIFY(waitFor([]() {
+            auto help = mainWindow()->findChild<QObject *>(QStringLiteral("trustInfoDialog"));
+            return help && help->property("opened").toBool() && find("trustInfoOkButton");
+        }));
+        QVERIFY(click(find("trustInfoOkButton")));
+        QVERIFY(waitFor([]() {
+            return !mainWindow()->findChild<QObject *>(QStringLiteral("trustInfoDialog"))->property("visible").toBool();
+        }));
 
         const QString chosen = addressOf(deviceRows().front());
         const QString name = deviceRows().front()->property("deviceName").toString();

@@ -23,6 +23,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -393,6 +394,55 @@ private slots:
         click(find(QStringLiteral("dndButton")));
         QTRY_VERIFY_WITH_TIMEOUT(!settings->getDnd(), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deactivateDndButton")), EventTimeoutMs);
+    }
+
+    // The bell is made only while do-not-disturb is on; its own menu switches it off, and the bell goes.
+    void theBellIsMadeWhileDoNotDisturbIsOnAndSwitchesItOff() {
+        auto settings = SettingsCore::getInstance();
+        QVERIFY(!settings->getDnd());
+        QVERIFY(!window()->findChild<QObject *>(QStringLiteral("deactivateDndButton")));
+        settings->setDnd(true);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deactivateDndButton")), EventTimeoutMs);
+        click(find(QStringLiteral("deactivateDndButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("disableDndButton")), EventTimeoutMs);
+        click(find(QStringLiteral("disableDndButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->getDnd(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->findChild<QObject *>(QStringLiteral("deactivateDndButton")),
+                                 EventTimeoutMs);
+    }
+
+    // A long press of the right button on the menu button opens the debug menu, which is made only then.
+    void aLongRightPressOnTheMenuButtonOpensTheDebugMenu() {
+        const auto crashButton = [this]() -> QQuickItem * {
+            QList<QObject *> pending{window()};
+            QSet<QObject *> seen;
+            while (!pending.isEmpty()) {
+                QObject *object = pending.takeLast();
+                if (!object || seen.contains(object))
+                    continue;
+                seen.insert(object);
+                auto item = qobject_cast<QQuickItem *>(object);
+                if (item && item->property("text").toString() == QStringLiteral("debug: force crash"))
+                    return item;
+                pending << object->children();
+                if (item)
+                    for (auto child : item->childItems())
+                        pending << child;
+            }
+            return nullptr;
+        };
+        QVERIFY(!crashButton());
+        auto menu = find(QStringLiteral("settingsMenuButton"));
+        QVERIFY(menu);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        const QPoint centre = menu->mapToScene(QPointF(menu->width() / 2, menu->height() / 2)).toPoint();
+        QTest::mousePress(window(), Qt::RightButton, {}, centre);
+        QTRY_VERIFY_WITH_TIMEOUT(crashButton() && crashButton()->isVisible(), EventTimeoutMs);
+        QTest::mouseRelease(window(), Qt::RightButton, {}, centre);
+        auto debugMenu = window()->findChild<QObject *>(QStringLiteral("debugPopup"));
+        QVERIFY(debugMenu);
+        QMetaObject::invokeMethod(debugMenu, "close");
+        QTRY_VERIFY_WITH_TIMEOUT(!crashButton()->isVisible(), EventTimeoutMs);
     }
 
     // Text typed into the top bar's search opens the results under it, each contact with its call buttons; an

@@ -589,6 +589,26 @@ private slots:
                                   EventTimeoutMs);
     }
 
+    // The colours are read from the style the interface itself shows, not from a copy of their own.
+    void theColoursAreTheStyleTheInterfaceShows() {
+        const QColor shown("#4E6074");
+        QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main2_600")), shown);
+        const auto setShown = [this](const QColor &colour) {
+            QQmlComponent writer(mEngine);
+            writer.setData(QStringLiteral("import QtQuick\nimport Parlovox\n"
+                                          "QtObject { Component.onCompleted: DefaultStyle.main2_600 = \"%1\" }")
+                               .arg(colour.name())
+                               .toUtf8(),
+                           QUrl());
+            std::unique_ptr<QObject> object(writer.create());
+            QVERIFY2(object, qPrintable(writer.errorString()));
+        };
+        setShown(QColor("#123456"));
+        QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main2_600")), QColor("#123456"));
+        setShown(shown);
+        QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main2_600")), shown);
+    }
+
     // From another thread the mapping still answers, and the wrong thread is named in the log.
     void theWrongThreadIsLoggedButAnswered() {
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("\\[Utils\\]: .*getPresenceStatus"));

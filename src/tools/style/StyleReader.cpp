@@ -3,15 +3,13 @@
 #include "App.hpp"
 
 #include <QDebug>
-#include <QFile>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 
 namespace {
-constexpr auto StyleUrl = "qrc:/qt/qml/Parlovox/view/Style/DefaultStyle.qml";
-constexpr auto IconsUrl = "qrc:/qt/qml/Parlovox/view/Style/AppIcons.qml";
+constexpr auto SingletonsUrl = "qrc:/qt/qml/Parlovox/view/Style/StyleSingletons.qml";
 
 // The engine the interface runs on: the application's child, replaced by a new one on a restart.
 QQmlEngine *interfaceEngine() {
@@ -19,70 +17,62 @@ QQmlEngine *interfaceEngine() {
     return app ? app->findChild<QQmlEngine *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-// An instance of one style file on the current interface engine, made again for each new engine and gone with it.
-// Its bindings stay live, so what follows the theme is read as the theme is now.
-struct StyleInstance {
-    const char *url;
-    QPointer<QQmlEngine> engine;
-    QPointer<QObject> object;
-    bool failed = false;
-
-    QObject *get() {
+// The style singletons of the current interface engine, reached through an object of the module made once per
+// engine and gone with it. The singletons' bindings stay live, so what follows the theme is read as it is now.
+class StyleSingletons {
+public:
+    QObject *get(const char *name) {
         QQmlEngine *current = interfaceEngine();
         if (!current)
             return nullptr;
-        if (current != engine) {
-            engine = current;
-            object = nullptr;
-            failed = false;
+        if (current != mEngine) {
+            mEngine = current;
+            mObject = nullptr;
+            mFailed = false;
         }
-        if (!object && !failed) {
-            object = create(current);
-            if (object) {
-                object->setParent(current);
-                QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-            } else {
-                // Not again on this engine: each attempt compiles the file.
-                failed = true;
-            }
+        if (!mObject && !mFailed) {
+            mObject = create(current);
+            // Not again on this engine: the error would only repeat.
+            mFailed = !mObject;
         }
-        return object;
+        return mObject ? mObject->property(name).value<QObject *>() : nullptr;
     }
 
-    // The file is the module's singleton, which a component cannot instantiate: its text is compiled again as a
-    // plain object, under an address of its own outside the module's folders, where no file of the folder can
-    // stand in for a singleton it imports.
-    QObject *create(QQmlEngine *on) const {
-        const QUrl fileUrl(QString::fromLatin1(url));
-        QFile file(QLatin1Char(':') + fileUrl.path());
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning().noquote() << "[Utils]: style file not available:" << fileUrl.toString();
-            return nullptr;
-        }
-        QByteArray source = file.readAll();
-        source.replace("pragma Singleton", "");
-        // The style imports the program's module, which the resources hold under this path.
+private:
+    static QObject *create(QQmlEngine *on) {
+        // The module's types are found under this path, which Qt 6.4 does not search by itself.
         const QString modules = QStringLiteral("qrc:/qt/qml");
         if (!on->importPathList().contains(modules))
             on->addImportPath(modules);
-        QQmlComponent component(on);
-        component.setData(source, QUrl(QStringLiteral("qrc:/quilbex7/native/") + fileUrl.fileName()));
+        QQmlComponent component(on, QUrl(QString::fromLatin1(SingletonsUrl)), QQmlComponent::PreferSynchronous);
         QObject *created = component.create();
-        if (!created)
-            qWarning().noquote() << "[Utils]: style file not usable:" << component.errorString();
+        if (!created) {
+            qWarning().noquote() << "[Utils]: style singletons not usable:" << component.errorString();
+            return nullptr;
+        }
+        created->setParent(on);
+        QJSEngine::setObjectOwnership(created, QJSEngine::CppOwnership);
         return created;
     }
+
+    QPointer<QQmlEngine> mEngine;
+    QPointer<QObject> mObject;
+    bool mFailed = false;
 };
 
-QVariant readEntry(StyleInstance &instance, const QString &name) {
-    QObject *object = instance.get();
+StyleSingletons &singletons() {
+    static StyleSingletons instance;
+    return instance;
+}
+
+QVariant readEntry(const char *singleton, const QString &name) {
+    QObject *object = singletons().get(singleton);
     return object ? QQmlProperty::read(object, name) : QVariant();
 }
 } // namespace
 
 QColor StyleReader::color(const QString &name) {
-    static StyleInstance style{StyleUrl, {}, {}};
-    const QVariant value = readEntry(style, name);
+    const QVariant value = readEntry("defaultStyle", name);
     if (value.metaType() == QMetaType::fromType<QColor>())
         return value.value<QColor>();
     QVariant converted = value;
@@ -90,7 +80,6 @@ QColor StyleReader::color(const QString &name) {
 }
 
 QUrl StyleReader::iconUrl(const QString &name) {
-    static StyleInstance icons{IconsUrl, {}, {}};
-    const QVariant value = readEntry(icons, name);
+    const QVariant value = readEntry("appIcons", name);
     return value.isValid() ? value.toUrl() : QUrl();
 }

@@ -121,36 +121,42 @@ RowLayout {
     RowLayout {
         spacing: Utils.getSizeWithScreenRatio(10)
 
-        PopupButton {
-            id: deactivateDndButton
-
-            objectName: "deactivateDndButton"
+        // The do-not-disturb bell is made only while do-not-disturb is on.
+        Loader {
             Layout.preferredWidth: Utils.getSizeWithScreenRatio(32)
             Layout.preferredHeight: Utils.getSizeWithScreenRatio(32)
-            visible: SettingsCpp.dnd
-            popup.padding: Utils.getSizeWithScreenRatio(14)
-            popUpTitle: qsTr("do_not_disturb_accessible_name")
-            contentItem: EffectImage {
-                imageSource: AppIcons.bellDnd
-                Layout.preferredWidth: Utils.getSizeWithScreenRatio(32)
-                Layout.preferredHeight: Utils.getSizeWithScreenRatio(32)
-                width: Utils.getSizeWithScreenRatio(32)
-                height: Utils.getSizeWithScreenRatio(32)
-                fillMode: Image.PreserveAspectFit
-                colorizationColor: DefaultStyle.main1_500_main
-            }
-            popup.contentItem: ColumnLayout {
-                IconLabelButton {
-                    objectName: "disableDndButton"
-                    Layout.fillWidth: true
-                    focus: visible
-                    icon.source: AppIcons.bellDnd
-                    icon.width: Utils.getSizeWithScreenRatio(32)
-                    icon.height: Utils.getSizeWithScreenRatio(32)
-                    text: qsTr("contact_presence_status_disable_do_not_disturb")
-                    onClicked: {
-                        deactivateDndButton.popup.close();
-                        SettingsCpp.dnd = false;
+            active: SettingsCpp.dnd
+            visible: active
+            sourceComponent: Component {
+                PopupButton {
+                    id: deactivateDndButton
+
+                    objectName: "deactivateDndButton"
+                    popup.padding: Utils.getSizeWithScreenRatio(14)
+                    popUpTitle: qsTr("do_not_disturb_accessible_name")
+                    contentItem: EffectImage {
+                        imageSource: AppIcons.bellDnd
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(32)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(32)
+                        width: Utils.getSizeWithScreenRatio(32)
+                        height: Utils.getSizeWithScreenRatio(32)
+                        fillMode: Image.PreserveAspectFit
+                        colorizationColor: DefaultStyle.main1_500_main
+                    }
+                    popup.contentItem: ColumnLayout {
+                        IconLabelButton {
+                            objectName: "disableDndButton"
+                            Layout.fillWidth: true
+                            focus: visible
+                            icon.source: AppIcons.bellDnd
+                            icon.width: Utils.getSizeWithScreenRatio(32)
+                            icon.height: Utils.getSizeWithScreenRatio(32)
+                            text: qsTr("contact_presence_status_disable_do_not_disturb")
+                            onClicked: {
+                                deactivateDndButton.popup.close();
+                                SettingsCpp.dnd = false;
+                            }
+                        }
                     }
                 }
             }
@@ -239,17 +245,32 @@ RowLayout {
                     visible: avatarButton.keyboardFocus
                 }
             }
-            popup.contentItem: AccountListView {
-                id: accounts
+            // The account list is made when it first opens, and kept: a closed list held a third of the layout's
+            // objects.
+            popup.contentItem: Loader {
+                id: accountsLoader
 
-                objectName: "accounts"
-                popupId: avatarButton
-                getPreviousItem: avatarButton.getPreviousItem
-                getNextItem: avatarButton.getNextItem
-                onAddAccountRequest: mainItem.layout.addAccountRequest()
-                onEditAccount: account => {
-                    avatarButton.popup.close();
-                    mainItem.layout.openAccountSettings(account);
+                active: false
+                sourceComponent: Component {
+                    AccountListView {
+                        objectName: "accounts"
+                        popupId: avatarButton
+                        getPreviousItem: avatarButton.getPreviousItem
+                        getNextItem: avatarButton.getNextItem
+                        onAddAccountRequest: mainItem.layout.addAccountRequest()
+                        onEditAccount: account => {
+                            avatarButton.popup.close();
+                            mainItem.layout.openAccountSettings(account);
+                        }
+                    }
+                }
+            }
+
+            Connections {
+                target: avatarButton.popup
+
+                function onAboutToShow() {
+                    accountsLoader.active = true;
                 }
             }
         }
@@ -397,15 +418,25 @@ RowLayout {
                 anchors.fill: parent
                 z: settingsMenuButton.z + 1
                 acceptedButtons: Qt.RightButton
-                onPressAndHold: debugPopup.popup.open()
+                onPressAndHold: {
+                    debugPopupLoader.active = true;
+                    debugPopupLoader.item.popup.open();
+                }
             }
-            PopupButton {
-                id: debugPopup
+            // Made at the first long press.
+            Loader {
+                id: debugPopupLoader
 
-                visible: false
-                popup.contentItem: Button {
-                    text: "debug: force crash"
-                    onClicked: UtilsCpp.forceCrash()
+                active: false
+                sourceComponent: Component {
+                    PopupButton {
+                        objectName: "debugPopup"
+                        visible: false
+                        popup.contentItem: Button {
+                            text: "debug: force crash"
+                            onClicked: UtilsCpp.forceCrash()
+                        }
+                    }
                 }
             }
         }

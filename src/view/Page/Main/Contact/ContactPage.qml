@@ -293,114 +293,129 @@ AbstractMainPage {
         }
     }
 
-    Dialog {
-        id: verifyDevicePopup
+    // The device question and the trust help are made when first asked for, and kept.
+    Loader {
+        id: verifyDevicePopupLoader
 
-        property string deviceName
-        property string deviceAddress
+        active: false
+        sourceComponent: Component {
+            Dialog {
+                id: verifyDevicePopup
 
-        objectName: "verifyDevicePopup"
-        parent: mainItem
-        width: Utils.getSizeWithScreenRatio(637)
-        modal: true
-        closePolicy: Control.Popup.CloseOnEscape
-        //: "Increase trust level"
-        title: qsTr("contact_dialog_devices_trust_popup_title")
-        //: "To raise the trust level, call the contact's devices and validate a code. Call the device %1?"
-        text: qsTr("contact_dialog_devices_trust_popup_message").arg(deviceName)
-        onAboutToHide: neverDisplayAgainCheckbox.checked = false
-        buttons: RowLayout {
-            RowLayout {
-                spacing: Utils.getSizeWithScreenRatio(7)
+                property string deviceName
+                property string deviceAddress
 
-                CheckBox {
-                    id: neverDisplayAgainCheckbox
+                objectName: "verifyDevicePopup"
+                parent: mainItem
+                width: Utils.getSizeWithScreenRatio(637)
+                modal: true
+                closePolicy: Control.Popup.CloseOnEscape
+                //: "Increase trust level"
+                title: qsTr("contact_dialog_devices_trust_popup_title")
+                //: "To raise the trust level, call the contact's devices and validate a code. Call the device %1?"
+                text: qsTr("contact_dialog_devices_trust_popup_message").arg(deviceName)
+                onAboutToHide: neverDisplayAgainCheckbox.checked = false
+                buttons: RowLayout {
+                    RowLayout {
+                        spacing: Utils.getSizeWithScreenRatio(7)
 
-                    objectName: "neverDisplayAgainCheckbox"
-                }
-                Text {
-                    //: "Do not show again"
-                    text: qsTr("popup_do_not_show_again")
-                    font.pixelSize: Utils.getSizeWithScreenRatio(14)
+                        CheckBox {
+                            id: neverDisplayAgainCheckbox
 
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: neverDisplayAgainCheckbox.toggle()
+                            objectName: "neverDisplayAgainCheckbox"
+                        }
+                        Text {
+                            //: "Do not show again"
+                            text: qsTr("popup_do_not_show_again")
+                            font.pixelSize: Utils.getSizeWithScreenRatio(14)
+
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: neverDisplayAgainCheckbox.toggle()
+                            }
+                        }
                     }
-                }
-            }
-            Item {
-                Layout.fillWidth: true
-            }
-            RowLayout {
-                spacing: Utils.getSizeWithScreenRatio(15)
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                    RowLayout {
+                        spacing: Utils.getSizeWithScreenRatio(15)
 
-                BigButton {
-                    objectName: "verifyCancelButton"
-                    style: ButtonStyle.secondary
-                    //: "Cancel"
-                    text: qsTr("cancel")
-                    onClicked: verifyDevicePopup.close()
-                }
-                BigButton {
-                    objectName: "verifyCallButton"
-                    style: ButtonStyle.main
-                    //: "Call"
-                    text: qsTr("dialog_call")
-                    onClicked: {
-                        SettingsCpp.setDisplayDeviceCheckConfirmation(!neverDisplayAgainCheckbox.checked);
-                        UtilsCpp.createCall(verifyDevicePopup.deviceAddress, {}, ParlovoxEnums.MediaEncryption.Zrtp);
-                        verifyDevicePopup.close();
+                        BigButton {
+                            objectName: "verifyCancelButton"
+                            style: ButtonStyle.secondary
+                            //: "Cancel"
+                            text: qsTr("cancel")
+                            onClicked: verifyDevicePopup.close()
+                        }
+                        BigButton {
+                            objectName: "verifyCallButton"
+                            style: ButtonStyle.main
+                            //: "Call"
+                            text: qsTr("dialog_call")
+                            onClicked: {
+                                SettingsCpp.setDisplayDeviceCheckConfirmation(!neverDisplayAgainCheckbox.checked);
+                                UtilsCpp.createCall(verifyDevicePopup.deviceAddress, {}, ParlovoxEnums.MediaEncryption.Zrtp);
+                                verifyDevicePopup.close();
+                            }
+                        }
                     }
                 }
             }
         }
     }
 
-    Dialog {
-        id: trustInfoDialog
+    Loader {
+        id: trustInfoDialogLoader
 
-        objectName: "trustInfoDialog"
-        parent: mainItem
-        width: Utils.getSizeWithScreenRatio(637)
-        modal: true
-        closePolicy: Control.Popup.CloseOnEscape
-        //: "Trust level"
-        title: qsTr("contact_dialog_devices_trust_help_title")
-        //: "Verify your contact's devices to be sure that your communications are secure and uncompromised. Once all are verified, you reach the maximum trust level."
-        text: qsTr("contact_dialog_devices_trust_help_message")
-        content: RowLayout {
-            spacing: Utils.getSizeWithScreenRatio(50)
-            Layout.alignment: Qt.AlignHCenter
+        active: false
+        sourceComponent: Component {
+            Dialog {
+                id: trustInfoDialog
 
-            Avatar {
-                displayNameVal: "A C"
-                displayPresence: false
-                Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
-                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                objectName: "trustInfoDialog"
+                parent: mainItem
+                width: Utils.getSizeWithScreenRatio(637)
+                modal: true
+                closePolicy: Control.Popup.CloseOnEscape
+                //: "Trust level"
+                title: qsTr("contact_dialog_devices_trust_help_title")
+                //: "Verify your contact's devices to be sure that your communications are secure and uncompromised. Once all are verified, you reach the maximum trust level."
+                text: qsTr("contact_dialog_devices_trust_help_message")
+                content: RowLayout {
+                    spacing: Utils.getSizeWithScreenRatio(50)
+                    Layout.alignment: Qt.AlignHCenter
+
+                    Avatar {
+                        displayNameVal: "A C"
+                        displayPresence: false
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                    }
+                    EffectImage {
+                        imageSource: AppIcons.arrowRight
+                        colorizationColor: DefaultStyle.main2_600
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                    }
+                    Avatar {
+                        displayNameVal: "A C"
+                        displayPresence: false
+                        secured: true
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                    }
+                }
+                buttons: Button {
+                    objectName: "trustInfoOkButton"
+                    style: ButtonStyle.main
+                    leftPadding: Utils.getSizeWithScreenRatio(30)
+                    rightPadding: Utils.getSizeWithScreenRatio(30)
+                    //: "Ok"
+                    text: qsTr("dialog_ok")
+                    onClicked: trustInfoDialog.close()
+                }
             }
-            EffectImage {
-                imageSource: AppIcons.arrowRight
-                colorizationColor: DefaultStyle.main2_600
-                Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
-                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-            }
-            Avatar {
-                displayNameVal: "A C"
-                displayPresence: false
-                secured: true
-                Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
-                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-            }
-        }
-        buttons: Button {
-            objectName: "trustInfoOkButton"
-            style: ButtonStyle.main
-            leftPadding: Utils.getSizeWithScreenRatio(30)
-            rightPadding: Utils.getSizeWithScreenRatio(30)
-            //: "Ok"
-            text: qsTr("dialog_ok")
-            onClicked: trustInfoDialog.close()
         }
     }
 
@@ -629,7 +644,10 @@ AbstractMainPage {
                             //: "Trust"
                             label: qsTr("contact_details_trust_title")
                             icon: AppIcons.question
-                            onTitleIconClicked: trustInfoDialog.open()
+                            onTitleIconClicked: {
+                                trustInfoDialogLoader.active = true;
+                                trustInfoDialogLoader.item.open();
+                            }
                             content: ColumnLayout {
                                 spacing: Utils.getSizeWithScreenRatio(13)
 
@@ -704,9 +722,11 @@ AbstractMainPage {
                                                 Accessible.name: qsTr("verify_device_accessible_name").arg(deviceDelegate.deviceName)
                                                 onClicked: {
                                                     if (SettingsCpp.getDisplayDeviceCheckConfirmation()) {
-                                                        verifyDevicePopup.deviceName = deviceDelegate.deviceName;
-                                                        verifyDevicePopup.deviceAddress = deviceDelegate.listViewModelData.address;
-                                                        verifyDevicePopup.open();
+                                                        verifyDevicePopupLoader.active = true;
+                                                        const question = verifyDevicePopupLoader.item;
+                                                        question.deviceName = deviceDelegate.deviceName;
+                                                        question.deviceAddress = deviceDelegate.listViewModelData.address;
+                                                        question.open();
                                                     } else {
                                                         UtilsCpp.createCall(deviceDelegate.listViewModelData.address, {},
                                                                             ParlovoxEnums.MediaEncryption.Zrtp);
