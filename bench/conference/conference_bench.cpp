@@ -2,7 +2,8 @@
 // Xvfb with Mesa's software OpenGL, against a one-to-one video call of the same program: the program's CPU per
 // second, the frames its calls window draws per second and the longest time between two of them, and the server's
 // CPU per forwarded stream (six devices in the grid: each of them gets the five others, thirty streams). The peers
-// run in a process of their own, so that the program's figures are its own.
+// run in a process of their own, so that the program's figures are its own. Where a frame's drawing goes is reported
+// too: the CPU of the render thread and of Mesa's rasteriser threads per frame drawn.
 // Run by hand: quilbex7_conference_bench [seconds per measure, default 15].
 #include "App.hpp"
 #include "InProcessApp.hpp"
@@ -28,7 +29,9 @@
 #include <parlovox/factory.hh>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -39,6 +42,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -118,11 +122,41 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = TimeoutMs) 
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+// CPU seconds of this process's Qt Quick render threads and of Mesa's rasteriser threads; threads that end during a
+// measure are not counted.
+struct DrawingCpu {
+    double render = 0;
+    double raster = 0;
+};
+
+DrawingCpu drawingCpuSeconds() {
+    DrawingCpu cpu;
+    for (const auto &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        const qsizetype open = line.indexOf(QLatin1Char('(')), close = line.lastIndexOf(QLatin1Char(')'));
+        const QString name = line.mid(open + 1, close - open - 1);
+        const QStringList fields = line.mid(close + 2).split(QLatin1Char(' '));
+        if (fields.size() < 13)
+            continue;
+        const double seconds = (fields[11].toDouble() + fields[12].toDouble()) / double(::sysconf(_SC_CLK_TCK));
+        if (name == QLatin1String("QSGRenderThread"))
+            cpu.render += seconds;
+        else if (name.startsWith(QLatin1String("llvmpipe")))
+            cpu.raster += seconds;
+    }
+    return cpu;
+}
+
 struct Figures {
     double cpuPerSecond = 0;
     double framesPerSecond = 0;
     double longestFrameMs = 0;
     int framesOver50Ms = 0;
+    double renderCpuPerFrameMs = 0;
+    double rasterCpuPerFrameMs = 0;
     double focusCpuPerSecond = 0;
 };
 
@@ -152,12 +186,19 @@ Figures measure(QQuickWindow *window, pid_t focus) {
         },
         Qt::DirectConnection);
     const double cpuBefore = ownCpuSeconds();
+    const DrawingCpu drawingBefore = drawingCpuSeconds();
     const double focusBefore = focus > 0 ? processCpuSeconds(focus) : 0;
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(gSeconds * 1000);
+    // An event loop as the program's own, which handles each event as it comes: QTest::qWait sleeps 10 ms between
+    // its passes, so the video items' clock and the window's hand-over of each frame to its render thread would wait
+    // for it.
+    QEventLoop loop;
+    QTimer::singleShot(gSeconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
     const double elapsed = double(clock.nsecsElapsed()) / 1e9;
     QObject::disconnect(connection);
+    const DrawingCpu drawingAfter = drawingCpuSeconds();
     Figures figures;
     figures.cpuPerSecond = (ownCpuSeconds() - cpuBefore) / elapsed;
     figures.focusCpuPerSecond = focus > 0 ? (processCpuSeconds(focus) - focusBefore) / elapsed : 0;
@@ -165,6 +206,9 @@ Figures measure(QQuickWindow *window, pid_t focus) {
     figures.framesPerSecond = frames->count / elapsed;
     figures.longestFrameMs = double(frames->longest) / 1e6;
     figures.framesOver50Ms = frames->over50Ms;
+    const double drawn = std::max(1, frames->count);
+    figures.renderCpuPerFrameMs = 1000 * (drawingAfter.render - drawingBefore.render) / drawn;
+    figures.rasterCpuPerFrameMs = 1000 * (drawingAfter.raster - drawingBefore.raster) / drawn;
     return figures;
 }
 
@@ -275,6 +319,10 @@ private slots:
                     single.longestFrameMs, grid.longestFrameMs, grid.longestFrameMs <= 50 ? "met" : "MISSED");
         std::printf("%-44s %10d %10d   0\n", "frames after more than 50 ms", single.framesOver50Ms,
                     grid.framesOver50Ms);
+        std::printf("%-44s %10.2f %10.2f   (reported)\n", "render thread CPU per frame (ms)",
+                    single.renderCpuPerFrameMs, grid.renderCpuPerFrameMs);
+        std::printf("%-44s %10.2f %10.2f   (reported)\n", "Mesa rasteriser CPU per frame (ms)",
+                    single.rasterCpuPerFrameMs, grid.rasterCpuPerFrameMs);
         std::printf("%-44s %10s %10.4f   (reported; %d streams, SRTP)\n", "server CPU per forwarded stream (cores)",
                     "-", grid.focusCpuPerSecond / streams, streams);
         std::fflush(stdout);

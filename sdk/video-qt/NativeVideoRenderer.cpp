@@ -23,6 +23,7 @@ NativeVideoRenderer::NativeVideoRenderer(nf_frame_slot *slot) : mSlot(slot) {}
 NativeVideoRenderer::~NativeVideoRenderer() {
     nf_frame_slot_release(mSlot);
     sws_freeContext(mConverter);
+    sws_freeContext(mPlaneScaler);
 }
 
 QOpenGLFramebufferObject *NativeVideoRenderer::createFramebufferObject(const QSize &size) {
@@ -70,11 +71,6 @@ void NativeVideoRenderer::drawPicture(QOpenGLFramebufferObject *target) {
     mDrawnArea = area;
     if (area.isEmpty())
         return;
-    mConverter =
-        sws_getCachedContext(mConverter, mPictureSize.width(), mPictureSize.height(), AV_PIX_FMT_YUV420P, area.width(),
-                             area.height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!mConverter)
-        return;
     const int width = mPictureSize.width(), height = mPictureSize.height();
     const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
     const uint8_t *planes[3] = {mPlanes.data(), mPlanes.data() + size_t(width) * height,
@@ -86,7 +82,32 @@ void NativeVideoRenderer::drawPicture(QOpenGLFramebufferObject *target) {
     mScaled.resize(size_t(rowBytes) * area.height() + 64);
     uint8_t *scaled[1] = {mScaled.data() + size_t(area.height() - 1) * rowBytes};
     const int scaledStride[1] = {-rowBytes};
-    sws_scale(mConverter, planes, strides, 0, height, scaled, scaledStride);
+    if (area.width() % 2 == 0) {
+        mConverter = sws_getCachedContext(mConverter, width, height, AV_PIX_FMT_YUV420P, area.width(), area.height(),
+                                          AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!mConverter)
+            return;
+        sws_scale(mConverter, planes, strides, 0, height, scaled, scaledStride);
+    } else {
+        // To RGB of an odd width libswscale interpolates every chroma sample, in plain C: several times slower than
+        // its vector code. The planes are scaled first, then turned to RGB at their new size.
+        const int areaChromaWidth = (area.width() + 1) / 2, areaChromaHeight = (area.height() + 1) / 2;
+        const int lumaStride = (area.width() + 31) / 32 * 32, chromaStride = (areaChromaWidth + 31) / 32 * 32;
+        mScaledPlanes.resize(size_t(lumaStride) * area.height() + 2 * size_t(chromaStride) * areaChromaHeight + 64);
+        uint8_t *scaledPlanes[3] = {mScaledPlanes.data(), mScaledPlanes.data() + size_t(lumaStride) * area.height(),
+                                    mScaledPlanes.data() + size_t(lumaStride) * area.height() +
+                                        size_t(chromaStride) * areaChromaHeight};
+        const int scaledStrides[3] = {lumaStride, chromaStride, chromaStride};
+        mPlaneScaler = sws_getCachedContext(mPlaneScaler, width, height, AV_PIX_FMT_YUV420P, area.width(),
+                                            area.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        mConverter = sws_getCachedContext(mConverter, area.width(), area.height(), AV_PIX_FMT_YUV420P, area.width(),
+                                          area.height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!mPlaneScaler || !mConverter)
+            return;
+        sws_scale(mPlaneScaler, planes, strides, 0, height, scaledPlanes, scaledStrides);
+        const uint8_t *scaledInput[3] = {scaledPlanes[0], scaledPlanes[1], scaledPlanes[2]};
+        sws_scale(mConverter, scaledInput, scaledStrides, 0, area.height(), scaled, scaledStride);
+    }
     gl->glBindTexture(GL_TEXTURE_2D, target->texture());
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const int bottom = target->height() - area.bottom() - 1;

@@ -38,6 +38,9 @@ private:
     QSize mPictureSize;
     std::vector<unsigned char> mScaled;
     SwsContext *mConverter = nullptr;
+    // For an area of an odd width: the planes scaled to it, before they are turned to RGB.
+    std::vector<unsigned char> mScaledPlanes;
+    SwsContext *mPlaneScaler = nullptr;
     // Whether the framebuffer is new since the last drawing, and the picture's place in it then: what is there stays
     // until one of them changes.
     bool mNewTarget = false;

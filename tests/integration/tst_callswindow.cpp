@@ -1606,6 +1606,23 @@ private slots:
                 EventTimeoutMs);
         }
         screenshot(QStringLiteral("groupcall-grid"), window);
+        // Outside its rounded outline, each tile's corners show its shadow: darker than the window beside the tile.
+        {
+            const QImage picture = window->grabWindow();
+            for (auto tile : gridTiles()) {
+                const QRect area = sceneRect(tile);
+                const int beside = picture.pixelColor(area.left() - 3, area.center().y()).lightness();
+                for (const QPoint corner : {area.topLeft() + QPoint(1, 1), area.topRight() + QPoint(-1, 1),
+                                            area.bottomLeft() + QPoint(1, -1), area.bottomRight() + QPoint(-1, -1)})
+                    QVERIFY2(picture.pixelColor(corner).lightness() < beside,
+                             qPrintable(QStringLiteral("%1 at %2,%3: %4 against %5 beside it")
+                                            .arg(tile->objectName())
+                                            .arg(corner.x())
+                                            .arg(corner.y())
+                                            .arg(picture.pixelColor(corner).lightness())
+                                            .arg(beside)));
+            }
+        }
 
         // Active speaker: carol's tone makes her the big tile.
         QVERIFY(chooseLayout(window, 1));

@@ -145,7 +145,8 @@ TEST(NativeVideoRendererTest, thePictureKeepsItsProportionsWithBlackAround) {
                 return false;
         return true;
     };
-    for (const QSize size : {QSize(640, 240), QSize(240, 480)}) {
+    // The last one gives the picture an odd width, which is scaled in two steps.
+    for (const QSize size : {QSize(640, 240), QSize(240, 480), QSize(307, 307)}) {
         auto shown = show(core, size);
         std::string mismatch = "nothing drawn";
         const auto barsFitted = [&] {

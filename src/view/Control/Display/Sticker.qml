@@ -279,27 +279,72 @@ Item {
     }
 
     // The shadow is cast by the tile's outline, not by what it shows: it is drawn once, not again with every video
-    // frame.
-    Rectangle {
-        id: shadowShape
-
-        anchors.fill: background
-        z: -1
-        radius: mainItem.radius
-        color: mainItem.color
-    }
-
+    // frame. Only the rim of the outline and its shadow shows: inside, the opaque video or the placeholder's
+    // background covers them, so each frame draws them through four strips that clip them to the rim.
     ShadowEffect {
+        id: shadow
+
         anchors.fill: background
+        visible: false
         source: shadowShape
-        z: -1
         layer.enabled: true
         transparentBorder: true
         color: DefaultStyle.grey_1000
         radius: 16
         samples: 33
         shadowScale: 1.05
-        opacity: 0.5
+
+        Rectangle {
+            id: shadowShape
+
+            anchors.fill: parent
+            visible: false
+            radius: mainItem.radius
+            color: mainItem.color
+        }
+    }
+
+    Repeater {
+        id: rimStrips
+
+        // Past the rounded corners and the video's soft edge.
+        readonly property int rim: Math.min(Math.ceil(mainItem.radius) + 3, Math.floor(Math.min(background.width,
+                                                                                                  background.height) / 2))
+        readonly property int across: Math.ceil(background.width)
+        readonly property int down: Math.ceil(background.height)
+
+        model: 4
+        // Top, bottom, left and right; a pixel more on the outer sides, as a clip's edges fall on whole pixels and
+        // the tile may not.
+        delegate: Item {
+            required property int index
+
+            objectName: "shadowRim"
+            z: -1
+            x: index === 3 ? rimStrips.across - rimStrips.rim : -1
+            y: index === 0 ? -1 : index === 1 ? rimStrips.down - rimStrips.rim : rimStrips.rim
+            width: index < 2 ? rimStrips.across + 2 : rimStrips.rim + 1
+            height: index < 2 ? rimStrips.rim + 1 : rimStrips.down - 2 * rimStrips.rim
+            clip: true
+
+            Rectangle {
+                x: -parent.x
+                y: -parent.y
+                width: background.width
+                height: background.height
+                radius: mainItem.radius
+                color: mainItem.color
+            }
+            ShaderEffect {
+                property var source: shadow
+
+                x: -parent.x
+                y: -parent.y
+                width: background.width
+                height: background.height
+                opacity: 0.5
+            }
+        }
     }
 
     RowLayout {
