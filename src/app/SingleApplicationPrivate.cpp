@@ -16,6 +16,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -109,6 +114,86 @@ bool acceptsConnections(const QString &path) {
         ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 || errno == EAGAIN;
     ::close(descriptor);
     return accepted;
+}
+
+// Held while a start chooses and opens the block, so that no other start of this key sees a key file being
+// replaced. A start that cannot have it goes on without replacing anything.
+class KeyFileLock {
+public:
+    explicit KeyFileLock(const QString &path)
+        : mDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+        if (mDescriptor >= 0 && ::flock(mDescriptor, LOCK_EX) != 0)
+            ::close(std::exchange(mDescriptor, -1));
+    }
+    ~KeyFileLock() {
+        if (mDescriptor >= 0)
+            ::close(mDescriptor);
+    }
+    KeyFileLock(const KeyFileLock &) = delete;
+    KeyFileLock &operator=(const KeyFileLock &) = delete;
+
+    bool held() const { return mDescriptor >= 0; }
+
+private:
+    int mDescriptor;
+};
+
+enum class IpcObject { Memory, Semaphore };
+
+// ftok keeps one byte of the key file's device and 16 bits of its inode, so the file can lead to another
+// program's block or lock, left by a crash or held by another user. Ours are made after our key file (a lock's
+// time moves on when it is set, never back); one made before it (the kernel keeps whole seconds, hence the slack)
+// or one we may not use is another's.
+bool leadsToAnothers(const QByteArray &keyFile, IpcObject kind) {
+    struct stat file {};
+    const key_t key = ::ftok(keyFile.constData(), 'Q');
+    if (key == -1 || ::stat(keyFile.constData(), &file) != 0)
+        return false;
+    time_t made = 0;
+    if (kind == IpcObject::Memory) {
+        shmid_ds info{};
+        const int id = ::shmget(key, 0, 0600);
+        if (id < 0 || ::shmctl(id, IPC_STAT, &info) != 0)
+            return errno == EACCES;
+        made = info.shm_ctime;
+    } else {
+        semid_ds info{};
+        // The caller defines the argument's union; only its buffer is used here.
+        union {
+            int value;
+            semid_ds *buffer;
+        } argument{};
+        argument.buffer = &info;
+        const int id = ::semget(key, 0, 0600);
+        if (id < 0 || ::semctl(id, 0, IPC_STAT, argument) != 0)
+            return errno == EACCES;
+        made = info.sem_ctime;
+    }
+    return made + 1 < file.st_ctim.tv_sec;
+}
+
+// Makes the key file before Qt does, and makes it anew, with another inode, while it leads to another's object.
+void claimKeyFile(const QString &path, IpcObject kind) {
+    constexpr int Attempts = 8;
+    const QByteArray file = QFile::encodeName(path);
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const int descriptor = ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+        if (descriptor >= 0)
+            ::close(descriptor);
+        else if (errno != EEXIST)
+            return;
+        if (!leadsToAnothers(file, kind) || ::unlink(file.constData()) != 0)
+            return;
+    }
+}
+
+// Qt names the block's lock as it names the block, with its own prefix, in the same folder.
+QString semaphoreKeyFile(const QString &memoryKeyFile) {
+    static const QString memoryPrefix = QStringLiteral("qipc_sharedmemory_");
+    const QFileInfo info(memoryKeyFile);
+    if (!info.fileName().startsWith(memoryPrefix))
+        return {};
+    return info.dir().filePath(QStringLiteral("qipc_systemsem_") + info.fileName().mid(memoryPrefix.size()));
 }
 } // namespace
 
@@ -216,6 +301,13 @@ bool SingleApplicationPrivate::decide(bool allowSecondary, int timeout, int &exi
     randomPause();
 
     memory = new QSharedMemory(serverName);
+    const KeyFileLock keyFileLock(socketName(serverName) + QStringLiteral(".lock"));
+    if (keyFileLock.held()) {
+        claimKeyFile(memory->nativeKey(), IpcObject::Memory);
+        const QString semaphoreFile = semaphoreKeyFile(memory->nativeKey());
+        if (!semaphoreFile.isEmpty())
+            claimKeyFile(semaphoreFile, IpcObject::Semaphore);
+    }
     if (memory->create(sizeof(InstanceBlock))) {
         if (!memory->lock()) {
             QMessageLogger().critical("SingleApplication: Unable to lock memory block after create.");

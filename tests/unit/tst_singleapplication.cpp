@@ -2,7 +2,9 @@
 #include "SingleApplicationPrivate.hpp"
 
 #include <QDataStream>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSharedMemory>
@@ -14,7 +16,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <grp.h>
 #include <memory>
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -29,6 +36,8 @@ constexpr SingleApplication::Options Options =
 constexpr int TimeoutMs = 1000;
 constexpr int WaitMs = 10000;
 const QString PrimaryUser = QStringLiteral("alice");
+// The temporary folder of the machine, which other users can reach; this run's own is private.
+QString gSharedTempPath;
 
 QString keyOf(const QString &user) {
     return SingleApplicationPrivate::buildServerName(Options, {}, user);
@@ -127,6 +136,96 @@ public:
 
 private:
     QLocalSocket mSocket;
+};
+
+// Where Qt keeps the key files of the block and of its lock for a key.
+QString memoryKeyFile(const QString &key) {
+    return QSharedMemory(key).nativeKey();
+}
+
+QString semaphoreKeyFile(const QString &key) {
+    const QFileInfo memory(memoryKeyFile(key));
+    return memory.dir().filePath(memory.fileName().replace("qipc_sharedmemory_", "qipc_systemsem_"));
+}
+
+union SemaphoreArgument {
+    int value;
+    semid_ds *buffer;
+};
+
+// Another program's block or lock, made through its own key file in folder: as a crashed program leaves them.
+// Linking that key file to a name of ours gives what a key file of ours meets when ftok maps both to one key.
+class ForeignObject {
+public:
+    enum Kind { Block, Lock };
+
+    ForeignObject(Kind kind, const QString &folder) : mKind(kind) {
+        // A leftover of this machine may hold the key already; another file has another inode.
+        for (int attempt = 0; attempt < 16 && mId < 0; ++attempt) {
+            mKeyFile = QDir(folder).filePath(QStringLiteral("other-program-%1-%2").arg(int(kind)).arg(attempt));
+            QFile file(mKeyFile);
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+            file.close();
+            const key_t key = ::ftok(QFile::encodeName(mKeyFile).constData(), 'Q');
+            if (kind == Block) {
+                mId = ::shmget(key, sizeof(InstanceBlock), IPC_CREAT | IPC_EXCL | 0600);
+            } else {
+                mId = ::semget(key, 1, IPC_CREAT | IPC_EXCL | 0600);
+                // Held by its owner.
+                if (mId >= 0)
+                    ::semctl(mId, 0, SETVAL, SemaphoreArgument{0});
+            }
+        }
+        mMade = std::time(nullptr);
+        if (mId < 0 || kind != Block)
+            return;
+        auto block = static_cast<InstanceBlock *>(::shmat(mId, nullptr, 0));
+        *block = InstanceBlock{};
+        block->primaryRunning = 1;
+        block->primaryProcessId = QCoreApplication::applicationPid();
+        qstrncpy(block->primaryUser, "someone-else", sizeof(block->primaryUser));
+        block->checksum = SingleApplicationPrivate::computeBlockChecksum(*block);
+        mSaved = *block;
+        ::shmdt(block);
+    }
+
+    ~ForeignObject() {
+        if (mId >= 0 && mKind == Block)
+            ::shmctl(mId, IPC_RMID, nullptr);
+        else if (mId >= 0)
+            ::semctl(mId, 0, IPC_RMID);
+    }
+
+    bool made() const { return mId >= 0; }
+
+    // Our key file is made only now; the kernel keeps the object's time in whole seconds.
+    bool olderThanANewFile() const { return std::time(nullptr) > mMade + 1; }
+
+    bool linkAs(const QString &path) const {
+        return ::link(QFile::encodeName(mKeyFile).constData(), QFile::encodeName(path).constData()) == 0;
+    }
+
+    // Whether it is still there, as its owner left it.
+    bool untouched() const {
+        if (mKind == Lock) {
+            semid_ds info{};
+            return ::semctl(mId, 0, IPC_STAT, SemaphoreArgument{.buffer = &info}) == 0 && ::semctl(mId, 0, GETVAL) == 0;
+        }
+        const auto block = static_cast<const InstanceBlock *>(::shmat(mId, nullptr, SHM_RDONLY));
+        if (block == reinterpret_cast<void *>(-1))
+            return false;
+        const bool same = std::memcmp(block, &mSaved, offsetof(InstanceBlock, tail)) == 0;
+        ::shmdt(block);
+        return same;
+    }
+
+private:
+    Kind mKind;
+    int mId = -1;
+    QString mKeyFile;
+    time_t mMade = 0;
+    InstanceBlock mSaved{};
 };
 } // namespace
 
@@ -448,6 +547,72 @@ private slots:
         QCOMPARE(received.at(0).at(1).toByteArray().size(), length);
         QVERIFY(client.isOpen());
     }
+
+    // A key file whose inode ftok maps onto another program's leftover: the start makes its own and leaves the
+    // other's as it was.
+    void anotherProgramsLeftoverIsLeftAlone_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("block") << int(ForeignObject::Block) << "ivan";
+        QTest::newRow("lock") << int(ForeignObject::Lock) << "judy";
+    }
+
+    void anotherProgramsLeftoverIsLeftAlone() {
+        QFETCH(int, kind);
+        QFETCH(QString, user);
+        const ForeignObject other(ForeignObject::Kind(kind), qEnvironmentVariable("TMPDIR"));
+        QVERIFY(other.made());
+        QTRY_VERIFY_WITH_TIMEOUT(other.olderThanANewFile(), WaitMs);
+        const auto ours = kind == ForeignObject::Block ? memoryKeyFile(keyOf(user)) : semaphoreKeyFile(keyOf(user));
+        QVERIFY(other.linkAs(ours));
+
+        const auto helper = runHelper(helperEnvironment(user, true));
+        QCOMPARE(helper.exitCode, 0);
+        QCOMPARE(helper.role, QString("primary"));
+        QCOMPARE(helper.primaryUser, user);
+        QVERIFY2(!helper.errors.contains("does not answer"), helper.errors.constData());
+        QVERIFY(other.untouched());
+    }
+
+    // Another user's live block behind a key file of this user is not this user's: it is refused to him, and
+    // he must not be refused his start.
+    void anotherUsersBlockDoesNotStopAStart() {
+        if (::geteuid() != 0)
+            QSKIP("needs to start a helper as another user");
+        QTemporaryDir folder(QDir(gSharedTempPath).filePath("tst_singleapplication-XXXXXX"));
+        QVERIFY(folder.isValid());
+        const uid_t nobody = 65534;
+        QCOMPARE(::chown(QFile::encodeName(folder.path()).constData(), nobody, nobody), 0);
+        const ForeignObject other(ForeignObject::Block, folder.path());
+        QVERIFY(other.made());
+
+        auto env = helperEnvironment("kate", true);
+        env.insert("TMPDIR", folder.path());
+        env.insert("XDG_RUNTIME_DIR", folder.path());
+        env.insert("HOME", folder.path());
+        // The helper works out its key file's name where it runs, as that user.
+        QString ours;
+        {
+            const QByteArray previous = qgetenv("TMPDIR");
+            qputenv("TMPDIR", QFile::encodeName(folder.path()));
+            ours = memoryKeyFile(keyOf("kate"));
+            qputenv("TMPDIR", previous);
+        }
+        QVERIFY(ours.startsWith(folder.path()));
+        QVERIFY(other.linkAs(ours));
+
+        QProcess process;
+        process.setChildProcessModifier([nobody]() {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(99);
+        });
+        startHelper(process, env);
+        QVERIFY(QTest::qWaitFor([&]() { return process.state() == QProcess::NotRunning; }, WaitMs));
+        const auto helper = parse(process);
+        QVERIFY2(helper.exitCode == 0, helper.errors.constData());
+        QCOMPARE(helper.role, QString("primary"));
+        QVERIFY(other.untouched());
+    }
 };
 
 // A later instance: reports its role on one line, sends its messages, and, asked to stay, runs until
@@ -479,6 +644,7 @@ int main(int argc, char *argv[]) {
         return helperMain(argc, argv);
 
     // Every instance of this run meets in private folders, away from any other program of this user.
+    gSharedTempPath = QDir::tempPath();
     QTemporaryDir runtime;
     if (!runtime.isValid())
         return 1;
