@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <speex/speex_echo.h>
-
+#include "media/echo_filter.hh"
 #include "media/resampler.hh"
 
 namespace parlovox::media {
@@ -55,15 +54,10 @@ EchoCanceller::EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs,
       mTail(static_cast<long long>(
           (static_cast<std::size_t>(sampleRate) * static_cast<std::size_t>(tailMs) / 1000 + frameSize - 1) / frameSize *
           frameSize)),
-      mPlayed(static_cast<std::size_t>(sampleRate) * KeptSeconds), mReference(frameSize), mCleaned(frameSize) {
-    mEcho = speex_echo_state_init(static_cast<int>(frameSize), static_cast<int>(mTail));
-    int rate = sampleRate;
-    speex_echo_ctl(mEcho, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
-}
+      mFilter(std::make_unique<EchoFilter>(frameSize, static_cast<std::size_t>(mTail), sampleRate)),
+      mPlayed(static_cast<std::size_t>(sampleRate) * KeptSeconds), mReference(frameSize), mCleaned(frameSize) {}
 
-EchoCanceller::~EchoCanceller() {
-    speex_echo_state_destroy(mEcho);
-}
+EchoCanceller::~EchoCanceller() = default;
 
 long long EchoCanceller::positionOf(Clock::time_point at) const {
     return std::llround(std::chrono::duration<double>(at - mEpoch).count() * mRate);
@@ -140,7 +134,7 @@ void EchoCanceller::capture(int16_t *frame, Clock::time_point at) {
     } else {
         mMaskedFrames = 0;
     }
-    speex_echo_cancellation(mEcho, frame, mReference.data(), mCleaned.data());
+    mFilter->cancel(frame, mReference.data(), mCleaned.data());
     if (heard)
         std::copy(mCleaned.begin(), mCleaned.end(), frame);
 }

@@ -8,10 +8,9 @@
 #include <mutex>
 #include <vector>
 
-struct SpeexEchoState_;
-
 namespace parlovox::media {
 
+class EchoFilter;
 class Resampler;
 
 // Removes from the microphone the part of it that is the loudspeaker's sound coming back (an adaptive filter).
@@ -52,7 +51,7 @@ private:
     const long long mDelay;
     const long long mTail;
     const Clock::time_point mEpoch = Clock::now();
-    SpeexEchoState_ *mEcho = nullptr;
+    std::unique_ptr<EchoFilter> mFilter;
 
     // What was played, by position on the steady clock at mRate; shared by both threads.
     std::mutex mMutex;
