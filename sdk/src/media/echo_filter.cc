@@ -30,7 +30,29 @@ float innerProduct(const float *a, const float *b, std::size_t n) {
     return (s0 + s1) + (s2 + s3);
 }
 
-void powerSpectrum(const float *__restrict re, const float *__restrict im, float *__restrict power, std::size_t n) {
+// The loops over bins take each array as a parameter of its own, which tells the compiler none overlaps another, so
+// they run as vector instructions.
+using In = const float *__restrict;
+using Out = float *__restrict;
+
+// y += w · x, bin by bin.
+void multiplyAdd(std::size_t n, In xr, In xi, In wr, In wi, Out yr, Out yi) {
+    for (std::size_t k = 0; k < n; ++k) {
+        yr[k] += wr[k] * xr[k] - wi[k] * xi[k];
+        yi[k] += wr[k] * xi[k] + wi[k] * xr[k];
+    }
+}
+
+// w += block · rate · conj(x) · e, bin by bin.
+void addGradient(std::size_t n, float block, In rate, In xr, In xi, In er, In ei, Out wr, Out wi) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const float g = block * rate[k];
+        wr[k] += g * (xr[k] * er[k] + xi[k] * ei[k]);
+        wi[k] += g * (xr[k] * ei[k] - xi[k] * er[k]);
+    }
+}
+
+void powerSpectrum(In re, In im, Out power, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k)
         power[k] = re[k] * re[k] + im[k] * im[k];
 }
@@ -94,19 +116,12 @@ const float *EchoFilter::playedIm(std::size_t age) const {
     return mPlayed.im.data() + (mNewest + age) % (mBlocks + 1) * mBins;
 }
 
-void EchoFilter::filterOutput(const Spectra &filter, float *__restrict re, float *__restrict im) const {
+void EchoFilter::filterOutput(const Spectra &filter, float *re, float *im) const {
     std::fill_n(re, mBins, 0.f);
     std::fill_n(im, mBins, 0.f);
-    for (std::size_t j = 0; j < mBlocks; ++j) {
-        const float *__restrict xr = playedRe(j);
-        const float *__restrict xi = playedIm(j);
-        const float *__restrict wr = filter.re.data() + j * mBins;
-        const float *__restrict wi = filter.im.data() + j * mBins;
-        for (std::size_t k = 0; k < mBins; ++k) {
-            re[k] += wr[k] * xr[k] - wi[k] * xi[k];
-            im[k] += wr[k] * xi[k] + wi[k] * xr[k];
-        }
-    }
+    for (std::size_t j = 0; j < mBlocks; ++j)
+        multiplyAdd(mBins, playedRe(j), playedIm(j), filter.re.data() + j * mBins, filter.im.data() + j * mBins, re,
+                    im);
 }
 
 void EchoFilter::adjustBlockRates() {
@@ -126,21 +141,9 @@ void EchoFilter::adjustBlockRates() {
 
 void EchoFilter::adapt() {
     // The last frame's error against the loudspeaker's spectra as they were then, one block older now.
-    for (std::size_t j = 0; j < mBlocks; ++j) {
-        const float *__restrict xr = playedRe(j + 1);
-        const float *__restrict xi = playedIm(j + 1);
-        const float *__restrict er = mErrorRe.data();
-        const float *__restrict ei = mErrorIm.data();
-        const float *__restrict rate = mRate.data();
-        float *__restrict wr = mBackground.re.data() + j * mBins;
-        float *__restrict wi = mBackground.im.data() + j * mBins;
-        const float block = mBlockRate[j];
-        for (std::size_t k = 0; k < mBins; ++k) {
-            const float g = block * rate[k];
-            wr[k] += g * (xr[k] * er[k] + xi[k] * ei[k]);
-            wi[k] += g * (xr[k] * ei[k] - xi[k] * er[k]);
-        }
-    }
+    for (std::size_t j = 0; j < mBlocks; ++j)
+        addGradient(mBins, mBlockRate[j], mRate.data(), playedRe(j + 1), playedIm(j + 1), mErrorRe.data(),
+                    mErrorIm.data(), mBackground.re.data() + j * mBins, mBackground.im.data() + j * mBins);
 }
 
 void EchoFilter::cancel(const int16_t *mic, const int16_t *played, int16_t *out) {

@@ -219,6 +219,47 @@ void radixAny(const Pass &p, std::size_t radix, const float *rootRe, const float
         }
 }
 
+void deinterleave(std::size_t n, In samples, Out zr, Out zi) {
+    for (std::size_t k = 0; k < n; ++k) {
+        zr[k] = samples[2 * k];
+        zi[k] = samples[2 * k + 1];
+    }
+}
+
+// z was transformed forward after conjugation: conjugating again gives the inverse transform.
+void interleave(std::size_t n, In zr, In zi, Out samples) {
+    for (std::size_t k = 0; k < n; ++k) {
+        samples[2 * k] = zr[k];
+        samples[2 * k + 1] = -zi[k];
+    }
+}
+
+// Bins 1 to n - 1 of the real signal from Z, the transform of its even samples plus i times its odd samples':
+// even = (Z[k] + conj(Z[n-k])) / 2, odd = (Z[k] - conj(Z[n-k])) / 2i, X[k] = even + e^(-2πik/2n)·odd.
+void join(std::size_t n, In zr, In zi, In wr, In wi, float scale, Out re, Out im) {
+    for (std::size_t k = 1; k < n; ++k) {
+        const float pr = zr[k], pi = zi[k], qr = zr[n - k], qi = -zi[n - k];
+        const float er = pr + qr, ei = pi + qi;
+        const float or_ = pi - qi, oi = qr - pr;
+        re[k] = (er + or_ * wr[k] - oi * wi[k]) * scale;
+        im[k] = (ei + or_ * wi[k] + oi * wr[k]) * scale;
+    }
+}
+
+// The reverse of join, conjugated for the forward transform: Z[k] = (X[k] + conj(X[n-k])) + i·e^(2πik/2n)·(X[k] -
+// conj(X[n-k])), for k in 0..n-1.
+void split(std::size_t n, In re, In im, In wr, In wi, Out zr, Out zi) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const float pr = re[k], pi = im[k], qr = re[n - k], qi = -im[n - k];
+        const float er = pr + qr, ei = pi + qi;
+        const float dr = pr - qr, di = pi - qi;
+        // e^(+2πik/2n) is the conjugate of the join twiddle.
+        const float or_ = dr * wr[k] + di * wi[k], oi = di * wr[k] - dr * wi[k];
+        zr[k] = er - oi;
+        zi[k] = -(ei + or_);
+    }
+}
+
 } // namespace
 
 RealFft::RealFft(std::size_t half)
@@ -287,49 +328,22 @@ void RealFft::transform() {
 
 void RealFft::forward(const float *samples, float *re, float *im) {
     const std::size_t n = mHalf;
-    for (std::size_t k = 0; k < n; ++k) {
-        mRe[k] = samples[2 * k];
-        mIm[k] = samples[2 * k + 1];
-    }
+    deinterleave(n, samples, mRe.data(), mIm.data());
     transform();
     // Z holds the even samples' transform plus i times the odd samples': take them apart and join them.
-    const float scale = 0.5f / static_cast<float>(2 * n);
-    const float *zr = mRe.data(), *zi = mIm.data();
-    re[0] = (zr[0] + zi[0]) * 2 * scale;
+    const float scale = 1.f / static_cast<float>(2 * n);
+    re[0] = (mRe[0] + mIm[0]) * scale;
     im[0] = 0;
-    re[n] = (zr[0] - zi[0]) * 2 * scale;
+    re[n] = (mRe[0] - mIm[0]) * scale;
     im[n] = 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        const float pr = zr[k], pi = zi[k], qr = zr[n - k], qi = -zi[n - k];
-        const float er = pr + qr, ei = pi + qi;
-        // odd = (Z[k] - conj(Z[n-k])) / i
-        const float or_ = pi - qi, oi = qr - pr;
-        const float wr = mJoinRe[k], wi = mJoinIm[k];
-        re[k] = (er + or_ * wr - oi * wi) * scale;
-        im[k] = (ei + or_ * wi + oi * wr) * scale;
-    }
+    join(n, mRe.data(), mIm.data(), mJoinRe.data(), mJoinIm.data(), 0.5f * scale, re, im);
 }
 
 void RealFft::inverse(const float *re, const float *im, float *samples) {
     const std::size_t n = mHalf;
-    // Z[k] = (X[k] + conj(X[n-k])) + i·e^(2πik/size)·(X[k] - conj(X[n-k])), transformed back by conjugating around
-    // the forward transform.
-    for (std::size_t k = 0; k < n; ++k) {
-        const float pr = re[k], pi = im[k], qr = re[n - k], qi = -im[n - k];
-        const float er = pr + qr, ei = pi + qi;
-        const float dr = pr - qr, di = pi - qi;
-        // e^(+2πik/size) is the conjugate of the join twiddle.
-        const float wr = mJoinRe[k], wi = -mJoinIm[k];
-        const float or_ = dr * wr - di * wi, oi = dr * wi + di * wr;
-        // Z = even + i·odd, conjugated for the forward transform.
-        mRe[k] = er - oi;
-        mIm[k] = -(ei + or_);
-    }
+    split(n, re, im, mJoinRe.data(), mJoinIm.data(), mRe.data(), mIm.data());
     transform();
-    for (std::size_t k = 0; k < n; ++k) {
-        samples[2 * k] = mRe[k];
-        samples[2 * k + 1] = -mIm[k];
-    }
+    interleave(n, mRe.data(), mIm.data(), samples);
 }
 
 } // namespace parlovox::media
