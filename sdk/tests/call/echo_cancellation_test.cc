@@ -100,6 +100,46 @@ INSTANTIATE_TEST_SUITE_P(
                       EchoCase{"farEchoCalibratedDelay", true, false, 300, 300, -25, -200}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Frames of 10 to 60 ms, at both rates the canceller runs at: the echo goes as it does with 20 ms frames. Except with
+// 10 ms at 8 kHz: its reach is 13 blocks of 80 samples, which settle more slowly (19 dB after 4 s, 21 after 8 s).
+struct FrameCase {
+    int rate;
+    int frameMs;
+    double atMostDb;
+};
+
+class EchoCancellerFrameTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(EchoCancellerFrameTest, takesOutTheEchoWhateverTheFrame) {
+    const auto [rate, frameMs, atMostDb] = GetParam();
+    const auto frame = static_cast<size_t>(rate * frameMs / 1000);
+    const size_t total = static_cast<size_t>(rate) * 6 / frame * frame;
+    const auto far = noise(total, 17, 4000);
+    const auto delay = static_cast<size_t>(rate * 30 / 1000);
+    std::vector<int16_t> microphone(total);
+    for (size_t i = delay; i < total; ++i)
+        microphone[i] = static_cast<int16_t>(far[i - delay] / 2);
+
+    media::EchoCanceller canceller(rate, frame);
+    const auto start = Clock::now();
+    std::vector<int16_t> sent = microphone;
+    for (size_t at = 0; at + frame <= total; at += frame) {
+        const auto when = start + std::chrono::microseconds(at * 1000000 / static_cast<size_t>(rate));
+        canceller.playback(far.data() + at, frame, rate, when);
+        canceller.capture(sent.data() + at, when);
+    }
+    const size_t tail = total - static_cast<size_t>(rate) * 2;
+    EXPECT_LT(decibels(sent, tail) - decibels(microphone, tail), atMostDb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, EchoCancellerFrameTest,
+                         ::testing::Values(FrameCase{8000, 10, -17}, FrameCase{8000, 20, -25}, FrameCase{8000, 30, -25},
+                                           FrameCase{16000, 10, -25}, FrameCase{16000, 30, -25},
+                                           FrameCase{16000, 40, -25}, FrameCase{16000, 60, -25}),
+                         [](const auto &info) {
+                             return std::to_string(info.param.rate) + "Hz" + std::to_string(info.param.frameMs) + "ms";
+                         });
+
 // Cards hand frames over in bursts and the threads run when they can: the canceller lines them up by their times.
 struct HandOver {
     const char *name;
