@@ -239,7 +239,7 @@ void EchoFilter::cancel(const int16_t *mic, const int16_t *played, int16_t *out)
 
     for (std::size_t i = 0; i < F; ++i) {
         float sample = mInput[i] - mE[i + F] + Preemphasis * mMemE;
-        // A clipped microphone is not a linear echo: the next frames do not adapt to it.
+        // A clipped microphone is no linear echo: the next frame does not adapt to it.
         if (mic[i] <= -32000 || mic[i] >= 32000) {
             if (mSaturated == 0)
                 mSaturated = 1;

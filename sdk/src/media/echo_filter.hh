@@ -10,8 +10,8 @@ namespace parlovox::media {
 
 // The adaptive filter that models the echo: the loudspeaker's sound as the microphone hears it, worked out over
 // blocks of one frame in the frequency domain and taken away from what the microphone heard. Two copies of the
-// filter: one adapts, the other makes the output and takes the adapting one's place only when it proves better, so
-// a talker near the microphone can upset the adaptation but not the output. How fast it adapts follows how much of
+// filter: one adapts, the other makes the output and takes the adapting one's weights only once they prove better,
+// so a talker near the microphone can upset the adaptation but not the output. How fast it adapts follows how much of
 // the error is echo left over (estimated from the error's and the echo's spectra), which keeps it still while both
 // sides talk.
 class EchoFilter {
