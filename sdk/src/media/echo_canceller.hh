@@ -45,6 +45,11 @@ public:
 private:
     EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs, int tailMs);
     long long positionOf(Clock::time_point at) const;
+    // The ring of what was played, under mMutex: its slot for a position, and runs of it written (silence when
+    // samples is null) or read from a position on.
+    std::size_t slotOf(long long position) const;
+    void store(long long from, std::size_t count, const int16_t *samples);
+    void load(long long from, std::size_t count, int16_t *out) const;
 
     const int mRate;
     const std::size_t mFrame;
