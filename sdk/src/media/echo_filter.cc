@@ -152,22 +152,29 @@ void EchoFilter::cancel(const int16_t *mic, const int16_t *played, int16_t *out)
     ++mCount;
     const float ss = 0.35f / static_cast<float>(mBlocks), ss1 = 1 - ss;
 
-    // The microphone without its DC, pre-emphasised.
+    // The microphone without its DC, pre-emphasised. The filters' memories are kept in locals through the loops:
+    // as members they would be stored and read back at every sample.
     const float r = mNotchRadius, den2 = r * r + 0.7f * (1 - r) * (1 - r);
+    float notch0 = mNotchMem[0], notch1 = mNotchMem[1], memD = mMemD;
     for (std::size_t i = 0; i < F; ++i) {
         const float in = mic[i];
-        const float vout = mNotchMem[0] + in;
-        mNotchMem[0] = mNotchMem[1] + 2 * (-in + r * vout);
-        mNotchMem[1] = in - den2 * vout;
+        const float vout = notch0 + in;
+        notch0 = notch1 + 2 * (-in + r * vout);
+        notch1 = in - den2 * vout;
         const float notched = r * vout;
-        mInput[i] = notched - Preemphasis * mMemD;
-        mMemD = notched;
+        mInput[i] = notched - Preemphasis * memD;
+        memD = notched;
     }
+    mNotchMem[0] = notch0;
+    mNotchMem[1] = notch1;
+    mMemD = memD;
+    float memX = mMemX;
     for (std::size_t i = 0; i < F; ++i) {
         mX[i] = mX[i + F];
-        mX[i + F] = static_cast<float>(played[i]) - Preemphasis * mMemX;
-        mMemX = played[i];
+        mX[i + F] = static_cast<float>(played[i]) - Preemphasis * memX;
+        memX = played[i];
     }
+    mMemX = memX;
     mNewest = (mNewest + mBlocks) % (mBlocks + 1);
     float *newRe = mPlayed.re.data() + mNewest * mBins, *newIm = mPlayed.im.data() + mNewest * mBins;
     mFft.forward(mX.data(), newRe, newIm);
@@ -237,17 +244,20 @@ void EchoFilter::cancel(const int16_t *mic, const int16_t *played, int16_t *out)
         mDavg1 = mDavg2 = mDvar1 = mDvar2 = 0;
     }
 
+    float memE = mMemE;
+    bool clipped = false;
     for (std::size_t i = 0; i < F; ++i) {
-        float sample = mInput[i] - mE[i + F] + Preemphasis * mMemE;
-        // A clipped microphone is no linear echo: the next frame does not adapt to it.
-        if (mic[i] <= -32000 || mic[i] >= 32000) {
-            if (mSaturated == 0)
-                mSaturated = 1;
-        }
-        mMemE = sample;
-        sample = std::clamp(sample, -32768.f, 32767.f);
-        out[i] = static_cast<int16_t>(std::lrint(sample));
+        const float sample = mInput[i] - mE[i + F] + Preemphasis * memE;
+        clipped = clipped || mic[i] <= -32000 || mic[i] >= 32000;
+        memE = sample;
+        // Rounded half away from zero, without a call into the maths library.
+        const float bounded = std::clamp(sample, -32768.f, 32767.f);
+        out[i] = static_cast<int16_t>(bounded + (bounded < 0 ? -0.5f : 0.5f));
     }
+    mMemE = memE;
+    // A clipped microphone is no linear echo: the next frame does not adapt to it.
+    if (clipped && mSaturated == 0)
+        mSaturated = 1;
 
     // The adapting copy's error and echo, for the learning rate and the next adaptation.
     for (std::size_t i = 0; i < F; ++i) {
