@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <speex/speex_echo.h>
-
+#include "media/echo_filter.hh"
 #include "media/resampler.hh"
 
 namespace parlovox::media {
@@ -55,18 +54,48 @@ EchoCanceller::EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs,
       mTail(static_cast<long long>(
           (static_cast<std::size_t>(sampleRate) * static_cast<std::size_t>(tailMs) / 1000 + frameSize - 1) / frameSize *
           frameSize)),
-      mPlayed(static_cast<std::size_t>(sampleRate) * KeptSeconds), mReference(frameSize), mCleaned(frameSize) {
-    mEcho = speex_echo_state_init(static_cast<int>(frameSize), static_cast<int>(mTail));
-    int rate = sampleRate;
-    speex_echo_ctl(mEcho, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
-}
+      mFilter(std::make_unique<EchoFilter>(frameSize, static_cast<std::size_t>(mTail), sampleRate)),
+      mPlayed(static_cast<std::size_t>(sampleRate) * KeptSeconds), mReference(frameSize), mCleaned(frameSize) {}
 
-EchoCanceller::~EchoCanceller() {
-    speex_echo_state_destroy(mEcho);
-}
+EchoCanceller::~EchoCanceller() = default;
 
 long long EchoCanceller::positionOf(Clock::time_point at) const {
     return std::llround(std::chrono::duration<double>(at - mEpoch).count() * mRate);
+}
+
+std::size_t EchoCanceller::slotOf(long long position) const {
+    const auto size = static_cast<long long>(mPlayed.size());
+    return static_cast<std::size_t>(((position % size) + size) % size);
+}
+
+void EchoCanceller::store(long long from, std::size_t count, const int16_t *samples) {
+    const std::size_t size = mPlayed.size();
+    if (count > size) {
+        // Only the last turn of the ring stays.
+        if (samples)
+            samples += count - size;
+        from += static_cast<long long>(count - size);
+        count = size;
+    }
+    for (std::size_t slot = slotOf(from); count > 0; slot = 0) {
+        const std::size_t run = std::min(count, size - slot);
+        if (samples) {
+            std::copy_n(samples, run, mPlayed.begin() + static_cast<long>(slot));
+            samples += run;
+        } else {
+            std::fill_n(mPlayed.begin() + static_cast<long>(slot), run, int16_t(0));
+        }
+        count -= run;
+    }
+}
+
+void EchoCanceller::load(long long from, std::size_t count, int16_t *out) const {
+    const std::size_t size = mPlayed.size();
+    for (std::size_t slot = slotOf(from); count > 0; slot = 0) {
+        const std::size_t run = std::min(count, size - slot);
+        out = std::copy_n(mPlayed.begin() + static_cast<long>(slot), run, out);
+        count -= run;
+    }
 }
 
 void EchoCanceller::playback(const int16_t *samples, std::size_t count, int rate, Clock::time_point at) {
@@ -90,13 +119,12 @@ void EchoCanceller::playback(const int16_t *samples, std::size_t count, int rate
     mNextPlayback = from + static_cast<long long>(n);
 
     const auto size = static_cast<long long>(mPlayed.size());
-    auto slot = [size](long long position) { return static_cast<std::size_t>(((position % size) + size) % size); };
     std::lock_guard lock(mMutex);
     // What no write covered was not played: silence.
-    for (long long p = std::max(mPlayedEnd, from - size); p < from; ++p)
-        mPlayed[slot(p)] = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        mPlayed[slot(from + static_cast<long long>(i))] = sound ? data[i] : int16_t(0);
+    const long long gapFrom = std::max(mPlayedEnd, from - size);
+    if (gapFrom < from)
+        store(gapFrom, static_cast<std::size_t>(from - gapFrom), nullptr);
+    store(from, n, sound ? data : nullptr);
     mPlayedEnd = std::max(mPlayedEnd, mNextPlayback);
     if (sound) {
         if (mLoudEnd < from)
@@ -123,12 +151,12 @@ void EchoCanceller::capture(int16_t *frame, Clock::time_point at) {
         // and the filter needs what was played to take it out when it does.
         if (!heard && mLoudFrom <= from - mTail)
             return;
-        const auto size = static_cast<long long>(mPlayed.size());
-        for (std::size_t i = 0; i < mFrame; ++i) {
-            const long long p = from + static_cast<long long>(i);
-            const bool kept = p < mPlayedEnd && p >= mPlayedEnd - size;
-            mReference[i] = kept ? mPlayed[static_cast<std::size_t>(((p % size) + size) % size)] : int16_t(0);
-        }
+        // What was played longer ago than the ring keeps, or not yet, is silence.
+        const long long keptFrom = std::max(from, mPlayedEnd - static_cast<long long>(mPlayed.size()));
+        const long long keptTo = std::min(from + static_cast<long long>(mFrame), mPlayedEnd);
+        std::fill(mReference.begin(), mReference.end(), int16_t(0));
+        if (keptFrom < keptTo)
+            load(keptFrom, static_cast<std::size_t>(keptTo - keptFrom), mReference.data() + (keptFrom - from));
     }
     // What is lost under the talker (in a conversation, mostly what is left of the talker's own voice at the other
     // end) is given to the filter as silence; once all it reaches back over is that silence, it need not run.
@@ -140,7 +168,7 @@ void EchoCanceller::capture(int16_t *frame, Clock::time_point at) {
     } else {
         mMaskedFrames = 0;
     }
-    speex_echo_cancellation(mEcho, frame, mReference.data(), mCleaned.data());
+    mFilter->cancel(frame, mReference.data(), mCleaned.data());
     if (heard)
         std::copy(mCleaned.begin(), mCleaned.end(), frame);
 }

@@ -8,10 +8,9 @@
 #include <mutex>
 #include <vector>
 
-struct SpeexEchoState_;
-
 namespace parlovox::media {
 
+class EchoFilter;
 class Resampler;
 
 // Removes from the microphone the part of it that is the loudspeaker's sound coming back (an adaptive filter).
@@ -46,13 +45,18 @@ public:
 private:
     EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs, int tailMs);
     long long positionOf(Clock::time_point at) const;
+    // The ring of what was played, under mMutex: its slot for a position, and runs of it written (silence when
+    // samples is null) or read from a position on.
+    std::size_t slotOf(long long position) const;
+    void store(long long from, std::size_t count, const int16_t *samples);
+    void load(long long from, std::size_t count, int16_t *out) const;
 
     const int mRate;
     const std::size_t mFrame;
     const long long mDelay;
     const long long mTail;
     const Clock::time_point mEpoch = Clock::now();
-    SpeexEchoState_ *mEcho = nullptr;
+    std::unique_ptr<EchoFilter> mFilter;
 
     // What was played, by position on the steady clock at mRate; shared by both threads.
     std::mutex mMutex;

@@ -100,6 +100,46 @@ INSTANTIATE_TEST_SUITE_P(
                       EchoCase{"farEchoCalibratedDelay", true, false, 300, 300, -25, -200}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Frames of 10 to 60 ms, at both rates the canceller runs at: the echo goes as it does with 20 ms frames. Except with
+// 10 ms at 8 kHz: its reach is 13 blocks of 80 samples, which settle more slowly (19 dB after 4 s, 21 after 8 s).
+struct FrameCase {
+    int rate;
+    int frameMs;
+    double atMostDb;
+};
+
+class EchoCancellerFrameTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(EchoCancellerFrameTest, takesOutTheEchoWhateverTheFrame) {
+    const auto [rate, frameMs, atMostDb] = GetParam();
+    const auto frame = static_cast<size_t>(rate * frameMs / 1000);
+    const size_t total = static_cast<size_t>(rate) * 6 / frame * frame;
+    const auto far = noise(total, 17, 4000);
+    const auto delay = static_cast<size_t>(rate * 30 / 1000);
+    std::vector<int16_t> microphone(total);
+    for (size_t i = delay; i < total; ++i)
+        microphone[i] = static_cast<int16_t>(far[i - delay] / 2);
+
+    media::EchoCanceller canceller(rate, frame);
+    const auto start = Clock::now();
+    std::vector<int16_t> sent = microphone;
+    for (size_t at = 0; at + frame <= total; at += frame) {
+        const auto when = start + std::chrono::microseconds(at * 1000000 / static_cast<size_t>(rate));
+        canceller.playback(far.data() + at, frame, rate, when);
+        canceller.capture(sent.data() + at, when);
+    }
+    const size_t tail = total - static_cast<size_t>(rate) * 2;
+    EXPECT_LT(decibels(sent, tail) - decibels(microphone, tail), atMostDb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, EchoCancellerFrameTest,
+                         ::testing::Values(FrameCase{8000, 10, -17}, FrameCase{8000, 20, -25}, FrameCase{8000, 30, -25},
+                                           FrameCase{16000, 10, -25}, FrameCase{16000, 30, -25},
+                                           FrameCase{16000, 40, -25}, FrameCase{16000, 60, -25}),
+                         [](const auto &info) {
+                             return std::to_string(info.param.rate) + "Hz" + std::to_string(info.param.frameMs) + "ms";
+                         });
+
 // Cards hand frames over in bursts and the threads run when they can: the canceller lines them up by their times.
 struct HandOver {
     const char *name;
@@ -184,24 +224,29 @@ TEST(EchoCanceller, sendsASilentMicrophoneAsSilenceAndCancelsOnceItHearsAgain) {
     EXPECT_LT(level(sent, settled, total) - level(microphone, settled, total), -25);
 }
 
-// Two rooms in a conversation, each talking in turn for 1.5 s of every 3 s: each microphone hears its loudspeaker
-// 40 ms later at half the level, and what one room sends its loudspeaker plays one frame later at the other end.
+// Two rooms in a conversation, each talking in turn for 1.5 s of every 3 s (or both all the time): each microphone
+// hears its loudspeaker 40 ms later at half the level, and what one room sends its loudspeaker plays one frame later
+// at the other end.
 struct Conversation {
-    // What each room's microphone heard and what its canceller sent, frame by frame.
-    std::vector<int16_t> heard[2], sent[2];
+    // What each room's talker said, what its microphone heard and what its canceller sent, frame by frame.
+    std::vector<int16_t> voice[2], heard[2], sent[2];
     size_t turn = 0;
     size_t frames = 0;
+    bool atOnce = false;
 
-    bool talks(int room, size_t frame) const { return (frame / turn) % 2 == static_cast<size_t>(room); }
+    bool talks(int room, size_t frame) const { return atOnce || (frame / turn) % 2 == static_cast<size_t>(room); }
 };
 
-Conversation converse(double seconds) {
+Conversation converse(double seconds, bool atOnce = false) {
     Conversation c;
+    c.atOnce = atOnce;
     const size_t total = static_cast<size_t>(Rate * seconds) / Frame * Frame;
     c.turn = static_cast<size_t>(Rate * 3 / 2) / Frame;
     c.frames = total / Frame;
     const size_t delay = Rate * 40 / 1000;
-    std::vector<int16_t> voice[2] = {noise(total, 21, 3000), noise(total, 22, 3000)};
+    c.voice[0] = noise(total, 21, 3000);
+    c.voice[1] = noise(total, 22, 3000);
+    const auto &voice = c.voice;
     std::vector<int16_t> played[2] = {std::vector<int16_t>(total), std::vector<int16_t>(total)};
     media::EchoCanceller canceller[2] = {media::EchoCanceller(Rate, Frame), media::EchoCanceller(Rate, Frame)};
     for (int room = 0; room < 2; ++room) {
@@ -255,6 +300,26 @@ TEST(EchoCanceller, inAConversationEachTalkerGetsThroughAsHeardAndTheEchoStaysOu
         }
         EXPECT_GE(untouched, talking * 8 / 10) << "room " << room;
         EXPECT_LT(10 * std::log10(sentWhileListening / heardWhileListening), -22) << "room " << room;
+    }
+}
+
+// Both talk at once all the time, so the filter runs on every frame and must adapt while the talker it must leave
+// alone talks over the echo. It learns slowly then, as it should (a talker is no echo to learn): from the tenth second
+// on, the echo sent is at least 6 dB under the echo heard (7.5 as a rule), and 12 dB under the talker (13.5), where
+// the microphone heard it 6 dB under.
+TEST(EchoCanceller, whileBothTalkAtOnceEachSendsItsTalkerWithTheEchoTakenDown) {
+    const auto c = converse(20, true);
+    const size_t from = Rate * 10;
+    for (int room = 0; room < 2; ++room) {
+        double voice = 0, echoHeard = 0, echoSent = 0;
+        for (size_t i = from; i < c.frames * Frame; ++i) {
+            const double v = c.voice[room][i];
+            voice += v * v;
+            echoHeard += (c.heard[room][i] - v) * (c.heard[room][i] - v);
+            echoSent += (c.sent[room][i] - v) * (c.sent[room][i] - v);
+        }
+        EXPECT_LT(10 * std::log10(echoSent / echoHeard), -6) << "room " << room;
+        EXPECT_LT(10 * std::log10(echoSent / voice), -12) << "room " << room;
     }
 }
 
