@@ -16,6 +16,8 @@
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
 
+#include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -28,6 +30,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +83,27 @@ AbstractWindow {
     }
 }
 )";
+
+// Runs the event loop until condition holds or timeoutMs passed, asleep between events as the program's own loop is:
+// a wait that polls would hold a core the render thread and Mesa's rasteriser need. The render thread wakes it at
+// each frame (wakeGuiThread); a tick every 5 ms guards against a wake-up that nothing sends, such as a deferred delete.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    QTimer tick;
+    tick.start(5);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+void wakeGuiThread() {
+    if (auto dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
+        dispatcher->wakeUp();
+}
 
 double ms(qint64 ns) {
     return static_cast<double>(ns) / 1e6;
@@ -171,7 +195,7 @@ class MessageListBench : public QObject {
     qint64 frameAfter(qint64 after, const std::function<bool()> &done) {
         qint64 since = -1;
         qint64 swap = -1;
-        chatpeers::waitFor(
+        waitFor(
             [&]() {
                 if (since < 0) {
                     if (!done())
@@ -229,12 +253,12 @@ class MessageListBench : public QObject {
     }
     void settle() {
         if (mList)
-            chatpeers::waitFor([this]() { return !picturesLoading(mList); }, WaitMs);
+            waitFor([this]() { return !picturesLoading(mList); }, WaitMs);
         QQmlEngine *engine = qmlEngine(mWindow.get());
         for (int round = 0; round < 3; ++round) {
             engine->collectGarbage();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            chatpeers::waitFor([]() { return false; }, 100);
+            waitFor([]() { return false; }, 100);
         }
         malloc_trim(0);
     }
@@ -243,7 +267,13 @@ private slots:
     void measure() {
         QVERIFY(chatpeers::waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
         QVERIFY(chatpeers::waitFor([]() { return chatpeers::programRegistered(); }));
-        App::getInstance()->getMainWindow()->showMinimized();
+        // Out of the way, or Mesa draws it beside the list whenever an animation runs: a window the window manager
+        // has not mapped yet ignores the request, so it is made once the window shows.
+        QQuickWindow *programWindow = App::getInstance()->getMainWindow();
+        QVERIFY(waitFor([programWindow]() { return programWindow->isExposed(); }, WaitMs));
+        programWindow->showMinimized();
+        QVERIFY2(waitFor([programWindow]() { return !programWindow->isExposed(); }, WaitMs),
+                 "the program's main window stays on the screen");
 
         QTemporaryDir files;
         const QString picture = files.filePath(QStringLiteral("holiday.png"));
@@ -279,7 +309,6 @@ private slots:
         QVERIFY2(mWindow, qPrintable(component.errorString()));
         QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), WaitMs));
         // The window the user reads in, as the program's main window is.
-        QQuickWindow *programWindow = App::getInstance()->getMainWindow();
         App::getInstance()->setMainWindow(mWindow.get());
         mList = mWindow->property("list").value<QQuickItem *>();
         QVERIFY(mList);
@@ -289,6 +318,7 @@ private slots:
             [this]() {
                 QMutexLocker lock(&mFramesLock);
                 mSyncs.push_back(mClock.nsecsElapsed());
+                wakeGuiThread();
             },
             Qt::DirectConnection);
         connect(
@@ -296,6 +326,7 @@ private slots:
             [this]() {
                 QMutexLocker lock(&mFramesLock);
                 mSwaps.push_back(mClock.nsecsElapsed());
+                wakeGuiThread();
             },
             Qt::DirectConnection);
         QVERIFY(frameAfter(-1, []() { return true; }) >= 0);
@@ -307,7 +338,7 @@ private slots:
             mList->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
             delete shown;
             shown = nullptr;
-            if (!chatpeers::waitFor([this]() { return count() == 0; }, WaitMs))
+            if (!waitFor([this]() { return count() == 0; }, WaitMs))
                 return -1;
             settle();
             frameAfter(lastSwap(), []() { return true; });
@@ -348,7 +379,7 @@ private slots:
         while (indexAtTop() < ScrolledBack) {
             if (mList->property("atYBeginning").toBool()) {
                 // At the top: the next page is on its way; the frame that brings it in is the next measured.
-                QVERIFY(chatpeers::waitFor([this]() { return !mList->property("atYBeginning").toBool(); }, WaitMs));
+                QVERIFY(waitFor([this]() { return !mList->property("atYBeginning").toBool(); }, WaitMs));
             }
             const qint64 start = mClock.nsecsElapsed();
             const qreal y = mList->property("contentY").toReal();
@@ -378,7 +409,7 @@ private slots:
         };
         memory("scrolled back");
         mList->setProperty("cacheBuffer", mList->property("contentHeight").toInt() + 2 * mWindow->height());
-        chatpeers::waitFor([this]() { return madeRows() >= ScrolledBack; }, WaitMs);
+        waitFor([this]() { return madeRows() >= ScrolledBack; }, WaitMs);
         frameAfter(lastSwap(), []() { return true; });
         memory("every loaded row made");
         mList->setProperty("cacheBuffer", 0);
@@ -386,11 +417,11 @@ private slots:
         // The bubbles go with the rows, before their window. So does the list itself: as it goes its header, footer
         // and loaders hand their items to deleteLater, which must run while the window those items were in exists.
         mList->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
-        chatpeers::waitFor([this]() { return count() == 0; }, WaitMs);
+        waitFor([this]() { return count() == 0; }, WaitMs);
         QPointer<QQuickItem> list = mList;
         mList = nullptr;
         list->deleteLater();
-        QVERIFY(chatpeers::waitFor([&list]() { return list.isNull(); }, WaitMs));
+        QVERIFY(waitFor([&list]() { return list.isNull(); }, WaitMs));
         settle();
         delete shown;
         App::getInstance()->setMainWindow(programWindow);
