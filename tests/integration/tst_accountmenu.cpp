@@ -21,7 +21,6 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,24 +112,9 @@ class AccountMenuTest : public QObject {
         return result;
     }
 
-    // The object of that name made anywhere in the window, shown or not: among the objects' children and the
-    // items' children (a popup's item is a child of the popup only in one of the two trees).
+    // The object of that name made anywhere in the window, shown or not.
     QObject *madeAnywhere(const QString &name) const {
-        QList<QObject *> pending{window()};
-        QSet<QObject *> seen;
-        while (!pending.isEmpty()) {
-            QObject *object = pending.takeLast();
-            if (!object || seen.contains(object))
-                continue;
-            seen.insert(object);
-            if (object->objectName() == name)
-                return object;
-            pending << object->children();
-            if (auto item = qobject_cast<QQuickItem *>(object))
-                for (auto child : item->childItems())
-                    pending << child;
-        }
-        return nullptr;
+        return findMadeAnywhere(window(), [&name](QObject *object) { return object->objectName() == name; });
     }
 
     QQuickItem *find(const QString &name) const {

@@ -1,5 +1,6 @@
 #include "AccountProfile.hpp"
 #include "EngineCalls.hpp"
+#include "ItemSearch.hpp"
 #include "RecordingBrowser.hpp"
 #include "SdkThread.hpp"
 #include "WindowSuiteMain.hpp"
@@ -413,23 +414,11 @@ private slots:
 
     // A long press of the right button on the menu button opens the debug menu, which is made only then.
     void aLongRightPressOnTheMenuButtonOpensTheDebugMenu() {
-        const auto crashButton = [this]() -> QQuickItem * {
-            QList<QObject *> pending{window()};
-            QSet<QObject *> seen;
-            while (!pending.isEmpty()) {
-                QObject *object = pending.takeLast();
-                if (!object || seen.contains(object))
-                    continue;
-                seen.insert(object);
-                auto item = qobject_cast<QQuickItem *>(object);
-                if (item && item->property("text").toString() == QStringLiteral("debug: force crash"))
-                    return item;
-                pending << object->children();
-                if (item)
-                    for (auto child : item->childItems())
-                        pending << child;
-            }
-            return nullptr;
+        const auto crashButton = [this]() {
+            return qobject_cast<QQuickItem *>(findMadeAnywhere(window(), [](QObject *object) {
+                return qobject_cast<QQuickItem *>(object) &&
+                       object->property("text").toString() == QStringLiteral("debug: force crash");
+            }));
         };
         QVERIFY(!crashButton());
         auto menu = find(QStringLiteral("settingsMenuButton"));

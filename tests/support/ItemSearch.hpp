@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QQuickItem>
+#include <QSet>
 #include <QString>
+
+#include <functional>
 
 // The shown item whose text is the given one, at or under the given item: a button's label, a list row, the
 // entries of a popup or of a dialog drawn in the window.
@@ -11,5 +15,25 @@ inline QQuickItem *findText(QQuickItem *item, const QString &text) {
     for (auto child : item->childItems())
         if (auto found = findText(child, text))
             return found;
+    return nullptr;
+}
+
+// The first object at or under root, shown or not, that matches: among the objects' children and the items' children
+// (a popup's item is a child of the popup only in one of the two trees).
+inline QObject *findMadeAnywhere(QObject *root, const std::function<bool(QObject *)> &matches) {
+    QList<QObject *> pending{root};
+    QSet<QObject *> seen;
+    while (!pending.isEmpty()) {
+        QObject *object = pending.takeLast();
+        if (!object || seen.contains(object))
+            continue;
+        seen.insert(object);
+        if (matches(object))
+            return object;
+        pending << object->children();
+        if (auto item = qobject_cast<QQuickItem *>(object))
+            for (auto child : item->childItems())
+                pending << child;
+    }
     return nullptr;
 }
