@@ -36,8 +36,20 @@ double decibels(const std::vector<int16_t> &samples, size_t from) {
 
 using Clock = std::chrono::steady_clock;
 
-Clock::time_point frameTime(Clock::time_point start, size_t at) {
-    return start + std::chrono::microseconds(at * 1000000 / Rate);
+Clock::time_point frameTime(Clock::time_point start, size_t at, int rate = Rate) {
+    return start + std::chrono::microseconds(at * 1000000 / static_cast<size_t>(rate));
+}
+
+// What the canceller sends of what the microphone heard while the loudspeaker played far, frame by frame in real time.
+std::vector<int16_t> cancelled(media::EchoCanceller &canceller, const std::vector<int16_t> &far,
+                               const std::vector<int16_t> &microphone, int rate = Rate, size_t frame = Frame) {
+    const auto start = Clock::now();
+    std::vector<int16_t> sent = microphone;
+    for (size_t at = 0; at + frame <= sent.size(); at += frame) {
+        canceller.playback(far.data() + at, frame, rate, frameTime(start, at, rate));
+        canceller.capture(sent.data() + at, frameTime(start, at, rate));
+    }
+    return sent;
 }
 
 struct EchoCase {
@@ -74,12 +86,7 @@ TEST_P(EchoCancellerTest, takesOutTheEchoAndLeavesTheTalker) {
     }
 
     media::EchoCanceller canceller(Rate, Frame, c.toldDelayMs);
-    const auto start = Clock::now();
-    std::vector<int16_t> sent = microphone;
-    for (size_t at = 0; at + Frame <= total; at += Frame) {
-        canceller.playback(far.data() + at, Frame, Rate, frameTime(start, at));
-        canceller.capture(sent.data() + at, frameTime(start, at));
-    }
+    const auto sent = cancelled(canceller, far, microphone);
     const size_t tail = total - Rate * 2;
     const double change = decibels(sent, tail) - decibels(microphone, tail);
     EXPECT_LE(change, c.atMostDb);
@@ -121,13 +128,7 @@ TEST_P(EchoCancellerFrameTest, takesOutTheEchoWhateverTheFrame) {
         microphone[i] = static_cast<int16_t>(far[i - delay] / 2);
 
     media::EchoCanceller canceller(rate, frame);
-    const auto start = Clock::now();
-    std::vector<int16_t> sent = microphone;
-    for (size_t at = 0; at + frame <= total; at += frame) {
-        const auto when = start + std::chrono::microseconds(at * 1000000 / static_cast<size_t>(rate));
-        canceller.playback(far.data() + at, frame, rate, when);
-        canceller.capture(sent.data() + at, when);
-    }
+    const auto sent = cancelled(canceller, far, microphone, rate, frame);
     const size_t tail = total - static_cast<size_t>(rate) * 2;
     EXPECT_LT(decibels(sent, tail) - decibels(microphone, tail), atMostDb);
 }
@@ -208,12 +209,7 @@ TEST(EchoCanceller, sendsASilentMicrophoneAsSilenceAndCancelsOnceItHearsAgain) {
             microphone[i] = static_cast<int16_t>(far[i - delay] / 2);
 
     media::EchoCanceller canceller(Rate, Frame);
-    const auto start = Clock::now();
-    std::vector<int16_t> sent = microphone;
-    for (size_t at = 0; at + Frame <= total; at += Frame) {
-        canceller.playback(far.data() + at, Frame, Rate, frameTime(start, at));
-        canceller.capture(sent.data() + at, frameTime(start, at));
-    }
+    const auto sent = cancelled(canceller, far, microphone);
     EXPECT_TRUE(std::all_of(sent.begin() + silentFrom, sent.begin() + silentTo, [](int16_t s) { return s == 0; }));
     const auto level = [](const std::vector<int16_t> &samples, size_t from, size_t to) {
         return 10 * std::log10(meanPower(samples.data() + from, to - from) + 1e-12);
@@ -338,12 +334,7 @@ TEST(EchoCanceller, aTalkerWhoStoppedLeavesTheNextEchoToTheFilter) {
         microphone[i] = static_cast<int16_t>(talker[i] + (i >= delay ? far[i - delay] / 2 : 0));
 
     media::EchoCanceller canceller(Rate, Frame);
-    const auto start = Clock::now();
-    std::vector<int16_t> sent = microphone;
-    for (size_t at = 0; at + Frame <= total; at += Frame) {
-        canceller.playback(far.data() + at, Frame, Rate, frameTime(start, at));
-        canceller.capture(sent.data() + at, frameTime(start, at));
-    }
+    const auto sent = cancelled(canceller, far, microphone);
     const size_t tail = total - Rate * 2;
     EXPECT_LT(decibels(sent, tail) - decibels(microphone, tail), -25);
 }
@@ -361,12 +352,7 @@ TEST(EchoCanceller, takesOutTheEchoFromItsFirstFrameAfterAPause) {
         microphone[i] = static_cast<int16_t>(far[i - delay] / 2);
 
     media::EchoCanceller canceller(Rate, Frame);
-    const auto start = Clock::now();
-    std::vector<int16_t> sent = microphone;
-    for (size_t at = 0; at + Frame <= total; at += Frame) {
-        canceller.playback(far.data() + at, Frame, Rate, frameTime(start, at));
-        canceller.capture(sent.data() + at, frameTime(start, at));
-    }
+    const auto sent = cancelled(canceller, far, microphone);
     const size_t back = pauseTo + delay, window = Rate / 10;
     const double heard = meanPower(microphone.data() + back, window);
     const double left = meanPower(sent.data() + back, window);
