@@ -145,15 +145,8 @@ TEST(CallDtmfTest, keysCrossAnOpusCallBothWays) {
     CallParty bob(kamailio, "bob", "bob-secret-2");
     ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) << kamailio.log();
 
-    auto call = alice.core->inviteAddressWithParams(bob.address(kamailio), alice.core->createCallParams(nullptr));
-    ASSERT_TRUE(call);
-    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return bob.recorder->saw(State::IncomingReceived); }))
-        << describe(alice.recorder->states) << kamailio.log();
-    auto incoming = bob.recorder->last();
-    ASSERT_EQ(incoming->accept(), 0);
-    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
-        return call->getState() == State::StreamsRunning && incoming->getState() == State::StreamsRunning;
-    })) << describe(alice.recorder->states);
+    std::shared_ptr<Call> call, incoming;
+    ASSERT_NO_FATAL_FAILURE(callAndAnswer(kamailio, alice, bob, call, incoming));
     EXPECT_EQ(call->getCurrentParams()->getUsedAudioPayloadType()->getMimeType(), "opus");
 
     ASSERT_EQ(call->sendDtmf('5'), 0);

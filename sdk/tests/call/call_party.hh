@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/factory.hh>
@@ -85,6 +87,22 @@ inline bool driveAll(std::initializer_list<CallParty *> parties, const std::func
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// The caller calls the callee through kamailio and the callee answers, until both calls' streams run. Run it inside
+// ASSERT_NO_FATAL_FAILURE: a step that does not come fails the test there.
+inline void callAndAnswer(const testpeers::Kamailio &kamailio, CallParty &caller, CallParty &callee,
+                          std::shared_ptr<Call> &outgoing, std::shared_ptr<Call> &incoming) {
+    outgoing = caller.core->inviteAddressWithParams(callee.address(kamailio), caller.core->createCallParams(nullptr));
+    ASSERT_TRUE(outgoing);
+    ASSERT_TRUE(driveAll({&caller, &callee}, [&] { return callee.recorder->saw(Call::State::IncomingReceived); }))
+        << describe(caller.recorder->states) << kamailio.log();
+    incoming = callee.recorder->last();
+    ASSERT_EQ(incoming->accept(), 0);
+    ASSERT_TRUE(driveAll({&caller, &callee}, [&] {
+        return outgoing->getState() == Call::State::StreamsRunning &&
+               incoming->getState() == Call::State::StreamsRunning;
+    })) << describe(caller.recorder->states);
 }
 
 } // namespace parlovox::test

@@ -44,15 +44,8 @@ TEST(Ipv6CallTest, registersAndCallsOverIpv6Loopback) {
     ASSERT_TRUE(alice.account->getContactAddress());
     EXPECT_EQ(alice.account->getContactAddress()->getDomain(), "::1");
 
-    auto call = alice.core->inviteAddressWithParams(bob.address(kamailio), alice.core->createCallParams(nullptr));
-    ASSERT_TRUE(call);
-    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return bob.recorder->saw(State::IncomingReceived); }))
-        << describe(alice.recorder->states) << kamailio.log();
-    auto incoming = bob.recorder->last();
-    ASSERT_EQ(incoming->accept(), 0);
-    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
-        return call->getState() == State::StreamsRunning && incoming->getState() == State::StreamsRunning;
-    })) << describe(alice.recorder->states);
+    std::shared_ptr<Call> call, incoming;
+    ASSERT_NO_FATAL_FAILURE(callAndAnswer(kamailio, alice, bob, call, incoming));
     driveAll(
         {&alice, &bob}, [] { return false; }, 2s);
     ASSERT_EQ(call->terminate(), 0);

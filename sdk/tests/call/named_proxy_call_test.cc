@@ -27,15 +27,8 @@ TEST(NamedProxyCall, asksTheSystemResolverNothing) {
     CallParty alice(kamailio, "alice", "alice-secret-1", std::nullopt, settings, proxy);
     CallParty bob(kamailio, "bob", "bob-secret-2", std::nullopt, settings, proxy);
     ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) << kamailio.log();
-    auto call = alice.core->inviteAddressWithParams(bob.address(kamailio), alice.core->createCallParams(nullptr));
-    ASSERT_TRUE(call);
-    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return bob.recorder->saw(State::IncomingReceived); }))
-        << describe(alice.recorder->states) << kamailio.log();
-    auto incoming = bob.recorder->last();
-    ASSERT_EQ(incoming->accept(), 0);
-    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
-        return call->getState() == State::StreamsRunning && incoming->getState() == State::StreamsRunning;
-    })) << describe(alice.recorder->states);
+    std::shared_ptr<Call> call, incoming;
+    ASSERT_NO_FATAL_FAILURE(callAndAnswer(kamailio, alice, bob, call, incoming));
     // Bob's BYE goes to the Contact alice named.
     ASSERT_EQ(incoming->terminate(), 0);
     ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
