@@ -1,3 +1,4 @@
+#include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
@@ -602,18 +603,7 @@ private slots:
         const auto core = coreOf(contact);
         QSignalSpy presence(core.get(), &FriendCore::presenceChanged);
         const std::string registrarAddress = "sip:127.0.0.1:" + std::to_string(registrar.localPort());
-        const bool added = inSdkThread([registrarAddress]() {
-            auto engine = CoreModel::getInstance()->getCore();
-            auto params = engine->createAccountParams();
-            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:lara@quilbex7.test"));
-            params->setServerAddress(parlovox::Factory::get()->createAddress(registrarAddress));
-            auto account = engine->createAccount(params);
-            if (engine->addAccount(account) != 0)
-                return false;
-            engine->setDefaultAccount(account);
-            return true;
-        });
-        QVERIFY(added);
+        QVERIFY(addDefaultAccount("sip:lara@quilbex7.test", registrarAddress));
         QTRY_COMPARE_WITH_TIMEOUT(core->getPresence(), ParlovoxEnums::Presence::Online, TimeoutMs);
         QCOMPARE(core->getPresenceNote(), QStringLiteral("At lunch"));
         QCOMPARE(core->getPresenceStatus(), Utils::getPresenceStatus(ParlovoxEnums::Presence::Online));

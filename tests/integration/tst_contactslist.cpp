@@ -1,3 +1,4 @@
+#include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "cores/friend/FriendCore.hpp"
@@ -592,17 +593,7 @@ private slots:
         case Change::NewPresence: {
             QSignalSpy notified(coreModel.get(), &CoreModel::notifyPresenceReceived);
             const std::string registrarAddress = "sip:127.0.0.1:" + std::to_string(registrar->localPort());
-            QVERIFY(inSdkThread([registrarAddress]() {
-                auto engine = CoreModel::getInstance()->getCore();
-                auto params = engine->createAccountParams();
-                params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:lara@quilbex7.test"));
-                params->setServerAddress(parlovox::Factory::get()->createAddress(registrarAddress));
-                auto account = engine->createAccount(params);
-                if (engine->addAccount(account) != 0)
-                    return false;
-                engine->setDefaultAccount(account);
-                return true;
-            }));
+            QVERIFY(addDefaultAccount("sip:lara@quilbex7.test", registrarAddress));
             QVERIFY(waitForMore(notified));
             break;
         }
