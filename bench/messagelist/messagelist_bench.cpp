@@ -191,22 +191,30 @@ class MessageListBench : public QObject {
         const auto swap = std::upper_bound(mSwaps.begin(), mSwaps.end(), *sync);
         return swap == mSwaps.end() ? -1 : *swap;
     }
-    // Once done holds, the time at which the first frame that shows it is on the screen; -1 after WaitMs.
+    // Once done holds, the time at which the first frame that shows it is on the screen; -1 after WaitMs. done is
+    // also asked just before each synchronisation with the scene: items are polished in the same pass, so a state
+    // reached there is in that very frame, which a check after the pass would miss.
     qint64 frameAfter(qint64 after, const std::function<bool()> &done) {
         qint64 since = -1;
         qint64 swap = -1;
+        const auto holds = [&]() {
+            if (since < 0 && done())
+                since = std::max(after, mClock.nsecsElapsed());
+            return since >= 0;
+        };
+        const auto beforeSync = connect(mWindow.get(), &QQuickWindow::afterAnimating, this, holds);
         waitFor(
             [&]() {
                 if (since < 0) {
-                    if (!done())
+                    if (!holds())
                         return false;
-                    since = std::max(after, mClock.nsecsElapsed());
                     mWindow->update();
                 }
                 swap = swapOfSyncAfter(since);
                 return swap >= 0;
             },
             WaitMs);
+        disconnect(beforeSync);
         return swap;
     }
 
