@@ -17,4 +17,6 @@ public:
     void loadFonts() const;
     // Registers every font file below the folders; returns the families they declare, each once.
     static QStringList addApplicationFonts(const QStringList &folders);
+    // Makes the emoji font the first fallback of the interface's families.
+    static void putEmojiFirst(const QStringList &interfaceFamilies);
 };

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QResource>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTest>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -370,6 +371,32 @@ private slots:
         const QString path = ":/stored/NotoSans-Italic.ttf";
         QCOMPARE(QResource(path).compressionAlgorithm(), QResource::NoCompression);
         QCOMPARE(FontLoader::addApplicationFonts({":/stored"}), QStringList{"Noto Sans"});
+    }
+
+    // A symbol that has an emoji shows in colour, as in the emoji picker, even where a text font of the system has
+    // it too; one that only text fonts have keeps their glyph.
+    void symbolsWithAnEmojiShowInTheEmojiFont_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("emoji");
+        QTest::newRow("smiling face") << QStringLiteral("\u263A") << true;
+        QTest::newRow("heart suit") << QStringLiteral("\u2665") << true;
+        QTest::newRow("airplane") << QStringLiteral("\u2708") << true;
+        QTest::newRow("arrow") << QStringLiteral("\u2192") << false;
+        QTest::newRow("check mark") << QStringLiteral("\u2713") << false;
+    }
+    void symbolsWithAnEmojiShowInTheEmojiFont() {
+        QFETCH(QString, text);
+        QFETCH(bool, emoji);
+        FontLoader::putEmojiFirst(FontLoader::addApplicationFonts({":/stored"}));
+        QFont font(QStringLiteral("Noto Sans"));
+        font.setPixelSize(14);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const auto runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().rawFont().familyName() == QStringLiteral("Noto Color Emoji"), emoji);
     }
 
     void startUpPicksTheSystemLanguageOnce_data() {
