@@ -632,8 +632,13 @@ private slots:
         screenshot(QStringLiteral("callswindow-dialer"), window);
         QVERIFY(click(window, "numPadKey5"));
         QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, std::vector<int>{'5'}, EventTimeoutMs);
-        // A keypad key typed with the focus elsewhere in the window reaches the pad too.
-        find(window, "openStatisticPanelButton")->forceActiveFocus();
+        // A keypad key typed with the focus elsewhere in the window reaches the pad too. Keys go to the window the
+        // user types in: a window the window manager has not activated yet has no item with the active focus.
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window, EventTimeoutMs));
+        auto *elsewhere = find(window, "openStatisticPanelButton");
+        elsewhere->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(elsewhere->hasActiveFocus(), EventTimeoutMs);
         QTest::keyClick(window, Qt::Key_6, Qt::KeypadModifier);
         QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, (std::vector<int>{'5', '6'}), EventTimeoutMs);
         // A long press on 0 gives "+", which is no tone: the next key is the next thing the peer hears.
