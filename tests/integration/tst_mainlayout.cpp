@@ -132,6 +132,14 @@ class MainLayoutTest : public QObject {
         return top ? top->objectName() : QString();
     }
 
+    // The name of the first contact the search results list, or nothing.
+    static QString firstResultOf(QQuickItem *results) {
+        QVariant row;
+        QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QVariant, row));
+        auto item = row.value<QQuickItem *>();
+        return item ? item->property("displayName").toString() : QString();
+    }
+
     void click(QQuickItem *target) {
         QVERIFY(target);
         QTRY_VERIFY_WITH_TIMEOUT(target->isVisible() && target->width() > 0, EventTimeoutMs);
@@ -436,6 +444,33 @@ private slots:
 
     // Text typed into the top bar's search opens the results under it, each contact with its call buttons; an
     // emptied field closes them.
+    // The search results are made by the first letter typed, not with the layout, and that letter already searches.
+    void theSearchResultsAreMadeByTheFirstLetterTyped() {
+        inSdkThread([]() {
+            auto contact = engine()->createFriend();
+            contact->setName("Zoe First");
+            contact->setAddress(parlovox::Factory::get()->createAddress("sip:zoe@quilbex7.test"));
+            FriendLists::appList()->addFriend(contact);
+        });
+        auto bar = find(QStringLiteral("magicSearchBar"));
+        QVERIFY(!bar->findChild<QObject *>(QStringLiteral("searchResults")));
+        auto field = bar->findChild<QQuickItem *>(QStringLiteral("searchField"));
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        focusSearchField(field);
+        QTest::keyClick(window(), 'z');
+        QPointer<QQuickItem> results;
+        QTRY_VERIFY_WITH_TIMEOUT(results = bar->findChild<QQuickItem *>(QStringLiteral("searchResults")),
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(firstResultOf(results), QStringLiteral("Zoe First"), EventTimeoutMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        screenshot("search-first-letter");
+        QMetaObject::invokeMethod(bar, "clearText");
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->findChild<QObject *>(QStringLiteral("listPopup"))->property("visible").toBool(),
+                                 EventTimeoutMs);
+        QCOMPARE(bar->findChild<QQuickItem *>(QStringLiteral("searchResults")), results.data());
+    }
+
     void theSearchBarListsMatchingContactsUnderIt() {
         inSdkThread([]() {
             auto contact = engine()->createFriend();
@@ -459,7 +494,8 @@ private slots:
             QTest::keyClick(window(), key);
         QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), EventTimeoutMs);
         QVERIFY(shadow->property("item").value<QQuickItem *>());
-        auto results = popup->property("contentItem").value<QQuickItem *>();
+        auto results = bar->findChild<QQuickItem *>(QStringLiteral("searchResults"));
+        QVERIFY(results);
         auto contacts = results->findChild<QQuickItem *>(QStringLiteral("contactsList"));
         QQuickItem *row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -527,14 +563,9 @@ private slots:
         for (const char key : {'e', 'z', 'r', 'a'})
             QTest::keyClick(window(), key);
         auto popup = bar->findChild<QObject *>(QStringLiteral("listPopup"));
-        auto results = popup->property("contentItem").value<QQuickItem *>();
-        const auto firstResult = [results]() {
-            QVariant row;
-            QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QVariant, row));
-            auto item = row.value<QQuickItem *>();
-            return item ? item->property("displayName").toString() : QString();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(firstResult(), QStringLiteral("Ezra Handoff"), EventTimeoutMs);
+        auto results = bar->findChild<QQuickItem *>(QStringLiteral("searchResults"));
+        QVERIFY(results);
+        QTRY_COMPARE_WITH_TIMEOUT(firstResultOf(results), QStringLiteral("Ezra Handoff"), EventTimeoutMs);
         QVERIFY(!dialer->isVisible());
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
@@ -579,15 +610,9 @@ private slots:
         focusSearchField(field);
         for (const char key : {'g', 'i', 'n', 'a'})
             QTest::keyClick(window(), key);
-        auto results =
-            bar->findChild<QObject *>(QStringLiteral("listPopup"))->property("contentItem").value<QQuickItem *>();
-        const auto firstResult = [results]() {
-            QVariant row;
-            QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QVariant, row));
-            auto item = row.value<QQuickItem *>();
-            return item ? item->property("displayName").toString() : QString();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(firstResult(), QStringLiteral("Gina Twice"), EventTimeoutMs);
+        auto results = bar->findChild<QQuickItem *>(QStringLiteral("searchResults"));
+        QVERIFY(results);
+        QTRY_COMPARE_WITH_TIMEOUT(firstResultOf(results), QStringLiteral("Gina Twice"), EventTimeoutMs);
         QTest::keyClick(window(), Qt::Key_Return);
 
         QPointer<QObject> chooser;

@@ -37,8 +37,8 @@ RowLayout {
         numericPadButton.visible: text.length === 0
         numericPadButton.checkable: false
         handleNumericPadPopupButtonsPressed: false
-        KeyNavigation.down: contactList
-        KeyNavigation.up: contactList
+        KeyNavigation.down: listPopup.results
+        KeyNavigation.up: listPopup.results
         onOpenNumericPadRequested: mainItem.layout.goToNewCall()
         onTextChanged: {
             if (text.length > 0)
@@ -49,7 +49,7 @@ RowLayout {
         // Return or Enter calls the first result, without video; every key goes on.
         Keys.onPressed: event => {
             event.accepted = false;
-            const first = contactList.getFirstContact();
+            const first = listPopup.results ? listPopup.results.getFirstContact() : null;
             if ((event.key === Qt.Key_Enter || event.key === Qt.Key_Return) && first && first.searchResultItem) {
                 console.log("Enter pressed from magic search bar, calling", first.searchResultItem.core.defaultAddress);
                 mainWindow.startCallWithContact(first.searchResultItem, false);
@@ -60,13 +60,15 @@ RowLayout {
             id: listPopup
 
             property real maxHeight: Utils.getSizeWithScreenRatio(400)
+            // Made at the first search and kept: closed, the results held a fifth of the layout's objects.
+            readonly property var results: resultsLoader.item
 
             objectName: "listPopup"
             width: magicSearchBar.width
-            height: Math.min(contactList.contentHeight, maxHeight) + topPadding + bottomPadding
+            height: Math.min(results ? results.contentHeight : 0, maxHeight) + topPadding + bottomPadding
             y: magicSearchBar.height
             topPadding: Utils.getSizeWithScreenRatio(20)
-            bottomPadding: Utils.getSizeWithScreenRatio(contactList.haveContacts ? 20 : 10)
+            bottomPadding: Utils.getSizeWithScreenRatio(results && results.haveContacts ? 20 : 10)
             leftPadding: Utils.getSizeWithScreenRatio(20)
             rightPadding: Utils.getSizeWithScreenRatio(8)
             visible: magicSearchBar.text.length > 0
@@ -82,7 +84,7 @@ RowLayout {
                     radius: Utils.getSizeWithScreenRatio(16)
                     color: DefaultStyle.grey_0
                     border.color: DefaultStyle.main1_500_main
-                    border.width: contactList.activeFocus ? 2 : 0
+                    border.width: listPopup.results && listPopup.results.activeFocus ? 2 : 0
                 }
                 // The soft shadow the other cards draw, made while the results show.
                 Loader {
@@ -100,21 +102,33 @@ RowLayout {
                 }
             }
 
-            contentItem: AllContactListView {
-                id: contactList
+            contentItem: Loader {
+                id: resultsLoader
 
-                objectName: "searchResults"
-                width: listPopup.width - listPopup.leftPadding - listPopup.rightPadding
-                itemsRightMargin: Utils.getSizeWithScreenRatio(5)
-                showInitials: false
-                showContactMenu: false
-                showActions: true
-                showFavorites: false
-                selectionEnabled: false
-                searchOnEmpty: false
-                sectionsPixelSize: Typography.p2.pixelSize
-                sectionsWeight: Typography.p2.weight
-                searchBarText: magicSearchBar.text
+                active: false
+                sourceComponent: Component {
+                    AllContactListView {
+                        objectName: "searchResults"
+                        itemsRightMargin: Utils.getSizeWithScreenRatio(5)
+                        showInitials: false
+                        showContactMenu: false
+                        showActions: true
+                        showFavorites: false
+                        selectionEnabled: false
+                        searchOnEmpty: false
+                        sectionsPixelSize: Typography.p2.pixelSize
+                        sectionsWeight: Typography.p2.weight
+                        searchBarText: magicSearchBar.text
+                    }
+                }
+            }
+
+            Connections {
+                target: listPopup
+
+                function onAboutToShow() {
+                    resultsLoader.active = true;
+                }
             }
         }
     }
