@@ -7,7 +7,10 @@
 // - memory 10 s after the start: private (what the process does not share with others: Private_Clean and
 //   Private_Dirty of smaps_rollup, the figure the target is set on), resident beside it, and apart the shader
 //   programs' share of the private memory (Mesa's software renderer keeps their compiled code in anonymous
-//   executable mappings of the process, where a GPU would hold it), and the private memory by kind of mapping;
+//   executable mappings of the process, where a GPU would hold it), and the private memory by kind of mapping.
+//   What Mesa keeps of each linked program, 0.7 to 1.4 MiB, is on the render thread's heap, counted as anonymous
+//   memory, not as shader code. Beside it, the private memory outside the system libraries: their pages count
+//   as private only while no other process maps them, so the total swings by tens of MiB with what else runs;
 // - threads 10 s after the start, by name;
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
@@ -482,7 +485,9 @@ void printLaunch(const std::vector<Figures> &floor, const std::vector<Figures> &
 }
 
 struct Summary {
-    double launchMs, fastestMs, slowestMs, residentMiB, privateMiB, shaderMiB, exitMs;
+    // privateOutsideSystemMiB: private memory without the system libraries' pages, which count as private only
+    // while no other process on the machine maps them, so that they swing with what else runs.
+    double launchMs, fastestMs, slowestMs, residentMiB, privateMiB, privateOutsideSystemMiB, shaderMiB, exitMs;
     std::map<std::string, double> privateMiBByKind;
     int threads;
     std::string threadNames;
@@ -490,7 +495,7 @@ struct Summary {
 };
 
 Summary summarize(const std::vector<Figures> &runs) {
-    std::vector<double> launch, exit, resident, privateMemory;
+    std::vector<double> launch, exit, resident, privateMemory, privateOutsideSystem;
     std::map<std::string, std::vector<double>> kinds;
     std::vector<int> threads;
     bool unregistered = true;
@@ -499,6 +504,11 @@ Summary summarize(const std::vector<Figures> &runs) {
         exit.push_back(figures.exitMs);
         resident.push_back(static_cast<double>(figures.residentKiB) / 1024.0);
         privateMemory.push_back(static_cast<double>(figures.privateKiB) / 1024.0);
+        const auto system = figures.privateKiBByKind.find("system files");
+        privateOutsideSystem.push_back(
+            static_cast<double>(figures.privateKiB -
+                                (system == figures.privateKiBByKind.end() ? 0 : system->second)) /
+            1024.0);
         for (const auto &kind : memoryKinds()) {
             const auto found = figures.privateKiBByKind.find(kind);
             kinds[kind].push_back(
@@ -515,6 +525,7 @@ Summary summarize(const std::vector<Figures> &runs) {
             *std::max_element(launch.begin(), launch.end()),
             median(resident),
             median(privateMemory),
+            median(privateOutsideSystem),
             privateByKind["shaders"],
             median(exit),
             privateByKind,
@@ -567,6 +578,9 @@ int main(int argc, char *argv[]) {
                     programSummary.privateMiB - floorSummary.privateMiB,
                     programSummary.shaderMiB - floorSummary.shaderMiB,
                     programSummary.residentMiB - floorSummary.residentMiB, programSummary.exitMs);
+        std::printf("private memory outside the system libraries the floor + %.1f MiB (%.1f against %.1f MiB)\n",
+                    programSummary.privateOutsideSystemMiB - floorSummary.privateOutsideSystemMiB,
+                    programSummary.privateOutsideSystemMiB, floorSummary.privateOutsideSystemMiB);
         printLaunch(floorLaunches, programLaunches);
     } catch (const std::exception &error) {
         std::cerr << error.what() << "\n";
