@@ -20,6 +20,12 @@ ColumnLayout {
     readonly property ChatMessageContentGui singleFileGui: _fileCount === 1
                                                            ? filescontentProxy.getChatMessageContentAtIndex(0) : null
 
+    // A message's voice, invitation and text contents never change: they are listed once from its core, with no
+    // model of their own. Each list is asked for only by a message that holds that kind: most hold a text alone.
+    readonly property var _voices: chatMessageGui && chatMessageGui.core.isVoiceRecording ? chatMessageGui.core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Voice) : []
+    readonly property var _conferences: chatMessageGui && chatMessageGui.core.isCalendarInvite ? chatMessageGui.core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Conference) : []
+    readonly property var _texts: chatMessageGui && chatMessageGui.core.hasTextContent ? chatMessageGui.core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Text) : []
+
     // A mouse event passed on from the invitation cards, which take every button.
     signal mouseEvent(var event)
     signal endOfVoiceRecordingReached
@@ -27,53 +33,17 @@ ColumnLayout {
 
     spacing: Utils.getSizeWithScreenRatio(5)
 
-    // The contents of one kind, listed only for a message that holds that kind: most hold a text alone, and each list
-    // and the repeater over it cost a bubble tens of KiB.
-    component KindProxy: Loader {
-        id: kindProxy
-
-        property int filterType
-        property ChatMessageGui message
-
-        visible: false
-        sourceComponent: Component {
-            ChatMessageContentProxy {
-                filterType: kindProxy.filterType
-                chatMessageGui: kindProxy.message
-            }
-        }
-    }
-
-    KindProxy {
-        id: voicesProxy
-
-        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.isVoiceRecording
-        filterType: ChatMessageContentProxy.FilterContentType.Voice
-        message: mainItem.chatMessageGui
-    }
-
-    KindProxy {
-        id: conferencesProxy
-
-        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.isCalendarInvite
-        filterType: ChatMessageContentProxy.FilterContentType.Conference
-        message: mainItem.chatMessageGui
-    }
-
-    KindProxy {
+    // The files keep a proxy: a file's kind follows its transfer. It is made only for a message with files.
+    Loader {
         id: filesProxy
 
         active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.hasFileContent
-        filterType: ChatMessageContentProxy.FilterContentType.File
-        message: mainItem.chatMessageGui
-    }
+        visible: false
 
-    KindProxy {
-        id: textsProxy
-
-        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.hasTextContent
-        filterType: ChatMessageContentProxy.FilterContentType.Text
-        message: mainItem.chatMessageGui
+        sourceComponent: ChatMessageContentProxy {
+            filterType: ChatMessageContentProxy.FilterContentType.File
+            chatMessageGui: mainItem.chatMessageGui
+        }
     }
 
     Repeater {
@@ -81,7 +51,7 @@ ColumnLayout {
 
         objectName: "messagesVoicesList"
 
-        model: voicesProxy.item ? voicesProxy.item : undefined
+        model: mainItem._voices
         delegate: ChatAudioContent {
             id: audioContent
 
@@ -108,7 +78,7 @@ ColumnLayout {
 
         objectName: "conferenceList"
 
-        model: conferencesProxy.item ? conferencesProxy.item : undefined
+        model: mainItem._conferences
         delegate: ChatMessageInvitationBubble {
             required property var modelData
 
@@ -203,7 +173,7 @@ ColumnLayout {
 
         objectName: "messagesTextsList"
 
-        model: textsProxy.item ? textsProxy.item : undefined
+        model: mainItem._texts
         delegate: ChatTextContent {
             required property var modelData
 
