@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,9 +127,23 @@ long privateKb() {
     return total;
 }
 
-// Oldest first. One message in ten of each kind beside the short texts.
-std::vector<chathistoryseed::Item> mixedConversation(const QString &picture, const QString &document,
-                                                     const QString &voice) {
+// QUILBEX7_MESSAGELIST_KIND=short, long, emoji, picture, document or voice makes every message of that one kind:
+// runs of each tell what a bubble of each kind costs. Empty when unset, for the mixed conversation.
+QString onlyKind() {
+    return qEnvironmentVariable("QUILBEX7_MESSAGELIST_KIND");
+}
+
+// The place of each kind in a run of ten messages.
+const std::map<QString, int> &kindPlaces() {
+    static const std::map<QString, int> places = {{QStringLiteral("short"), 0},    {QStringLiteral("long"), 3},
+                                                  {QStringLiteral("emoji"), 5},    {QStringLiteral("picture"), 6},
+                                                  {QStringLiteral("document"), 7}, {QStringLiteral("voice"), 8}};
+    return places;
+}
+
+// Oldest first. One message in ten of each kind beside the short texts, or all of one kind.
+std::vector<chathistoryseed::Item> conversation(const QString &picture, const QString &document, const QString &voice) {
+    const auto only = kindPlaces().find(onlyKind());
     std::vector<chathistoryseed::Item> items;
     items.reserve(Messages);
     const std::string longText =
@@ -136,7 +151,7 @@ std::vector<chathistoryseed::Item> mixedConversation(const QString &picture, con
         "the way home, with a link to https://example.org/some/page and a few more words to fill the lines.";
     for (int i = 0; i < Messages; ++i) {
         chathistoryseed::Item item{"message " + std::to_string(i), i % 2 == 0};
-        switch (i % 10) {
+        switch (only != kindPlaces().end() ? only->second : i % 10) {
         case 3:
             item.text = longText;
             break;
@@ -283,6 +298,7 @@ private slots:
         QVERIFY2(waitFor([programWindow]() { return !programWindow->isExposed(); }, WaitMs),
                  "the program's main window stays on the screen");
 
+        QVERIFY2(onlyKind().isEmpty() || kindPlaces().count(onlyKind()) == 1, "no such QUILBEX7_MESSAGELIST_KIND");
         QTemporaryDir files;
         const QString picture = files.filePath(QStringLiteral("holiday.png"));
         QImage image(1280, 960, QImage::Format_RGB32);
@@ -307,7 +323,7 @@ private slots:
         const auto [identifier, local] = inSdkThread(
             [room]() { return std::make_pair(room->getIdentifier(), room->getLocalAddress()->asStringUriOnly()); });
         QVERIFY(chathistoryseed::insert(Paths::getDatabaseFilePath().toStdString(), identifier, local, peer,
-                                        mixedConversation(picture, document, voice)));
+                                        conversation(picture, document, voice)));
         const auto chat = inSdkThread([room]() { return ChatCore::create(room); });
         QVERIFY(chat);
 
@@ -365,8 +381,9 @@ private slots:
             QVERIFY(time >= 0);
             opens.push_back(time);
         }
-        std::printf("conversation of %d messages of mixed kinds, list of %dx%d\n", Messages, mWindow->width(),
-                    mWindow->height());
+        std::printf("conversation of %d messages of %s, list of %dx%d\n", Messages,
+                    onlyKind().isEmpty() ? "mixed kinds" : qPrintable(onlyKind() + QStringLiteral(" kind only")),
+                    mWindow->width(), mWindow->height());
         std::printf("open to the first frame with the newest page drawn (%d bubbles made): first %.1f ms, median of "
                     "%d %.1f ms (target %.0f ms)%s\n",
                     madeRows(), cold, Opens, median(opens), OpenTargetMs,

@@ -290,6 +290,17 @@ private slots:
         }
     }
 
+    // The message core's own list of one kind, as a bubble reads it.
+    static QList<ChatMessageContentCore *> contentsOfKind(const ChatMessageCore &core,
+                                                          ChatMessageContentProxy::FilterContentType kind) {
+        QList<ChatMessageContentCore *> cores;
+        for (const auto &value : core.getContentsOfKind(static_cast<int>(kind))) {
+            std::unique_ptr<ChatMessageContentGui> gui(qvariant_cast<ChatMessageContentGui *>(value));
+            cores.append(gui ? gui->getCore() : nullptr);
+        }
+        return cores;
+    }
+
     // A bubble's proxies each show one kind of the message's own contents; a finished download asks for the
     // file's picture, which tells the file's path to every proxy of the message.
     void aMessageBubbleShowsEachKindOfItsContents() {
@@ -325,6 +336,11 @@ private slots:
         QCOMPARE(file->getCore(), contents.front().get());
         auto text = std::unique_ptr<ChatMessageContentGui>(texts.getChatMessageContentAtIndex(0));
         QCOMPARE(text->getCore()->getUtf8Text(), QStringLiteral("with a caption"));
+        // The kinds that never change come from the core itself: the caption is the one text, there is no voice.
+        using Kind = ChatMessageContentProxy::FilterContentType;
+        QCOMPARE(contentsOfKind(*messageCore, Kind::Text), QList<ChatMessageContentCore *>{contents.back().get()});
+        QVERIFY(contentsOfKind(*messageCore, Kind::Voice).isEmpty());
+        QVERIFY(contentsOfKind(*messageCore, Kind::Conference).isEmpty());
         QVERIFY(!files.getChatMessageContentAtIndex(1));
         // One handle for the message while it is shown.
         ChatMessageGui *read = files.getChatMessageGui();
@@ -391,6 +407,10 @@ private slots:
         auto voice = std::unique_ptr<ChatMessageContentGui>(voices.getChatMessageContentAtIndex(0));
         QVERIFY(voice->getCore()->isVoiceRecording());
         QVERIFY(voice->getCore()->isFileTransfer());
+        using Kind = ChatMessageContentProxy::FilterContentType;
+        QCOMPARE(contentsOfKind(*messageCore, Kind::Voice), QList<ChatMessageContentCore *>{voice->getCore()});
+        QVERIFY(contentsOfKind(*messageCore, Kind::Text).isEmpty());
+        QVERIFY(contentsOfKind(*messageCore, Kind::File).isEmpty());
     }
 
     // The searched words are shown in bold, in the letter case they were searched with; none without a search.

@@ -744,9 +744,9 @@ private slots:
         QVERIFY(grid);
         QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == names.size(); }));
         QCOMPARE(grid->property("columns").toInt(), columns);
-        QVERIFY(!child("singleImageFile")->isVisible());
-        QVERIFY(!child("singleVideoFile")->isVisible());
-        QVERIFY(!child("singleAnimatedImageFile")->isVisible());
+        QVERIFY(!shownChild("singleImageFile"));
+        QVERIFY(!shownChild("singleVideoFile"));
+        QVERIFY(!shownChild("singleAnimatedImageFile"));
         // The tiles, each the grid's square side, in rows of that many.
         const int side = grid->property("itemWidth").toInt();
         QList<QQuickItem *> tiles;
@@ -903,17 +903,19 @@ private slots:
         QVERIFY(show(filesFromBob({path})));
         auto single = qvariant_cast<ChatMessageContentGui *>(column()->property("singleFileGui"));
         QVERIFY(single);
-        auto picture = child("singleImageFile");
         emit single->getCore()->lDownloadFile();
         QVERIFY(waitFor([&]() { return !single->getCore()->getFilePath().isEmpty(); }));
-        // Once the picture was tried and refused: its view gives up the source it was given.
+        // Once the picture was tried and refused: a file the reader cannot take gets no view, and a view gives up
+        // the source it was given.
         QVERIFY(waitFor([&]() {
-            return !single->getCore()->getThumbnail().isEmpty() && picture->property("source").toUrl().isEmpty();
+            auto picture = child("singleImageFile");
+            return !single->getCore()->getThumbnail().isEmpty() &&
+                   (!picture || picture->property("source").toUrl().isEmpty());
         }));
         auto grid = child("messageFilesList");
         QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
-        QVERIFY(!picture->isVisible());
-        QVERIFY(!child("singleAnimatedImageFile")->isVisible());
+        QVERIFY(!shownChild("singleImageFile"));
+        QVERIFY(!shownChild("singleAnimatedImageFile"));
         screenshot(QStringLiteral("content-broken-picture-") +
                    QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     }
@@ -930,13 +932,13 @@ private slots:
         QVERIFY(message);
         QVERIFY(show(message));
         QPointer<QQuickItem> grid = child("messageFilesList");
-        auto picture = child("singleImageFile");
         QVERIFY(waitFor([&]() { return grid && grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
-        QVERIFY(!picture->isVisible());
+        QVERIFY(!shownChild("singleImageFile"));
 
         auto content = mCores.last()->getChatMessageContentList().first();
         emit content->lDownloadFile();
-        QVERIFY(waitFor([&]() { return picture->isVisible(); }));
+        QQuickItem *picture = nullptr;
+        QVERIFY(waitFor([&]() { return (picture = shownChild("singleImageFile")) != nullptr; }));
         // The grid and its tile go.
         QVERIFY(!grid || !grid->isVisible());
         QVERIFY(!shownChild("messageFilesList"));
@@ -978,11 +980,11 @@ private slots:
         QVERIFY(show(filesFromBob({path})));
         column()->setProperty("maxWidth", maxWidth);
         emit mCores.last()->getChatMessageContentList().first()->lDownloadFile();
-        auto video = child("singleVideoFile");
-        QVERIFY(waitFor([&]() { return video->isVisible(); }));
+        QQuickItem *video = nullptr;
+        QVERIFY(waitFor([&]() { return (video = shownChild("singleVideoFile")) != nullptr; }));
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         QVERIFY(!shownChild("messageFilesList"));
-        QVERIFY(!child("singleImageFile")->isVisible());
+        QVERIFY(!child("singleImageFile"));
         QCOMPARE(qRound(video->height()), std::min(mCard->property("videoSide").toInt(), maxWidth));
         QCOMPARE(video->width(), column()->width());
         screenshot(QStringLiteral("content-video-") + QString::number(maxWidth));
@@ -1007,10 +1009,13 @@ private slots:
         QCOMPARE(QImageReader(path).imageCount(), 2);
         QVERIFY(show(filesFromBob({path})));
         emit mCores.last()->getChatMessageContentList().first()->lDownloadFile();
-        auto animation = child("singleAnimatedImageFile");
-        QVERIFY(waitFor([&]() { return animation->isVisible() && animation->property("status").toInt() == 1; }));
+        QQuickItem *animation = nullptr;
+        QVERIFY(waitFor([&]() {
+            animation = shownChild("singleAnimatedImageFile");
+            return animation && animation->property("status").toInt() == 1;
+        }));
         QVERIFY(!shownChild("messageFilesList"));
-        QVERIFY(!child("singleImageFile")->isVisible());
+        QVERIFY(!child("singleImageFile"));
         QCOMPARE(animation->property("sourceSize").toSize(), size);
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         QCOMPARE(animation->width(), column()->width());

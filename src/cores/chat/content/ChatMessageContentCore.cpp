@@ -281,6 +281,9 @@ void ChatMessageContentCore::setWasDownloaded(bool wasDownloaded) {
         return;
     mWasDownloaded = wasDownloaded;
     emit wasDownloadedChanged(wasDownloaded);
+    // A file that has just arrived tells its path and picture once they are read again.
+    if (wasDownloaded)
+        emit lCreateThumbnail(false);
 }
 
 void ChatMessageContentCore::setFilePath(const QString &filePath) {

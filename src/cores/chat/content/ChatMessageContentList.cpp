@@ -79,18 +79,12 @@ void ChatMessageContentList::reload() {
     for (const auto &content : getSharedList<ChatMessageContentCore>()) {
         if (!content)
             continue;
-        disconnect(content.get(), &ChatMessageContentCore::wasDownloadedChanged, this, nullptr);
         disconnect(content.get(), &ChatMessageContentCore::thumbnailChanged, this, nullptr);
     }
     if (!mChatMessageCore)
         return;
     const auto contents = mChatMessageCore->getChatMessageContentList();
     for (const auto &content : contents) {
-        connect(content.get(), &ChatMessageContentCore::wasDownloadedChanged, this,
-                [content = content.get()](bool downloaded) {
-                    if (downloaded)
-                        emit content->lCreateThumbnail(false);
-                });
         connect(content.get(), &ChatMessageContentCore::thumbnailChanged, this, &ChatMessageContentList::lUpdate);
     }
     beginResetModel();

@@ -10,17 +10,19 @@ ChatMessageContentProxy::SortFilterList::SortFilterList(ChatMessageContentList *
 
 bool ChatMessageContentProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
     auto content = qSharedPointerObjectCast<ChatMessageContentCore>(mList->getAt(sourceRow));
-    if (!content)
-        return false;
-    switch (static_cast<FilterContentType>(getFilterType())) {
+    return content && isOfKind(*content, static_cast<FilterContentType>(getFilterType()));
+}
+
+bool ChatMessageContentProxy::isOfKind(const ChatMessageContentCore &content, FilterContentType filterType) {
+    switch (filterType) {
     case FilterContentType::File:
-        return !content->isVoiceRecording() && (content->isFile() || content->isFileTransfer());
+        return !content.isVoiceRecording() && (content.isFile() || content.isFileTransfer());
     case FilterContentType::Text:
-        return content->isText();
+        return content.isText();
     case FilterContentType::Voice:
-        return content->isVoiceRecording();
+        return content.isVoiceRecording();
     case FilterContentType::Conference:
-        return content->isCalendar();
+        return content.isCalendar();
     case FilterContentType::All:
         return true;
     case FilterContentType::Unknown:

@@ -8,6 +8,7 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+class ChatMessageContentCore;
 class ChatMessageContentGui;
 class ChatMessageContentList;
 class ChatMessageGui;
@@ -33,6 +34,9 @@ public:
     private:
         ChatMessageContentList *mList;
     };
+
+    // Whether content is of the kind filterType keeps.
+    static bool isOfKind(const ChatMessageContentCore &content, FilterContentType filterType);
 
     explicit ChatMessageContentProxy(QObject *parent = nullptr);
     ~ChatMessageContentProxy() override;

@@ -4,6 +4,7 @@
 #include "Thread.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
+#include "cores/chat/content/ChatMessageContentProxy.hpp"
 #include "models/chat/ChatMessageModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
@@ -444,4 +445,13 @@ QStringList ChatMessageCore::getReactionsSingletonAsStrings() const {
 
 ChatMessageContentGui *ChatMessageCore::getVoiceRecordingContent() const {
     return new ChatMessageContentGui(mVoiceRecordingContent);
+}
+
+QVariantList ChatMessageCore::getContentsOfKind(int kind) const {
+    QVariantList contents;
+    for (const auto &content : mChatMessageContentList)
+        if (content &&
+            ChatMessageContentProxy::isOfKind(*content, static_cast<ChatMessageContentProxy::FilterContentType>(kind)))
+            contents.append(QVariant::fromValue(new ChatMessageContentGui(content)));
+    return contents;
 }

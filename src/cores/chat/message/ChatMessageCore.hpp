@@ -127,6 +127,10 @@ public:
     QList<QSharedPointer<ChatMessageContentCore>> getChatMessageContentList() const { return mChatMessageContentList; }
     // A new handle at each call, over no core when the message holds no voice recording.
     Q_INVOKABLE ChatMessageContentGui *getVoiceRecordingContent() const;
+    // New handles over the contents of one kind (a ChatMessageContentProxy::FilterContentType), in the message's
+    // order. The contents of a message never change, nor does the kind of a text, voice or invitation content: a
+    // bubble lists those once rather than filtering a model of its own.
+    Q_INVOKABLE QVariantList getContentsOfKind(int kind) const;
 
 signals:
     void textChanged(QString text);

@@ -90,41 +90,50 @@ ProgressBar {
             }
         }
 
-        Rectangle {
-            id: mask
-
+        // The overlay and the two layers it is cut from are made only while it covers part of the track: a bar at
+        // rest shows none of it, and each layer holds a texture the size of the bar.
+        Loader {
             anchors.fill: parent
-            visible: false
-            radius: backgroundArea.radius
-        }
+            active: mainItem.barWidth > 0
 
-        Item {
-            id: progressRectangle
+            sourceComponent: Item {
+                Rectangle {
+                    id: mask
 
-            anchors.fill: parent
-            visible: false
+                    anchors.fill: parent
+                    visible: false
+                    radius: backgroundArea.radius
+                }
 
-            Rectangle {
-                width: mainItem.barWidth
-                height: backgroundArea.height
-                color: DefaultStyle.grey_0
-                opacity: 0.5
+                Item {
+                    id: progressRectangle
+
+                    anchors.fill: parent
+                    visible: false
+
+                    Rectangle {
+                        width: mainItem.barWidth
+                        height: backgroundArea.height
+                        color: DefaultStyle.grey_0
+                        opacity: 0.5
+                    }
+                }
+
+                ShaderEffect {
+                    id: opacityEffect
+
+                    objectName: "opacityEffect"
+                    property var source: ShaderEffectSource {
+                        sourceItem: progressRectangle
+                    }
+                    property var maskSource: ShaderEffectSource {
+                        sourceItem: mask
+                    }
+
+                    anchors.fill: progressRectangle
+                    fragmentShader: "qrc:/data/shaders/opacityMask.frag.qsb"
+                }
             }
-        }
-
-        ShaderEffect {
-            id: opacityEffect
-
-            objectName: "opacityEffect"
-            property var source: ShaderEffectSource {
-                sourceItem: progressRectangle
-            }
-            property var maskSource: ShaderEffectSource {
-                sourceItem: mask
-            }
-
-            anchors.fill: progressRectangle
-            fragmentShader: "qrc:/data/shaders/opacityMask.frag.qsb"
         }
 
         MouseArea {

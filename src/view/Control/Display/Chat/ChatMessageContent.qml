@@ -20,6 +20,12 @@ ColumnLayout {
     readonly property ChatMessageContentGui singleFileGui: _fileCount === 1
                                                            ? filescontentProxy.getChatMessageContentAtIndex(0) : null
 
+    // A message's voice, invitation and text contents never change: they are listed once from its core, with no
+    // model of their own. Each list is asked for only by a message that holds that kind: most hold a text alone.
+    readonly property var _voices: chatMessageGui && chatMessageGui.core.isVoiceRecording ? chatMessageGui.core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Voice) : []
+    readonly property var _conferences: chatMessageGui && chatMessageGui.core.isCalendarInvite ? chatMessageGui.core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Conference) : []
+    readonly property var _texts: chatMessageGui && chatMessageGui.core.hasTextContent ? chatMessageGui.core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Text) : []
+
     // A mouse event passed on from the invitation cards, which take every button.
     signal mouseEvent(var event)
     signal endOfVoiceRecordingReached
@@ -27,53 +33,17 @@ ColumnLayout {
 
     spacing: Utils.getSizeWithScreenRatio(5)
 
-    // The contents of one kind, listed only for a message that holds that kind: most hold a text alone, and each list
-    // and the repeater over it cost a bubble tens of KiB.
-    component KindProxy: Loader {
-        id: kindProxy
-
-        property int filterType
-        property ChatMessageGui message
-
-        visible: false
-        sourceComponent: Component {
-            ChatMessageContentProxy {
-                filterType: kindProxy.filterType
-                chatMessageGui: kindProxy.message
-            }
-        }
-    }
-
-    KindProxy {
-        id: voicesProxy
-
-        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.isVoiceRecording
-        filterType: ChatMessageContentProxy.FilterContentType.Voice
-        message: mainItem.chatMessageGui
-    }
-
-    KindProxy {
-        id: conferencesProxy
-
-        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.isCalendarInvite
-        filterType: ChatMessageContentProxy.FilterContentType.Conference
-        message: mainItem.chatMessageGui
-    }
-
-    KindProxy {
+    // The files keep a proxy: a file's kind follows its transfer. It is made only for a message with files.
+    Loader {
         id: filesProxy
 
         active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.hasFileContent
-        filterType: ChatMessageContentProxy.FilterContentType.File
-        message: mainItem.chatMessageGui
-    }
+        visible: false
 
-    KindProxy {
-        id: textsProxy
-
-        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.hasTextContent
-        filterType: ChatMessageContentProxy.FilterContentType.Text
-        message: mainItem.chatMessageGui
+        sourceComponent: ChatMessageContentProxy {
+            filterType: ChatMessageContentProxy.FilterContentType.File
+            chatMessageGui: mainItem.chatMessageGui
+        }
     }
 
     Repeater {
@@ -81,7 +51,7 @@ ColumnLayout {
 
         objectName: "messagesVoicesList"
 
-        model: voicesProxy.item ? voicesProxy.item : undefined
+        model: mainItem._voices
         delegate: ChatAudioContent {
             id: audioContent
 
@@ -108,7 +78,7 @@ ColumnLayout {
 
         objectName: "conferenceList"
 
-        model: conferencesProxy.item ? conferencesProxy.item : undefined
+        model: mainItem._conferences
         delegate: ChatMessageInvitationBubble {
             required property var modelData
 
@@ -120,70 +90,66 @@ ColumnLayout {
         }
     }
 
-    // A message with files shows at most one of these large views; they are made only for a message with files.
+    // A message with one file shows at most one large view, made only for the kind of that file: a picture, an
+    // animation or a video. Any other file, or a picture that cannot be read, shows as a tile of the grid below.
     Loader {
         id: singleFileViews
 
-        readonly property bool anyShown: item !== null && item.anyShown
+        readonly property bool anyShown: item !== null && item.shown
+        readonly property string _path: mainItem.singleFileGui ? mainItem.singleFileGui.core.filePath : ""
 
-        active: mainItem._fileCount > 0
+        active: sourceComponent !== null
         visible: anyShown
         Layout.fillWidth: true
+        Layout.preferredHeight: item ? item.layoutHeight : 0
+        sourceComponent: _path === "" ? null : UtilsCpp.isImage(_path) ? singleImageView : UtilsCpp.isAnimatedImage(_path) ? singleAnimationView : UtilsCpp.isVideo(_path) ? singleVideoView : null
+    }
 
-        sourceComponent: ColumnLayout {
-            readonly property bool anyShown: singleImageFile.shown || singleAnimatedImageFile.shown || singleVideoFile.shown
+    Component {
+        id: singleImageView
 
-            spacing: mainItem.spacing
+        ImageFileView {
+            // A picture the reader refuses, too large for instance, leaves the source empty: its tile in the grid
+            // tells it is broken.
+            readonly property bool shown: contentGui !== null && source != ""
+            readonly property real layoutHeight: implicitHeight
 
-            ImageFileView {
-                id: singleImageFile
+            objectName: "singleImageFile"
+            contentGui: mainItem.singleFileGui
+            cache: false
+            fillMode: Image.PreserveAspectFit
+        }
+    }
 
-                // A picture the reader refuses, too large for instance, leaves the source empty: its tile in the
-                // grid tells it is broken.
-                readonly property bool shown: contentGui !== null && source != "" && UtilsCpp.isImage(contentGui.core.filePath)
+    // An animation's decoded size cannot be chosen (its source size is read-only): it is decoded at its own size,
+    // within the image reader's allocation limit, and drawn the width of the column.
+    Component {
+        id: singleAnimationView
 
-                objectName: "singleImageFile"
-                contentGui: mainItem.singleFileGui
-                visible: shown
-                cache: false
-                fillMode: Image.PreserveAspectFit
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignHCenter
-            }
+        AnimatedImageFileView {
+            readonly property bool shown: contentGui !== null && source != ""
+            // The column's width at the animation's own proportions, whichever size the layout gave first.
+            readonly property real layoutHeight: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : paintedHeight
 
-            // An animation's decoded size cannot be chosen (its source size is read-only): it is decoded at its own
-            // size, within the image reader's allocation limit, and drawn the width of the column.
-            AnimatedImageFileView {
-                id: singleAnimatedImageFile
+            objectName: "singleAnimatedImageFile"
+            contentGui: mainItem.singleFileGui
+            cache: false
+            fillMode: Image.PreserveAspectFit
+        }
+    }
 
-                readonly property bool shown: contentGui !== null && source != "" && UtilsCpp.isAnimatedImage(contentGui.core.filePath)
+    Component {
+        id: singleVideoView
 
-                objectName: "singleAnimatedImageFile"
-                contentGui: mainItem.singleFileGui
-                visible: shown
-                cache: false
-                fillMode: Image.PreserveAspectFit
-                Layout.fillWidth: true
-                // The column's width at the animation's own proportions, whichever size the layout gave first.
-                Layout.preferredHeight: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : paintedHeight
-                Layout.alignment: Qt.AlignHCenter
-            }
+        VideoFileView {
+            readonly property bool shown: contentGui !== null
+            readonly property real layoutHeight: Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth)
 
-            VideoFileView {
-                id: singleVideoFile
-
-                readonly property bool shown: contentGui !== null && UtilsCpp.isVideo(contentGui.core.filePath)
-
-                objectName: "singleVideoFile"
-                contentGui: mainItem.singleFileGui
-                visible: shown
-                height: Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth)
-                width: height
-                Layout.preferredWidth: width
-                Layout.preferredHeight: height
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignHCenter
-            }
+            objectName: "singleVideoFile"
+            contentGui: mainItem.singleFileGui
+            // Declared square, then stretched by the loader to the column's width.
+            implicitWidth: layoutHeight
+            implicitHeight: layoutHeight
         }
     }
 
@@ -207,7 +173,7 @@ ColumnLayout {
 
         objectName: "messagesTextsList"
 
-        model: textsProxy.item ? textsProxy.item : undefined
+        model: mainItem._texts
         delegate: ChatTextContent {
             required property var modelData
 
