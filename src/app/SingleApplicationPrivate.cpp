@@ -298,8 +298,7 @@ InstanceBlock *SingleApplicationPrivate::block() const {
 bool SingleApplicationPrivate::decide(bool allowSecondary, int timeout, int &exitCode) {
     this->timeout = timeout;
     serverName = buildServerName(options, extraKeyData, userName);
-    randomPause();
-
+    // Starts at the same moment take turns on the key file's lock below: none has to wait before its first look.
     memory = new QSharedMemory(serverName);
     const KeyFileLock keyFileLock(socketName(serverName) + QStringLiteral(".lock"));
     if (keyFileLock.held()) {
@@ -454,8 +453,10 @@ bool SingleApplicationPrivate::openChannel(int timeout, ConnectionKind kind) {
         clientSocket = new QLocalSocket();
     if (clientSocket->state() == QLocalSocket::ConnectedState)
         return true;
-    for (;;) {
-        randomPause();
+    // The primary listens from the moment it claims the block: only a connection that failed waits to try again.
+    for (bool retry = false;; retry = true) {
+        if (retry)
+            randomPause();
         if (clientSocket->state() != QLocalSocket::ConnectingState)
             clientSocket->connectToServer(socketName(serverName), QIODevice::ReadWrite);
         if (clientSocket->state() == QLocalSocket::ConnectingState)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -340,6 +342,34 @@ private slots:
         QCOMPARE(helper.role, QString("primary"));
         QCOMPARE(helper.number, 0u);
         QCOMPARE(helper.primaryUser, storedUser);
+    }
+
+    // Starts of a user who runs none yet, all at the same moment: one becomes the primary, the others its numbered
+    // secondaries.
+    void startsAtTheSameMomentElectOnePrimary() {
+        constexpr int Starts = 8;
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < Starts; ++i) {
+            starts.push_back(std::make_unique<QProcess>());
+            startHelper(*starts.back(), helperEnvironment("ivan", true, {}, true));
+        }
+        QStringList roles;
+        QList<quint32> numbers;
+        for (auto &start : starts) {
+            QVERIFY(QTest::qWaitFor([&]() { return start->canReadLine(); }, WaitMs));
+            const auto line = QString::fromUtf8(start->readLine()).trimmed();
+            roles << line.section(' ', 0, 0);
+            numbers << line.section(' ', 1, 1).section('=', 1).toUInt();
+        }
+        for (auto &start : starts) {
+            start->closeWriteChannel();
+            QVERIFY(start->waitForFinished(WaitMs));
+        }
+        QCOMPARE(roles.count("role=primary"), 1);
+        QCOMPARE(roles.count("role=secondary"), Starts - 1);
+        std::sort(numbers.begin(), numbers.end());
+        for (int i = 0; i < Starts; ++i)
+            QCOMPARE(numbers.at(i), quint32(i));
     }
 
     void primaryThatEndedNormallyIsReplaced() {
