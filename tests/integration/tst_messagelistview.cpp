@@ -179,7 +179,8 @@ class MessageListViewTest : public QObject {
     QElapsedTimer mClock;
     QQuickWindow *mProgramWindow = nullptr;
 
-    std::function<void()> mLoading;
+    // Run by noteSignal, for a signal of the list a test watches.
+    std::function<void()> mOnSignal;
 
     QQuickItem *list() const { return mWindow->property("list").value<QQuickItem *>(); }
     int count() const { return list()->property("count").toInt(); }
@@ -311,9 +312,9 @@ class MessageListViewTest : public QObject {
     }
 
 public slots:
-    void noteLoading() {
-        if (mLoading)
-            mLoading();
+    void noteSignal() {
+        if (mOnSignal)
+            mOnSignal();
     }
 
 private slots:
@@ -339,7 +340,7 @@ private slots:
     }
 
     void cleanup() {
-        mLoading = nullptr;
+        mOnSignal = nullptr;
         list()->setProperty("cacheBuffer", 320);
         closeToasts();
         QMetaObject::invokeMethod(mWindow->property("search").value<QObject *>(), "clearText");
@@ -469,14 +470,37 @@ private slots:
             qPrintable(date));
     }
 
+    // Scrolling up asks for the next older page about a screen before the top: its rows are in before the user
+    // gets there, and the list does not stop at a top that is not the history's.
+    void olderPagesComeBeforeTheTopIsReached() {
+        std::vector<Item> history;
+        for (int i = 0; i < 60; ++i)
+            history.push_back({"message " + std::to_string(i) +
+                                   ", a longer one that wraps over a few lines of its bubble, the way people write when "
+                                   "they tell what happened on their way home and what they will do tomorrow",
+                               i % 2 == 0});
+        QVERIFY(show(conversation(history), 20));
+        bool topWithoutPage = false;
+        const auto watched = connect(list(), SIGNAL(atYBeginningChanged()), this, SLOT(noteSignal()));
+        mOnSignal = [&]() { topWithoutPage |= list()->property("atYBeginning").toBool() && count() == 20; };
+        // A notch at a time, each flick run to its end, so that the page has the time it needs to come.
+        for (int notch = 0; notch < 100 && count() == 20; ++notch) {
+            wheel(true);
+            waitFor([this]() { return !list()->property("moving").toBool(); }, 2000);
+        }
+        disconnect(watched);
+        QCOMPARE(count(), 40);
+        QVERIFY(!topWithoutPage);
+    }
+
     // A reload hides the rows behind the busy spinner; an empty conversation has no newest row to show, so the jump
     // button stays, and a click on it moves and marks nothing.
     void aReloadShowsTheSpinnerAndAnEmptyConversationKeepsTheJumpButton() {
         auto spinner = child(list(), "loadingIndicator");
         QVERIFY(spinner);
         QList<bool> spinnerWhileLoading;
-        const auto watched = connect(list(), SIGNAL(loadingChanged()), this, SLOT(noteLoading()));
-        mLoading = [&]() {
+        const auto watched = connect(list(), SIGNAL(loadingChanged()), this, SLOT(noteSignal()));
+        mOnSignal = [&]() {
             if (loading())
                 spinnerWhileLoading << (spinner->isVisible() && spinner->height() > 0);
         };
@@ -486,7 +510,7 @@ private slots:
         QVERIFY(!spinnerWhileLoading.isEmpty());
         QVERIFY(!spinnerWhileLoading.contains(false));
         disconnect(watched);
-        mLoading = nullptr;
+        mOnSignal = nullptr;
 
         // A list opened on an empty conversation.
         QQmlComponent component(qmlEngine(mWindow.get()));

@@ -53,7 +53,30 @@ ListView {
     headerPositioning: ListView.OverlayHeader
     footerPositioning: _overflowing ? ListView.InlineFooter : ListView.PullBackFooter
 
-    onAtYBeginningChanged: if (atYBeginning && count !== 0) eventLogProxy.displayMore()
+    // The next older page is asked for, once, a screen before the top as the user scrolls up: its rows land above
+    // the visible area and their bubbles are made over the following frames, not all in the frame that shows them.
+    // Reaching the top still asks, for rows that fit the list and cannot be scrolled.
+    property int _pageAskedAt: -1
+    property real _lastContentY: 0
+    property bool _placing: false
+    function _askForOlderPage() {
+        _pageAskedAt = count;
+        eventLogProxy.displayMore();
+    }
+    // The list's own move, not the user's: it asks for no page.
+    function _placeAt(index, mode) {
+        _placing = true;
+        positionViewAtIndex(index, mode);
+        _placing = false;
+        _lastContentY = contentY;
+    }
+    onContentYChanged: {
+        const up = contentY < _lastContentY;
+        _lastContentY = contentY;
+        if (up && !_placing && count !== 0 && count !== _pageAskedAt && contentY - originY < height)
+            _askForOlderPage();
+    }
+    onAtYBeginningChanged: if (atYBeginning && count !== 0) _askForOlderPage()
     onAtYEndChanged: if (atYEnd && chat && count !== 0) chat.core.lMarkAsRead()
 
     onFilterTextChanged: {
@@ -80,8 +103,9 @@ ListView {
         onModelReset: mainItem.loading = false
         onModelUpdated: {
             mainItem.loading = false;
+            mainItem._pageAskedAt = -1;
             const index = eventLogProxy.findFirstUnreadIndex();
-            mainItem.positionViewAtIndex(index, ListView.Beginning);
+            mainItem._placeAt(index, ListView.Beginning);
             const newest = mainItem.itemAtIndex(0);
             if (newest)
                 mainItem.lastItemVisible = newest.isFullyVisible;
