@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -468,6 +469,21 @@ private slots:
         QVERIFY2(
             QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(date).hasMatch(),
             qPrintable(date));
+    }
+
+    // A page of older messages leaves the bubbles already made as they were: the formerly oldest one keeps its
+    // message and its text instead of being built again in the frame the page lands.
+    void aLandingPageKeepsTheBubblesAlreadyMade() {
+        list()->setProperty("cacheBuffer", 20000);
+        QVERIFY(show(conversation(texts(30)), 20));
+        QVERIFY(waitFor([this]() { return row(19) != nullptr; }));
+        const QPointer<QObject> message = row(19)->property("chatMessage").value<QObject *>();
+        const QPointer<QQuickItem> text = textView(row(19));
+        QVERIFY(message && text);
+        QVERIFY(wheelUntil(true, [this]() { return count() == 30; }));
+        QCOMPARE(row(19)->property("chatMessage").value<QObject *>(), message.data());
+        QVERIFY(text);
+        QCOMPARE(textView(row(19)), text.data());
     }
 
     // Scrolling up asks for the next older page about a screen before the top: its rows are in before the user

@@ -222,10 +222,9 @@ void EventLogList::appendBatch(const Batch &batch, int reach) {
         connectItem(item);
         added.append(item);
     }
-    const int last = static_cast<int>(std::max<qsizetype>(mList.size() - 1, 0));
+    // No data change over the former oldest row: it would hand that row's bubble a new handle and so rebuild it in
+    // the frame the page lands. The rows read their older neighbour again when the count changes.
     add(added);
-    if (!added.isEmpty())
-        emit dataChanged(index(last), index(static_cast<int>(mList.size()) - 1));
 }
 
 void EventLogList::insertEvents(const Batch &events) {
