@@ -147,13 +147,16 @@ class ConversationFlowTest : public QObject {
         auto gui = chatView() ? qobject_cast<ChatGui *>(chatView()->property("chat").value<QObject *>()) : nullptr;
         return gui && gui->getCore() ? gui->getCore()->getIdentifier() : QString();
     }
-    // The conversation whose row in the list shows title, opened by a click on that row.
+    // The conversation whose row in the list shows title, opened by a click on that row. The list may make its rows
+    // again as messages arrive: the row is looked up afresh for each click, never kept across events.
     static void open(const QString &title, const QString &identifier) {
-        QQuickItem *row = nullptr;
-        QVERIFY(waitFor(
-            [&]() { return (row = mainwindowitems::findTextHolding(named("chatListView"), title)) != nullptr; }));
-        QVERIFY(mainwindowitems::clickOn(mainWindow(), row));
-        QVERIFY(waitFor([&]() { return shownConversation() == identifier; }));
+        QVERIFY(waitFor([&]() {
+            if (shownConversation() == identifier)
+                return true;
+            if (auto row = mainwindowitems::findTextHolding(named("chatListView"), title))
+                mainwindowitems::clickOn(mainWindow(), row);
+            return shownConversation() == identifier;
+        }));
     }
 
     // The display once the window has drawn what it holds now; numbered in the order of the story.
