@@ -7,6 +7,7 @@
 #include "tools/providers/EmojiProvider.hpp"
 #include "tools/providers/ImageProvider.hpp"
 #include "tools/providers/ScreenProvider.hpp"
+#include "tools/providers/ShadowProvider.hpp"
 #include "tools/providers/ThumbnailProvider.hpp"
 #include "tools/providers/TintedImageProvider.hpp"
 #include "tools/providers/WindowIconProvider.hpp"
@@ -60,6 +61,7 @@ void InterfaceManager::build() {
     mEngine->addImageProvider(WindowIconProvider::ProviderId, new WindowIconProvider());
     mEngine->addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
     mEngine->addImageProvider(TintedImageProvider::ProviderId, new TintedImageProvider(mEngine));
+    mEngine->addImageProvider(ShadowProvider::ProviderId, new ShadowProvider());
     // Programs built without the interface module (the engine's test programs) have no notification to show.
     if (Notifier::hasWindows())
         mNotifier = new Notifier(mEngine);

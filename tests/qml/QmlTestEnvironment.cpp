@@ -11,6 +11,7 @@
 #include "tools/Utils.hpp"
 #include "tools/providers/EmojiProvider.hpp"
 #include "tools/providers/ImageProvider.hpp"
+#include "tools/providers/ShadowProvider.hpp"
 #include "tools/providers/TintedImageProvider.hpp"
 
 #include <QCoreApplication>
@@ -82,6 +83,7 @@ void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
                                  : new ImageProvider(QString::fromLatin1(ImageProvider::Folder), {}));
     engine->addImageProvider(EmojiProvider::ProviderId, new EmojiProvider);
     engine->addImageProvider(TintedImageProvider::ProviderId, new TintedImageProvider(engine));
+    engine->addImageProvider(ShadowProvider::ProviderId, new ShadowProvider);
     auto context = engine->rootContext();
     context->setContextProperty(QStringLiteral("consoleLog"), new ConsoleLog(engine));
     context->setContextProperty(QStringLiteral("UtilsCpp"), new Utils(engine));

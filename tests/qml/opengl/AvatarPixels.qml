@@ -249,13 +249,35 @@ Item {
             shoot(image, "ring-" + data.tag.replace(/[^a-z]+/g, "-"));
         }
 
-        function test_outerShadowFollowsItsSwitch() {
+        function shaderItems(item) {
+            let count = item instanceof ShaderEffect || item instanceof ShaderEffectSource ? 1 : 0;
+            for (let index = 0; index < item.children.length; ++index)
+                count += shaderItems(item.children[index]);
+            return count;
+        }
+
+        // Below the disc on the window: how much darker than the green window it is.
+        function shadeBelow(avatar) {
+            waitForRendering(root, 200);
+            return 1 - grabImage(root).pixel(avatar.x + 60, avatar.y + 120).g;
+        }
+
+        // Both shadows fade out within the blur's reach past the disc; the outer one goes with its switch, the
+        // disc's own stays; neither needs a shader of its own.
+        function test_shadowsFadeAroundTheDiscAndFollowTheSwitch() {
             const avatar = makeAvatar({ displayNameVal: "jane doe" });
-            const shadow = find(avatar.item, "avatarShadow");
-            verify(shadow.visible);
+            tryVerify(() => shadeBelow(avatar) > 0.04, 5000, "a shadow below the disc");
+            const image = grabImage(root);
+            shoot(image, "shadow");
+            const shade = y => 1 - image.pixel(avatar.x + 60, avatar.y + y).g;
+            verify(shade(120) > shade(122) + 0.03, "fading from " + shade(120) + " to " + shade(122));
+            compare(image.pixel(avatar.x + 60, avatar.y + 124), Qt.rgba(0, 1, 0, 1));
+            compare(shaderItems(avatar.item), 0);
+            const withBoth = shade(120);
             avatar.shadowEnabled = false;
-            verify(!shadow.visible);
-            verify(!shadow.enabled);
+            tryVerify(() => shadeBelow(avatar) < withBoth - 0.01, 5000, "the outer shadow gone");
+            verify(shadeBelow(avatar) > 0.02, "the disc's own shadow stays: " + shadeBelow(avatar));
+            shoot(grabImage(root), "shadow-disc-only");
         }
 
         function test_hiddenSipAddressesShowTheUserPart() {

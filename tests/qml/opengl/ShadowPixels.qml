@@ -46,6 +46,49 @@ Item {
         }
     }
 
+    // A disc's shadow twice, side by side: blurred by the effect on the left, made by the shadow provider on the right.
+    Component {
+        id: discShadows
+
+        Item {
+            anchors.fill: parent
+
+            Rectangle {
+                id: blurredDisc
+
+                x: 40
+                y: 100
+                width: 120
+                height: 120
+                radius: 60
+                color: "#0000ff"
+            }
+            ShadowEffect {
+                anchors.fill: blurredDisc
+                source: blurredDisc
+                transparentBorder: true
+                radius: 3.2
+                samples: 9
+                color: "#ff0000"
+            }
+
+            Image {
+                anchors.centerIn: providedDisc
+                source: "image://shadow/120/3.2/9/ffff0000"
+            }
+            Rectangle {
+                id: providedDisc
+
+                x: 240
+                y: 100
+                width: 120
+                height: 120
+                radius: 60
+                color: "#0000ff"
+            }
+        }
+    }
+
     TestCase {
         name: "ShadowPixels"
         when: windowShown
@@ -107,6 +150,49 @@ Item {
             verify(shade(image, 200, 303) > 0.05, "shaded under the square");
             compare(image.pixel(200, 310), Qt.rgba(1, 1, 1, 1));
             compare(image.pixel(303, 200), Qt.rgba(1, 1, 1, 1));
+        }
+    
+        // Made on the processor, the shadow of a disc is the one the blur effect draws around it, to a shade.
+        function test_providedDiscShadowIsTheBlurredOne() {
+            const item = createTemporaryObject(discShadows, root);
+            verify(item);
+            let image = null;
+            for (let attempt = 0; attempt < 25; ++attempt) {
+                waitForRendering(root, 200);
+                image = grabImage(root);
+                if (shade(image, 100, 222) > 0.05 && shade(image, 300, 222) > 0.05)
+                    break;
+            }
+            image.save(testOutputDir + "/shadow-discs.png");
+            let largest = 0;
+            let shaded = 0;
+            // Past the disc's antialiased rim, which the effect draws twice, once through its copy of the source.
+            for (let y = 90; y < 230; ++y)
+                for (let x = 30; x < 170; ++x) {
+                    if (Math.hypot(x + 0.5 - 100, y + 0.5 - 160) < 61.5)
+                        continue;
+                    const effect = image.pixel(x, y), provided = image.pixel(x + 200, y);
+                    largest = Math.max(largest, Math.abs(effect.r - provided.r), Math.abs(effect.g - provided.g),
+                                       Math.abs(effect.b - provided.b));
+                    if (effect.g < 0.98)
+                        ++shaded;
+                }
+            verify(shaded > 300, "shaded pixels around the disc: " + shaded);
+            verify(largest <= 3 / 255, "largest difference " + Math.round(largest * 255) + " / 255");
+        }
+
+        function test_malformedShadowShowsNothing_data() {
+            return [
+                { tag: "no colour", source: "image://shadow/120/3.2/9" },
+                { tag: "a zero diameter", source: "image://shadow/0/3.2/9/ff000000" },
+                { tag: "a diameter that is no number", source: "image://shadow/big/3.2/9/ff000000" },
+                { tag: "an unknown colour", source: "image://shadow/120/3.2/9/nocolour" }
+            ];
+        }
+
+        function test_malformedShadowShowsNothing(data) {
+            const image = createTemporaryQmlObject("import QtQuick; Image { source: \"" + data.source + "\" }", root);
+            tryCompare(image, "status", Image.Error, 5000);
         }
     }
 }

@@ -42,22 +42,23 @@ Loader {
                                                   : contact ? (contact.core ? contact.core.pictureUri : "") : computedAvatarUri
     readonly property color _shadowBase: DefaultStyle.grey_1000
     readonly property color _shadowColour: Qt.rgba(_shadowBase.r, _shadowBase.g, _shadowBase.b, 0.1)
+    readonly property string _shadowSource: _shadowOfDisc(width)
     readonly property bool _registrationInProgress: !!(account && account.core
                                                        && account.core.registrationState === ParlovoxEnums.RegistrationState.Progress)
 
+    // A soft shadow of a disc that wide, made once for every disc of that size.
+    function _shadowOfDisc(diameter) {
+        return diameter >= 1 ? "image://shadow/" + Math.round(diameter) + "/3.2/9/" + _shadowColour.toString().substring(1) : "";
+    }
+
     asynchronous: true
     sourceComponent: Item {
-        // The shadow around the whole avatar: picture or disc, ring and badge.
-        ShadowEffect {
+        // The shadow around the whole avatar, shared by every avatar of its size and made without a shader.
+        Image {
             objectName: "avatarShadow"
-            anchors.fill: stackView
-            source: stackView
+            anchors.centerIn: stackView
             visible: mainItem.shadowEnabled
-            enabled: mainItem.shadowEnabled
-            transparentBorder: true
-            radius: 3.2
-            samples: 9
-            color: mainItem._shadowColour
+            source: mainItem.shadowEnabled ? mainItem._shadowSource : ""
         }
 
         Control.StackView {
@@ -96,6 +97,15 @@ Loader {
                     imageSource: mainItem.secured ? AppIcons.trusted : AppIcons.notTrusted
                     fillMode: Image.PreserveAspectFit
                 }
+            }
+
+            // The badges are discs seven eighths of their width across.
+            Image {
+                objectName: "badgeShadow"
+                z: 1
+                anchors.centerIn: statusBadge
+                visible: statusBadge.visible && statusBadge.status === Image.Ready && mainItem.shadowEnabled
+                source: visible ? mainItem._shadowOfDisc(statusBadge.width * 7 / 8) : ""
             }
 
             Image {
@@ -177,14 +187,11 @@ Loader {
                         colorizationColor: DefaultStyle.main2_600
                     }
                 }
-                ShadowEffect {
-                    anchors.fill: initialItem
-                    source: initialItem
-                    transparentBorder: true
-                    radius: 3.2
-                    samples: 9
-                    // Only the shadow is faint: the circle is drawn again at full strength.
-                    color: mainItem._shadowColour
+                Image {
+                    objectName: "initialsShadow"
+                    anchors.centerIn: initialItem
+                    z: -1
+                    source: mainItem._shadowSource
                 }
                 Connections {
                     target: mainItem.call && mainItem.call.core ? mainItem.call.core : null
