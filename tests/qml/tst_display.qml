@@ -474,13 +474,30 @@ TestCase {
         compare(findChild(bar, "playStopButton").icon.source.toString(), AppIcons.playFill);
         bar.start();
         compare(findChild(bar, "playStopButton").icon.source.toString(), AppIcons.stopFill);
-        compare(dot.parent.spacing, Utils.getSizeWithScreenRatio(5));
+        const text = findChild(bar, "durationText");
+        compare(text.mapToItem(bar, 0, 0).x - dot.mapToItem(bar, dot.width, 0).x, Utils.getSizeWithScreenRatio(5));
         const toggles = spy(bar, "playStopButtonToggled");
         mouseClick(findChild(bar, "playStopButton"));
         compare(toggles.count, 1);
         verify(bar.value === 0);
         bar.stop();
         compare(findChild(bar, "playStopButton").icon.source.toString(), AppIcons.playFill);
+    }
+
+    // A bar at rest holds no dot: it is made when a recording starts and dropped when it ends.
+    function test_mediaRecordingDotOnlyWhileRecording() {
+        const bar = create(mediaComponent, {
+            "value": 0
+        });
+        const chip = findChild(bar, "durationChip");
+        const restWidth = chip.width;
+        compare(findChild(bar, "recordingDot"), null);
+        bar.recording = true;
+        verify(findChild(bar, "recordingDot").visible);
+        compare(chip.width, restWidth + Utils.getSizeWithScreenRatio(14) + Utils.getSizeWithScreenRatio(5));
+        bar.recording = false;
+        compare(chip.width, restWidth);
+        tryVerify(() => findChild(bar, "recordingDot") === null, 1000);
     }
 
     function test_busyIndicatorSizes() {

@@ -1,6 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as Control
-import QtQuick.Layouts
+import QtQuick.Templates as T
 import UtilsCpp 1.0
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -147,55 +146,86 @@ ProgressBar {
     contentItem: Item {
         id: contentRect
 
-        RoundButton {
+        // A bare button in the player style: the program's Button brings loaders, a veil, a label's metrics and
+        // some forty style bindings that the one icon of a bar in every voice bubble never uses.
+        T.AbstractButton {
+            id: playStopButton
+
+            readonly property bool keyboardFocus: activeFocus && (focusReason === Qt.TabFocusReason || focusReason === Qt.BacktabFocusReason)
+
             objectName: "playStopButton"
             anchors.left: parent.left
             anchors.leftMargin: Utils.getSizeWithScreenRatio(9)
             anchors.verticalCenter: parent.verticalCenter
             z: parent.z + 1
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitWidth
+            padding: Utils.getSizeWithScreenRatio(16)
+            // The quick controls button pads its sides 2 more, which sets the circle's size.
+            horizontalPadding: padding + 2
+            hoverEnabled: true
+            activeFocusOnTab: true
             icon.width: Utils.getSizeWithScreenRatio(14)
             icon.height: Utils.getSizeWithScreenRatio(14)
             icon.source: animationTest.running ? (mainItem.recording ? AppIcons.stopFill : AppIcons.pauseFill) : AppIcons.playFill
-            style: ButtonStyle.player
             onClicked: mainItem.playStopButtonToggled()
+
+            background: Rectangle {
+                radius: width / 2
+                color: playStopButton.down ? ButtonStyle.player.color.pressed : playStopButton.hovered ? ButtonStyle.player.color.hovered : ButtonStyle.player.color.normal
+                border.color: playStopButton.keyboardFocus ? DefaultStyle.main2_900 : "transparent"
+                border.width: playStopButton.keyboardFocus ? Utils.getSizeWithScreenRatio(3) : Utils.getSizeWithScreenRatio(1)
+            }
+
+            contentItem: EffectImage {
+                imageSource: playStopButton.icon.source
+                imageWidth: playStopButton.icon.width
+                imageHeight: playStopButton.icon.height
+                colorizationColor: playStopButton.down ? ButtonStyle.player.image.pressed : playStopButton.hovered ? Qt.darker(ButtonStyle.player.image.normal, 1.05) : ButtonStyle.player.image.normal
+            }
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
         }
 
-        Control.Control {
+        // A rectangle with its text rather than a control and a layout; the red dot is made only while recording.
+        Rectangle {
+            readonly property real dotWidth: mainItem.recording ? Utils.getSizeWithScreenRatio(14) + Utils.getSizeWithScreenRatio(5) : 0
+
             objectName: "durationChip"
             anchors.right: parent.right
             anchors.rightMargin: Utils.getSizeWithScreenRatio(9)
             anchors.verticalCenter: parent.verticalCenter
-            leftPadding: Utils.getSizeWithScreenRatio(18)
-            rightPadding: Utils.getSizeWithScreenRatio(18)
-            topPadding: Utils.getSizeWithScreenRatio(5)
-            bottomPadding: Utils.getSizeWithScreenRatio(5)
+            width: durationText.implicitWidth + dotWidth + 2 * Utils.getSizeWithScreenRatio(18)
+            height: Math.max(durationText.implicitHeight, mainItem.recording ? Utils.getSizeWithScreenRatio(14) : 0) + 2 * Utils.getSizeWithScreenRatio(5)
+            color: DefaultStyle.grey_0
+            radius: Utils.getSizeWithScreenRatio(50)
 
-            background: Rectangle {
-                anchors.fill: parent
-                color: DefaultStyle.grey_0
-                radius: Utils.getSizeWithScreenRatio(50)
-            }
-
-            contentItem: RowLayout {
-                spacing: mainItem.recording ? Utils.getSizeWithScreenRatio(5) : 0
-
-                EffectImage {
+            // Placed as a row would place them, without rounding to whole pixels as centring anchors do.
+            Loader {
+                x: Utils.getSizeWithScreenRatio(18)
+                y: (parent.height - height) / 2
+                active: mainItem.recording
+                sourceComponent: EffectImage {
                     objectName: "recordingDot"
-                    visible: mainItem.recording
+                    width: Utils.getSizeWithScreenRatio(14)
+                    height: Utils.getSizeWithScreenRatio(14)
                     imageSource: AppIcons.recordFill
                     colorizationColor: DefaultStyle.danger_500_main
-                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
-                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
                 }
+            }
 
-                Text {
-                    id: durationText
+            Text {
+                id: durationText
 
-                    objectName: "durationText"
-                    text: UtilsCpp.formatElapsedTime(mainItem.progressPosition > 0 ? mainItem.progressPosition / 1000 : mainItem.progressDuration / 1000)
-                    font.pixelSize: Typography.p1.pixelSize
-                    font.weight: Typography.p1.weight
-                }
+                objectName: "durationText"
+                x: Utils.getSizeWithScreenRatio(18) + parent.dotWidth
+                y: (parent.height - height) / 2
+                width: implicitWidth
+                text: UtilsCpp.formatElapsedTime(mainItem.progressPosition > 0 ? mainItem.progressPosition / 1000 : mainItem.progressDuration / 1000)
+                font.pixelSize: Typography.p1.pixelSize
+                font.weight: Typography.p1.weight
             }
         }
     }
