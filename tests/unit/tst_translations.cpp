@@ -364,6 +364,8 @@ private slots:
         QVERIFY(writeFile(fonts.filePath("README.txt"), "not a font"));
         QCOMPARE(FontLoader::addApplicationFonts({fonts.path(), fonts.filePath("missing")}), QStringList{"Noto Sans"});
         QVERIFY(QFontDatabase::families().contains("Noto Sans"));
+        // Their files go with the folder: left registered, a later text could be given a font that cannot be read.
+        QVERIFY(QFontDatabase::removeAllApplicationFonts());
     }
 
     // The program keeps its fonts uncompressed in its resources and registers them in place, without a copy.
