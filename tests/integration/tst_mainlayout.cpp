@@ -133,6 +133,15 @@ class MainLayoutTest : public QObject {
     }
 
     // The name of the first contact the search results list, or nothing.
+    // A contact of the program's own list, with one address.
+    static void addContact(const char *name, const std::string &address) {
+        inSdkThread([name, address]() {
+            auto contact = engine()->createFriend();
+            contact->setName(name);
+            contact->setAddress(parlovox::Factory::get()->createAddress(address));
+            FriendLists::appList()->addFriend(contact);
+        });
+    }
     static QString firstResultOf(QQuickItem *results) {
         QVariant row;
         QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QVariant, row));
@@ -442,16 +451,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!crashButton()->isVisible(), EventTimeoutMs);
     }
 
-    // Text typed into the top bar's search opens the results under it, each contact with its call buttons; an
-    // emptied field closes them.
     // The search results are made by the first letter typed, not with the layout, and that letter already searches.
     void theSearchResultsAreMadeByTheFirstLetterTyped() {
-        inSdkThread([]() {
-            auto contact = engine()->createFriend();
-            contact->setName("Zoe First");
-            contact->setAddress(parlovox::Factory::get()->createAddress("sip:zoe@quilbex7.test"));
-            FriendLists::appList()->addFriend(contact);
-        });
+        addContact("Zoe First", "sip:zoe@quilbex7.test");
         auto bar = find(QStringLiteral("magicSearchBar"));
         QVERIFY(!bar->findChild<QObject *>(QStringLiteral("searchResults")));
         auto field = bar->findChild<QQuickItem *>(QStringLiteral("searchField"));
@@ -471,13 +473,10 @@ private slots:
         QCOMPARE(bar->findChild<QQuickItem *>(QStringLiteral("searchResults")), results.data());
     }
 
+    // Text typed into the top bar's search opens the results under it, each contact with its call buttons; an
+    // emptied field closes them.
     void theSearchBarListsMatchingContactsUnderIt() {
-        inSdkThread([]() {
-            auto contact = engine()->createFriend();
-            contact->setName("Dora Search");
-            contact->setAddress(parlovox::Factory::get()->createAddress("sip:dora@quilbex7.test"));
-            FriendLists::appList()->addFriend(contact);
-        });
+        addContact("Dora Search", "sip:dora@quilbex7.test");
         auto bar = find(QStringLiteral("magicSearchBar"));
         auto field = bar->findChild<QQuickItem *>(QStringLiteral("searchField"));
         auto popup = bar->findChild<QObject *>(QStringLiteral("listPopup"));
@@ -553,12 +552,7 @@ private slots:
         const std::string address = "sip:ezra@127.0.0.1:" + std::to_string(callee.localPort());
         // The callee answers calls only: the contact's presence is not watched.
         const auto watching = watchPresence(false);
-        inSdkThread([address]() {
-            auto contact = engine()->createFriend();
-            contact->setName("Ezra Handoff");
-            contact->setAddress(parlovox::Factory::get()->createAddress(address));
-            FriendLists::appList()->addFriend(contact);
-        });
+        addContact("Ezra Handoff", address);
         focusSearchField(field);
         for (const char key : {'e', 'z', 'r', 'a'})
             QTest::keyClick(window(), key);
