@@ -13,6 +13,7 @@
 #include <QSharedMemory>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -56,9 +57,10 @@ QString memoryErrorName(QSharedMemory::SharedMemoryError error) {
     return QStringLiteral("UnknownError");
 }
 
-// Time left of a budget that began when timer started; negative once spent.
+// Time left of a budget that began when timer started: none once spent, so that a wait after it cannot become one
+// without end; a negative budget stays one without end.
 int timeLeft(int timeout, const QElapsedTimer &timer) {
-    return timeout - int(timer.elapsed());
+    return timeout < 0 ? -1 : std::max(0, timeout - int(timer.elapsed()));
 }
 
 QString gProgramName;
@@ -488,7 +490,7 @@ bool SingleApplicationPrivate::writeMessage(int timeout, const QByteArray &messa
 bool SingleApplicationPrivate::writeFrame(int timeout, const QByteArray &bytes) {
     clientSocket->write(bytes);
     clientSocket->flush();
-    if (!clientSocket->waitForReadyRead(timeout < 0 ? -1 : timeout))
+    if (!clientSocket->waitForReadyRead(timeout))
         return false;
     char ack = 0;
     clientSocket->getChar(&ack);

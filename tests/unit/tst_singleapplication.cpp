@@ -351,12 +351,30 @@ private slots:
         std::vector<std::unique_ptr<QProcess>> starts;
         for (int i = 0; i < Starts; ++i) {
             starts.push_back(std::make_unique<QProcess>());
-            startHelper(*starts.back(), helperEnvironment("ivan", true, {}, true));
+            startHelper(*starts.back(), helperEnvironment("heidi", true, {}, true));
+        }
+        const auto allReported = [&]() {
+            return std::all_of(starts.begin(), starts.end(), [](const auto &start) { return start->canReadLine(); });
+        };
+        // A start that reports nothing says why, and none is left running.
+        if (!QTest::qWaitFor(allReported, WaitMs)) {
+            QString report;
+            for (auto &start : starts) {
+                const bool running = start->state() != QProcess::NotRunning;
+                if (running)
+                    start->kill();
+                start->waitForFinished(WaitMs);
+                report += QStringLiteral("\n%1, exit %2: %3 %4")
+                              .arg(running ? "running" : "ended")
+                              .arg(start->exitCode())
+                              .arg(QString::fromUtf8(start->readAllStandardOutput()).trimmed(),
+                                   QString::fromUtf8(start->readAllStandardError()).trimmed());
+            }
+            QFAIL(qPrintable("not every start reported its role:" + report));
         }
         QStringList roles;
         QList<quint32> numbers;
         for (auto &start : starts) {
-            QVERIFY(QTest::qWaitFor([&]() { return start->canReadLine(); }, WaitMs));
             const auto line = QString::fromUtf8(start->readLine()).trimmed();
             roles << line.section(' ', 0, 0);
             numbers << line.section(' ', 1, 1).section('=', 1).toUInt();
