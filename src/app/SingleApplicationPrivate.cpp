@@ -174,6 +174,11 @@ bool leadsToAnothers(const QByteArray &keyFile, IpcObject kind) {
     return made + 1 < file.st_ctim.tv_sec;
 }
 
+bool blockExists(const QString &keyFile) {
+    const key_t key = ::ftok(QFile::encodeName(keyFile).constData(), 'Q');
+    return key != -1 && ::shmget(key, 0, 0600) >= 0;
+}
+
 // Makes the key file before Qt does, and makes it anew, with another inode, while it leads to another's object.
 void claimKeyFile(const QString &path, IpcObject kind) {
     constexpr int Attempts = 8;
@@ -309,14 +314,17 @@ bool SingleApplicationPrivate::decide(bool allowSecondary, int timeout, int &exi
         if (!semaphoreFile.isEmpty())
             claimKeyFile(semaphoreFile, IpcObject::Semaphore);
     }
-    if (memory->create(sizeof(InstanceBlock))) {
+    // Creating resets the block's lock and takes it over, and a failed create then removes it on attaching, under
+    // any instance that holds it meanwhile: a start that finds the block only attaches.
+    const bool blockMade = blockExists(memory->nativeKey());
+    if (!blockMade && memory->create(sizeof(InstanceBlock))) {
         if (!memory->lock()) {
             QMessageLogger().critical("SingleApplication: Unable to lock memory block after create.");
             abortOnMemoryError(exitCode);
             return false;
         }
         resetBlock();
-    } else if (memory->error() != QSharedMemory::AlreadyExists) {
+    } else if (!blockMade && memory->error() != QSharedMemory::AlreadyExists) {
         QMessageLogger().critical("SingleApplication: Unable to create block.");
         abortOnMemoryError(exitCode);
         return false;

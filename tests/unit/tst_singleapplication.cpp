@@ -390,6 +390,26 @@ private slots:
             QCOMPARE(numbers.at(i), quint32(i));
     }
 
+    // A later start must leave the block's lock of the running instances as it is: neither set it free nor
+    // remove it under them.
+    void laterStartKeepsTheRunningInstancesLock() {
+        QProcess primary;
+        startHelper(primary, helperEnvironment("mallory", true, {}, true));
+        QVERIFY(QTest::qWaitFor([&]() { return primary.canReadLine(); }, WaitMs));
+        QVERIFY(primary.readLine().startsWith("role=primary"));
+        const QByteArray lockFile = QFile::encodeName(semaphoreKeyFile(keyOf("mallory")));
+        const int lock = ::semget(::ftok(lockFile.constData(), 'Q'), 0, 0600);
+        QVERIFY(lock >= 0);
+
+        QCOMPARE(runHelper(helperEnvironment("mallory", true)).role, QString("secondary"));
+        QCOMPARE(::semget(::ftok(lockFile.constData(), 'Q'), 0, 0600), lock);
+        QCOMPARE(::semctl(lock, 0, GETVAL), 1);
+        // The primary still reaches its block.
+        QCOMPARE(runHelper(helperEnvironment("mallory", true)).number, 2u);
+        primary.closeWriteChannel();
+        QVERIFY(primary.waitForFinished(WaitMs));
+    }
+
     void primaryThatEndedNormallyIsReplaced() {
         const auto first = runHelper(helperEnvironment("dora", true));
         const auto second = runHelper(helperEnvironment("dora", true));
