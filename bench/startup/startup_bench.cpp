@@ -8,6 +8,8 @@
 //   Private_Dirty of smaps_rollup, the figure the target is set on), resident beside it, and apart the shader
 //   programs' share of the private memory (Mesa's software renderer keeps their compiled code in anonymous
 //   executable mappings of the process, where a GPU would hold it), and the private memory by kind of mapping.
+//   The number of shader programs linked by then stands beside it: each costs 0.7 to 1.4 MiB on the render thread's
+//   heap, and every material or variant of one (a text drawn outside the merged batches) links one more;
 //   What Mesa keeps of each linked program, 0.7 to 1.4 MiB, is on the render thread's heap, counted as anonymous
 //   memory, not as shader code. Beside it, the private memory outside the system libraries: their pages count
 //   as private only while no other process maps them, so the total swings by tens of MiB with what else runs;
@@ -197,6 +199,7 @@ struct Figures {
     long residentKiB = 0;
     long privateKiB = 0;
     std::map<std::string, long> privateKiBByKind;
+    int shaderPrograms = 0;
     int threads = 0;
     std::string threadNames;
     double exitMs = 0;
@@ -281,6 +284,19 @@ std::map<std::string, long> privateKiBByKind(pid_t pid) {
     return kinds;
 }
 
+// The shader programs linked by the process started in home: Qt keeps the compiled code of each in a file of its own
+// in the home's cache, which the runs before share.
+int shaderPrograms(const std::filesystem::path &home) {
+    int programs = 0;
+    std::error_code error;
+    for (const auto &folder : std::filesystem::directory_iterator(home / ".cache", error))
+        if (folder.path().filename().string().rfind("qtshadercache", 0) == 0)
+            for (auto file = std::filesystem::directory_iterator(folder.path(), error);
+                 file != std::filesystem::directory_iterator(); ++file)
+                ++programs;
+    return programs;
+}
+
 // "name ×count" for each thread name, digits folded: "llvmpipe-# ×15, QDBusConnection ×1".
 std::string threadNames(pid_t pid) {
     std::map<std::string, int> counts;
@@ -357,6 +373,7 @@ public:
         figures.residentKiB = statusField(pid, "VmRSS");
         figures.privateKiB = privateKiB(pid);
         figures.privateKiBByKind = privateKiBByKind(pid);
+        figures.shaderPrograms = shaderPrograms(home);
         figures.threads = static_cast<int>(statusField(pid, "Threads"));
         figures.threadNames = threadNames(pid);
         figures.exitMs = end(binary, pid);
@@ -489,6 +506,7 @@ struct Summary {
     // while no other process on the machine maps them, so that they swing with what else runs.
     double launchMs, fastestMs, slowestMs, residentMiB, privateMiB, privateOutsideSystemMiB, shaderMiB, exitMs;
     std::map<std::string, double> privateMiBByKind;
+    int shaderPrograms;
     int threads;
     std::string threadNames;
     bool unregistered;
@@ -529,16 +547,17 @@ Summary summarize(const std::vector<Figures> &runs) {
             privateByKind["shaders"],
             median(exit),
             privateByKind,
+            runs.back().shaderPrograms,
             median(threads),
             runs.back().threadNames,
             unregistered};
 }
 
 void print(const char *kind, const Summary &summary) {
-    std::printf("%-8s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  private %6.1f MiB (shaders %4.1f)  resident "
-                "%6.1f MiB  threads %3d  exit %6.1f ms%s\n",
+    std::printf("%-8s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  private %6.1f MiB (shaders %4.1f, %d programs)  "
+                "resident %6.1f MiB  threads %3d  exit %6.1f ms%s\n",
                 kind, summary.launchMs, summary.fastestMs, summary.slowestMs, summary.privateMiB, summary.shaderMiB,
-                summary.residentMiB, summary.threads, summary.exitMs,
+                summary.shaderPrograms, summary.residentMiB, summary.threads, summary.exitMs,
                 summary.unregistered ? "" : "  (the account was still registered after the exit)");
     std::printf("%-8s threads: %s\n", kind, summary.threadNames.c_str());
     std::printf("%-8s private by kind:", kind);

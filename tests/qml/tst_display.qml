@@ -707,4 +707,16 @@ TestCase {
         compare(text.transform[0].yScale, 1.1);
         compare(text.transformOrigin, Item.TopLeft);
     }
+
+    // Any transform, a scale of 1 too, keeps the renderer from merging the text with its neighbours.
+    function test_textUnstretchedHasNoTransform() {
+        const text = create(textComponent, {
+            "text": "Title"
+        });
+        compare(text.transform.length, 0);
+        text.scaleLettersFactor = 1.1;
+        compare(text.transform.length, 1);
+        text.scaleLettersFactor = 1.0;
+        compare(text.transform.length, 0);
+    }
 }

@@ -17,7 +17,13 @@ Quick.Text {
     font.pixelSize: Utils.getSizeWithScreenRatio(10)
     font.weight: Typography.p1.weight
     transformOrigin: Quick.Item.TopLeft
-    transform: Quick.Scale {
+    // A scale, even of 1, takes the text out of the renderer's merged batches: each text is then drawn on its own,
+    // with a second text shader program on the render thread.
+    transform: scaleLettersFactor === 1.0 ? [] : [letterScale]
+
+    Quick.Scale {
+        id: letterScale
+
         yScale: mainItem.scaleLettersFactor
     }
 
