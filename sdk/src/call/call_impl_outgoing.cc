@@ -65,6 +65,12 @@ bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
     }
     sendInvite({}, false);
     setState(State::OutgoingProgress, "Outgoing call in progress");
+    // On the core's next turn, once the INVITE is on the wire: the answer then only has to wake them.
+    std::weak_ptr<CallImpl> weak = shared_from_this();
+    mManager.host().postToCore([weak] {
+        if (const auto self = weak.lock(); self && !self->mEnded)
+            self->mMedia.prepare();
+    });
     return true;
 }
 
