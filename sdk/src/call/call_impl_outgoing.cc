@@ -1,6 +1,8 @@
 // An outgoing call: its INVITE, the challenges it answers and the answers it gets.
 #include "call/call_impl.hh"
 
+#include <sched.h>
+
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_tag.h>
@@ -65,6 +67,12 @@ bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
     }
     sendInvite({}, false);
     setState(State::OutgoingProgress, "Outgoing call in progress");
+    // On the core's next turn, once the INVITE is on the wire: the answer then only has to wake them.
+    std::weak_ptr<CallImpl> weak = shared_from_this();
+    mManager.host().postToCore([weak] {
+        if (const auto self = weak.lock(); self && !self->mEnded)
+            self->mMedia.prepare();
+    });
     return true;
 }
 
@@ -151,6 +159,10 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         return;
     }
     if (status < 300) {
+        // nua has sent the ACK by now. A peer on this machine that it woke is queued on this core, behind us (a
+        // datagram's receiver wakes where its sender runs, the sender being expected to sleep): it goes first,
+        // before the call's state changes and media start.
+        sched_yield();
         mOutcome.peerReached = true;
         if (auto to = sip ? addressOfHeader(sip->sip_to) : nullptr)
             mTo = to;

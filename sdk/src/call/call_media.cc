@@ -133,6 +133,11 @@ bool CallMedia::takeAnswerSecurity() {
     return mSecurity.takeAnswer(*mRemoteSdp->audio, encryptionMandatory());
 }
 
+void CallMedia::prepare() {
+    if (mStream)
+        mStream->prepare();
+}
+
 void CallMedia::stop() {
     if (mStream)
         mStream->stop();

@@ -82,6 +82,8 @@ public:
     // the SDP gives nothing usable.
     bool apply(CallParams &current);
     void stop();
+    // Readies the stream's threads ahead of the answer (see media::AudioStream::prepare).
+    void prepare();
     bool running() const { return mStream && mStream->isRunning(); }
 
     int sendDtmf(char digit) { return mStream ? mStream->sendDtmf(digit) : -1; }

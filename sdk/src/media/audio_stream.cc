@@ -139,6 +139,11 @@ void AudioStream::setListener(AudioStreamListener listener) {
     mShared->listener = std::move(listener);
 }
 
+void AudioStream::prepare() {
+    if (!mThreads)
+        mThreads = std::make_unique<Threads>();
+}
+
 bool AudioStream::start(const AudioStreamParams &params) {
     halt();
     if (mTransport.rtpPort() == 0 || !isAudioCodecSupported(params.sendPayload.mimeType) ||
@@ -171,11 +176,12 @@ bool AudioStream::start(const AudioStreamParams &params) {
         std::lock_guard lock(mShared->listenerMutex);
         mShared->listening = true;
     }
+    prepare();
     mRunning = true;
     if (sends(params.direction))
-        mSendThread = std::thread([this] { sendLoop(); });
-    mReceiveThread = std::thread([this] { receiveLoop(); });
-    mPlayThread = std::thread([this] { playLoop(); });
+        mThreads->send.run([this] { sendLoop(); });
+    mThreads->receive.run([this] { receiveLoop(); });
+    mThreads->play.run([this] { playLoop(); });
     log(LogLevel::Message, LogDomain,
         "Audio stream " + params.sendPayload.mimeType + " from port " + std::to_string(localRtpPort()) + " to " +
             mTransport.remoteRtp().toString());
@@ -184,6 +190,7 @@ bool AudioStream::start(const AudioStreamParams &params) {
 
 void AudioStream::stop() {
     halt();
+    mThreads.reset();
     stopRecording();
 }
 
@@ -192,12 +199,11 @@ void AudioStream::halt() {
         std::lock_guard lock(mShared->listenerMutex);
         mShared->listening = false;
     }
-    if (!mRunning && !mSendThread.joinable() && !mReceiveThread.joinable() && !mPlayThread.joinable())
+    if (!mThreads)
         return;
     mRunning = false;
-    for (auto *thread : {&mSendThread, &mReceiveThread, &mPlayThread})
-        if (thread->joinable())
-            thread->join();
+    for (auto *thread : {&mThreads->send, &mThreads->receive, &mThreads->play})
+        thread->finish();
     // The next start mixes its own capture in from scratch.
     std::lock_guard lock(mShared->recordMutex);
     mShared->recordLocal.clear();

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <parlovox/call_stats.hh>
@@ -17,6 +16,7 @@
 #include "media/media_file.hh"
 #include "media/rtp_transport.hh"
 #include "media/sound_card.hh"
+#include "media/standby_thread.hh"
 
 namespace parlovox::media {
 
@@ -85,10 +85,12 @@ public:
     std::string remoteRtpAddress() const { return mTransport.remoteRtp().toString(); }
 
     void setListener(AudioStreamListener listener);
+    // Makes the stream's threads now, while nothing waits on this thread, rather than in the first start.
+    void prepare();
     // Starting a running stream restarts it with the new parameters; a recording in progress goes on into the
     // same file.
     bool start(const AudioStreamParams &params);
-    // Stops the threads and finishes the recording.
+    // Ends the threads and finishes the recording.
     void stop();
     bool isRunning() const { return mRunning; }
 
@@ -132,9 +134,13 @@ private:
     std::atomic<bool> mSpeakerMuted{false};
     std::atomic<float> mRecordLevel{-120.0f};
     std::atomic<float> mPlaybackLevel{-120.0f};
-    std::thread mSendThread;
-    std::thread mReceiveThread;
-    std::thread mPlayThread;
+    struct Threads {
+        StandbyThread send;
+        StandbyThread receive;
+        StandbyThread play;
+    };
+    // Last: the threads are gone before what their loops use.
+    std::unique_ptr<Threads> mThreads;
 };
 
 } // namespace parlovox::media

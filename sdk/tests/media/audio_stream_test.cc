@@ -1,5 +1,7 @@
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,10 @@ using media::AudioStreamParams;
 using media::RtpPayload;
 
 constexpr int CardRate = 48000;
+
+long threadCount() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {});
+}
 
 // Loses every n-th RTP packet on the way out.
 class DropEveryNth final : public media::PacketFilter {
@@ -149,6 +155,29 @@ TEST_F(AudioStreamTest, sendsAndReceivesDtmfEvents) {
     EXPECT_TRUE(sink->runUntil([&] { return b.digits.size() >= 5; }, 5s));
     EXPECT_EQ(b.digits, "1#D*9");
     EXPECT_EQ(a.digits, "");
+}
+
+// A call readies its stream while it waits for the answer: the answer and later restarts wake those threads, and
+// only the call's end lets them go.
+TEST_F(AudioStreamTest, startsAndRestartsOnThreadsMadeByPrepare) {
+    Side a(folder, "a", sink, 1000);
+    Side b(folder, "b", sink, 1000);
+    connect(a, b);
+    const RtpPayload pcmu{0, "PCMU", 8000, 1};
+    ASSERT_TRUE(b.stream.start(b.params(pcmu)));
+    const long before = threadCount();
+    a.stream.prepare();
+    EXPECT_EQ(threadCount(), before + 3);
+    for (const unsigned long long packets : {10ULL, 20ULL}) {
+        ASSERT_TRUE(a.stream.start(a.params(pcmu)));
+        EXPECT_EQ(threadCount(), before + 3);
+        EXPECT_TRUE(waitForPackets(b, packets));
+        EXPECT_TRUE(waitForPackets(a, packets));
+    }
+    a.stream.stop();
+    EXPECT_FALSE(a.stream.isRunning());
+    // A joined thread can linger in /proc for a moment after it returned.
+    EXPECT_TRUE(sink->runUntil([&] { return threadCount() == before; }, 2s));
 }
 
 TEST_F(AudioStreamTest, refusesDtmfWithoutTelephoneEvent) {
