@@ -186,6 +186,26 @@ QList<QQuickItem *> quickReactions(QQuickItem *emojiButton) {
     return buttons;
 }
 
+// The status of a bubble's actions row as the bubble reports the pointer over it, before anything else runs.
+class HoverProbe : public QObject {
+    Q_OBJECT
+
+public:
+    HoverProbe(QQuickItem *bubble, QQuickItem *actions) : mActions(actions) {
+        connect(bubble, SIGNAL(hoveredChanged()), this, SLOT(record()));
+    }
+    int statusAtHover = -1;
+
+public slots:
+    void record() {
+        if (statusAtHover < 0)
+            statusAtHover = mActions->property("status").toInt();
+    }
+
+private:
+    QQuickItem *mActions;
+};
+
 } // namespace
 
 class ChatMessageViewTest : public QObject {
@@ -751,6 +771,31 @@ private slots:
         pressOutside();
         QVERIFY(waitFor([&]() { return !opened(emoji); }));
         QVERIFY(waitFor([&]() { return !actions->isVisible(); }));
+    }
+
+    // Bubbles pass under a resting pointer while the list scrolls: the actions row is made between frames, not in
+    // the hover's own event, yet a right click opens the menu at once.
+    void actionsAreMadeBetweenFramesYetARightClickOpensTheMenuAtOnce() {
+        auto core = receive(*mBob, "Passing under the pointer");
+        QVERIFY(core);
+        QVERIFY(show({core, core}));
+        auto hovered = bubbleAt(0);
+        auto actions = child(hovered, "actionsLayout");
+        HoverProbe probe(hovered, actions);
+        QTest::mouseMove(mWindow.get(), centreOf(child(hovered, "chatBubble")));
+        // Loader.Loading: begun, not yet made.
+        QCOMPARE(probe.statusAtHover, 2);
+        QVERIFY(waitFor([&]() { return actions->isVisible() && child(hovered, "optionsMenu"); }));
+
+        auto clicked = bubbleAt(1);
+        auto chatBubble = child(clicked, "chatBubble");
+        const QPoint padding = chatBubble->mapToScene(QPointF(4, chatBubble->height() / 2)).toPoint();
+        QTest::mouseMove(mWindow.get(), padding);
+        QTest::mouseClick(mWindow.get(), Qt::RightButton, Qt::NoModifier, padding);
+        // Shown at once; fully opened once its transition has run.
+        QVERIFY(popupOf(child(clicked, "optionsMenu"))->property("visible").toBool());
+        pressOutside();
+        QVERIFY(waitFor([&]() { return !opened(child(clicked, "optionsMenu")); }));
     }
 
     // A message the engine could not deliver shows the warning and offers to send it again; the menu stays open

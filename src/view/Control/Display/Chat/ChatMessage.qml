@@ -51,6 +51,8 @@ Control.Control {
 
     function handleDefaultMouseEvent(event) {
         if (event.button === Qt.RightButton) {
+            // The menu opens at once: a load begun by hovering is finished now.
+            actionsLayout.asynchronous = false;
             actionsLayout.made = true;
             actionsLayout.item.optionsMenu.open();
         }
@@ -528,7 +530,9 @@ Control.Control {
 
                 objectName: "actionsLayout"
                 active: made
-                visible: mainItem.hovered || (item !== null && item.engaged)
+                // Made between frames: bubbles pass under a resting pointer while the list scrolls.
+                asynchronous: true
+                visible: item !== null && (mainItem.hovered || item.engaged)
                 x: mainItem.isRemoteMessage ? bubbleContainer.x + bubbleContainer.width + _gap : bubbleContainer.x - _gap - width
                 y: Math.round((parent.height - height) / 2)
 
