@@ -760,7 +760,8 @@ private slots:
         QCOMPARE(rows.size(), (int(names.size()) + columns - 1) / columns);
         auto views = textViews(column());
         QCOMPARE(views.size(), 1);
-        QVERIFY(views.first()->y() >= grid->y() + grid->height());
+        QVERIFY(views.first()->mapToItem(column(), QPointF()).y() >=
+                grid->mapToItem(column(), QPointF(0, grid->height())).y());
         screenshot(QStringLiteral("content-grid-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     }
 
@@ -945,7 +946,8 @@ private slots:
         // Laid out in the column once the grid's loader has let its tiles go.
         QVERIFY(waitFor([&]() { return picture->width() > 0 && picture->width() == column()->width(); }));
         QCOMPARE(picture->width(), column()->width());
-        QVERIFY(picture->y() < textViews(column()).first()->y());
+        QVERIFY(picture->mapToItem(column(), QPointF()).y() <
+                textViews(column()).first()->mapToItem(column(), QPointF()).y());
         // Drawn: the picture's colour fills most of where it is painted.
         QVERIFY(waitFor([&]() { return picture->property("status").toInt() == 1; }));
         QVERIFY(waitFor([&]() {
@@ -1064,17 +1066,25 @@ private slots:
 
         // The players the column shows now: the rows are made again when the file arrives.
         const auto player = [this]() -> QQuickItem * {
-            for (auto item : column()->childItems())
-                if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("ChatAudioContent")))
-                    return item;
-            return nullptr;
+            const std::function<QQuickItem *(QQuickItem *)> find = [&find](QQuickItem *under) -> QQuickItem * {
+                for (auto item : under->childItems()) {
+                    if (QString::fromLatin1(item->metaObject()->className())
+                            .startsWith(QLatin1String("ChatAudioContent")))
+                        return item;
+                    if (auto found = find(item))
+                        return found;
+                }
+                return nullptr;
+            };
+            return find(column());
         };
         QVERIFY(waitFor([&]() { return player() != nullptr; }));
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         QVERIFY(!shownChild("messageFilesList"));
         const auto views = textViews(column());
         QCOMPARE(views.size(), 1);
-        QVERIFY(player()->y() + player()->height() <= views.first()->y());
+        QVERIFY(player()->mapToItem(column(), QPointF(0, player()->height())).y() <=
+                views.first()->mapToItem(column(), QPointF()).y());
         QCOMPARE(qRound(player()->height()), qRound(player()->width() * 48.0 / 269.0));
 
         QSignalSpy ended(column(), SIGNAL(endOfVoiceRecordingReached()));

@@ -186,6 +186,26 @@ QList<QQuickItem *> quickReactions(QQuickItem *emojiButton) {
     return buttons;
 }
 
+// The status of a bubble's actions row as the bubble reports the pointer over it, before anything else runs.
+class HoverProbe : public QObject {
+    Q_OBJECT
+
+public:
+    HoverProbe(QQuickItem *bubble, QQuickItem *actions) : mActions(actions) {
+        connect(bubble, SIGNAL(hoveredChanged()), this, SLOT(record()));
+    }
+    int statusAtHover = -1;
+
+public slots:
+    void record() {
+        if (statusAtHover < 0)
+            statusAtHover = mActions->property("status").toInt();
+    }
+
+private:
+    QQuickItem *mActions;
+};
+
 } // namespace
 
 class ChatMessageViewTest : public QObject {
@@ -340,9 +360,15 @@ private slots:
         QCOMPARE(bubble->property("ownReaction").toString(), QString());
         QCOMPARE(bubble->property("leftPadding").toReal(), 0.0);
         QCOMPARE(bubble->property("maxWidth").toReal(), qreal(qRound(300 * mWindow->property("dp").toReal())));
-        QCOMPARE(child(bubble.get(), "bubbleLayout")->property("layoutDirection").toInt(), int(Qt::RightToLeft));
-        for (const char *name : {"fromNameText", "forwardLayout", "replyLayout", "avatarLoader", "reactionsButton"})
-            QVERIFY2(!child(bubble.get(), name)->property("visible").toBool(), name);
+        // At the right, the side of a sent message.
+        bubble->setWidth(400);
+        auto chatBubble = child(bubble.get(), "chatBubble");
+        QCOMPARE(chatBubble->mapToItem(bubble.get(), QPointF(chatBubble->width(), 0)).x(), 400.0);
+        // A part made only while it shows is absent.
+        for (const char *name : {"fromNameText", "forwardLayout", "replyLayout", "avatarLoader", "reactionsButton"}) {
+            auto part = child(bubble.get(), name);
+            QVERIFY2(!part || !part->property("visible").toBool(), name);
+        }
     }
 
     // An own message shows the busy indicator until it is sent, then the envelope, the check once the peer has
@@ -747,6 +773,31 @@ private slots:
         QVERIFY(waitFor([&]() { return !actions->isVisible(); }));
     }
 
+    // Bubbles pass under a resting pointer while the list scrolls: the actions row is made between frames, not in
+    // the hover's own event, yet a right click opens the menu at once.
+    void actionsAreMadeBetweenFramesYetARightClickOpensTheMenuAtOnce() {
+        auto core = receive(*mBob, "Passing under the pointer");
+        QVERIFY(core);
+        QVERIFY(show({core, core}));
+        auto hovered = bubbleAt(0);
+        auto actions = child(hovered, "actionsLayout");
+        HoverProbe probe(hovered, actions);
+        QTest::mouseMove(mWindow.get(), centreOf(child(hovered, "chatBubble")));
+        // Loader.Loading: begun, not yet made.
+        QCOMPARE(probe.statusAtHover, 2);
+        QVERIFY(waitFor([&]() { return actions->isVisible() && child(hovered, "optionsMenu"); }));
+
+        auto clicked = bubbleAt(1);
+        auto chatBubble = child(clicked, "chatBubble");
+        const QPoint padding = chatBubble->mapToScene(QPointF(4, chatBubble->height() / 2)).toPoint();
+        QTest::mouseMove(mWindow.get(), padding);
+        QTest::mouseClick(mWindow.get(), Qt::RightButton, Qt::NoModifier, padding);
+        // Shown at once; fully opened once its transition has run.
+        QVERIFY(popupOf(child(clicked, "optionsMenu"))->property("visible").toBool());
+        pressOutside();
+        QVERIFY(waitFor([&]() { return !opened(child(clicked, "optionsMenu")); }));
+    }
+
     // A message the engine could not deliver shows the warning and offers to send it again; the menu stays open
     // while the engine tries once more.
     void anUndeliveredMessageCanBeSentAgain() {
@@ -800,11 +851,13 @@ private slots:
         QVERIFY(core);
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        auto highlight = child(bubble, "highlightRectangle");
-        QCOMPARE(highlight->opacity(), 0.0);
+        // Nothing of it is made before the search lands on the message.
+        QVERIFY(!child(bubble, "highlightRectangle"));
         QElapsedTimer clock;
         clock.start();
         QMetaObject::invokeMethod(bubble, "requestHighlight");
+        auto highlight = child(bubble, "highlightRectangle");
+        QVERIFY(highlight);
         QVERIFY(waitFor([&]() { return highlight->opacity() == 0.8; }, 2000));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         // Lighter than the bubble's own colour, inside its padding.
@@ -942,7 +995,8 @@ private slots:
             auto chatBubble = child(bubble, "chatBubble");
             QVERIFY(bubble->property("isFromChatGroup").toBool());
             QVERIFY(avatar->isVisible());
-            QCOMPARE(name->isVisible(), expected[index].name);
+            // Made only where it shows.
+            QCOMPARE(name != nullptr && name->isVisible(), expected[index].name);
             QCOMPARE(child(bubble, "replyLayout")->isVisible(), expected[index].reply);
             if (expected[index].name) {
                 QCOMPARE(name->property("text").toString(), expected[index].nameText);
@@ -1042,7 +1096,7 @@ private slots:
         QVERIFY(findText(child(forwardBubble, "forwardLayout"), QStringLiteral("Forwarded")));
         QVERIFY(!child(forwardBubble, "replyLayout")->isVisible());
         for (int index = 0; index < 3; ++index) {
-            QVERIFY(!child(bubbleAt(index), "fromNameText")->isVisible());
+            QVERIFY2(!child(bubbleAt(index), "fromNameText"), "the name is made only in a group conversation");
             QVERIFY2(!child(bubbleAt(index), "avatar"), "no avatar is made in a one-to-one conversation");
         }
         const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };

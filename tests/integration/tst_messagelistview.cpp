@@ -638,8 +638,9 @@ private slots:
         QVERIFY(waitFor([&]() { return !highlights.isEmpty(); }));
         QCOMPARE(highlights.last().first().toInt(), 4);
         QVERIFY(onScreen(4));
-        auto highlight = child(row(4), "highlightRectangle");
-        QVERIFY(waitFor([&]() { return highlight->opacity() > 0.5; }, 2000));
+        QQuickItem *highlight = nullptr;
+        QVERIFY(waitFor(
+            [&]() { return (highlight = child(row(4), "highlightRectangle")) && highlight->opacity() > 0.5; }, 2000));
         screenshot(QStringLiteral("message-list-search-hit"));
         // Every bubble marks the searched text.
         QCOMPARE(row(4)->property("searchedTextPart").toString(), QStringLiteral("needle"));

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick as Quick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
@@ -44,12 +45,14 @@ Control.Control {
     signal requestAutoPlayVoiceRecording
 
     function requestHighlight() {
-        highlightRectangle.opacity = 0.8;
-        hightlightTimer.start();
+        highlightLoader.active = true;
+        highlightLoader.item.light();
     }
 
     function handleDefaultMouseEvent(event) {
         if (event.button === Qt.RightButton) {
+            // The menu opens at once: a load begun by hovering is finished now.
+            actionsLayout.asynchronous = false;
             actionsLayout.made = true;
             actionsLayout.item.optionsMenu.open();
         }
@@ -83,35 +86,25 @@ Control.Control {
     topPadding: 0
     bottomPadding: 0
 
-    background: Item {
-        anchors.fill: parent
-    }
-
-    Timer {
-        id: hightlightTimer
-
-        interval: 1000
-        repeat: false
-        running: false
-        onTriggered: highlightRectangle.opacity = 0
-    }
-
-    contentItem: ColumnLayout {
+    // Plain positioners and bindings rather than layouts: a conversation makes hundreds of these, and a layout's
+    // attached objects and engine weigh on each. Hidden rows take no room, as in a layout.
+    contentItem: Column {
         spacing: Utils.getSizeWithScreenRatio(5)
 
-        Text {
-            id: fromNameText
+        // Made only where the sender's name shows.
+        Loader {
+            x: mainItem._headerIndent
+            active: mainItem._showsName
+            visible: active
 
-            objectName: "fromNameText"
-            visible: mainItem._showsName
-            Layout.alignment: Qt.AlignTop | Qt.AlignLeft
-            Layout.leftMargin: mainItem._headerIndent
-            maximumLineCount: 1
-            // Laid out only where it shows.
-            text: mainItem._showsName && mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
-            color: DefaultStyle.main2_500_main
-            font.pixelSize: Typography.p4.pixelSize
-            font.weight: Typography.p4.weight
+            sourceComponent: Text {
+                objectName: "fromNameText"
+                maximumLineCount: 1
+                text: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
+                color: DefaultStyle.main2_500_main
+                font.pixelSize: Typography.p4.pixelSize
+                font.weight: Typography.p4.weight
+            }
         }
 
         // The headers are made only for a forwarded message and for a reply.
@@ -119,10 +112,9 @@ Control.Control {
             id: forwardLayout
 
             objectName: "forwardLayout"
+            x: mainItem.isRemoteMessage ? mainItem._headerIndent : parent.width - width
             active: mainItem.isForward
             visible: active
-            Layout.leftMargin: mainItem._headerIndent
-            Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
 
             sourceComponent: RowLayout {
                 spacing: Utils.getSizeWithScreenRatio(8)
@@ -143,14 +135,18 @@ Control.Control {
             }
         }
 
+        // The bubble is pulled up over the lower part of the quote: the header takes that much less room.
         Loader {
             id: replyLayout
 
+            readonly property real _overlap: mainItem.replyText !== "" ? Utils.getSizeWithScreenRatio(20) : 0
+
             objectName: "replyLayout"
+            x: mainItem._headerIndent
+            width: parent.width - x
+            height: item ? item.implicitHeight - _overlap : 0
             active: mainItem.isReply
             visible: active
-            Layout.leftMargin: mainItem._headerIndent
-            Layout.fillWidth: true
 
             sourceComponent: RowLayout {
                 spacing: 0
@@ -223,29 +219,25 @@ Control.Control {
             }
         }
 
-        RowLayout {
+        // The avatar, the bubble and the actions keep to the sender's side: left for a received message, right for a
+        // sent one, in that order from that side.
+        Item {
             id: bubbleLayout
 
             objectName: "bubbleLayout"
-            spacing: 0
-            z: replyLayout.z + 1
-            layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
-            Layout.topMargin: mainItem.isReply && mainItem.replyText !== "" ? Utils.getSizeWithScreenRatio(-20) : 0
-            Layout.fillWidth: true
+            width: parent.width
+            height: Math.max(bubbleContainer.height, avatar.visible ? avatar.height : 0)
 
             // Made, and its sender looked up, only where it shows: a received message of a group conversation. An
             // avatar's many bindings would otherwise weigh on every bubble of a one-to-one conversation.
             Loader {
                 id: avatar
 
-                readonly property bool shown: mainItem.isFromChatGroup && mainItem.isRemoteMessage
-
                 objectName: "avatarLoader"
-                visible: shown
-                active: shown
-                Layout.preferredWidth: mainItem.isRemoteMessage ? 26 : 0
-                Layout.preferredHeight: 26
-                Layout.alignment: Qt.AlignTop
+                width: 26
+                height: 26
+                active: mainItem.isFromChatGroup && mainItem.isRemoteMessage
+                visible: active
 
                 sourceComponent: Avatar {
                     objectName: "avatar"
@@ -256,29 +248,29 @@ Control.Control {
             Item {
                 id: bubbleContainer
 
-                objectName: "bubbleContainer"
-                Layout.leftMargin: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
-                Layout.preferredWidth: childrenRect.width
-                // The strip counts only while it shows: a hidden child still counts in childrenRect.
-                Layout.preferredHeight: reactionsButton.visible ? childrenRect.height : chatBubble.height
+                // Apart from the avatar in a group conversation; on the far side of the bubble for a sent message.
+                readonly property real _gap: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
 
-                Control.Control {
+                objectName: "bubbleContainer"
+                // Whole pixels, as a row layout places its cells.
+                width: Math.round(reactionsButton.active ? childrenRect.width : chatBubble.width)
+                height: Math.round(reactionsButton.active ? childrenRect.height : chatBubble.height)
+                x: mainItem.isRemoteMessage ? (avatar.visible ? avatar.width : 0) + _gap : parent.width - _gap - width
+
+                Item {
                     id: chatBubble
 
+                    readonly property real _hPadding: Utils.getSizeWithScreenRatio(18)
+                    readonly property real _topPadding: Utils.getSizeWithScreenRatio(12)
+
                     objectName: "chatBubble"
-                    x: 0
-                    y: 0
-                    topPadding: Utils.getSizeWithScreenRatio(12)
-                    bottomPadding: Utils.getSizeWithScreenRatio(6)
-                    leftPadding: Utils.getSizeWithScreenRatio(18)
-                    rightPadding: Utils.getSizeWithScreenRatio(18)
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                    // The footer counts: a short text's bubble is at least as wide as its time and state.
+                    implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * _hPadding
                     width: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
-                    height: implicitHeight
+                    height: bubbleColumn.height + _topPadding + Utils.getSizeWithScreenRatio(6)
 
                     // The fill holds the rest of the background: one item fewer per bubble than a plain holder.
-                    background: Rectangle {
+                    Rectangle {
                         anchors.fill: parent
                         color: mainItem.backgroundColor
                         radius: Utils.getSizeWithScreenRatio(16)
@@ -295,23 +287,44 @@ Control.Control {
                             color: mainItem.backgroundColor
                         }
 
-                        Rectangle {
-                            id: highlightRectangle
+                        // Made the first time the search lands on the message.
+                        Loader {
+                            id: highlightLoader
 
-                            objectName: "highlightRectangle"
-                            anchors.fill: parent
-                            opacity: 0
-                            // Drawn, and its rounded outline built, only while it lights the bubble up.
-                            visible: opacity > 0
-                            color: Qt.lighter(mainItem.backgroundColor, 2)
-                            border.color: mainItem.backgroundColor
-                            border.width: Utils.getSizeWithScreenRatio(2)
-                            radius: Utils.getSizeWithScreenRatio(16)
+                            active: false
 
-                            Behavior on opacity {
-                                NumberAnimation {
-                                    duration: 300
-                                    easing.type: Easing.InOutQuad
+                            sourceComponent: Rectangle {
+                                id: highlightRectangle
+
+                                // A second request while it shows does not lengthen it: the timer runs on.
+                                function light() {
+                                    opacity = 0.8;
+                                    hightlightTimer.start();
+                                }
+
+                                objectName: "highlightRectangle"
+                                width: chatBubble.width
+                                height: chatBubble.height
+                                opacity: 0
+                                // Drawn, and its rounded outline built, only while it lights the bubble up.
+                                visible: opacity > 0
+                                color: Qt.lighter(mainItem.backgroundColor, 2)
+                                border.color: mainItem.backgroundColor
+                                border.width: Utils.getSizeWithScreenRatio(2)
+                                radius: Utils.getSizeWithScreenRatio(16)
+
+                                Behavior on opacity {
+                                    NumberAnimation {
+                                        duration: 300
+                                        easing.type: Easing.InOutQuad
+                                    }
+                                }
+
+                                Timer {
+                                    id: hightlightTimer
+
+                                    interval: 1000
+                                    onTriggered: highlightRectangle.opacity = 0
                                 }
                             }
                         }
@@ -322,21 +335,23 @@ Control.Control {
 
                         objectName: "defaultMouseArea"
                         anchors.fill: parent
-                        z: 0
                         acceptedButtons: Qt.RightButton
                         onClicked: mouse => mainItem.handleDefaultMouseEvent(mouse)
                     }
 
-                    contentItem: ColumnLayout {
-                        z: 1
+                    Column {
+                        id: bubbleColumn
+
+                        x: chatBubble._hPadding
+                        y: chatBubble._topPadding
+                        width: chatBubble.width - 2 * chatBubble._hPadding
                         spacing: Utils.getSizeWithScreenRatio(5)
 
                         ChatMessageContent {
                             id: chatBubbleContent
 
                             objectName: "chatBubbleContent"
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
+                            width: parent.width
                             chatGui: mainItem.chat
                             searchedTextPart: mainItem.searchedTextPart
                             chatMessageGui: mainItem.chatMessage
@@ -345,20 +360,20 @@ Control.Control {
                             onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
                         }
 
-                        RowLayout {
-                            objectName: "footer"
-                            spacing: Utils.getSizeWithScreenRatio(7)
-                            layoutDirection: mainItem.isRemoteMessage ? Qt.RightToLeft : Qt.LeftToRight
-                            Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
-                            Layout.preferredHeight: childrenRect.height
+                        // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for
+                        // a received message. The gap of the countdown's group stays without it.
+                        Row {
+                            id: footer
 
-                            // The countdown is made only for an ephemeral message. Without it the group is an
-                            // empty cell of the row, and the gap after it stays. It takes the row's spare width, as
-                            // a nested row layout does.
+                            objectName: "footer"
+                            x: mainItem.isRemoteMessage ? 0 : parent.width - width
+                            layoutDirection: mainItem.isRemoteMessage ? Qt.RightToLeft : Qt.LeftToRight
+
+                            // Made only for an ephemeral message.
                             Loader {
                                 active: !!(mainItem.chatMessage && mainItem.chatMessage.core.isEphemeral)
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: childrenRect.height
+                                visible: active
+                                anchors.verticalCenter: parent.verticalCenter
 
                                 sourceComponent: RowLayout {
                                     spacing: Utils.getSizeWithScreenRatio(3)
@@ -381,19 +396,24 @@ Control.Control {
                                 }
                             }
 
-                            // A plain row, lighter than a row layout: both items are centred on its height.
+                            Item {
+                                width: Utils.getSizeWithScreenRatio(7)
+                                height: 1
+                            }
+
                             Row {
                                 spacing: mainItem.isRemoteMessage ? 0 : Utils.getSizeWithScreenRatio(5)
-                                Layout.alignment: Qt.AlignVCenter
-                                Layout.preferredHeight: childrenRect.height
+                                anchors.verticalCenter: parent.verticalCenter
 
-                                Text {
+                                Quick.Text {
                                     objectName: "timeText"
-                                    // Whole pixels, as a row layout gives them, so the icon after it is not blurred.
+                                    // Whole pixels, so the icon after it is not blurred.
                                     width: Math.ceil(implicitWidth)
                                     anchors.verticalCenter: parent.verticalCenter
                                     color: DefaultStyle.main2_500_main
                                     text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
+                                    textFormat: Quick.Text.PlainText
+                                    font.family: DefaultStyle.defaultFont
                                     font.pixelSize: Typography.p3.pixelSize
                                     font.weight: Typography.p3.weight
                                 }
@@ -431,18 +451,16 @@ Control.Control {
                     }
                 }
 
-                // The strip is made only for a message that has reactions.
+                // The strip is made only for a message that has reactions. It hangs from the bubble's lower corner
+                // towards the middle of the conversation.
                 Loader {
                     id: reactionsButton
 
                     objectName: "reactionsButton"
                     active: !!mainItem.chatMessage && mainItem.chatMessage.core.reactionsSingleton.length > 0
                     visible: active
-                    anchors.top: chatBubble.bottom
-                    anchors.topMargin: Utils.getSizeWithScreenRatio(-6)
-                    anchors.left: !mainItem.isRemoteMessage ? chatBubble.left : undefined
-                    anchors.right: mainItem.isRemoteMessage ? chatBubble.right : undefined
-                    z: chatBubble.z + 1
+                    x: mainItem.isRemoteMessage ? chatBubble.width - width : 0
+                    y: chatBubble.height - Utils.getSizeWithScreenRatio(6)
 
                     sourceComponent: Button {
                         topPadding: Utils.getSizeWithScreenRatio(8)
@@ -508,13 +526,15 @@ Control.Control {
                 id: actionsLayout
 
                 property bool made: false
+                readonly property real _gap: Utils.getSizeWithScreenRatio(8)
 
                 objectName: "actionsLayout"
                 active: made
-                visible: mainItem.hovered || (item !== null && item.engaged)
-                Layout.leftMargin: Utils.getSizeWithScreenRatio(8)
-                Layout.rightMargin: Utils.getSizeWithScreenRatio(8)
-                Layout.alignment: Qt.AlignVCenter
+                // Made between frames: bubbles pass under a resting pointer while the list scrolls.
+                asynchronous: true
+                visible: item !== null && (mainItem.hovered || item.engaged)
+                x: mainItem.isRemoteMessage ? bubbleContainer.x + bubbleContainer.width + _gap : bubbleContainer.x - _gap - width
+                y: Math.round((parent.height - height) / 2)
 
                 sourceComponent: RowLayout {
                     readonly property bool engaged: optionsMenu.hovered || optionsMenu.popup.opened || emojiButton.hovered || emojiButton.popup.opened
@@ -740,10 +760,6 @@ Control.Control {
                             }
                         }
                 }
-            }
-
-            Item {
-                Layout.fillWidth: true
             }
         }
     }

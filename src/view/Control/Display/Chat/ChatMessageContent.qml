@@ -46,47 +46,68 @@ ColumnLayout {
         }
     }
 
-    Repeater {
-        id: messagesVoicesList
+    // A repeater carries a delegate model even while empty: the lists of voices and invitations are made only for a
+    // message that holds some.
+    Loader {
+        active: mainItem._voices.length > 0
+        visible: active
 
-        objectName: "messagesVoicesList"
+        sourceComponent: ColumnLayout {
+            spacing: mainItem.spacing
 
-        model: mainItem._voices
-        delegate: ChatAudioContent {
-            id: audioContent
+            Repeater {
+                id: messagesVoicesList
 
-            required property var modelData
+                objectName: "messagesVoicesList"
 
-            width: Utils.getSizeWithScreenRatio(269)
-            height: Utils.getSizeWithScreenRatio(48)
-            Layout.preferredWidth: width
-            Layout.preferredHeight: height
-            chatMessageContentGui: modelData
-            onEndOfFileReached: mainItem.endOfVoiceRecordingReached()
+                model: mainItem._voices
+                delegate: ChatAudioContent {
+                    id: audioContent
 
-            Connections {
-                target: mainItem
-                function onRequestAutoPlayVoiceRecording() {
-                    audioContent.requestPlaying();
+                    required property var modelData
+
+                    width: Utils.getSizeWithScreenRatio(269)
+                    height: Utils.getSizeWithScreenRatio(48)
+                    Layout.preferredWidth: width
+                    Layout.preferredHeight: height
+                    chatMessageContentGui: modelData
+                    onEndOfFileReached: mainItem.endOfVoiceRecordingReached()
+
+                    Connections {
+                        target: mainItem
+                        function onRequestAutoPlayVoiceRecording() {
+                            audioContent.requestPlaying();
+                        }
+                    }
                 }
             }
         }
     }
 
-    Repeater {
-        id: conferenceList
+    Loader {
+        active: mainItem._conferences.length > 0
+        // An invitation the engine could not read shows nothing, and takes no room.
+        visible: active && mainItem._conferences.some(content => content.core.conferenceInfo !== null)
 
-        objectName: "conferenceList"
+        sourceComponent: ColumnLayout {
+            spacing: mainItem.spacing
 
-        model: mainItem._conferences
-        delegate: ChatMessageInvitationBubble {
-            required property var modelData
+            Repeater {
+                id: conferenceList
 
-            // An invitation the engine could not read has no meeting and shows nothing.
-            visible: conferenceInfoGui !== null
-            Layout.preferredWidth: Utils.getSizeWithScreenRatio(490)
-            conferenceInfoGui: modelData.core.conferenceInfo
-            onMouseEvent: event => mainItem.mouseEvent(event)
+                objectName: "conferenceList"
+
+                model: mainItem._conferences
+                delegate: ChatMessageInvitationBubble {
+                    required property var modelData
+
+                    // An invitation the engine could not read has no meeting and shows nothing.
+                    visible: conferenceInfoGui !== null
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(490)
+                    conferenceInfoGui: modelData.core.conferenceInfo
+                    onMouseEvent: event => mainItem.mouseEvent(event)
+                }
+            }
         }
     }
 

@@ -64,6 +64,13 @@ ListView {
         eventLogProxy.displayMore();
     }
     // The list's own move, not the user's: it asks for no page.
+    // Whether a row at y of that height lies wholly in view. Asked by the newest row alone, so that scrolling does not
+    // make every row measure itself again.
+    function _whollyInView(rowY, rowHeight) {
+        const top = Math.round(rowY - mainItem.contentY);
+        return top > mainItem.y && top + rowHeight < mainItem.y + mainItem.height;
+    }
+
     function _placeAt(index, mode) {
         _placing = true;
         positionViewAtIndex(index, mode);
@@ -77,6 +84,17 @@ ListView {
             _askForOlderPage();
     }
     onAtYBeginningChanged: if (atYBeginning && count !== 0) _askForOlderPage()
+    // Told to the message's row, if it is made, by the list itself rather than by a connection in every row.
+    onRequestHighlight: indexToHighlight => {
+        const row = itemAtIndex(indexToHighlight);
+        if (row instanceof ChatMessage)
+            row.requestHighlight();
+    }
+    onRequestAutoPlayVoiceRecording: indexToPlay => {
+        const row = itemAtIndex(indexToPlay);
+        if (row instanceof ChatMessage)
+            row.requestAutoPlayVoiceRecording();
+    }
     onAtYEndChanged: if (atYEnd && chat && count !== 0) chat.core.lMarkAsRead()
 
     onFilterTextChanged: {
@@ -274,8 +292,7 @@ ListView {
     // Row 0 tells whether the newest event is wholly on screen; the three kinds of row measure it alike.
     component VisibleRow: Item {
         required property int index
-        readonly property int yoff: Math.round(y - mainItem.contentY)
-        readonly property bool isFullyVisible: yoff > mainItem.y && yoff + height < mainItem.y + mainItem.height
+        readonly property bool isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
         readonly property bool showTopMargin: index === 0
 
         width: mainItem.width
@@ -290,12 +307,9 @@ ListView {
             roleValue: "chatMessage"
 
             delegate: ChatMessage {
-                id: chatMessageDelegate
-
                 required property var modelData
                 required property int index
-                readonly property int yoff: Math.round(y - mainItem.contentY)
-                readonly property bool isFullyVisible: yoff > mainItem.y && yoff + height < mainItem.y + mainItem.height
+                readonly property bool isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
                 // The older neighbour is read again when the row moves and when rows come or go around it.
                 readonly property var previousFromAddress: {
                     if (index + 1 >= mainItem.count)
@@ -330,20 +344,6 @@ ListView {
                     const next = newer ? newer.core.chatMessageGui : null;
                     if (next && next.core.isVoiceRecording)
                         mainItem.requestAutoPlayVoiceRecording(index - 1);
-                }
-
-                Connections {
-                    target: mainItem
-
-                    function onRequestHighlight(indexToHighlight) {
-                        if (indexToHighlight === chatMessageDelegate.index)
-                            chatMessageDelegate.requestHighlight();
-                    }
-
-                    function onRequestAutoPlayVoiceRecording(indexToPlay) {
-                        if (indexToPlay === chatMessageDelegate.index)
-                            chatMessageDelegate.requestAutoPlayVoiceRecording();
-                    }
                 }
             }
         }
