@@ -137,8 +137,12 @@ class VoiceContentViewTest : public QObject {
         auto gui = qobject_cast<RecorderGui *>(voice()->property("recorderGui").value<QObject *>());
         return gui ? gui->getCore() : nullptr;
     }
-    // The view's player has its engine player and the file open on it: what a click asks for is then heard.
-    bool opened() const { return player() && player()->getDuration() > 0; }
+    // The engine player as the SDK thread knows it: its length is 0 while no file is open on it.
+    int engineLength() const {
+        inSdkThread([]() { return true; });
+        QCoreApplication::processEvents();
+        return player()->getDuration();
+    }
     bool playing() const {
         return player() && player()->getPlaybackState() == ParlovoxEnums::PlaybackState::PlayingState;
     }
@@ -260,6 +264,14 @@ class VoiceContentViewTest : public QObject {
         return QVariant::fromValue(object);
     }
     void show(ChatMessageContentGui *content) { voice()->setProperty("chatMessageContentGui", handed(content)); }
+    // Shows a voice content and waits until its player has its engine player, which then hears every request.
+    bool showWithPlayer(ChatMessageContentGui *content) {
+        show(content);
+        if (!player())
+            return false;
+        QSignalSpy ready(player(), &SoundPlayerCore::ready);
+        return waitFor([&ready]() { return ready.count() > 0; });
+    }
 
 private slots:
     void initTestCase() {
@@ -302,8 +314,7 @@ private slots:
         const int duration = mContent->getCore()->getFileDuration();
         QVERIFY2(duration >= 2300 && duration <= 3200, qPrintable(QString::number(duration)));
         QSignalSpy ends(voice(), SIGNAL(endOfFileReached()));
-        show(mContent.get());
-        QVERIFY(waitFor([this]() { return opened(); }));
+        QVERIFY(showWithPlayer(mContent.get()));
         QCOMPARE(bar()->property("progressDuration").toInt(), duration);
         QCOMPARE(label(), QStringLiteral("00:02"));
         QVERIFY(buttonIcon().endsWith(QStringLiteral("play-fill.svg")));
@@ -340,8 +351,23 @@ private slots:
         QVERIFY(mToasts.popups().empty());
     }
 
-    // A click at three quarters of the bar goes on from three quarters of the file, also before the first play: the
-    // file is opened as soon as the content is shown.
+    // A message that tells its length shows it without reading the file: the file is opened by the first play, so
+    // a list of voice messages holds no open decoder for each of them.
+    void theFileIsOpenedByTheFirstPlay() {
+        mContent.reset(receiveVoice(QStringLiteral("unopened"), 2000));
+        QVERIFY(mContent);
+        QVERIFY(mContent->getCore()->getFileDuration() > 0);
+        QVERIFY(showWithPlayer(mContent.get()));
+        QCOMPARE(label(), QStringLiteral("00:02"));
+        QCOMPARE(engineLength(), 0);
+
+        clickButton();
+        QVERIFY(waitFor([this]() { return playing(); }));
+        QVERIFY(engineLength() > 0);
+    }
+
+    // A click at three quarters of the bar goes on from three quarters of the file, also before the first play, when
+    // the seek is what opens the file.
     void aClickOnTheBarSeeks_data() {
         QTest::addColumn<bool>("whilePlaying");
         QTest::newRow("while playing") << true;
@@ -352,8 +378,7 @@ private slots:
         mContent.reset(receiveVoice(QStringLiteral("seek"), 4000));
         QVERIFY(mContent);
         const int duration = mContent->getCore()->getFileDuration();
-        show(mContent.get());
-        QVERIFY(waitFor([this]() { return opened(); }));
+        QVERIFY(showWithPlayer(mContent.get()));
         if (whilePlaying) {
             clickButton();
             QVERIFY(waitFor([this]() { return playing() && position() > 0; }));
@@ -381,8 +406,7 @@ private slots:
         QFETCH(bool, pauseFirst);
         mContent.reset(receiveVoice(QStringLiteral("again"), 3000));
         QVERIFY(mContent);
-        show(mContent.get());
-        QVERIFY(waitFor([this]() { return opened(); }));
+        QVERIFY(showWithPlayer(mContent.get()));
         clickButton();
         QVERIFY(waitFor([this]() { return position() >= 1500; }));
         if (pauseFirst) {
@@ -502,8 +526,7 @@ private slots:
         init();
         mContent.reset(receiveVoice(QStringLiteral("closed"), 2000));
         QVERIFY(mContent);
-        show(mContent.get());
-        QVERIFY(waitFor([this]() { return opened(); }));
+        QVERIFY(showWithPlayer(mContent.get()));
         clickButton();
         QVERIFY(waitFor([this]() { return playing(); }));
         QPointer<SoundPlayerCore> playback = player();

@@ -10,6 +10,10 @@
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickTextureFactory>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSGTexture>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,7 +84,11 @@ class ThumbnailProviderTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(mDir.isValid()); }
+    void initTestCase() {
+        QVERIFY(mDir.isValid());
+        // A scene graph that the offscreen platform can run, for the textures made from thumbnails.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
 
     void reducesAndTurnsUpright_data() {
         QTest::addColumn<QString>("path");
@@ -189,6 +197,32 @@ private slots:
         image->setProperty("source", FileKinds::thumbnailUrl(path));
         QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 10000); // Image.Ready
         QCOMPARE(image->property("sourceSize").toSize(), QSize(285, 142));
+    }
+
+    // Once its texture is made, only the file holds the picture again: a shown thumbnail is not kept twice.
+    void letsThePictureGoOnceItsTextureIsMade() {
+        const QString path = save("shown.png", halves(400, 200), "png");
+        ThumbnailProvider provider;
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(path, QSize()));
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        QVERIFY(factory);
+        response.reset();
+        QCOMPARE(factory->textureSize(), QSize(285, 142));
+        QQuickWindow window;
+        window.resize(20, 20);
+        window.show();
+        QTRY_VERIFY(window.isSceneGraphInitialized());
+
+        std::unique_ptr<QSGTexture> texture(factory->createTexture(&window));
+        QVERIFY(texture);
+        QCOMPARE(texture->textureSize(), QSize(285, 142));
+        // Asked again, as a scene graph made anew would, it is read again.
+        std::unique_ptr<QSGTexture> again(factory->createTexture(&window));
+        QVERIFY(again);
+        QCOMPARE(again->textureSize(), QSize(285, 142));
+        QVERIFY(near(factory->image().pixelColor(3, 3), Qt::red));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(factory->image().isNull());
     }
 
     void finishesWithANullImageWhenNothingCanBeMade_data() {

@@ -134,6 +134,22 @@ private slots:
         QCOMPARE(Utils::canHaveThumbnail(path), thumbnail);
     }
 
+    // What a file's content says is remembered only while the file stays as it was.
+    void aFileThatChangesIsJudgedAgain() {
+        const QString path = fixture("replaced.gif", gif(1));
+        QVERIFY(Utils::isImage(path));
+        QVERIFY(!Utils::isAnimatedImage(path));
+        QVERIFY(writeFile(path, gif(3)));
+        QVERIFY(!Utils::isImage(path));
+        QVERIFY(Utils::isAnimatedImage(path));
+        QVERIFY(writeFile(path, "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n"));
+        QVERIFY(Utils::isPdf(path));
+        QVERIFY(!Utils::isAnimatedImage(path));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(!Utils::isAnimatedImage(path));
+        QVERIFY2(Utils::isImage(path), "a missing file goes by its name again");
+    }
+
     void freeFilePathsNeverNameAnExistingFile() {
         bool found = false;
         const QString missing = mFolder.filePath("nothing-here.bin");

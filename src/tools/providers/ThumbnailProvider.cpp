@@ -1,5 +1,7 @@
 #include "ThumbnailProvider.hpp"
 
+#include "ThumbnailTextureFactory.hpp"
+
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -15,25 +17,27 @@ constexpr double MinRatio = 0.2;
 constexpr double MaxRatio = 5.0;
 } // namespace
 
-ThumbnailAsyncImageResponse::ThumbnailAsyncImageResponse(const QString &id) : mPath(id) {
-    // Files of the encrypted store would be exported to a plain copy here; the store is not active.
-    if (QFileInfo(mPath).isFile()) {
-        QImage original(mPath);
-        if (original.isNull()) {
-            QImageReader reader(mPath);
-            reader.setDecideFormatFromContent(true);
-            const QByteArray format = reader.format();
-            if (!format.isEmpty())
-                original = QImage(mPath, format.constData());
-        }
-        if (!original.isNull())
-            mImage = createThumbnail(mPath, original);
-    }
+ThumbnailAsyncImageResponse::ThumbnailAsyncImageResponse(const QString &id) : mImage(thumbnailOf(id)), mPath(id) {
     emit finished();
 }
 
+QImage ThumbnailAsyncImageResponse::thumbnailOf(const QString &path) {
+    // Files of the encrypted store would be exported to a plain copy here; the store is not active.
+    if (!QFileInfo(path).isFile())
+        return {};
+    QImage original(path);
+    if (original.isNull()) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        const QByteArray format = reader.format();
+        if (!format.isEmpty())
+            original = QImage(path, format.constData());
+    }
+    return original.isNull() ? QImage() : createThumbnail(path, original);
+}
+
 QQuickTextureFactory *ThumbnailAsyncImageResponse::textureFactory() const {
-    return QQuickTextureFactory::textureFactoryForImage(mImage);
+    return mImage.isNull() ? nullptr : new ThumbnailTextureFactory(mPath, mImage);
 }
 
 QString ThumbnailAsyncImageResponse::errorString() const {
@@ -67,10 +71,8 @@ int ThumbnailAsyncImageResponse::exifOrientation(const QString &path) {
     return 0;
 }
 
-QImage ThumbnailAsyncImageResponse::createThumbnail(const QString &path, QImage originalImage) const {
+QImage ThumbnailAsyncImageResponse::createThumbnail(const QString &path, QImage originalImage) {
     const int orientation = exifOrientation(path);
-    // A palette picture gives a canvas a painter cannot draw into.
-    originalImage = originalImage.convertToFormat(QImage::Format_ARGB32);
     const double ratio = double(originalImage.width()) / double(originalImage.height());
     const bool extreme = ratio < MinRatio || ratio > MaxRatio;
     const Qt::AspectRatioMode mode = extreme ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
@@ -78,18 +80,23 @@ QImage ThumbnailAsyncImageResponse::createThumbnail(const QString &path, QImage 
     QImage thumbnail;
     QImageReader reader(path);
     QSvgRenderer svg;
+    // Made in the formats a texture takes as they are, so that no converted copy is made of them.
     if (reader.format() == "svg" && svg.load(path) && svg.isValid()) {
-        thumbnail = QImage(Width, Height, originalImage.format());
+        thumbnail = QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
         thumbnail.fill(Qt::transparent);
         svg.setAspectRatioMode(mode);
         QPainter painter(&thumbnail);
         svg.render(&painter);
     } else {
-        QImage canvas(originalImage.size(), originalImage.format());
-        canvas.fill(Qt::white);
-        {
-            QPainter painter(&canvas);
-            painter.drawImage(0, 0, originalImage);
+        // Transparent areas turn white. An opaque picture is its own canvas: painting it onto one first would copy
+        // the whole decoded picture twice more.
+        QImage canvas;
+        if (originalImage.hasAlphaChannel()) {
+            canvas = QImage(originalImage.size(), QImage::Format_RGB32);
+            canvas.fill(Qt::white);
+            QPainter(&canvas).drawImage(0, 0, originalImage);
+        } else {
+            canvas = originalImage.convertToFormat(QImage::Format_RGB32);
         }
         thumbnail = canvas.scaled(Width, Height, mode, Qt::SmoothTransformation);
         if (extreme)

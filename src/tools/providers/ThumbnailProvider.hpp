@@ -22,7 +22,9 @@ public:
     QString errorString() const override;
     const QImage &image() const { return mImage; }
 
-    QImage createThumbnail(const QString &path, QImage originalImage) const;
+    // The thumbnail of the file at path, null when none can be made.
+    static QImage thumbnailOf(const QString &path);
+    static QImage createThumbnail(const QString &path, QImage originalImage);
     // The Exif orientation (1 to 8) of a JPEG file; 0 for anything else or when it has none.
     static int exifOrientation(const QString &path);
 

@@ -70,8 +70,10 @@ Item {
                 if (source === "" || (source === openedSource && !again))
                     return;
                 openedSource = source;
-                // Opened at once so that a seek works before the first play.
-                core.lOpen();
+                // A play or a seek opens the file itself: an open file holds its decoder, and the first one loads
+                // the media-file module. Only a length the message does not tell needs the file read now.
+                if (!(mainItem.chatMessageContentGui.core.fileDuration > 0))
+                    core.lOpen();
                 mediaProgressBar.value = 0;
                 mediaProgressBar.refresh();
             }
