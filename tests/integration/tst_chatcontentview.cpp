@@ -26,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -381,6 +382,9 @@ class ChatContentViewTest : public QObject {
     }
 
 private slots:
+    // A binding loop in a bubble leaves its place and size to the order in which bindings ran.
+    void init() { QTest::failOnWarning(QRegularExpression("Binding loop detected")); }
+
     void initTestCase() {
         QVERIFY(waitFor([]() { return mainWindow() != nullptr; }, 60000));
         QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));

@@ -20,6 +20,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -336,7 +337,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(mWindow.get(), chatpeers::EventTimeoutMs));
     }
 
-    void init() { moveAway(); }
+    void init() {
+        // A binding loop in a bubble leaves its place and size to the order in which bindings ran.
+        QTest::failOnWarning(QRegularExpression("Binding loop detected"));
+        moveAway();
+    }
 
     void cleanupTestCase() {
         mWindow.reset();

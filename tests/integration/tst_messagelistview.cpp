@@ -319,6 +319,9 @@ public slots:
     }
 
 private slots:
+    // A binding loop in a bubble leaves its place and size to the order in which bindings ran.
+    void init() { QTest::failOnWarning(QRegularExpression("Binding loop detected")); }
+
     void initTestCase() {
         QVERIFY(waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
         QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));

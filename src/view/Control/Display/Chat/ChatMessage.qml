@@ -252,9 +252,10 @@ Control.Control {
                 readonly property real _gap: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
 
                 objectName: "bubbleContainer"
-                // Whole pixels, as a row layout places its cells.
-                width: Math.round(reactionsButton.active ? childrenRect.width : chatBubble.width)
-                height: Math.round(reactionsButton.active ? childrenRect.height : chatBubble.height)
+                // Whole pixels, as a row layout places its cells. The strip of reactions may reach past the bubble's
+                // side and bottom; its place is known, so the span is worked out rather than read from the children.
+                width: Math.round(reactionsButton.active ? Math.max(chatBubble.width, reactionsButton.x + reactionsButton.width) - Math.min(0, reactionsButton.x) : chatBubble.width)
+                height: Math.round(reactionsButton.active ? Math.max(chatBubble.height, reactionsButton.y + reactionsButton.height) : chatBubble.height)
                 x: mainItem.isRemoteMessage ? (avatar.visible ? avatar.width : 0) + _gap : parent.width - _gap - width
 
                 Item {

@@ -119,7 +119,6 @@ ColumnLayout {
         readonly property bool anyShown: item !== null && item.shown
         readonly property string _path: mainItem.singleFileGui ? mainItem.singleFileGui.core.filePath : ""
 
-        active: sourceComponent !== null
         visible: anyShown
         Layout.fillWidth: true
         Layout.preferredHeight: item ? item.layoutHeight : 0
