@@ -598,6 +598,9 @@ private slots:
         QVERIFY(waitFor([this]() { return !shownInTile("progressBar") && shownInTile("fileName"); }));
         const QString path = tileContent()->getFilePath();
         QCOMPARE(bytesOf(path), pdf);
+        // The pointer comes over the downloaded tile anew: resting where the press left it, it would get a hover
+        // only from a frame drawn after the tile settled.
+        leave();
         hover(tileView());
         QVERIFY(waitFor([]() { return QGuiApplication::overrideCursor() != nullptr; }));
         QVERIFY(!shownInTile("downloadMark"));
