@@ -428,16 +428,26 @@ private slots:
         const auto sceneRect = [](QQuickItem *item) {
             return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         };
-        const QRectF view = sceneRect(chatView());
-        auto title = find("chatTitle", chatView());
-        auto call = find("audioCallButton", chatView());
-        auto shown = find("subjectText", infos());
-        // Checked once the group has its subject back, which the later cases need.
-        const bool titleElided = title && title->property("truncated").toBool() &&
-                                 title->property("contentWidth").toReal() <= title->width() + 1 &&
-                                 sceneRect(title).right() <= view.right() && sceneRect(title).left() >= view.left();
-        const bool callReachable = call && call->isVisible() && view.contains(sceneRect(call).center());
-        const bool panelWraps = shown && sceneRect(shown).right() <= sceneRect(infos()).right() + 1;
+        // The page lays the long subject out over its next polish: each is waited for, then checked once the group
+        // has its subject back, which the later cases need.
+        const auto titleElidedNow = [&]() {
+            const QRectF view = sceneRect(chatView());
+            auto title = find("chatTitle", chatView());
+            return title && title->property("truncated").toBool() &&
+                   title->property("contentWidth").toReal() <= title->width() + 1 &&
+                   sceneRect(title).right() <= view.right() && sceneRect(title).left() >= view.left();
+        };
+        const auto callReachableNow = [&]() {
+            auto call = find("audioCallButton", chatView());
+            return call && call->isVisible() && sceneRect(chatView()).contains(sceneRect(call).center());
+        };
+        const auto panelWrapsNow = [&]() {
+            auto shown = find("subjectText", infos());
+            return shown && sceneRect(shown).right() <= sceneRect(infos()).right() + 1;
+        };
+        const bool titleElided = waitFor(titleElidedNow);
+        const bool callReachable = waitFor(callReachableNow);
+        const bool panelWraps = waitFor(panelWrapsNow);
 
         renameTo(QString::fromStdString(RenamedSubject));
         QVERIFY(waitFor([this]() { return roomAt(mBob, RenamedSubject) && roomAt(mCarol, RenamedSubject); }));
