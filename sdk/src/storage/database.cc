@@ -375,6 +375,9 @@ Database::SetUp Database::setUp(Database &db, const std::vector<Schema> &schemas
         if (const SetUp result = db.migrate(schema); result != SetUp::Ok)
             return result;
     }
+    // The check has read every page into this connection's cache, and each part of the engine has a connection of
+    // its own: kept, that would be up to the cache's 2 MiB per connection for the whole run.
+    sqlite3_db_release_memory(db.mDb);
     return SetUp::Ok;
 }
 

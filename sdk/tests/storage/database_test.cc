@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include "storage/database.hh"
@@ -277,6 +278,26 @@ TEST(DatabaseFile, isCreatedForItsOwnerOnlyInWriteAheadMode) {
     auto mode = db->prepare("PRAGMA journal_mode");
     ASSERT_TRUE(mode.step());
     EXPECT_EQ(mode.columnText(0), "wal");
+}
+
+TEST(DatabaseFile, openingALargeFileKeepsLittleOfItInMemory) {
+    TempFolder folder;
+    const std::string path = folder.file("parlovox.db");
+    {
+        auto db = Database::open(path, {notes({NotesV1})});
+        Transaction transaction(*db);
+        for (int i = 0; i < 4000; ++i)
+            db->run("INSERT INTO notes (text) VALUES (?)", std::string(1000, static_cast<char>('a' + i % 26)));
+        transaction.commit();
+    }
+    // Larger than the 2 MiB a connection may cache.
+    ASSERT_GT(std::filesystem::file_size(path), 3u << 20);
+
+    const auto before = sqlite3_memory_used();
+    auto db = Database::open(path, {notes({NotesV1})});
+    ASSERT_FALSE(db->inMemory());
+    EXPECT_LT(sqlite3_memory_used() - before, 256 << 10);
+    EXPECT_EQ(notesTexts(*db).size(), 4000u);
 }
 
 TEST(DatabaseFile, anOlderFileOpenToOthersIsNarrowed) {
