@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <malloc.h>
 #include <memory>
+#include <vector>
 
 namespace {
 // A 20 x 20 drawing: a red square filling it.
@@ -83,6 +85,27 @@ private slots:
         QCOMPARE(image.pixelColor(20, 10), QColor(Qt::red));
         QCOMPARE(image.pixelColor(2, 10).alpha(), 0);
         QCOMPARE(image.pixelColor(37, 10).alpha(), 0);
+    }
+
+    // The image cache keeps a factory per picture shown: an SVG one must not keep the drawn pixels beside the texture.
+    void drawingsKeptForTexturesHoldNoPixels() {
+        ImageProvider provider(mFolder, mFallback);
+        const auto heapBytes = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return info.uordblks + info.hblkhd;
+        };
+        const auto before = heapBytes();
+        std::vector<std::unique_ptr<QQuickTextureFactory>> kept;
+        for (int i = 0; i < 8; ++i) {
+            std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse("square.svg", QSize(1000, 1000)));
+            kept.emplace_back(response->textureFactory());
+            QCOMPARE(kept.back()->textureSize(), QSize(1000, 1000));
+        }
+        // Eight drawings of 1000 x 1000 would be 32 MB.
+        QVERIFY2(heapBytes() - before < 1'000'000, qPrintable(QString::number(heapBytes() - before)));
+        const QImage drawn = kept.front()->image();
+        QCOMPARE(drawn.size(), QSize(1000, 1000));
+        QCOMPARE(drawn.pixelColor(500, 500), QColor(Qt::red));
     }
 
     void missingOrBrokenFilesGiveTheWarningPicture_data() {

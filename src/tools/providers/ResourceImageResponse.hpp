@@ -5,8 +5,9 @@
 #include <QSize>
 #include <QString>
 
-// A picture of the program's resources, made in full by the constructor: SVG files are drawn at the size the
-// view asks for, anything else is read as it is, and what cannot be had becomes the warning picture.
+// A picture of the program's resources: SVG files are drawn at the size the view asks for, each time a texture is
+// made of them, anything else is read by the constructor as it is, and what cannot be had becomes the warning
+// picture.
 class ResourceImageResponse : public QQuickImageResponse {
 public:
     static constexpr auto FallbackPath = ":/data/image/warning-circle.svg";
@@ -16,13 +17,15 @@ public:
                           const QString &fallback = QString::fromLatin1(FallbackPath));
 
     QQuickTextureFactory *textureFactory() const override;
-    const QImage &image() const { return mImage; }
+    QImage image() const;
 
 private:
-    QImage load(const QSize &requestedSize) const;
-    QImage renderSvg(const QSize &requestedSize) const;
+    void load(const QSize &requestedSize);
+    // The size an SVG file is drawn at, or the image reader's picture of a file that cannot be drawn.
+    void sizeSvg(const QSize &requestedSize);
 
     QImage mImage;
+    QSize mSvgSize;
     QString mPath;
     const char *mLogName;
 };
