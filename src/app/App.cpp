@@ -186,6 +186,8 @@ void App::initCore() {
     if (mCommandLine->isSet(QStringLiteral("qt-logs-only")))
         QtLogger::enableQtOnly(true);
     qDebug() << "parlovox thread is" << mParlovoxThread;
+    // The main window reads the settings core the engine's start makes: its types compile meanwhile.
+    mInterface->build();
     QMetaObject::invokeMethod(
         mParlovoxThread->getContextObject(), [this]() { startEngine(); }, Qt::BlockingQueuedConnection);
 }

@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QFileSelector>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlFileSelector>
 #include <QQuickWindow>
@@ -33,6 +34,8 @@ constexpr auto MainWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Main/MainW
 InterfaceManager::InterfaceManager(WindowManager *windows, QObject *parent) : QObject(parent), mWindows(windows) {}
 
 void InterfaceManager::build() {
+    if (mEngine)
+        return;
     mEngine = new QQmlApplicationEngine(parent());
     // Where the module lies in the resources; Qt 6.4 does not look there by itself, and windows built from the
     // resources by URL need their module's types.
@@ -67,6 +70,8 @@ void InterfaceManager::build() {
         mNotifier = new Notifier(mEngine);
     else
         qWarning().noquote() << log().arg("No notification windows in this build.");
+    mMainWindowCompilation =
+        new QQmlComponent(mEngine, QUrl(QString::fromLatin1(MainWindowUrl)), QQmlComponent::Asynchronous, this);
 }
 
 void InterfaceManager::loadMainWindow() {
@@ -100,7 +105,9 @@ void InterfaceManager::loadMainWindow() {
                     },
                     Qt::QueuedConnection);
             });
+    // Finishes the compilation begun by build(), on this thread, and makes the window from it.
     mEngine->load(mainWindowUrl);
+    delete mMainWindowCompilation;
 }
 
 void InterfaceManager::destroy(bool notifierFirst) {
@@ -109,6 +116,8 @@ void InterfaceManager::destroy(bool notifierFirst) {
     if (notifierFirst)
         delete mNotifier;
     if (mEngine) {
+        // A compilation still under way is dropped with its component.
+        delete mMainWindowCompilation;
         mEngine->clearComponentCache();
         mEngine->clearSingletons();
         delete mEngine;

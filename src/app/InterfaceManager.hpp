@@ -7,6 +7,7 @@
 
 class Notifier;
 class QQmlApplicationEngine;
+class QQmlComponent;
 class WindowManager;
 
 // The QML engine the interface runs on, from its building to its end: the file selector "custom", the root-context
@@ -21,7 +22,8 @@ public:
 
     InterfaceManager(WindowManager *windows, QObject *parent);
 
-    // A new engine with all that QML needs before the first file loads.
+    // A new engine with all that QML needs before the first file loads, unless one is there; the main window's
+    // types then compile on the engine's loader thread, while this thread goes on.
     void build();
     // Told by mainWindowCreated once load() has returned.
     void loadMainWindow();
@@ -37,6 +39,8 @@ signals:
 private:
     WindowManager *mWindows = nullptr;
     QQmlApplicationEngine *mEngine = nullptr;
+    // Compiles the main window ahead of its load; held until the load has taken over its types.
+    QPointer<QQmlComponent> mMainWindowCompilation;
     // Owned by the QML engine it loads its windows on.
     QPointer<Notifier> mNotifier;
 };
