@@ -371,6 +371,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QCoreApplication::translate("LoginLayout", "close"), QStringLiteral("Close"),
                                   EventTimeoutMs);
         QTRY_VERIFY(qmlTypeId("ConstantsCpp", 1, 0, "ConstantsCpp") >= 0);
+        // The types are registered before the engine has started: a page made before the settings reach this
+        // thread would keep an empty SettingsCpp for the whole suite.
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance(), EventTimeoutMs);
     }
 
     void init() {
