@@ -426,12 +426,21 @@ Control.Control {
                                     width: 14
                                     height: 14
 
-                                    sourceComponent: EffectImage {
+                                    // One picture, read tinted at the box's size: the state changes a few times
+                                    // in a message's life, and an effect image's second picture, timer and loader
+                                    // would weigh on every sent bubble.
+                                    sourceComponent: Image {
                                         id: stateIcon
 
+                                        readonly property url imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
+                                        readonly property bool isImageReady: status === Image.Ready
+                                        readonly property color _tint: DefaultStyle.main1_500_main
+
                                         objectName: "stateIcon"
-                                        colorizationColor: DefaultStyle.main1_500_main
-                                        imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
+                                        sourceSize.width: 14
+                                        sourceSize.height: 14
+                                        fillMode: Image.PreserveAspectFit
+                                        source: imageSource.toString() === "" ? "" : Utils.tintedImageSource(imageSource, _tint, Image.PreserveAspectFit)
 
                                         // The spinner is made only while the message is on its way.
                                         Loader {
