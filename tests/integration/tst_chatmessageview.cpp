@@ -1002,7 +1002,8 @@ private slots:
             QVERIFY(avatar->isVisible());
             // Made only where it shows.
             QCOMPARE(name != nullptr && name->isVisible(), expected[index].name);
-            QCOMPARE(child(bubble, "replyLayout")->isVisible(), expected[index].reply);
+            const auto reply = child(bubble, "replyLayout");
+            QCOMPARE(reply != nullptr && reply->isVisible(), expected[index].reply);
             if (expected[index].name) {
                 QCOMPARE(name->property("text").toString(), expected[index].nameText);
                 QCOMPARE(name->property("lineCount").toInt(), 1);

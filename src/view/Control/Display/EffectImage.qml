@@ -1,5 +1,6 @@
 import QtQuick
 import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A picture centred in the item at imageWidth x imageHeight, in its own colours or as its silhouette in one tint.
 // The tint is put on as the picture is read ("image://tinted"), so pictures of one source, colour and size share one
@@ -19,10 +20,6 @@ Item {
     readonly property alias status: loadingImage.status
     readonly property color _tint: colorizationColor ? colorizationColor : "black"
 
-    function _hex(value) {
-        return (Math.round(value * 255) + 256).toString(16).slice(1);
-    }
-
     // Nothing is read while the drawn size is zero: a zero source size would read the picture at its own size, which
     // for the catalogue's pictures is many times the size they are drawn at.
     function _source() {
@@ -31,7 +28,7 @@ Item {
         const source = imageSource.toString();
         if (!useColor || source === "")
             return imageSource;
-        return "image://tinted/" + _hex(_tint.a) + _hex(_tint.r) + _hex(_tint.g) + _hex(_tint.b) + "/" + fillMode + "/" + encodeURIComponent(source);
+        return Utils.tintedImageSource(source, _tint, fillMode);
     }
 
     // Loads each new source; the shown picture switches to it only once it is ready, so the old one stays meanwhile.

@@ -34,6 +34,8 @@ Control.Control {
     readonly property real _headerIndent: isFromChatGroup ? Utils.getSizeWithScreenRatio(9) + (avatar.visible ? avatar.width : 0) : 0
     // The sender's name shows over the first of a run of received messages in a group conversation.
     readonly property bool _showsName: isFromChatGroup && isRemoteMessage && isFirstMessage && !isReply
+    // Made the first time the search lands on the message: a loader for it weighed on every bubble.
+    property Item _highlight: null
     readonly property bool _inProgress: msgState === ParlovoxEnums.ChatMessageState.StateIdle || msgState === ParlovoxEnums.ChatMessageState.StateInProgress || msgState === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress
 
     signal messageDeletionRequested
@@ -45,8 +47,9 @@ Control.Control {
     signal requestAutoPlayVoiceRecording
 
     function requestHighlight() {
-        highlightLoader.active = true;
-        highlightLoader.item.light();
+        if (!_highlight)
+            _highlight = highlightComponent.createObject(bubbleBackground);
+        _highlight.light();
     }
 
     function handleDefaultMouseEvent(event) {
@@ -91,14 +94,20 @@ Control.Control {
     contentItem: Column {
         spacing: Utils.getSizeWithScreenRatio(5)
 
-        // Made only where the sender's name shows.
+        // The rows over the bubble, made only where one shows: the sender's name alone in most cases, the forward and
+        // reply headers only for such a message. One loader for all three: every bubble carried one for each.
         Loader {
-            x: mainItem._headerIndent
-            active: mainItem._showsName
+            active: mainItem._showsName || mainItem.isForward || mainItem.isReply
             visible: active
+            sourceComponent: mainItem.isForward || mainItem.isReply ? headerRows : nameRow
+        }
 
-            sourceComponent: Text {
+        Component {
+            id: nameRow
+
+            Text {
                 objectName: "fromNameText"
+                x: mainItem._headerIndent
                 maximumLineCount: 1
                 text: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
                 color: DefaultStyle.main2_500_main
@@ -107,114 +116,120 @@ Control.Control {
             }
         }
 
-        // The headers are made only for a forwarded message and for a reply.
-        Loader {
-            id: forwardLayout
+        Component {
+            id: headerRows
 
-            objectName: "forwardLayout"
-            x: mainItem.isRemoteMessage ? mainItem._headerIndent : parent.width - width
-            active: mainItem.isForward
-            visible: active
+            Column {
+                width: bubbleLayout.width
+                spacing: Utils.getSizeWithScreenRatio(5)
 
-            sourceComponent: RowLayout {
-                spacing: Utils.getSizeWithScreenRatio(8)
-
-                EffectImage {
-                    imageSource: AppIcons.forward
-                    colorizationColor: DefaultStyle.main2_500_main
-                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
-                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+                Loader {
+                    active: mainItem._showsName
+                    visible: active
+                    sourceComponent: nameRow
                 }
 
-                Text {
-                    text: qsTr("chat_message_forwarded")
-                    color: DefaultStyle.main2_600
-                    font.pixelSize: Typography.p4.pixelSize
-                    font.weight: Typography.p4.weight
-                }
-            }
-        }
+                RowLayout {
+                    id: forwardLayout
 
-        // The bubble is pulled up over the lower part of the quote: the header takes that much less room.
-        Loader {
-            id: replyLayout
+                    objectName: "forwardLayout"
+                    x: mainItem.isRemoteMessage ? mainItem._headerIndent : parent.width - width
+                    visible: mainItem.isForward
+                    spacing: Utils.getSizeWithScreenRatio(8)
 
-            readonly property real _overlap: mainItem.replyText !== "" ? Utils.getSizeWithScreenRatio(20) : 0
-
-            objectName: "replyLayout"
-            x: mainItem._headerIndent
-            width: parent.width - x
-            height: item ? item.implicitHeight - _overlap : 0
-            active: mainItem.isReply
-            visible: active
-
-            sourceComponent: RowLayout {
-                spacing: 0
-                layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
-
-                ColumnLayout {
-                    spacing: Utils.getSizeWithScreenRatio(5)
-
-                    RowLayout {
-                        id: replyLabel
-
-                        objectName: "replyLabel"
-                        spacing: Utils.getSizeWithScreenRatio(8)
-                        Layout.fillWidth: false
-                        Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
-
-                        EffectImage {
-                            imageSource: AppIcons.reply
-                            colorizationColor: DefaultStyle.main2_500_main
-                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
-                        }
-
-                        Text {
-                            objectName: "replyLabelText"
-                            readonly property string fromName: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
-                            readonly property string repliedToName: mainItem.chatMessage ? mainItem.chatMessage.core.repliedToName : ""
-
-                            horizontalAlignment: mainItem.isRemoteMessage ? Text.AlignLeft : Text.AlignRight
-                            color: DefaultStyle.main2_600
-                            font.pixelSize: Typography.p4.pixelSize
-                            font.weight: Typography.p4.weight
-                            text: !mainItem.chatMessage ? "" : mainItem.isRemoteMessage ? (repliedToName !== "" ? qsTr("chat_message_remote_replied_to").arg(fromName).arg(repliedToName) : qsTr("chat_message_remote_replied").arg(fromName)) : (repliedToName !== "" ? qsTr("chat_message_user_replied_to").arg(repliedToName) : qsTr("chat_message_user_replied"))
-                        }
+                    EffectImage {
+                        imageSource: AppIcons.forward
+                        colorizationColor: DefaultStyle.main2_500_main
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
                     }
 
-                    Control.Control {
-                        id: replyMessage
-
-                        objectName: "replyMessage"
-                        visible: mainItem.replyText !== ""
-                        Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
-                        Layout.preferredWidth: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
-                        topPadding: Utils.getSizeWithScreenRatio(12)
-                        bottomPadding: Utils.getSizeWithScreenRatio(19)
-                        leftPadding: Utils.getSizeWithScreenRatio(18)
-                        rightPadding: Utils.getSizeWithScreenRatio(18)
-                        implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                        implicitHeight: implicitContentHeight + topPadding + bottomPadding
-
-                        background: Rectangle {
-                            anchors.fill: parent
-                            color: DefaultStyle.grey_200
-                            radius: Utils.getSizeWithScreenRatio(16)
-                        }
-
-                        contentItem: Text {
-                            text: mainItem.replyText
-                            color: DefaultStyle.main2_800
-                            font.pixelSize: Typography.p1.pixelSize
-                            font.weight: Typography.p1.weight
-                            elide: Text.ElideNone
-                        }
+                    Text {
+                        text: qsTr("chat_message_forwarded")
+                        color: DefaultStyle.main2_600
+                        font.pixelSize: Typography.p4.pixelSize
+                        font.weight: Typography.p4.weight
                     }
                 }
 
-                Item {
-                    Layout.fillWidth: true
+                RowLayout {
+                    id: replyLayout
+
+                    // The bubble is pulled up over the lower part of the quote: the header takes that much less room.
+                    readonly property real _overlap: mainItem.replyText !== "" ? Utils.getSizeWithScreenRatio(20) : 0
+
+                    objectName: "replyLayout"
+                    x: mainItem._headerIndent
+                    width: parent.width - x
+                    height: implicitHeight - _overlap
+                    visible: mainItem.isReply
+                    spacing: 0
+                    layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
+
+                    ColumnLayout {
+                        spacing: Utils.getSizeWithScreenRatio(5)
+
+                        RowLayout {
+                            id: replyLabel
+
+                            objectName: "replyLabel"
+                            spacing: Utils.getSizeWithScreenRatio(8)
+                            Layout.fillWidth: false
+                            Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+
+                            EffectImage {
+                                imageSource: AppIcons.reply
+                                colorizationColor: DefaultStyle.main2_500_main
+                                Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+                            }
+
+                            Text {
+                                objectName: "replyLabelText"
+                                readonly property string fromName: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
+                                readonly property string repliedToName: mainItem.chatMessage ? mainItem.chatMessage.core.repliedToName : ""
+
+                                horizontalAlignment: mainItem.isRemoteMessage ? Text.AlignLeft : Text.AlignRight
+                                color: DefaultStyle.main2_600
+                                font.pixelSize: Typography.p4.pixelSize
+                                font.weight: Typography.p4.weight
+                                text: !mainItem.chatMessage ? "" : mainItem.isRemoteMessage ? (repliedToName !== "" ? qsTr("chat_message_remote_replied_to").arg(fromName).arg(repliedToName) : qsTr("chat_message_remote_replied").arg(fromName)) : (repliedToName !== "" ? qsTr("chat_message_user_replied_to").arg(repliedToName) : qsTr("chat_message_user_replied"))
+                            }
+                        }
+
+                        Control.Control {
+                            id: replyMessage
+
+                            objectName: "replyMessage"
+                            visible: mainItem.replyText !== ""
+                            Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+                            Layout.preferredWidth: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
+                            topPadding: Utils.getSizeWithScreenRatio(12)
+                            bottomPadding: Utils.getSizeWithScreenRatio(19)
+                            leftPadding: Utils.getSizeWithScreenRatio(18)
+                            rightPadding: Utils.getSizeWithScreenRatio(18)
+                            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+                            background: Rectangle {
+                                anchors.fill: parent
+                                color: DefaultStyle.grey_200
+                                radius: Utils.getSizeWithScreenRatio(16)
+                            }
+
+                            contentItem: Text {
+                                text: mainItem.replyText
+                                color: DefaultStyle.main2_800
+                                font.pixelSize: Typography.p1.pixelSize
+                                font.weight: Typography.p1.weight
+                                elide: Text.ElideNone
+                            }
+                        }
+                    }
+
+                    Item {
+                        Layout.fillWidth: true
+                    }
                 }
             }
         }
@@ -272,6 +287,8 @@ Control.Control {
 
                     // The fill holds the rest of the background: one item fewer per bubble than a plain holder.
                     Rectangle {
+                        id: bubbleBackground
+
                         anchors.fill: parent
                         color: mainItem.backgroundColor
                         radius: Utils.getSizeWithScreenRatio(16)
@@ -288,13 +305,10 @@ Control.Control {
                             color: mainItem.backgroundColor
                         }
 
-                        // Made the first time the search lands on the message.
-                        Loader {
-                            id: highlightLoader
+                        Component {
+                            id: highlightComponent
 
-                            active: false
-
-                            sourceComponent: Rectangle {
+                            Rectangle {
                                 id: highlightRectangle
 
                                 // A second request while it shows does not lengthen it: the timer runs on.
@@ -426,12 +440,21 @@ Control.Control {
                                     width: 14
                                     height: 14
 
-                                    sourceComponent: EffectImage {
+                                    // One picture, read tinted at the box's size: the state changes a few times
+                                    // in a message's life, and an effect image's second picture, timer and loader
+                                    // would weigh on every sent bubble.
+                                    sourceComponent: Image {
                                         id: stateIcon
 
+                                        readonly property url imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
+                                        readonly property bool isImageReady: status === Image.Ready
+                                        readonly property color _tint: DefaultStyle.main1_500_main
+
                                         objectName: "stateIcon"
-                                        colorizationColor: DefaultStyle.main1_500_main
-                                        imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
+                                        sourceSize.width: 14
+                                        sourceSize.height: 14
+                                        fillMode: Image.PreserveAspectFit
+                                        source: imageSource.toString() === "" ? "" : Utils.tintedImageSource(imageSource, _tint, Image.PreserveAspectFit)
 
                                         // The spinner is made only while the message is on its way.
                                         Loader {
@@ -702,8 +725,9 @@ Control.Control {
                                                 emojiButton.close();
                                             }
 
-                                            // The emoji in the emoji font's own colours, which only native rendering draws; asked
-                                            // for by name, or the fallback may take a black-and-white font first.
+                                            // The emoji in the emoji font's own colours, which only native rendering
+                                            // draws; asked for by name, or the fallback may take a black-and-white font
+                                            // first.
                                             contentItem: Text {
                                                 text: reactionButton.text
                                                 textFormat: reactionButton.textFormat

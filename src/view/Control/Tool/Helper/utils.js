@@ -159,6 +159,14 @@ function resolveImageUri(name) {
     return name ? "image://internal/" + name : ""
 }
 
+// The picture at source read as its silhouette in the colour tint (a color value, not its name) by the "tinted"
+// provider: pictures of one source, tint and fill mode share one texture.
+function tintedImageSource(source, tint, fillMode) {
+    const hex = value => (Math.round(value * 255) + 256).toString(16).slice(1)
+    return "image://tinted/" + hex(tint.a) + hex(tint.r) + hex(tint.g) + hex(tint.b) + "/" + fillMode + "/"
+            + encodeURIComponent(source.toString())
+}
+
 function buildCommonDialogUri(component) {
     return "qrc:/ui/modules/Common/Dialog/" + component + ".qml"
 }
