@@ -6,7 +6,8 @@
 // - scroll back 200 messages, 40 px a frame as a steady flick, pages fetched as the top is reached: the time of each
 //   frame from the scroll step to its swap, counted over 16 ms and over 32 ms;
 // - memory: the program's private memory (smaps_rollup) and heap in use, the list without a conversation against
-//   the list with 200 rows loaded and a bubble made for every one of them.
+//   the list with 200 rows loaded and a bubble made for every one of them; and the heap of the loaded rows alone,
+//   the history model of as many rows without a view, per row.
 #include "App.hpp"
 #include "ChatHistorySeed.hpp"
 #include "ChatPeers.hpp"
@@ -15,6 +16,7 @@
 #include "ToneFiles.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
+#include "cores/chat/event/EventLogList.hpp"
 
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
@@ -286,6 +288,27 @@ class MessageListBench : public QObject {
         malloc_trim(0);
     }
 
+    // What a loaded row costs without its bubble: the cores of its message, their models and the engine's message,
+    // drowned in the list's figures by the bubbles and the scene graph's caches, whose heap varies more from run to
+    // run than the rows' whole.
+    void rowsAlone(const QSharedPointer<ChatCore> &chat) {
+        const int rows = ScrolledBack + Page;
+        const auto heapBefore = mallinfo2().uordblks;
+        auto list = EventLogList::create();
+        auto handle = std::make_unique<ChatGui>(chat);
+        list->setDisplayItemsStep(rows);
+        list->setChatGui(handle.get());
+        QVERIFY(waitFor([&list, rows]() { return list->rowCount() >= rows; }, WaitMs));
+        settle();
+        const double heapKiB = static_cast<double>(mallinfo2().uordblks - heapBefore) / 1024;
+        std::printf("memory of %d rows loaded without a view: %.1f MiB heap, %.1f KiB a row\n", list->rowCount(),
+                    heapKiB / 1024, heapKiB / list->rowCount());
+        list->setChatGui(nullptr);
+        QVERIFY(waitFor([&list]() { return list->rowCount() == 0; }, WaitMs));
+        list.reset();
+        settle();
+    }
+
 private slots:
     void measure() {
         QVERIFY(chatpeers::waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
@@ -448,6 +471,7 @@ private slots:
         list->deleteLater();
         QVERIFY(waitFor([&list]() { return list.isNull(); }, WaitMs));
         settle();
+        rowsAlone(chat);
         delete shown;
         App::getInstance()->setMainWindow(programWindow);
         mWindow.reset();

@@ -21,15 +21,30 @@ EventLog::~EventLog() = default;
 
 namespace chat {
 
+namespace {
+
+// The room's own address when the stored text names it, as it does for both ends of most messages of a room: a
+// loaded history then holds no copy of them per message.
+std::shared_ptr<const Address> addressOf(const std::string &text, const std::shared_ptr<ChatRoomImpl> &room) {
+    if (text.empty())
+        return nullptr;
+    if (room)
+        for (auto end : {room->getLocalAddress(), room->getPeerAddress()})
+            if (end && end->asString() == text)
+                return end;
+    return address::AddressImpl::parse(text);
+}
+
+} // namespace
+
 ChatMessageImpl::ChatMessageImpl(std::weak_ptr<ChatRoomImpl> room, MessageRow row)
     : mRoom(std::move(room)), mRow(std::move(row)) {
     for (auto &content : mRow.contents)
         mContents.push_back(std::make_shared<ContentImpl>(std::move(content)));
     mRow.contents.clear();
-    if (!mRow.fromAddress.empty())
-        mFrom = address::AddressImpl::parse(mRow.fromAddress);
-    if (!mRow.toAddress.empty())
-        mTo = address::AddressImpl::parse(mRow.toAddress);
+    const auto owner = mRoom.lock();
+    mFrom = addressOf(mRow.fromAddress, owner);
+    mTo = addressOf(mRow.toAddress, owner);
 }
 
 void ChatMessageImpl::setAddresses(std::shared_ptr<const Address> from, std::shared_ptr<const Address> to) {

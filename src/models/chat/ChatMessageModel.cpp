@@ -5,6 +5,8 @@
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 
+#include <QTimer>
+
 #include <parlovox/address.hh>
 #include <parlovox/chat_message_reaction.hh>
 #include <parlovox/chat_room.hh>
@@ -13,20 +15,10 @@
 ChatMessageModel::ChatMessageModel(const std::shared_ptr<parlovox::ChatMessage> &chatMessage)
     : ::Listener<parlovox::ChatMessage, parlovox::ChatMessageListener>(chatMessage) {
     Thread::mustBeInParlovoxThread(getClassName());
-    mEphemeralTimer.setInterval(EphemeralTickMs);
-    mEphemeralTimer.setSingleShot(false);
     if (chatMessage && chatMessage->getEphemeralExpireTime() != 0)
-        mEphemeralTimer.start();
+        startEphemeralTicks();
     if (chatMessage)
         mChatRoom = chatMessage->getChatRoom();
-    connect(&mEphemeralTimer, &QTimer::timeout, this, [this]() {
-        emit ephemeralMessageTimeUpdated(mMonitor, static_cast<qint64>(mMonitor->getEphemeralExpireTime()));
-    });
-    connect(this, &ChatMessageModel::ephemeralMessageTimerStarted, this, [this]() { mEphemeralTimer.start(); });
-    connect(this, &ChatMessageModel::ephemeralMessageDeleted, this, [this]() {
-        mEphemeralTimer.stop();
-        deleteMessage(false);
-    });
     if (auto coreModel = CoreModel::getInstance())
         connect(coreModel.get(), &CoreModel::chatRoomRead, this,
                 [this](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &room) {
@@ -41,6 +33,18 @@ ChatMessageModel::ChatMessageModel(const std::shared_ptr<parlovox::ChatMessage> 
 ChatMessageModel::~ChatMessageModel() {
     Thread::mustBeInParlovoxThread(QStringLiteral("~") + getClassName());
     mChatRoom.reset();
+}
+
+// Made once a countdown runs: most messages never have one, and a history holds thousands of them.
+void ChatMessageModel::startEphemeralTicks() {
+    if (!mEphemeralTimer) {
+        mEphemeralTimer = new QTimer(this);
+        mEphemeralTimer->setInterval(EphemeralTickMs);
+        connect(mEphemeralTimer, &QTimer::timeout, this, [this]() {
+            emit ephemeralMessageTimeUpdated(mMonitor, static_cast<qint64>(mMonitor->getEphemeralExpireTime()));
+        });
+    }
+    mEphemeralTimer->start();
 }
 
 void ChatMessageModel::setSelf(const std::shared_ptr<ChatMessageModel> &self) {
@@ -133,7 +137,7 @@ bool ChatMessageModel::isRead() const {
     return mMonitor->isRead();
 }
 
-// parlovox::ChatMessageListener: each callback only becomes the signal of its name.
+// parlovox::ChatMessageListener: each callback becomes the signal of its name, the ephemeral ones after their own work.
 
 void ChatMessageModel::onMsgStateChanged(const std::shared_ptr<parlovox::ChatMessage> &message,
                                          parlovox::ChatMessage::State state) {
@@ -188,9 +192,13 @@ void ChatMessageModel::onParticipantImdnStateChanged(
 }
 
 void ChatMessageModel::onEphemeralMessageTimerStarted(const std::shared_ptr<parlovox::ChatMessage> &message) {
+    startEphemeralTicks();
     emit ephemeralMessageTimerStarted(message);
 }
 
 void ChatMessageModel::onEphemeralMessageDeleted(const std::shared_ptr<parlovox::ChatMessage> &message) {
+    if (mEphemeralTimer)
+        mEphemeralTimer->stop();
+    deleteMessage(false);
     emit ephemeralMessageDeleted(message);
 }

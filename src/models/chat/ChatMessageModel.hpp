@@ -6,13 +6,14 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <cstddef>
 #include <ctime>
 #include <memory>
 
 #include <parlovox/chat_message.hh>
+
+class QTimer;
 
 namespace parlovox {
 class Address;
@@ -116,7 +117,9 @@ private:
     void onEphemeralMessageTimerStarted(const std::shared_ptr<parlovox::ChatMessage> &message) override;
     void onEphemeralMessageDeleted(const std::shared_ptr<parlovox::ChatMessage> &message) override;
 
-    QTimer mEphemeralTimer;
+    void startEphemeralTicks();
+
+    QTimer *mEphemeralTimer = nullptr;
     // Only to recognise the room when the engine host says a room was read.
     std::weak_ptr<parlovox::ChatRoom> mChatRoom;
 };

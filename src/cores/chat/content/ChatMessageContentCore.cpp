@@ -85,8 +85,9 @@ ChatMessageContentCore::ChatMessageContentCore(const std::shared_ptr<parlovox::C
     mFileOffset = 0;
     mUtf8Text = Utils::toQString(content->getUtf8Text());
     mRichFormatText = richTextOf(mUtf8Text, mSearchedTextPart, chatRoomOf(chatMessageModel));
-    connect(this, &ChatMessageContentCore::searchedTextPartChanged, this,
-            &ChatMessageContentCore::updateRichFormatText);
+    // A text with nothing to mark up keeps one copy.
+    if (mRichFormatText == mUtf8Text)
+        mRichFormatText = mUtf8Text;
     mWasDownloaded = namesRegularFile(mFilePath);
     if (!mFilePath.isEmpty())
         mThumbnail = FileKinds::thumbnailUrl(mFilePath);
@@ -104,6 +105,17 @@ void ChatMessageContentCore::setSelf(QSharedPointer<ChatMessageContentCore> me) 
         return;
     mChatMessageContentModelConnection =
         SafeConnection<ChatMessageContentCore, ChatMessageContentModel>::create(me, mChatMessageContentModel);
+    // A text or an invitation never becomes a file: the file requests and events stay unjoined, which spares every
+    // text row of a conversation their connections.
+    if (holdsFile())
+        connectFile();
+}
+
+bool ChatMessageContentCore::holdsFile() const {
+    return mIsFile || mIsFileTransfer || mIsFileEncrypted || mIsVoiceRecording || !mFilePath.isEmpty();
+}
+
+void ChatMessageContentCore::connectFile() {
     auto connection = mChatMessageContentModelConnection.get();
     auto model = mChatMessageContentModel.get();
 
@@ -304,6 +316,9 @@ void ChatMessageContentCore::setSearchedTextPart(const QString &searchedTextPart
     if (mSearchedTextPart == searchedTextPart)
         return;
     mSearchedTextPart = searchedTextPart;
+    // Called rather than connected: a first connection gives the core a table of all its signals, which a text row
+    // never needs otherwise.
+    updateRichFormatText();
     emit searchedTextPartChanged();
 }
 

@@ -110,6 +110,8 @@ signals:
     bool lSaveAs(const QString &path);
 
 private:
+    bool holdsFile() const;
+    void connectFile();
     void updateRichFormatText();
     void onFilePathChanged(bool sdkIsFile, bool sdkIsFileTransfer, bool sdkIsFileEncrypted, const QString &path);
     void showDownloadError(const QString &error);

@@ -139,6 +139,9 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
 
     for (const auto &content : contents) {
         auto contentCore = ChatMessageContentCore::create(content, mChatMessageModel);
+        // The text of a message of one text is its content's: the core keeps the content's copy.
+        if (contentCore->getUtf8Text() == mText)
+            mText = contentCore->getUtf8Text();
         mChatMessageContentList.append(contentCore);
         if ((content->isFile() || content->isFileTransfer()) && !content->isVoiceRecording())
             mHasFileContent = true;
@@ -150,13 +153,15 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
         }
     }
 
+    if (mUtf8Text == mText)
+        mUtf8Text = mText;
+
     mTotalReactionsLabel = tr("all_reactions_label");
     mOwnReaction = ownReactionOf(chatmessage);
     for (const auto &reaction : reactionsOf(chatmessage)) {
         mReactions.append(reaction);
         countReaction(mReactionsSingletonMap, reaction.body);
     }
-    connect(this, &ChatMessageCore::messageReactionChanged, this, &ChatMessageCore::resetReactionsSingleton);
 
     mIsForward = chatmessage->isForward();
     mIsReply = chatmessage->isReply();
@@ -239,6 +244,27 @@ void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore> me) {
                 core->setMessageState(messageState);
             });
         });
+    connection->makeConnectToCore(&ChatMessageModel::participantImdnStateChanged,
+                                  [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message,
+                                                     const std::shared_ptr<const parlovox::ParticipantImdnState> &) {
+                                      const QList<ImdnStatus> list = core->computeDeliveryStatus(message);
+                                      connection->invokeToCore([core, list]() { core->setImdnStatusList(list); });
+                                  });
+    connection->makeConnectToCore(
+        &ChatMessageModel::ephemeralMessageTimeUpdated,
+        [connection, core](const std::shared_ptr<parlovox::ChatMessage> &, qint64 expireTime) {
+            const int left = secondsUntil(expireTime);
+            connection->invokeToCore([core, left]() { core->setEphemeralDuration(left); });
+        });
+    // The contents of a message never change: one without a file never hears of a transfer, and its row is spared
+    // the connections.
+    if (mHasFileContent || mIsVoiceRecording)
+        connectFileTransfers();
+}
+
+void ChatMessageCore::connectFileTransfers() {
+    auto connection = mChatModelConnection.get();
+    ChatMessageCore *core = this;
     connection->makeConnectToCore(
         &ChatMessageModel::fileTransferProgressIndication,
         [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message,
@@ -262,18 +288,6 @@ void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore> me) {
     connection->makeConnectToCore(&ChatMessageModel::fileTransferSendChunk, [core]() {
         qInfo().noquote() << core->log().arg(QStringLiteral("transfer send chunk"));
     });
-    connection->makeConnectToCore(&ChatMessageModel::participantImdnStateChanged,
-                                  [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message,
-                                                     const std::shared_ptr<const parlovox::ParticipantImdnState> &) {
-                                      const QList<ImdnStatus> list = core->computeDeliveryStatus(message);
-                                      connection->invokeToCore([core, list]() { core->setImdnStatusList(list); });
-                                  });
-    connection->makeConnectToCore(
-        &ChatMessageModel::ephemeralMessageTimeUpdated,
-        [connection, core](const std::shared_ptr<parlovox::ChatMessage> &, qint64 expireTime) {
-            const int left = secondsUntil(expireTime);
-            connection->invokeToCore([core, left]() { core->setEphemeralDuration(left); });
-        });
 }
 
 // Marks once the main window is active; requests made meanwhile collapse into that one.
@@ -396,13 +410,13 @@ void ChatMessageCore::setOwnReaction(const QString &reaction) {
     if (mOwnReaction == reaction)
         return;
     mOwnReaction = reaction;
-    emit messageReactionChanged();
+    reactionsChanged();
 }
 
 void ChatMessageCore::setReactions(const QList<Reaction> &reactions) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     mReactions = reactions;
-    emit messageReactionChanged();
+    reactionsChanged();
 }
 
 void ChatMessageCore::removeReaction(const QString &address) {
@@ -416,10 +430,18 @@ void ChatMessageCore::removeReaction(const QString &address) {
         mReactions.removeAt(i);
         removed = true;
         if (summaryHasBody(mReactionsSingletonMap, body))
-            emit messageReactionChanged();
+            reactionsChanged();
     }
     if (removed)
-        emit messageReactionChanged();
+        reactionsChanged();
+}
+
+// The summary is rebuilt ahead of the change's own listeners, as a connection made first would; called rather than
+// connected, which spares each loaded message a connection.
+void ChatMessageCore::reactionsChanged() {
+    if (mChatMessageModel)
+        resetReactionsSingleton();
+    emit messageReactionChanged();
 }
 
 void ChatMessageCore::resetReactionsSingleton() {

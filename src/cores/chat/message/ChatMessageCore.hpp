@@ -152,6 +152,8 @@ signals:
     void lSend();
 
 private:
+    void connectFileTransfers();
+    void reactionsChanged();
     void markAsReadWhenActive();
     void applyFileTransfer(int contentIndex, bool terminated, quint64 offset);
 
