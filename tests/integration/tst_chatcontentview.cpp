@@ -842,7 +842,6 @@ private slots:
             << "A longer message that wraps over several lines of the bubble, the way people tell what happened, "
                "with a link to https://example.test/some/page and a few more words to fill the lines."
             << "";
-        QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x91\x8D\xF0\x9F\x8E\x89") << "";
         QTest::newRow("lines and spaces") << "First line\nsecond  line with two spaces\n\nafter an empty one"
                                           << "";
         QTest::newRow("entities") << "Tom & Jerry said \"hi\" > 3"

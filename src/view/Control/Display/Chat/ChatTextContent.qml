@@ -8,7 +8,7 @@ import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 // A conversation holds hundreds of these, and a selectable text keeps a document, its layout and a scene graph per
 // block: the text is drawn by a light Text until the pointer comes over it or a press lands on it, and the
 // selectable view is made then, over it, with the same look, for as long as it is pointed at, focused or selected.
-Item {
+TextPressRelay {
     id: mainItem
 
     property ChatMessageContentGui contentGui
@@ -42,9 +42,18 @@ Item {
     }
     // The message's contents may be made again under the pointer: take back the cursor pushed over this view.
     Component.onDestruction: {
-        if (relay.hovered)
+        if (hovered)
             UtilsCpp.restoreGlobalCursor();
     }
+    target: editor.item
+    onHoveredChanged: {
+        if (hovered)
+            UtilsCpp.setGlobalCursor(Qt.IBeamCursor);
+        else
+            UtilsCpp.restoreGlobalCursor();
+    }
+    // A press that came before the view made on hover was ready: it is made at once, to take the press.
+    onPressing: _held = true
 
     // Both views read the rich text the same way: a text the content core gave no markup shows as plain text in
     // each, any other as the rich text that a Text draws without a document.
@@ -64,65 +73,50 @@ Item {
         font.weight: Typography.p1.weight
     }
 
-    TextPressRelay {
-        id: relay
+    Loader {
+        id: editor
 
         anchors.fill: parent
-        target: editor.item
-        onHoveredChanged: {
-            if (hovered)
-                UtilsCpp.setGlobalCursor(Qt.IBeamCursor);
-            else
-                UtilsCpp.restoreGlobalCursor();
-        }
-        // A press that came before the view made on hover was ready: it is made at once, to take the press.
-        onPressing: mainItem._held = true
+        active: mainItem.hovered || mainItem._held || mainItem._focused || mainItem.selectedText.length > 0
+        // Made between frames, as bubbles pass under a resting pointer while the list scrolls; at once for a press.
+        asynchronous: !mainItem._held
 
-        Loader {
-            id: editor
+        sourceComponent: TextEdit {
+            objectName: "selectableText"
+            text: restingText.text
+            textFormat: TextEdit.AutoText
+            wrapMode: TextEdit.Wrap
+            horizontalAlignment: mainItem.horizontalAlignment
+            readOnly: true
+            selectByMouse: true
+            textMargin: 0
+            color: restingText.color
+            font: restingText.font
 
-            anchors.fill: parent
-            active: relay.hovered || mainItem._held || mainItem._focused || mainItem.selectedText.length > 0
-            // Made between frames, as bubbles pass under a resting pointer while the list scrolls; at once for a press.
-            asynchronous: !mainItem._held
-
-            sourceComponent: TextEdit {
-                objectName: "selectableText"
-                text: restingText.text
-                textFormat: TextEdit.AutoText
-                wrapMode: TextEdit.Wrap
-                horizontalAlignment: mainItem.horizontalAlignment
-                readOnly: true
-                selectByMouse: true
-                textMargin: 0
-                color: restingText.color
-                font: restingText.font
-
-                onSelectedTextChanged: {
-                    mainItem.selectedText = selectedText;
-                    if (selectedText.length > 0)
-                        mainItem.lastTextSelected = selectedText;
+            onSelectedTextChanged: {
+                mainItem.selectedText = selectedText;
+                if (selectedText.length > 0)
+                    mainItem.lastTextSelected = selectedText;
+            }
+            onActiveFocusChanged: {
+                mainItem._focused = activeFocus;
+                if (activeFocus) {
+                    mainItem.lastTextSelected = "";
+                    mainItem._held = false;
                 }
-                onActiveFocusChanged: {
-                    mainItem._focused = activeFocus;
-                    if (activeFocus) {
-                        mainItem.lastTextSelected = "";
-                        mainItem._held = false;
-                    }
-                }
-                onLinkHovered: {
-                    if (hoveredLink.length > 0)
-                        UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
-                    else
-                        UtilsCpp.restoreGlobalCursor();
-                }
-                // The one link rule: calls and web links act at once, a mention opens its contact, and any other
-                // scheme asks the user first.
-                onLinkActivated: link => UtilsCpp.activateLink(link, mainItem.Window.window)
-                Component.onDestruction: {
-                    if (hoveredLink.length > 0)
-                        UtilsCpp.restoreGlobalCursor();
-                }
+            }
+            onLinkHovered: {
+                if (hoveredLink.length > 0)
+                    UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
+                else
+                    UtilsCpp.restoreGlobalCursor();
+            }
+            // The one link rule: calls and web links act at once, a mention opens its contact, and any other
+            // scheme asks the user first.
+            onLinkActivated: link => UtilsCpp.activateLink(link, mainItem.Window.window)
+            Component.onDestruction: {
+                if (hoveredLink.length > 0)
+                    UtilsCpp.restoreGlobalCursor();
             }
         }
     }
