@@ -16,11 +16,13 @@
 #include "RequestDialog.hpp"
 #include "Utils.hpp"
 #include "controls/ControlHelpers.hpp"
+#include "text/TextPressRelay.hpp"
 
 void ToolQmlTypes::registerTypes() {
     QmlRegistration::registerUncreatableType<RequestDialog>("RequestDialog");
     QmlRegistration::registerType<DashRectangle>("DashRectangle");
     QmlRegistration::registerType<FPSCounter>("FPSCounter");
+    QmlRegistration::registerType<TextPressRelay>("TextPressRelay");
     qmlRegisterSingletonType<Utils>("UtilsCpp", 1, 0, "UtilsCpp",
                                     [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Utils(engine); });
     qmlRegisterSingletonType<Constants>(

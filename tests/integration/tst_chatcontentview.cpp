@@ -139,6 +139,24 @@ QList<QQuickItem *> textViews(QQuickItem *column) {
     return views;
 }
 
+// The light text a view draws while nobody works with it.
+QQuickItem *restingText(QQuickItem *view) {
+    return view->findChild<QQuickItem *>(QStringLiteral("restingText"));
+}
+
+// The selectable text a view makes while the pointer is over it or the user works with it; null at rest.
+QQuickItem *selectableText(QQuickItem *view) {
+    return view->findChild<QQuickItem *>(QStringLiteral("selectableText"));
+}
+
+// The selectable text of a view, once the pointer has come over it and it is made.
+QQuickItem *pointedText(QQuickItem *view) {
+    QTest::mouseMove(view->window(), view->mapToScene(QPointF(2, 2)).toPoint());
+    QQuickItem *text = nullptr;
+    waitFor([&]() { return (text = selectableText(view)) != nullptr; });
+    return text;
+}
+
 // The text as shown, its line breaks as line feeds.
 QString plainText(QQuickItem *text) {
     QString plain;
@@ -162,7 +180,7 @@ QStringList boldRuns(QQuickItem *text) {
     return runs;
 }
 
-// The point of the scene in the middle of the shown characters [from, from + count) of a text view.
+// The point of the scene in the middle of the shown characters [from, from + count) of a selectable text.
 QPoint scenePointOf(QQuickItem *text, int from, int count) {
     QRectF first;
     QRectF last;
@@ -466,7 +484,8 @@ private slots:
         QVERIFY(show(message));
         QList<QQuickItem *> views;
         QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
-        auto view = views.first();
+        auto view = pointedText(views.first());
+        QVERIFY(view);
         const int at = plainText(view).indexOf(shown);
         QVERIFY2(at >= 0, qPrintable(plainText(view)));
         const QPoint point = scenePointOf(view, at, int(shown.size()));
@@ -528,7 +547,8 @@ private slots:
         QVERIFY(show(message));
         QList<QQuickItem *> views;
         QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
-        auto view = views.first();
+        auto view = pointedText(views.first());
+        QVERIFY(view);
         const QString carol = QString::fromStdString(mCarol->uri());
         const int at = plainText(view).indexOf(QStringLiteral("@carol"));
         QVERIFY2(at >= 0, qPrintable(plainText(view)));
@@ -557,12 +577,14 @@ private slots:
         QVERIFY(show(textFromBob(hostile.toStdString())));
         QList<QQuickItem *> views;
         QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
-        auto view = views.first();
+        QCOMPARE(restingText(views.first())->property("font").value<QFont>().pixelSize(),
+                 mCard->property("normalFont").toInt());
+        auto view = pointedText(views.first());
+        QVERIFY(view);
         // Only the invisible separator the rich text keeps before each "<" is added.
         QCOMPARE(plainText(view).remove(QChar(0x2063)), hostile);
         QVERIFY(boldRuns(view).isEmpty());
         QVERIFY(!documentOf(view)->toHtml().contains(QLatin1String("<img")));
-        QCOMPARE(view->property("font").value<QFont>().pixelSize(), mCard->property("normalFont").toInt());
         screenshot(QStringLiteral("content-markup"));
     }
 
@@ -602,13 +624,16 @@ private slots:
         QList<QQuickItem *> views;
         QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
         auto view = views.first();
-        QCOMPARE(view->property("font").value<QFont>().pixelSize(),
+        auto resting = restingText(view);
+        QCOMPARE(resting->property("font").value<QFont>().pixelSize(),
                  mCard->property(large ? "largeFont" : "normalFont").toInt());
-        QCOMPARE(plainText(view).trimmed(), text.trimmed());
         // Wrapped within the column, every line of it.
-        QVERIFY(view->property("contentWidth").toReal() <= column()->width());
-        QVERIFY(view->property("lineCount").toInt() >= lines);
-        QVERIFY(view->height() >= lines * view->property("font").value<QFont>().pixelSize());
+        QVERIFY(resting->property("contentWidth").toReal() <= column()->width());
+        QVERIFY(resting->property("lineCount").toInt() >= lines);
+        QVERIFY(view->height() >= lines * resting->property("font").value<QFont>().pixelSize());
+        auto selectable = pointedText(view);
+        QVERIFY(selectable);
+        QCOMPARE(plainText(selectable).trimmed(), text.trimmed());
         // The window still draws frames.
         QSignalSpy frames(mainWindow(), &QQuickWindow::frameSwapped);
         mainWindow()->update();
@@ -622,7 +647,8 @@ private slots:
         QVERIFY(show(textFromBob("Lunch at noon, then LUNCH again")));
         QList<QQuickItem *> views;
         QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
-        auto view = views.first();
+        auto view = pointedText(views.first());
+        QVERIFY(view);
         QVERIFY(boldRuns(view).isEmpty());
         column()->setProperty("searchedTextPart", QStringLiteral("lunch"));
         QVERIFY(waitFor([&]() { return boldRuns(view) == QStringList({"lunch", "lunch"}); }));
@@ -636,7 +662,8 @@ private slots:
         column()->setProperty("searchedTextPart", QStringLiteral("noon"));
         QVERIFY(show(textFromBob("Noon it is")));
         QVERIFY(waitFor([&]() {
-            return (views = textViews(column())).size() == 1 && boldRuns(views.first()) == QStringList{"noon"};
+            return (views = textViews(column())).size() == 1 && pointedText(views.first()) &&
+                   boldRuns(pointedText(views.first())) == QStringList{"noon"};
         }));
         column()->setProperty("searchedTextPart", QString());
     }
@@ -652,22 +679,35 @@ private slots:
         const auto shape = []() {
             return QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor;
         };
+        // Where the words are, read once from the selectable text, which lies exactly over the light one.
+        auto selectable = pointedText(view);
+        QVERIFY(selectable);
+        const QString plain = plainText(selectable);
+        const QPoint docs = scenePointOf(selectable, int(plain.indexOf("Docs")), 4);
+        const QPoint link = scenePointOf(selectable, int(plain.indexOf("example")), 7);
+        const QPoint all = scenePointOf(selectable, int(plain.indexOf("all")), 3);
         const QPoint outside = mCard->mapToScene(QPointF(mCard->width() + 200, mCard->height() + 200)).toPoint();
         QTest::mouseMove(mainWindow(), outside);
-        QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
-        const QString plain = plainText(view);
-        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("Docs")), 4));
+        QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor() && !selectableText(view); }));
+
+        QTest::mouseMove(mainWindow(), docs);
         QVERIFY(waitFor([&]() { return shape() == Qt::IBeamCursor; }));
-        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("example")), 7));
+        QTest::mouseMove(mainWindow(), link);
         QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
-        QCOMPARE(view->property("hoveredLink").toString(), QStringLiteral("https://example.test/docs"));
-        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("all")), 3));
+        QCOMPARE(selectableText(view)->property("hoveredLink").toString(), QStringLiteral("https://example.test/docs"));
+        QTest::mouseMove(mainWindow(), all);
         QVERIFY(waitFor([&]() { return shape() == Qt::IBeamCursor; }));
         QTest::mouseMove(mainWindow(), outside);
         QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
 
+        // Straight onto the link from outside: the selectable text is made under a pointer that stays there.
+        QTest::mouseMove(mainWindow(), link);
+        QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
+
         // The text made again under the pointer, as a new picture of the message makes it, leaves no cursor behind.
-        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("example")), 7));
+        QTest::mouseMove(mainWindow(), link);
         QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
         QVERIFY(show(textFromBob("Something else")));
         QVERIFY(waitFor([&]() { return textViews(column()).size() == 1 && textViews(column()).first() != view; }));
@@ -688,7 +728,8 @@ private slots:
         QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 2; }));
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         const auto word = [](QQuickItem *view, const QString &text) {
-            return scenePointOf(view, int(plainText(view).indexOf(text)), int(text.size()));
+            auto selectable = pointedText(view);
+            return scenePointOf(selectable, int(plainText(selectable).indexOf(text)), int(text.size()));
         };
         QTest::mouseDClick(mainWindow(), Qt::LeftButton, Qt::NoModifier, word(views[0], QStringLiteral("beta")));
         QVERIFY(waitFor([&]() { return column()->property("selectedText").toString() == QLatin1String("beta"); }));
@@ -707,11 +748,146 @@ private slots:
         QCOMPARE(column()->property("selectedText").toString(), QStringLiteral("beta"));
 
         click(word(views[1], QStringLiteral("delta")));
-        QVERIFY(waitFor([&]() { return views[1]->hasActiveFocus(); }));
+        QVERIFY(waitFor([&]() { return selectableText(views[1]) && selectableText(views[1])->hasActiveFocus(); }));
         QVERIFY(views[1]->property("lastTextSelected").toString().isEmpty());
         QTest::mouseDClick(mainWindow(), Qt::LeftButton, Qt::NoModifier, word(views[1], QStringLiteral("epsilon")));
         QVERIFY(waitFor([&]() { return column()->property("selectedText").toString() == QLatin1String("epsilon"); }));
         QCOMPARE(views[0]->property("lastTextSelected").toString(), QStringLiteral("beta"));
+    }
+
+    // A text at rest is drawn by a light view; the selectable one is made while the pointer is over it, and stays
+    // while it holds a selection or the focus.
+    void aTextIsSelectableOnlyWhileWorkedWith() {
+        QVERIFY(show(textFromBob("Point at these words")));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        const QPoint outside = mCard->mapToScene(QPointF(mCard->width() + 200, mCard->height() + 200)).toPoint();
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !selectableText(view); }));
+        QVERIFY(restingText(view)->isVisible());
+
+        auto selectable = pointedText(view);
+        QVERIFY(selectable);
+        QVERIFY(!restingText(view)->isVisible());
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !selectableText(view) && restingText(view)->isVisible(); }));
+
+        selectable = pointedText(view);
+        QTest::mouseDClick(mainWindow(), Qt::LeftButton, Qt::NoModifier,
+                           scenePointOf(selectable, int(plainText(selectable).indexOf("these")), 5));
+        QVERIFY(waitFor([&]() { return view->property("selectedText").toString() == QLatin1String("these"); }));
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QCOMPARE(selectableText(view), selectable);
+        // A click in the text takes the selection away; with the focus elsewhere the light view comes back.
+        click(scenePointOf(selectable, int(plainText(selectable).indexOf("words")), 5));
+        QVERIFY(view->property("selectedText").toString().isEmpty());
+        mCard->forceActiveFocus();
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !selectableText(view) && restingText(view)->isVisible(); }));
+        QCOMPARE(view->property("lastTextSelected").toString(), QStringLiteral("these"));
+    }
+
+    // A press that lands on the text before its selectable view was made, as a hand that comes and presses at once
+    // gives it, starts the selection that the drag extends; the click on a link then still follows the link rule.
+    void aDragFromTheFirstPressSelects() {
+        QVERIFY(show(textFromBob("The quick brown fox at https://example.test/fox")));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        auto selectable = pointedText(view);
+        QVERIFY(selectable);
+        const QString plain = plainText(selectable);
+        const auto boundary = [&](int position) {
+            QRectF rectangle;
+            QMetaObject::invokeMethod(selectable, "positionToRectangle", Q_RETURN_ARG(QRectF, rectangle),
+                                      Q_ARG(int, position));
+            return selectable->mapToScene(QPointF(rectangle.left(), rectangle.center().y())).toPoint();
+        };
+        const QPoint from = boundary(int(plain.indexOf("quick")));
+        const QPoint to = boundary(int(plain.indexOf(" fox")));
+        const QPoint first = boundary(0);
+        const QPoint link = scenePointOf(selectable, int(plain.indexOf("example")), 7);
+        const QPoint outside = mCard->mapToScene(QPointF(mCard->width() + 200, mCard->height() + 200)).toPoint();
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !selectableText(view); }));
+
+        QTest::mousePress(mainWindow(), Qt::LeftButton, Qt::NoModifier, from);
+        QVERIFY(selectableText(view));
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(mainWindow(), from + (to - from) * step / 4);
+        QTest::mouseRelease(mainWindow(), Qt::LeftButton, Qt::NoModifier, to);
+        QCOMPARE(view->property("selectedText").toString(), QStringLiteral("quick brown"));
+        QVERIFY(
+            waitFor([&]() { return column()->property("selectedText").toString() == QLatin1String("quick brown"); }));
+
+        click(first);
+        QVERIFY(view->property("selectedText").toString().isEmpty());
+        mCard->forceActiveFocus();
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !selectableText(view); }));
+        QTest::mousePress(mainWindow(), Qt::LeftButton, Qt::NoModifier, link);
+        QTest::mouseRelease(mainWindow(), Qt::LeftButton, Qt::NoModifier, link);
+        QCOMPARE(mOpened.urls, QList<QUrl>{QUrl("https://example.test/fox")});
+    }
+
+    // The light view and the selectable one draw the same pixels in the same place, so that the swap moves none.
+    void bothViewsDrawTheSame_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("searched");
+        QTest::newRow("short") << "See you at noon"
+                               << "";
+        QTest::newRow("wrapped with a link")
+            << "A longer message that wraps over several lines of the bubble, the way people tell what happened, "
+               "with a link to https://example.test/some/page and a few more words to fill the lines."
+            << "";
+        QTest::newRow("lines and spaces") << "First line\nsecond  line with two spaces\n\nafter an empty one"
+                                          << "";
+        QTest::newRow("entities") << "Tom & Jerry said \"hi\" > 3"
+                                  << "";
+        QTest::newRow("markup") << "<b>not bold</b> <i>&amp;</i> a<br>b"
+                                << "";
+        QTest::newRow("searched") << "Lunch at noon, then LUNCH again"
+                                  << "lunch";
+    }
+
+    void bothViewsDrawTheSame() {
+        QFETCH(QString, text);
+        QFETCH(QString, searched);
+        QVERIFY(show(textFromBob(text.toStdString())));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        column()->setProperty("searchedTextPart", searched);
+        QVERIFY(waitFor([&]() {
+            return restingText(view)->property("text").toString().contains(QLatin1String("<b>")) == !searched.isEmpty();
+        }));
+        const QPoint outside = mCard->mapToScene(QPointF(mCard->width() + 200, mCard->height() + 200)).toPoint();
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !selectableText(view); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        const QRectF box = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+        const QSizeF size = view->size();
+        const QRect area =
+            QRectF(box.topLeft() * mainWindow()->devicePixelRatio(), box.size() * mainWindow()->devicePixelRatio())
+                .toAlignedRect()
+                .adjusted(-2, -2, 2, 2);
+        const QImage resting = mainWindow()->grabWindow().copy(area);
+        QVERIFY(pointedText(view));
+        const QImage selectable = mainWindow()->grabWindow().copy(area);
+        column()->setProperty("searchedTextPart", QString());
+        QCOMPARE(view->size(), size);
+        int differing = 0;
+        for (int y = 0; y < resting.height(); ++y)
+            for (int x = 0; x < resting.width(); ++x)
+                differing += resting.pixel(x, y) != selectable.pixel(x, y);
+        if (differing > 0) {
+            const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+            resting.save(QDir::temp().filePath(QStringLiteral("text-resting-%1.png").arg(name)));
+            selectable.save(QDir::temp().filePath(QStringLiteral("text-selectable-%1.png").arg(name)));
+        }
+        QCOMPARE(differing, 0);
     }
 
     // Several files of a message are tiles of the grid, in the column count that leaves the fewest rows and then the
@@ -861,7 +1037,7 @@ private slots:
         QVERIFY(mCores.last()->getChatMessageContentList().first()->isCalendar());
         QList<QQuickItem *> views;
         QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
-        QCOMPARE(plainText(views.first()), QStringLiteral("See you there"));
+        QCOMPARE(plainText(pointedText(views.first())), QStringLiteral("See you there"));
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         // Through the visual tree: a repeater's cards have no object parent.
         const std::function<QQuickItem *(QQuickItem *)> shownSubject = [&](QQuickItem *item) -> QQuickItem * {

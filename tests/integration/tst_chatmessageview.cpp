@@ -169,7 +169,8 @@ QPoint centreOf(QQuickItem *item) {
 // The text view of a bubble's content column.
 QQuickItem *textView(QQuickItem *content) {
     for (auto item : content->childItems()) {
-        if (item->inherits("QQuickTextEdit") && item->isVisible())
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("ChatTextContent")) &&
+            item->isVisible())
             return item;
         if (auto found = textView(item))
             return found;

@@ -123,7 +123,8 @@ QQuickItem *findNamed(QQuickItem *item, const QString &name) {
 // The shown text view of a bubble.
 QQuickItem *textView(QQuickItem *item) {
     for (auto inner : item ? item->childItems() : QList<QQuickItem *>()) {
-        if (inner->inherits("QQuickTextEdit") && inner->isVisible())
+        if (QString::fromLatin1(inner->metaObject()->className()).startsWith(QLatin1String("ChatTextContent")) &&
+            inner->isVisible())
             return inner;
         if (auto found = textView(inner))
             return found;

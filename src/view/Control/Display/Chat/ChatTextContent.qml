@@ -5,7 +5,10 @@ import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One text content of a message: read-only, selectable rich text whose links and mentions can be clicked. The
 // content core builds the rich text from the escaped message text, so the peer's markup shows as typed.
-TextEdit {
+// A conversation holds hundreds of these, and a selectable text keeps a document, its layout and a scene graph per
+// block: the text is drawn by a light Text until the pointer comes over it or a press lands on it, and the
+// selectable view is made then, over it, with the same look, for as long as it is pointed at, focused or selected.
+TextPressRelay {
     id: mainItem
 
     property ChatMessageContentGui contentGui
@@ -14,71 +17,107 @@ TextEdit {
     property string searchedTextPart
     // The last non-empty selection, emptied when the view takes the focus.
     property string lastTextSelected
+    // The selectable view's selection, set before lastTextSelected, which the owner reads it on.
+    property string selectedText
+    property int horizontalAlignment: Text.AlignLeft
+    // From a press on the light text until the selectable view made for it takes the focus.
+    property bool _held: false
+    // Told by the selectable view, which stays while the user works with it.
+    property bool _focused: false
 
     // A meeting invitation is text too, yet shown by its own card, never as its calendar's source.
     visible: contentGui !== null && contentGui.core.isText && !contentGui.core.isCalendar
-    text: contentGui ? contentGui.core.richFormatText : ""
-    textFormat: Text.AutoText
-    wrapMode: TextEdit.Wrap
-    readOnly: true
-    selectByMouse: true
-    textMargin: 0
-    color: DefaultStyle.main2_700
-    font.pixelSize: contentGui && UtilsCpp.isOnlyEmojis(contentGui.core.utf8Text) ? Typography.h1.pixelSize
-                                                                                  : Typography.p1.pixelSize
-    font.weight: Typography.p1.weight
+    implicitWidth: restingText.implicitWidth
+    implicitHeight: restingText.implicitHeight
 
     // The content core rebuilds its rich text with the part in bold; the same part twice changes nothing.
     onSearchedTextPartChanged: {
         if (contentGui)
             contentGui.core.setSearchedTextPart(searchedTextPart);
     }
-    onSelectedTextChanged: {
-        if (selectedText.length > 0)
-            lastTextSelected = selectedText;
-    }
-    onActiveFocusChanged: {
-        if (activeFocus)
-            lastTextSelected = "";
-    }
     onVisibleChanged: {
-        // A click on a mention may take the user to another page: leave no I-beam behind.
-        if (!visible)
+        // A click on a mention may take the user to another page: leave no pointing hand behind.
+        if (!visible && editor.item && editor.item.hoveredLink.length > 0)
             UtilsCpp.restoreGlobalCursor();
     }
-    // The message's contents may be made again under the pointer: take back the cursors pushed over this view.
+    // The message's contents may be made again under the pointer: take back the cursor pushed over this view.
     Component.onDestruction: {
-        if (hoveredLink.length > 0)
-            UtilsCpp.restoreGlobalCursor();
-        if (mouseArea.containsMouse)
+        if (hovered)
             UtilsCpp.restoreGlobalCursor();
     }
-    onLinkHovered: {
-        if (hoveredLink.length > 0)
-            UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
+    target: editor.item
+    onHoveredChanged: {
+        if (hovered)
+            UtilsCpp.setGlobalCursor(Qt.IBeamCursor);
         else
             UtilsCpp.restoreGlobalCursor();
     }
-    // The one link rule: calls and web links act at once, a mention opens its contact, and any other scheme asks
-    // the user first.
-    onLinkActivated: link => UtilsCpp.activateLink(link, mainItem.Window.window)
+    // A press that came before the view made on hover was ready: it is made at once, to take the press.
+    onPressing: _held = true
 
-    MouseArea {
-        id: mouseArea
+    // Both views read the rich text the same way: a text the content core gave no markup shows as plain text in
+    // each, any other as the rich text that a Text draws without a document.
+    Text {
+        id: restingText
+
+        objectName: "restingText"
+        width: parent.width
+        visible: editor.item === null
+        text: mainItem.contentGui ? mainItem.contentGui.core.richFormatText : ""
+        textFormat: Text.AutoText
+        wrapMode: Text.Wrap
+        horizontalAlignment: mainItem.horizontalAlignment
+        color: DefaultStyle.main2_700
+        linkColor: DefaultStyle.info_500_main
+        font.pixelSize: mainItem.contentGui && UtilsCpp.isOnlyEmojis(mainItem.contentGui.core.utf8Text) ? Typography.h1.pixelSize : Typography.p1.pixelSize
+        font.weight: Typography.p1.weight
+    }
+
+    Loader {
+        id: editor
 
         anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.LeftButton
-        propagateComposedEvents: true
-        scrollGestureEnabled: false
-        cursorShape: mainItem.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
-        // Presses go on to the text, which places the cursor, selects and activates links.
-        onPressed: mouse => mouse.accepted = false
-        onContainsMouseChanged: {
-            if (containsMouse)
-                UtilsCpp.setGlobalCursor(Qt.IBeamCursor);
-            else
-                UtilsCpp.restoreGlobalCursor();
+        active: mainItem.hovered || mainItem._held || mainItem._focused || mainItem.selectedText.length > 0
+        // Made between frames, as bubbles pass under a resting pointer while the list scrolls; at once for a press.
+        asynchronous: !mainItem._held
+
+        sourceComponent: TextEdit {
+            objectName: "selectableText"
+            text: restingText.text
+            textFormat: TextEdit.AutoText
+            wrapMode: TextEdit.Wrap
+            horizontalAlignment: mainItem.horizontalAlignment
+            readOnly: true
+            selectByMouse: true
+            textMargin: 0
+            color: restingText.color
+            font: restingText.font
+
+            onSelectedTextChanged: {
+                mainItem.selectedText = selectedText;
+                if (selectedText.length > 0)
+                    mainItem.lastTextSelected = selectedText;
+            }
+            onActiveFocusChanged: {
+                mainItem._focused = activeFocus;
+                if (activeFocus) {
+                    mainItem.lastTextSelected = "";
+                    mainItem._held = false;
+                }
+            }
+            onLinkHovered: {
+                if (hoveredLink.length > 0)
+                    UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
+                else
+                    UtilsCpp.restoreGlobalCursor();
+            }
+            // The one link rule: calls and web links act at once, a mention opens its contact, and any other
+            // scheme asks the user first.
+            onLinkActivated: link => UtilsCpp.activateLink(link, mainItem.Window.window)
+            Component.onDestruction: {
+                if (hoveredLink.length > 0)
+                    UtilsCpp.restoreGlobalCursor();
+            }
         }
     }
 }

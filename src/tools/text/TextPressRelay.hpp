@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+
+// Lies under a text that is drawn light until the user works with it. It tells when the pointer is over it, and
+// hands the left press that lands before the selectable view exists on to that view, made for it in pressing(), with
+// the drag and release that follow: a selection starts at the very first press.
+class TextPressRelay : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(bool hovered READ isHovered NOTIFY hoveredChanged)
+    Q_PROPERTY(QQuickItem *target READ getTarget WRITE setTarget NOTIFY targetChanged)
+
+public:
+    explicit TextPressRelay(QQuickItem *parent = nullptr);
+
+    bool isHovered() const { return mHovered; }
+    QQuickItem *getTarget() const { return mTarget; }
+    void setTarget(QQuickItem *target);
+
+signals:
+    void hoveredChanged();
+    void targetChanged();
+    // A press landed while no target was set: the handler makes it now, or the press goes on to the items below.
+    void pressing();
+
+protected:
+    void hoverEnterEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private:
+    void setHovered(bool hovered);
+    // The event at the target's own coordinates; whether the target took it.
+    bool forward(QMouseEvent *event);
+
+    QPointer<QQuickItem> mTarget;
+    // The target that took the press being relayed; null when none is.
+    QPointer<QQuickItem> mRelayedTo;
+    bool mHovered = false;
+};
