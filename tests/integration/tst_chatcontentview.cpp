@@ -588,6 +588,26 @@ private slots:
         screenshot(QStringLiteral("content-markup"));
     }
 
+    // Characters the rich text writes as entities show as typed, in a text that has no markup otherwise too.
+    void charactersWrittenAsEntitiesShowAsTyped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ampersand") << "Tom & Jerry";
+        QTest::newRow("quotes") << "say \"hi\" twice";
+        QTest::newRow("greater than") << "3 > 2";
+        QTest::newRow("less than") << "2 < 3";
+        QTest::newRow("on a second line") << "first\nfish & chips";
+    }
+
+    void charactersWrittenAsEntitiesShowAsTyped() {
+        QFETCH(QString, text);
+        QVERIFY(show(textFromBob(text.toStdString())));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = pointedText(views.first());
+        QVERIFY(view);
+        QCOMPARE(plainText(view).remove(QChar(0x2063)), text);
+    }
+
     // A very long text and a long run of emoji are laid out and drawn while the window goes on answering; a text of
     // emoji alone takes the large font, one letter among them the normal one.
     void longTextsRenderWithoutFreezing_data() {

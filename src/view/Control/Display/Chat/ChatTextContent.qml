@@ -20,6 +20,7 @@ TextPressRelay {
     // The selectable view's selection, set before lastTextSelected, which the owner reads it on.
     property string selectedText
     property int horizontalAlignment: Text.AlignLeft
+    readonly property bool _plain: !contentGui || contentGui.core.richFormatText === contentGui.core.utf8Text
     // From a press on the light text until the selectable view made for it takes the focus.
     property bool _held: false
     // Told by the selectable view, which stays while the user works with it.
@@ -55,8 +56,9 @@ TextPressRelay {
     // A press that came before the view made on hover was ready: it is made at once, to take the press.
     onPressing: _held = true
 
-    // Both views read the rich text the same way: a text the content core gave no markup shows as plain text in
-    // each, any other as the rich text that a Text draws without a document.
+    // Both views read the rich text the same way: a text the content core left as it came shows as plain text in
+    // each, any other as the rich text that a Text draws without a document. Told, not guessed from the text: a
+    // guess takes a line with an escaped "&" or quote and no tag for plain text, and shows its entities.
     Text {
         id: restingText
 
@@ -64,7 +66,7 @@ TextPressRelay {
         width: parent.width
         visible: editor.item === null
         text: mainItem.contentGui ? mainItem.contentGui.core.richFormatText : ""
-        textFormat: Text.AutoText
+        textFormat: mainItem._plain ? Text.PlainText : Text.StyledText
         wrapMode: Text.Wrap
         horizontalAlignment: mainItem.horizontalAlignment
         color: DefaultStyle.main2_700
@@ -82,9 +84,17 @@ TextPressRelay {
         asynchronous: !mainItem._held
 
         sourceComponent: TextEdit {
+            id: selectable
+
+            // The format is told first: a TextEdit carries what it shows over into a new format, and the text told
+            // after it then replaces that.
+            function showText() {
+                const core = mainItem.contentGui ? mainItem.contentGui.core : null;
+                textFormat = core && core.richFormatText !== core.utf8Text ? TextEdit.RichText : TextEdit.PlainText;
+                text = restingText.text;
+            }
+
             objectName: "selectableText"
-            text: restingText.text
-            textFormat: TextEdit.AutoText
             wrapMode: TextEdit.Wrap
             horizontalAlignment: mainItem.horizontalAlignment
             readOnly: true
@@ -114,9 +124,18 @@ TextPressRelay {
             // The one link rule: calls and web links act at once, a mention opens its contact, and any other
             // scheme asks the user first.
             onLinkActivated: link => UtilsCpp.activateLink(link, mainItem.Window.window)
+            Component.onCompleted: showText()
             Component.onDestruction: {
                 if (hoveredLink.length > 0)
                     UtilsCpp.restoreGlobalCursor();
+            }
+
+            Connections {
+                target: restingText
+
+                function onTextChanged() {
+                    selectable.showText();
+                }
             }
         }
     }
