@@ -532,24 +532,28 @@ private slots:
         QVERIFY(waitFor([]() { return find("newChatForm") && !find("listStackView")->property("busy").toBool(); }));
         QVERIFY(click(find("groupCreationButton", find("newChatForm"))));
         QVERIFY(waitFor([]() { return find("groupChatItem") && !find("listStackView")->property("busy").toBool(); }));
-        auto form = find("groupChatItem");
-        auto create = find("groupCallButton", form);
+        // Held across events, in which the form could be made again: a form that went fails here, not later.
+        QPointer<QQuickItem> form = find("groupChatItem");
+        QPointer<QQuickItem> create = find("groupCallButton", form);
+        QVERIFY(create);
         QCOMPARE(create->property("text").toString(), QStringLiteral("Create"));
         QVERIFY(!create->isEnabled());
         pickParticipant(form, mBob);
         pickParticipant(form, mCarol);
-        QVERIFY(waitFor([&]() { return create->isEnabled(); }));
+        QVERIFY(form && create);
+        QVERIFY(waitFor([&]() { return create && create->isEnabled(); }));
 
-        QVERIFY(click(create));
+        QVERIFY(create && click(create));
+        QVERIFY(form && find("groupNameItem", form));
         QCOMPARE(find("groupNameItem", form)->property("errorMessage").toString(),
                  QStringLiteral("A name must be set for the group"));
         QVERIFY(find("groupChatItem"));
         screenshot(mainWindow(), QStringLiteral("group-no-name"));
 
         const QString subject = QStringLiteral("Weekend <b>plans</b>");
-        QVERIFY(click(find("groupName", form)));
+        QVERIFY(form && click(find("groupName", form)));
         type(mainWindow(), subject);
-        QVERIFY(click(create));
+        QVERIFY(create && click(create));
         QVERIFY(waitFor([&]() {
             auto page = chatPage();
             auto chat = page ? qobject_cast<ChatGui *>(page->property("selectedChatGui").value<QObject *>()) : nullptr;
