@@ -144,9 +144,15 @@ QQuickItem *restingText(QQuickItem *view) {
     return view->findChild<QQuickItem *>(QStringLiteral("restingText"));
 }
 
-// The selectable text a view makes while the pointer is over it or the user works with it; null at rest.
+// The selectable text a view makes while the pointer is over it or the user works with it; null at rest. Read from
+// its loader: a view still being made, or let go and not yet deleted, is not the one shown.
 QQuickItem *selectableText(QQuickItem *view) {
-    return view->findChild<QQuickItem *>(QStringLiteral("selectableText"));
+    for (auto child : view->childItems())
+        if (child->inherits("QQuickLoader"))
+            if (auto item = child->property("item").value<QQuickItem *>();
+                item && item->objectName() == QLatin1String("selectableText"))
+                return item;
+    return nullptr;
 }
 
 // The selectable text of a view, once the pointer has come over it and it is made.
