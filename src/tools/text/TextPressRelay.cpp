@@ -62,13 +62,19 @@ void TextPressRelay::mouseMoveEvent(QMouseEvent *event) {
 
 void TextPressRelay::mouseReleaseEvent(QMouseEvent *event) {
     forward(event);
-    mRelayedTo = nullptr;
-    setKeepMouseGrab(false);
+    endRelay();
 }
 
 void TextPressRelay::mouseUngrabEvent() {
+    endRelay();
+}
+
+void TextPressRelay::endRelay() {
+    const bool relaying = mRelayedTo != nullptr;
     mRelayedTo = nullptr;
     setKeepMouseGrab(false);
+    if (relaying)
+        emit released();
 }
 
 void TextPressRelay::itemChange(ItemChange change, const ItemChangeData &value) {

@@ -23,6 +23,8 @@ signals:
     void targetChanged();
     // A press landed while no target was set: the handler makes it now, or the press goes on to the items below.
     void pressing();
+    // The relayed press ended, released or taken away.
+    void released();
 
 protected:
     void hoverEnterEvent(QHoverEvent *event) override;
@@ -37,6 +39,7 @@ private:
     void setHovered(bool hovered);
     // The event at the target's own coordinates; whether the target took it.
     bool forward(QMouseEvent *event);
+    void endRelay();
 
     QPointer<QQuickItem> mTarget;
     // The target that took the press being relayed; null when none is.

@@ -21,7 +21,8 @@ TextPressRelay {
     property string selectedText
     property int horizontalAlignment: Text.AlignLeft
     readonly property bool _plain: !contentGui || contentGui.core.richFormatText === contentGui.core.utf8Text
-    // From a press on the light text until the selectable view made for it takes the focus.
+    // From a press on the light text until the selectable view made for it takes the focus or the press ends: a
+    // window that is not active gives no focus.
     property bool _held: false
     // Told by the selectable view, which stays while the user works with it.
     property bool _focused: false
@@ -55,6 +56,7 @@ TextPressRelay {
     }
     // A press that came before the view made on hover was ready: it is made at once, to take the press.
     onPressing: _held = true
+    onReleased: _held = false
 
     // Both views read the rich text the same way: a text the content core left as it came shows as plain text in
     // each, any other as the rich text that a Text draws without a document. Told, not guessed from the text: a
