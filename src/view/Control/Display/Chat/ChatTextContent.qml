@@ -20,12 +20,16 @@ TextPressRelay {
     // The selectable view's selection, set before lastTextSelected, which the owner reads it on.
     property string selectedText
     property int horizontalAlignment: Text.AlignLeft
-    readonly property bool _plain: !contentGui || contentGui.core.richFormatText === contentGui.core.utf8Text
     // From a press on the light text until the selectable view made for it takes the focus or the press ends: a
     // window that is not active gives no focus.
     property bool _held: false
     // Told by the selectable view, which stays while the user works with it.
     property bool _focused: false
+
+    // Whether the content core left the text as it came, read afresh: the selectable view asks it as the text changes.
+    function _isPlain() {
+        return !contentGui || contentGui.core.richFormatText === contentGui.core.utf8Text;
+    }
 
     // A meeting invitation is text too, yet shown by its own card, never as its calendar's source.
     visible: contentGui !== null && contentGui.core.isText && !contentGui.core.isCalendar
@@ -68,7 +72,7 @@ TextPressRelay {
         width: parent.width
         visible: editor.item === null
         text: mainItem.contentGui ? mainItem.contentGui.core.richFormatText : ""
-        textFormat: mainItem._plain ? Text.PlainText : Text.StyledText
+        textFormat: mainItem._isPlain() ? Text.PlainText : Text.StyledText
         wrapMode: Text.Wrap
         horizontalAlignment: mainItem.horizontalAlignment
         color: DefaultStyle.main2_700
@@ -91,8 +95,7 @@ TextPressRelay {
             // The format is told first: a TextEdit carries what it shows over into a new format, and the text told
             // after it then replaces that.
             function showText() {
-                const core = mainItem.contentGui ? mainItem.contentGui.core : null;
-                textFormat = core && core.richFormatText !== core.utf8Text ? TextEdit.RichText : TextEdit.PlainText;
+                textFormat = mainItem._isPlain() ? TextEdit.PlainText : TextEdit.RichText;
                 text = restingText.text;
             }
 
