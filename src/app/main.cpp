@@ -50,10 +50,23 @@ void quitOnTerminationSignals(QObject *context) {
     sigaction(SIGINT, &action, nullptr);
 }
 
+// How the OpenGL driver and its compiler library are bound: to their own libraries first. The tens of thousands of
+// references they make to themselves would otherwise each be looked up through all of the program's libraries
+// before, which is about a third of the driver's load. Not where something preloaded into the process (an
+// allocator, a memory tracer) must see the driver's calls too, nor under AddressSanitizer, which refuses it.
+int driverBinding() {
+#ifdef __SANITIZE_ADDRESS__
+    return RTLD_NOW | RTLD_LOCAL;
+#else
+    return qEnvironmentVariableIsEmpty("LD_PRELOAD") ? RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND : RTLD_NOW | RTLD_LOCAL;
+#endif
+}
+
 // Building the application object creates the shared OpenGL context, which loads the OpenGL driver (with its
-// compiler library, tens of milliseconds of linking) on the GUI thread. Loaded here on a side thread, the driver is
-// ready when the context asks for it, while the GUI thread goes through the program's own libraries and the
-// display connection. The gallium drivers are one file under several names, so the software one stands for all.
+// compiler library, tens of milliseconds of linking) on the GUI thread. Loaded here first, on a side thread, the
+// driver is bound as driverBinding() says and ready when the context asks for it; the GUI thread scans the platform
+// plugins meanwhile, then waits on the loader's lock for the rest of the load. The gallium drivers are one file
+// under several names, so the software one stands for all.
 // Only a warm-up: a library that is missing or fails to load is left to the context creation to report.
 std::thread preloadGraphicsDriver() {
     return std::thread([]() {
@@ -70,7 +83,7 @@ std::thread preloadGraphicsDriver() {
                 return;
             folder = std::string(origin) + "/dri";
         }
-        ::dlopen((folder + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ::dlopen((folder + "/swrast_dri.so").c_str(), driverBinding());
     });
 }
 
