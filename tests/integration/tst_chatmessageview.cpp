@@ -377,6 +377,28 @@ private slots:
         }
     }
 
+    // The square corner is made when the message becomes the first of its run, not before, at the sent side's lower
+    // right, and hides again when it no longer is; a highlight made before it stays over it.
+    void theSquareCornerIsMadeWhenTheRunBeginsThere() {
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData("import QtQuick\nimport Parlovox\nChatMessage { width: 400 }\n", QUrl());
+        std::unique_ptr<QQuickItem> bubble(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(bubble, qPrintable(component.errorString()));
+        QVERIFY(!child(bubble.get(), "squareCorner"));
+        QMetaObject::invokeMethod(bubble.get(), "requestHighlight");
+        bubble->setProperty("isFirstMessage", true);
+        auto corner = child(bubble.get(), "squareCorner");
+        QVERIFY(corner && corner->isVisible());
+        auto chatBubble = child(bubble.get(), "chatBubble");
+        QCOMPARE(corner->mapToItem(chatBubble, QPointF(corner->width(), corner->height())),
+                 QPointF(chatBubble->width(), chatBubble->height()));
+        auto highlight = child(bubble.get(), "highlightRectangle");
+        QCOMPARE(highlight->parentItem(), corner->parentItem());
+        QVERIFY(highlight->z() > corner->z());
+        bubble->setProperty("isFirstMessage", false);
+        QVERIFY(!corner->isVisible());
+    }
+
     // An own message shows the busy indicator until it is sent, then the envelope, the check once the peer has
     // it and the double check once the peer has read it, in the theme's colour at the bubble's right.
     void ownBubbleFollowsTheDeliveryStates() {
@@ -439,8 +461,8 @@ private slots:
 
         // The peer's reaction hangs from the sent bubble's lower left corner.
         atBob->createReaction(ThumbsUp.toStdString())->send();
-        auto strip = child(bubble, "reactionsButton");
-        QVERIFY(waitFor([&]() { return strip->isVisible(); }));
+        QQuickItem *strip = nullptr;
+        QVERIFY(waitFor([&]() { return (strip = child(bubble, "reactionsButton")) && strip->isVisible(); }));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         QCOMPARE(strip->mapToScene(QPointF(0, 0)).x(), chatBubble->mapToScene(QPointF(0, 0)).x());
         QCOMPARE(strip->mapToScene(QPointF(0, 0)).y() + qRound(6 * mWindow->property("dp").toReal()),
@@ -454,8 +476,7 @@ private slots:
         QVERIFY(core);
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        auto strip = child(bubble, "reactionsButton");
-        QVERIFY(!strip->isVisible());
+        QVERIFY2(!child(bubble, "reactionsButton"), "the strip is made with the first reaction");
         QVERIFY(!child(bubble, "actionsLayout")->isVisible());
 
         openQuickBar(bubble);
@@ -468,7 +489,8 @@ private slots:
         QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 1; }));
         QCOMPARE(QString::fromStdString(mBob->reactions().back()), Heart);
         QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
-        QVERIFY(waitFor([&]() { return strip->isVisible(); }));
+        QQuickItem *strip = nullptr;
+        QVERIFY(waitFor([&]() { return (strip = child(bubble, "reactionsButton")) && strip->isVisible(); }));
         QCOMPARE(child(strip, "reactionBody")->property("text").toString(), Heart);
         QVERIFY(!child(strip, "reactionCount")->isVisible());
         // The strip hangs from the received bubble's lower right corner.
@@ -909,16 +931,37 @@ private slots:
         closeToasts();
     }
 
-    // A received ephemeral message tells in its footer, after its time, how long it has left, with the clock.
+    // An ephemeral message tells in its footer how long it has left, with the clock, 7 from its time on the side away
+    // from the sender: after the time of a received message, before the time of a sent one, whose state icon stays
+    // last.
+    void anEphemeralMessageCountsDown_data() {
+        QTest::addColumn<bool>("received");
+        QTest::newRow("received") << true;
+        QTest::newRow("sent") << false;
+    }
     void anEphemeralMessageCountsDown() {
-        const auto room = mBob->roomWith(chatpeers::programUri());
-        QCOMPARE(room->activateEphemeral(299), 0);
-        mBob->sendText(room, "Gone soon");
-        const auto message = waitProgramMessage("Gone soon");
-        room->deactivateEphemeral();
-        QVERIFY(message);
-        auto core = coreOf(message);
-        QVERIFY(core->isEphemeral());
+        QFETCH(bool, received);
+        QSharedPointer<ChatMessageCore> core;
+        if (received) {
+            const auto room = mBob->roomWith(chatpeers::programUri());
+            QCOMPARE(room->activateEphemeral(299), 0);
+            mBob->sendText(room, "Gone soon");
+            const auto message = waitProgramMessage("Gone soon");
+            room->deactivateEphemeral();
+            QVERIFY(message);
+            core = coreOf(message);
+        } else {
+            const auto room = programRoomWith(*mBob);
+            QVERIFY(room);
+            core = inSdkThread([room]() {
+                room->activateEphemeral(299);
+                auto message = room->createMessageFromUtf8("Gone soon too");
+                message->send();
+                room->deactivateEphemeral();
+                return ChatMessageCore::create(message);
+            });
+        }
+        QVERIFY(core && core->isEphemeral());
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         auto countdown = child(bubble, "ephemeralTime");
@@ -926,17 +969,25 @@ private slots:
         auto time = child(bubble, "timeText");
         QVERIFY(countdown->isVisible() && clockIcon->isVisible());
         QCOMPARE(countdown->property("text").toString(), QStringLiteral("04:59"));
-        // A received message has no delivery state to show: no icon is made for it.
         const auto stateIcon = child(bubble, "stateIcon");
-        QVERIFY(!stateIcon || !stateIcon->isVisible());
         const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
         const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
-        QVERIFY(rightOf(time) <= leftOf(countdown));
+        const qreal gap = qRound(7 * mWindow->property("dp").toReal());
         QVERIFY(rightOf(countdown) <= leftOf(clockIcon));
-        QCOMPARE(leftOf(time), leftOf(child(bubble, "chatBubbleContent")));
+        if (received) {
+            // A received message has no delivery state to show: no icon is made for it.
+            QVERIFY(!stateIcon || !stateIcon->isVisible());
+            QCOMPARE(leftOf(countdown), rightOf(time) + gap);
+            QCOMPARE(leftOf(time), leftOf(child(bubble, "chatBubbleContent")));
+        } else {
+            QVERIFY(stateIcon && stateIcon->isVisible());
+            QCOMPARE(leftOf(time), rightOf(clockIcon) + gap);
+            QVERIFY(rightOf(time) <= leftOf(stateIcon));
+            QCOMPARE(rightOf(stateIcon), rightOf(child(bubble, "chatBubbleContent")));
+        }
         QVERIFY(waitFor([&]() { return clockIcon->property("isImageReady").toBool(); }));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
-        screenshot(QStringLiteral("bubble-ephemeral"));
+        screenshot(received ? QStringLiteral("bubble-ephemeral") : QStringLiteral("bubble-ephemeral-sent"));
     }
 
     // Copy puts the whole text on the clipboard and tells so on the main window.
@@ -1046,7 +1097,7 @@ private slots:
         sentByBob->createReaction(Heart.toStdString())->send();
         atCarol->createReaction(Heart.toStdString())->send();
         emit firstCore->lSendReaction(ThumbsUp);
-        auto strip = child(bubbleAt(0), "reactionsButton");
+        QQuickItem *strip = nullptr;
         const auto entries = [&]() {
             QStringList found;
             for (auto row : child(strip, "reactionBody")->parentItem()->parentItem()->childItems())
@@ -1059,7 +1110,10 @@ private slots:
             return found;
         };
         QVERIFY(waitFor(
-            [&]() { return strip->isVisible() && entries().size() == 2 && entries().join(' ').contains(" 2"); }));
+            [&]() {
+                strip = child(bubbleAt(0), "reactionsButton");
+                return strip && strip->isVisible() && entries().size() == 2 && entries().join(' ').contains(" 2");
+            }));
         QCOMPARE(entries(), (QStringList{Heart + QStringLiteral(" 2"), ThumbsUp}));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         screenshot(QStringLiteral("bubble-group-reactions"));
@@ -1157,8 +1211,8 @@ private slots:
         QCOMPARE(name->property("text").toString(), contactName);
         QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(name->property("lineCount").toInt(), 1);
-        auto strip = child(bubble, "reactionsButton");
-        QVERIFY(waitFor([&]() { return strip->isVisible(); }));
+        QQuickItem *strip = nullptr;
+        QVERIFY(waitFor([&]() { return (strip = child(bubble, "reactionsButton")) && strip->isVisible(); }));
         auto body = child(strip, "reactionBody");
         QCOMPARE(body->property("text").toString(), QStringLiteral("<i>big</i>"));
         QCOMPARE(body->property("textFormat").toInt(), int(Qt::PlainText));

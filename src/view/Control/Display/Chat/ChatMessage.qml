@@ -31,12 +31,28 @@ Control.Control {
     property var msgState: chatMessage ? chatMessage.core.messageState : ParlovoxEnums.ChatMessageState.StateIdle
 
     // The name, the headers and the bubble begin at one distance from the left edge in a group conversation.
-    readonly property real _headerIndent: isFromChatGroup ? Utils.getSizeWithScreenRatio(9) + (avatar.visible ? avatar.width : 0) : 0
+    readonly property real _headerIndent: isFromChatGroup ? Utils.getSizeWithScreenRatio(9) + _avatarWidth : 0
+    readonly property real _avatarWidth: _avatar && _avatar.visible ? _avatar.width : 0
     // The sender's name shows over the first of a run of received messages in a group conversation.
     readonly property bool _showsName: isFromChatGroup && isRemoteMessage && isFirstMessage && !isReply
     // Made the first time the search lands on the message: a loader for it weighed on every bubble.
     property Item _highlight: null
     readonly property bool _inProgress: msgState === ParlovoxEnums.ChatMessageState.StateIdle || msgState === ParlovoxEnums.ChatMessageState.StateInProgress || msgState === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress
+    // The parts that only some bubbles show, each made the first time it shows and then kept: an inactive loader
+    // for each weighed on every bubble. Each made part hides itself again when it no longer applies.
+    readonly property bool _showsAvatar: isFromChatGroup && isRemoteMessage
+    readonly property bool _showsHeaderRows: isForward || isReply
+    readonly property bool _isEphemeral: !!(chatMessage && chatMessage.core.isEphemeral)
+    readonly property bool _hasReactions: !!chatMessage && chatMessage.core.reactionsSingleton.length > 0
+    property Item _nameRow: null
+    property Item _headerRows: null
+    property Item _avatar: null
+    property Item _squareCorner: null
+    property Item _ephemeralMark: null
+    property Item _stateIcon: null
+    property Item _reactions: null
+    // Which parts apply, as one number: a change of it makes those not yet made.
+    readonly property int _partsShown: (_showsName ? 1 : 0) | (_showsHeaderRows ? 2 : 0) | (_showsAvatar ? 4 : 0) | (isFirstMessage ? 8 : 0) | (_isEphemeral ? 16 : 0) | (isRemoteMessage ? 0 : 32) | (_hasReactions ? 64 : 0)
 
     signal messageDeletionRequested
     signal showReactionsForMessageRequested
@@ -50,6 +66,31 @@ Control.Control {
         if (!_highlight)
             _highlight = highlightComponent.createObject(bubbleBackground);
         _highlight.light();
+    }
+
+    // Through an incubator, which lets go of what it made the object with once done: an object made by createObject
+    // while its bubble is being made leaves that behind in its component, over a hundred KiB each.
+    function _make(component, parent) {
+        const incubator = component.incubateObject(parent, {}, Qt.Synchronous);
+        incubator.forceCompletion();
+        return incubator.object;
+    }
+
+    function _makeParts() {
+        if (_showsName && !_nameRow)
+            _nameRow = _make(nameRow, contentColumn);
+        if (_showsHeaderRows && !_headerRows)
+            _headerRows = _make(headerRows, contentColumn);
+        if (_showsAvatar && !_avatar)
+            _avatar = _make(avatarComponent, bubbleLayout);
+        if (isFirstMessage && !_squareCorner)
+            _squareCorner = _make(squareCornerComponent, bubbleBackground);
+        if (_isEphemeral && !_ephemeralMark)
+            _ephemeralMark = _make(ephemeralMarkComponent, footer);
+        if (!isRemoteMessage && !_stateIcon)
+            _stateIcon = _make(stateIconComponent, timeRow);
+        if (_hasReactions && !_reactions)
+            _reactions = _make(reactionsComponent, bubbleContainer);
     }
 
     function handleDefaultMouseEvent(event) {
@@ -78,6 +119,8 @@ Control.Control {
     }
 
     onRequestAutoPlayVoiceRecording: chatBubbleContent.requestAutoPlayVoiceRecording()
+    on_PartsShownChanged: _makeParts()
+    Component.onCompleted: _makeParts()
     onHoveredChanged: {
         if (hovered)
             actionsLayout.made = true;
@@ -90,24 +133,26 @@ Control.Control {
     bottomPadding: 0
 
     // Plain positioners and bindings rather than layouts: a conversation makes hundreds of these, and a layout's
-    // attached objects and engine weigh on each. Hidden rows take no room, as in a layout.
-    contentItem: Column {
-        spacing: Utils.getSizeWithScreenRatio(5)
+    // attached objects and engine weigh on each. Hidden rows take no room, as in a layout. The rows over the bubble
+    // are placed by hand: they are made after it, and a column would put them under it.
+    contentItem: Item {
+        id: contentColumn
 
-        // The rows over the bubble, made only where one shows: the sender's name alone in most cases, the forward and
-        // reply headers only for such a message. One loader for all three: every bubble carried one for each.
-        Loader {
-            active: mainItem._showsName || mainItem.isForward || mainItem.isReply
-            visible: active
-            sourceComponent: mainItem.isForward || mainItem.isReply ? headerRows : nameRow
-        }
+        readonly property real _spacing: Utils.getSizeWithScreenRatio(5)
+        readonly property real _nameHeight: mainItem._nameRow && mainItem._nameRow.visible ? mainItem._nameRow.height + _spacing : 0
+        readonly property real _headerHeight: mainItem._headerRows && mainItem._headerRows.visible ? mainItem._headerRows.height + _spacing : 0
 
+        implicitHeight: bubbleLayout.y + bubbleLayout.height
+
+        // The rows over the bubble: the sender's name alone in most cases, the forward and reply headers only for
+        // such a message.
         Component {
             id: nameRow
 
             Text {
                 objectName: "fromNameText"
                 x: mainItem._headerIndent
+                visible: mainItem._showsName
                 maximumLineCount: 1
                 text: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
                 color: DefaultStyle.main2_500_main
@@ -120,14 +165,10 @@ Control.Control {
             id: headerRows
 
             Column {
+                y: contentColumn._nameHeight
                 width: bubbleLayout.width
+                visible: mainItem._showsHeaderRows
                 spacing: Utils.getSizeWithScreenRatio(5)
-
-                Loader {
-                    active: mainItem._showsName
-                    visible: active
-                    sourceComponent: nameRow
-                }
 
                 RowLayout {
                     id: forwardLayout
@@ -203,7 +244,7 @@ Control.Control {
                             objectName: "replyMessage"
                             visible: mainItem.replyText !== ""
                             Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
-                            Layout.preferredWidth: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
+                            Layout.preferredWidth: Math.min(implicitWidth, mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0))
                             topPadding: Utils.getSizeWithScreenRatio(12)
                             bottomPadding: Utils.getSizeWithScreenRatio(19)
                             leftPadding: Utils.getSizeWithScreenRatio(18)
@@ -240,22 +281,20 @@ Control.Control {
             id: bubbleLayout
 
             objectName: "bubbleLayout"
+            y: contentColumn._nameHeight + contentColumn._headerHeight
             width: parent.width
-            height: Math.max(bubbleContainer.height, avatar.visible ? avatar.height : 0)
+            height: Math.max(bubbleContainer.height, mainItem._avatar && mainItem._avatar.visible ? mainItem._avatar.height : 0)
 
-            // Made, and its sender looked up, only where it shows: a received message of a group conversation. An
-            // avatar's many bindings would otherwise weigh on every bubble of a one-to-one conversation.
-            Loader {
-                id: avatar
+            // Only a received message of a group conversation has one: an avatar's many bindings would otherwise
+            // weigh on every bubble of a one-to-one conversation.
+            Component {
+                id: avatarComponent
 
-                objectName: "avatarLoader"
-                width: 26
-                height: 26
-                active: mainItem.isFromChatGroup && mainItem.isRemoteMessage
-                visible: active
-
-                sourceComponent: Avatar {
+                Avatar {
                     objectName: "avatar"
+                    width: 26
+                    height: 26
+                    visible: mainItem._showsAvatar
                     _address: mainItem.chatMessage ? mainItem.chatMessage.core.fromAddress : ""
                 }
             }
@@ -269,9 +308,11 @@ Control.Control {
                 objectName: "bubbleContainer"
                 // Whole pixels, as a row layout places its cells. The strip of reactions may reach past the bubble's
                 // side and bottom; its place is known, so the span is worked out rather than read from the children.
-                width: Math.round(reactionsButton.active ? Math.max(chatBubble.width, reactionsButton.x + reactionsButton.width) - Math.min(0, reactionsButton.x) : chatBubble.width)
-                height: Math.round(reactionsButton.active ? Math.max(chatBubble.height, reactionsButton.y + reactionsButton.height) : chatBubble.height)
-                x: mainItem.isRemoteMessage ? (avatar.visible ? avatar.width : 0) + _gap : parent.width - _gap - width
+                readonly property Item _strip: mainItem._reactions && mainItem._reactions.visible ? mainItem._reactions : null
+
+                width: Math.round(_strip ? Math.max(chatBubble.width, _strip.x + _strip.width) - Math.min(0, _strip.x) : chatBubble.width)
+                height: Math.round(_strip ? Math.max(chatBubble.height, _strip.y + _strip.height) : chatBubble.height)
+                x: mainItem.isRemoteMessage ? mainItem._avatarWidth + _gap : parent.width - _gap - width
 
                 Item {
                     id: chatBubble
@@ -282,7 +323,7 @@ Control.Control {
                     objectName: "chatBubble"
                     // The footer counts: a short text's bubble is at least as wide as its time and state.
                     implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * _hPadding
-                    width: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
+                    width: Math.min(implicitWidth, mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0))
                     height: bubbleColumn.height + _topPadding + Utils.getSizeWithScreenRatio(6)
 
                     // The fill holds the rest of the background: one item fewer per bubble than a plain holder.
@@ -295,14 +336,18 @@ Control.Control {
 
                         // The first message of a run squares the corner nearest its sender's side: top left for a
                         // received message, bottom right for a sent one.
-                        Rectangle {
-                            objectName: "squareCorner"
-                            visible: mainItem.isFirstMessage
-                            width: Utils.getSizeWithScreenRatio(parent.width / 4)
-                            height: Utils.getSizeWithScreenRatio(parent.height / 4)
-                            x: mainItem.isRemoteMessage ? 0 : parent.width - width
-                            y: mainItem.isRemoteMessage ? 0 : parent.height - height
-                            color: mainItem.backgroundColor
+                        Component {
+                            id: squareCornerComponent
+
+                            Rectangle {
+                                objectName: "squareCorner"
+                                visible: mainItem.isFirstMessage
+                                width: Utils.getSizeWithScreenRatio(parent.width / 4)
+                                height: Utils.getSizeWithScreenRatio(parent.height / 4)
+                                x: mainItem.isRemoteMessage ? 0 : parent.width - width
+                                y: mainItem.isRemoteMessage ? 0 : parent.height - height
+                                color: mainItem.backgroundColor
+                            }
                         }
 
                         Component {
@@ -318,6 +363,8 @@ Control.Control {
                                 }
 
                                 objectName: "highlightRectangle"
+                                // Over the square corner, whichever was made first.
+                                z: 1
                                 width: chatBubble.width
                                 height: chatBubble.height
                                 opacity: 0
@@ -376,21 +423,22 @@ Control.Control {
                         }
 
                         // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for
-                        // a received message. The gap of the countdown's group stays without it.
+                        // a received message. The countdown is made after the time group, so the row runs the other
+                        // way. The gap of the countdown's group stays without it.
                         Row {
                             id: footer
 
                             objectName: "footer"
                             x: mainItem.isRemoteMessage ? 0 : parent.width - width
-                            layoutDirection: mainItem.isRemoteMessage ? Qt.RightToLeft : Qt.LeftToRight
+                            layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
 
-                            // Made only for an ephemeral message.
-                            Loader {
-                                active: !!(mainItem.chatMessage && mainItem.chatMessage.core.isEphemeral)
-                                visible: active
-                                anchors.verticalCenter: parent.verticalCenter
+                            // Only an ephemeral message has the countdown.
+                            Component {
+                                id: ephemeralMarkComponent
 
-                                sourceComponent: RowLayout {
+                                RowLayout {
+                                    visible: mainItem._isEphemeral
+                                    anchors.verticalCenter: parent.verticalCenter
                                     spacing: Utils.getSizeWithScreenRatio(3)
 
                                     Text {
@@ -411,12 +459,14 @@ Control.Control {
                                 }
                             }
 
-                            Item {
-                                width: Utils.getSizeWithScreenRatio(7)
-                                height: 1
-                            }
-
+                            // The gap towards the countdown is the time group's padding on that side.
                             Row {
+                                id: timeRow
+
+                                readonly property real _gap: Utils.getSizeWithScreenRatio(7)
+
+                                leftPadding: mainItem.isRemoteMessage ? 0 : _gap
+                                rightPadding: mainItem.isRemoteMessage ? _gap : 0
                                 spacing: mainItem.isRemoteMessage ? 0 : Utils.getSizeWithScreenRatio(5)
                                 anchors.verticalCenter: parent.verticalCenter
 
@@ -433,17 +483,13 @@ Control.Control {
                                     font.weight: Typography.p3.weight
                                 }
 
-                                Loader {
-                                    active: !mainItem.isRemoteMessage
-                                    visible: active
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: 14
-                                    height: 14
+                                // Only a sent message has one. One picture, read tinted at the box's size: the
+                                // state changes a few times in a message's life, and an effect image's second
+                                // picture, timer and loader would weigh on every sent bubble.
+                                Component {
+                                    id: stateIconComponent
 
-                                    // One picture, read tinted at the box's size: the state changes a few times
-                                    // in a message's life, and an effect image's second picture, timer and loader
-                                    // would weigh on every sent bubble.
-                                    sourceComponent: Image {
+                                    Image {
                                         id: stateIcon
 
                                         readonly property url imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
@@ -451,6 +497,10 @@ Control.Control {
                                         readonly property color _tint: DefaultStyle.main1_500_main
 
                                         objectName: "stateIcon"
+                                        visible: !mainItem.isRemoteMessage
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: 14
+                                        height: 14
                                         sourceSize.width: 14
                                         sourceSize.height: 14
                                         fillMode: Image.PreserveAspectFit
@@ -475,18 +525,16 @@ Control.Control {
                     }
                 }
 
-                // The strip is made only for a message that has reactions. It hangs from the bubble's lower corner
-                // towards the middle of the conversation.
-                Loader {
-                    id: reactionsButton
+                // Only a message that has reactions has the strip. It hangs from the bubble's lower corner towards
+                // the middle of the conversation.
+                Component {
+                    id: reactionsComponent
 
-                    objectName: "reactionsButton"
-                    active: !!mainItem.chatMessage && mainItem.chatMessage.core.reactionsSingleton.length > 0
-                    visible: active
-                    x: mainItem.isRemoteMessage ? chatBubble.width - width : 0
-                    y: chatBubble.height - Utils.getSizeWithScreenRatio(6)
-
-                    sourceComponent: Button {
+                    Button {
+                        objectName: "reactionsButton"
+                        visible: mainItem._hasReactions
+                        x: mainItem.isRemoteMessage ? chatBubble.width - width : 0
+                        y: chatBubble.height - Utils.getSizeWithScreenRatio(6)
                         topPadding: Utils.getSizeWithScreenRatio(8)
                         bottomPadding: Utils.getSizeWithScreenRatio(8)
                         leftPadding: Utils.getSizeWithScreenRatio(8)
