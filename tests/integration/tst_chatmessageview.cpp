@@ -1177,7 +1177,14 @@ private slots:
         // Within the layout's rounding of a fractional width.
         QVERIFY(qAbs(rightOf(quote) - rightOf(child(ownReply, "chatBubble"))) < 1);
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
-        screenshot(QStringLiteral("bubble-one-to-one-headers"));
+        const QImage image = screenshot(QStringLiteral("bubble-one-to-one-headers"));
+        // The bubble is drawn over the lower part of the quote it is pulled up on: there, the bubble's colour.
+        auto replyBubble = child(peerReply, "chatBubble");
+        auto quoted = child(peerReply, "replyMessage");
+        const QPointF overlap = replyBubble->mapToScene(QPointF(20, 3));
+        QVERIFY(quoted->mapRectToScene(QRectF(0, 0, quoted->width(), quoted->height())).contains(overlap));
+        QCOMPARE(image.pixelColor((overlap * image.devicePixelRatio()).toPoint()).name(),
+                 peerReply->property("backgroundColor").value<QColor>().name());
     }
 
     // Names come from directories and reactions from peers: markup in them is shown as it was written, on one line

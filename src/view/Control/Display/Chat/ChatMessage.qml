@@ -166,6 +166,8 @@ Control.Control {
 
             Column {
                 y: contentColumn._nameHeight
+                // Under the bubble, which is pulled up over the quote, though made after it.
+                z: -1
                 width: bubbleLayout.width
                 visible: mainItem._showsHeaderRows
                 spacing: Utils.getSizeWithScreenRatio(5)
