@@ -51,6 +51,9 @@ Control.Control {
     property Item _ephemeralMark: null
     property Item _stateIcon: null
     property Item _reactions: null
+    readonly property real _rowSpacing: Utils.getSizeWithScreenRatio(5)
+    readonly property real _nameHeight: _nameRow && _nameRow.visible ? _nameRow.height + _rowSpacing : 0
+    readonly property real _headerHeight: _headerRows && _headerRows.visible ? _headerRows.height + _rowSpacing : 0
     // Which parts apply, as one number: a change of it makes those not yet made.
     readonly property int _partsShown: (_showsName ? 1 : 0) | (_showsHeaderRows ? 2 : 0) | (_showsAvatar ? 4 : 0) | (isFirstMessage ? 8 : 0) | (_isEphemeral ? 16 : 0) | (isRemoteMessage ? 0 : 32) | (_hasReactions ? 64 : 0)
 
@@ -78,9 +81,9 @@ Control.Control {
 
     function _makeParts() {
         if (_showsName && !_nameRow)
-            _nameRow = _make(nameRow, contentColumn);
+            _nameRow = _make(nameRow, contentItem);
         if (_showsHeaderRows && !_headerRows)
-            _headerRows = _make(headerRows, contentColumn);
+            _headerRows = _make(headerRows, contentItem);
         if (_showsAvatar && !_avatar)
             _avatar = _make(avatarComponent, bubbleLayout);
         if (isFirstMessage && !_squareCorner)
@@ -136,12 +139,6 @@ Control.Control {
     // attached objects and engine weigh on each. Hidden rows take no room, as in a layout. The rows over the bubble
     // are placed by hand: they are made after it, and a column would put them under it.
     contentItem: Item {
-        id: contentColumn
-
-        readonly property real _spacing: Utils.getSizeWithScreenRatio(5)
-        readonly property real _nameHeight: mainItem._nameRow && mainItem._nameRow.visible ? mainItem._nameRow.height + _spacing : 0
-        readonly property real _headerHeight: mainItem._headerRows && mainItem._headerRows.visible ? mainItem._headerRows.height + _spacing : 0
-
         implicitHeight: bubbleLayout.y + bubbleLayout.height
 
         // The rows over the bubble: the sender's name alone in most cases, the forward and reply headers only for
@@ -165,7 +162,7 @@ Control.Control {
             id: headerRows
 
             Column {
-                y: contentColumn._nameHeight
+                y: mainItem._nameHeight
                 // Under the bubble, which is pulled up over the quote, though made after it.
                 z: -1
                 width: bubbleLayout.width
@@ -283,7 +280,7 @@ Control.Control {
             id: bubbleLayout
 
             objectName: "bubbleLayout"
-            y: contentColumn._nameHeight + contentColumn._headerHeight
+            y: mainItem._nameHeight + mainItem._headerHeight
             width: parent.width
             height: Math.max(bubbleContainer.height, mainItem._avatar && mainItem._avatar.visible ? mainItem._avatar.height : 0)
 
