@@ -177,18 +177,15 @@ Item {
         }
     }
 
+    // The tile of most documents in a conversation: plain items laid out as a padded control would place its
+    // background and content, without the control's fonts, palette and padding machinery.
     Component {
         id: defaultSquareView
 
-        Control.Control {
+        Item {
             objectName: "defaultSquareView"
-            leftPadding: Utils.getSizeWithScreenRatio(4)
-            rightPadding: Utils.getSizeWithScreenRatio(4)
-            topPadding: Utils.getSizeWithScreenRatio(23)
-            bottomPadding: Utils.getSizeWithScreenRatio(4)
-            hoverEnabled: false
 
-            background: Rectangle {
+            Rectangle {
                 anchors.fill: parent
                 color: FileViewStyle.extension.background.color
                 radius: FileViewStyle.extension.radius
@@ -200,19 +197,28 @@ Item {
                     height: Utils.getSizeWithScreenRatio(23)
                     color: DefaultStyle.main2_200
 
-                    EffectImage {
+                    // The tinted picture itself: the icon never changes while shown, and needs no shared image's
+                    // hand-over from one source to the next.
+                    Image {
+                        readonly property color _tint: DefaultStyle.main2_600
+
                         anchors.centerIn: parent
-                        width: imageWidth
-                        height: imageHeight
-                        imageSource: mainItem.imageSource
-                        imageWidth: Utils.getSizeWithScreenRatio(14)
-                        imageHeight: Utils.getSizeWithScreenRatio(14)
-                        colorizationColor: DefaultStyle.main2_600
+                        width: Utils.getSizeWithScreenRatio(14)
+                        height: Utils.getSizeWithScreenRatio(14)
+                        sourceSize.width: Math.floor(width)
+                        sourceSize.height: Math.floor(height)
+                        source: Utils.tintedImageSource(mainItem.imageSource, _tint, Image.PreserveAspectFit)
+                        fillMode: Image.PreserveAspectFit
                     }
                 }
             }
 
-            contentItem: Item {
+            Item {
+                x: Utils.getSizeWithScreenRatio(4)
+                y: Utils.getSizeWithScreenRatio(23)
+                width: Math.max(0, parent.width - 2 * Utils.getSizeWithScreenRatio(4))
+                height: Math.max(0, parent.height - Utils.getSizeWithScreenRatio(23) - Utils.getSizeWithScreenRatio(4))
+
                 Text {
                     objectName: "fileName"
                     anchors.left: parent.left
