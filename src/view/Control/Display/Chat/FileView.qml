@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick as QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
@@ -219,12 +220,17 @@ Item {
                 width: Math.max(0, parent.width - 2 * Utils.getSizeWithScreenRatio(4))
                 height: Math.max(0, parent.height - Utils.getSizeWithScreenRatio(23) - Utils.getSizeWithScreenRatio(4))
 
-                Text {
+                // Plain texts in the program's text style: the program's text measures its line for its width, which
+                // the anchors and the size's own width make moot here.
+                QtQuick.Text {
                     objectName: "fileName"
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: mainItem.name
+                    color: DefaultStyle.main2_600
+                    textFormat: Text.PlainText
+                    font.family: DefaultStyle.defaultFont
                     font.pixelSize: Typography.f1.pixelSize
                     font.weight: Typography.f1l.weight
                     wrapMode: Text.WrapAnywhere
@@ -234,11 +240,14 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     visible: !mainItem._showProgress
                 }
-                Text {
+                QtQuick.Text {
                     objectName: "fileSizeText"
                     anchors.bottom: parent.bottom
                     anchors.right: parent.right
                     text: Utils.formatSize(mainItem.fileSize)
+                    color: DefaultStyle.main2_600
+                    textFormat: Text.PlainText
+                    font.family: DefaultStyle.defaultFont
                     font.pixelSize: Typography.f1l.pixelSize
                     font.weight: Typography.f1l.weight
                     visible: !mainItem._showProgress
