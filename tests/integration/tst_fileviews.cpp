@@ -18,7 +18,9 @@
 #include <QMutex>
 #include <QPainter>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -446,6 +448,25 @@ class FileViewsTest : public QObject {
         return frame.pixelColor(at);
     }
 
+    // The darkest colour the window draws in a square of side px centred on a point of an item, as fractions.
+    QColor darkestAround(QQuickItem *target, double fx, double fy, int side) const {
+        const QImage frame = mWindow->grabWindow();
+        const QPoint centre = target->mapToScene(QPointF(target->width() * fx, target->height() * fy)).toPoint();
+        QColor darkest = Qt::white;
+        for (int dy = -side / 2; dy < side / 2; ++dy)
+            for (int dx = -side / 2; dx < side / 2; ++dx)
+                if (const QColor colour = frame.pixelColor(centre + QPoint(dx, dy));
+                    colour.lightness() < darkest.lightness())
+                    darkest = colour;
+        return darkest;
+    }
+    // A colour of the palette, as the views read it.
+    QColor paletteColour(const char *name) const {
+        QQmlExpression expression(qmlContext(tile()), tile(),
+                                  QStringLiteral("DefaultStyle.%1").arg(QLatin1String(name)));
+        return expression.evaluate().value<QColor>();
+    }
+
     // Once the window has put its latest frame on the display, with shown holding on the tile of that frame: a
     // tile made again by its list meanwhile (the file's new picture reloads it) starts over. The screenshot takes
     // the display's pointer for a moment, which ends any hover.
@@ -561,6 +582,17 @@ private slots:
         QVERIFY(shownInTile("fileName"));
         QCOMPARE(shownInTile("fileName")->property("text").toString(), name);
         QCOMPARE(shownInTile("fileSizeText")->property("text").toString(), QStringLiteral("300KB"));
+        // The type icon in the middle of the header band, 23 high, in the tint of the tile's texts, once read.
+        const QColor tint = paletteColour("main2_600");
+        QVERIFY(tint.isValid());
+        QColor icon;
+        const auto tinted = [&]() {
+            icon = darkestAround(tileView(), 0.5, 11.5 / tileView()->height(), 14);
+            return qAbs(icon.red() - tint.red()) + qAbs(icon.green() - tint.green()) +
+                       qAbs(icon.blue() - tint.blue()) <=
+                   24;
+        };
+        QVERIFY2(waitFor(tinted, 3000), qPrintable(icon.name() + QStringLiteral(" against ") + tint.name()));
         auto row = item("rowTile");
         QVERIFY(row);
         // The row tile writes the bare number of bytes.

@@ -264,14 +264,6 @@ class VoiceContentViewTest : public QObject {
         return QVariant::fromValue(object);
     }
     void show(ChatMessageContentGui *content) { voice()->setProperty("chatMessageContentGui", handed(content)); }
-    // Shows a voice content and waits until its player has its engine player, which then hears every request.
-    bool showWithPlayer(ChatMessageContentGui *content) {
-        show(content);
-        if (!player())
-            return false;
-        QSignalSpy ready(player(), &SoundPlayerCore::ready);
-        return waitFor([&ready]() { return ready.count() > 0; });
-    }
 
 private slots:
     void initTestCase() {
@@ -314,7 +306,7 @@ private slots:
         const int duration = mContent->getCore()->getFileDuration();
         QVERIFY2(duration >= 2300 && duration <= 3200, qPrintable(QString::number(duration)));
         QSignalSpy ends(voice(), SIGNAL(endOfFileReached()));
-        QVERIFY(showWithPlayer(mContent.get()));
+        show(mContent.get());
         QCOMPARE(bar()->property("progressDuration").toInt(), duration);
         QCOMPARE(label(), QStringLiteral("00:02"));
         QVERIFY(buttonIcon().endsWith(QStringLiteral("play-fill.svg")));
@@ -351,17 +343,19 @@ private slots:
         QVERIFY(mToasts.popups().empty());
     }
 
-    // A message that tells its length shows it without reading the file: the file is opened by the first play, so
-    // a list of voice messages holds no open decoder for each of them.
-    void theFileIsOpenedByTheFirstPlay() {
+    // A message that tells its length shows it with no player: the player and its engine player are made by the
+    // first play, which opens the file, so a list of voice messages holds neither for each of them.
+    void thePlayerIsMadeByTheFirstPlay() {
         mContent.reset(receiveVoice(QStringLiteral("unopened"), 2000));
         QVERIFY(mContent);
         QVERIFY(mContent->getCore()->getFileDuration() > 0);
-        QVERIFY(showWithPlayer(mContent.get()));
+        show(mContent.get());
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         QCOMPARE(label(), QStringLiteral("00:02"));
-        QCOMPARE(engineLength(), 0);
+        QCOMPARE(player(), nullptr);
 
         clickButton();
+        QVERIFY(player());
         QVERIFY(waitFor([this]() { return playing(); }));
         QVERIFY(engineLength() > 0);
     }
@@ -378,7 +372,7 @@ private slots:
         mContent.reset(receiveVoice(QStringLiteral("seek"), 4000));
         QVERIFY(mContent);
         const int duration = mContent->getCore()->getFileDuration();
-        QVERIFY(showWithPlayer(mContent.get()));
+        show(mContent.get());
         if (whilePlaying) {
             clickButton();
             QVERIFY(waitFor([this]() { return playing() && position() > 0; }));
@@ -406,7 +400,7 @@ private slots:
         QFETCH(bool, pauseFirst);
         mContent.reset(receiveVoice(QStringLiteral("again"), 3000));
         QVERIFY(mContent);
-        QVERIFY(showWithPlayer(mContent.get()));
+        show(mContent.get());
         clickButton();
         QVERIFY(waitFor([this]() { return position() >= 1500; }));
         if (pauseFirst) {
@@ -466,10 +460,6 @@ private slots:
         file.close();
         mContent = std::move(content);
         show(mContent.get());
-        QVERIFY(waitFor([this]() { return player() != nullptr; }));
-        // Its engine player is built (the SDK thread has run what was asked before) and has told so.
-        inSdkThread([]() { return true; });
-        QCoreApplication::processEvents();
         clickButton();
         QVERIFY(waitFor([this]() { return !mToasts.popups().empty(); }));
         QCOMPARE(mToasts.popups().front().title, QStringLiteral("Error"));
@@ -526,7 +516,7 @@ private slots:
         init();
         mContent.reset(receiveVoice(QStringLiteral("closed"), 2000));
         QVERIFY(mContent);
-        QVERIFY(showWithPlayer(mContent.get()));
+        show(mContent.get());
         clickButton();
         QVERIFY(waitFor([this]() { return playing(); }));
         QPointer<SoundPlayerCore> playback = player();
@@ -570,13 +560,14 @@ private slots:
         QVERIFY(message && message->getCore()->isVoiceRecording());
         mContent.reset(message->getCore()->getVoiceRecordingContent());
         show(mContent.get());
-        QVERIFY(waitFor([this]() { return recorder() == nullptr && player() != nullptr; }));
-        QCOMPARE(player()->getSource(), mContent->getCore()->getFilePath());
-        QCOMPARE(QFileInfo(player()->getSource()).canonicalFilePath(), QFileInfo(recorded).canonicalFilePath());
+        QVERIFY(waitFor([this]() { return recorder() == nullptr; }));
         QCOMPARE(label(), QStringLiteral("00:03"));
         QVERIFY(buttonIcon().endsWith(QStringLiteral("play-fill.svg")));
         QCOMPARE(finished.count(), 1);
         clickButton();
+        QVERIFY(player());
+        QCOMPARE(player()->getSource(), mContent->getCore()->getFilePath());
+        QCOMPARE(QFileInfo(player()->getSource()).canonicalFilePath(), QFileInfo(recorded).canonicalFilePath());
         QVERIFY(waitFor([this]() { return playing() && position() > 0; }));
         shot(QStringLiteral("recorded"));
         QVERIFY(mToasts.popups().empty());

@@ -7,8 +7,10 @@ import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The voice-message player bar. It plays nothing itself: while running it asks its user for the position every
 // 5 ms, reports seeks and button clicks, and handles the moment the value passes the end (above 100 of 101).
-ProgressBar {
+T.ProgressBar {
     id: mainItem
+
+    readonly property real barWidth: visualPosition * width
 
     property bool stopAtEnd: true
     property bool resetAtEnd: true

@@ -3,8 +3,9 @@ import UtilsCpp 1.0
 import Parlovox
 
 // One voice recording drawn as a media bar. Playback mode plays a message's voice content; recording mode records a
-// new one, and setting the finished recording's content turns the same item into its player. Player and recorder
-// exist only while their mode is on.
+// new one, and setting the finished recording's content turns the same item into its player. The recorder exists only
+// while recording; the player from the first play, seek or automatic start on: a conversation shows many voice
+// messages and plays few, and each player holds an engine player of its own.
 Item {
     id: mainItem
 
@@ -14,6 +15,7 @@ Item {
     property bool isPlaying: soudPlayerLoader.item !== null && soudPlayerLoader.item.core.playbackState === ParlovoxEnums.PlaybackState.PlayingState
     property bool recording: false
     property RecorderGui recorderGui: recorderLoader.item
+    property bool _playerAsked: false
 
     signal voiceRecordingMessageCreationRequested(RecorderGui recorderGui)
     signal stopRecording
@@ -21,8 +23,16 @@ Item {
 
     // From the beginning, whatever the player is doing.
     function requestPlaying() {
-        if (soudPlayerLoader.item)
-            soudPlayerLoader.item.play(true);
+        const player = _player();
+        if (player)
+            player.play(true);
+    }
+
+    // The player of a voice content, made now if it was not yet; null in recording mode.
+    function _player() {
+        if (soudPlayerLoader.playback)
+            _playerAsked = true;
+        return soudPlayerLoader.item;
     }
 
     function createVoiceMessageInChat(chat) {
@@ -47,9 +57,11 @@ Item {
             return told > 0 || !item ? told : item.core.duration;
         }
         property int position: item ? item.core.position : 0
+        readonly property bool playback: mainItem.chatMessageContentGui !== null && mainItem.chatMessageContentGui.core.isVoiceRecording
 
         objectName: "soudPlayerLoader"
-        active: mainItem.chatMessageContentGui !== null && mainItem.chatMessageContentGui.core.isVoiceRecording
+        // A length the message does not tell is read from the file by the player, made at once for it.
+        active: playback && (mainItem._playerAsked || !(mainItem.chatMessageContentGui.core.fileDuration > 0))
         sourceComponent: SoundPlayerGui {
             id: soundPlayerGui
 
@@ -136,7 +148,7 @@ Item {
 
         objectName: "mediaProgressBar"
         anchors.fill: parent
-        progressDuration: soudPlayerLoader.active ? soudPlayerLoader.duration : recorderLoader.duration
+        progressDuration: soudPlayerLoader.playback ? soudPlayerLoader.duration : recorderLoader.duration
         progressPosition: 0
         value: 0
         recording: recorderLoader.recorderState === ParlovoxEnums.RecorderState.Running
@@ -146,14 +158,16 @@ Item {
                 soudPlayerLoader.item.core.lStop();
         }
         onPlayStopButtonToggled: {
-            if (soudPlayerLoader.item)
-                soudPlayerLoader.item.play(false);
+            const player = mainItem._player();
+            if (player)
+                player.play(false);
             else if (recorderLoader.item)
                 recorderLoader.item.core.lStop();
         }
         onSeekRequested: ms => {
-            if (soudPlayerLoader.active && soudPlayerLoader.item)
-                soudPlayerLoader.item.core.lSeek(ms);
+            const player = mainItem._player();
+            if (player)
+                player.core.lSeek(ms);
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick as QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
@@ -177,18 +178,15 @@ Item {
         }
     }
 
+    // The tile of most documents in a conversation: plain items laid out as a padded control would place its
+    // background and content, without the control's fonts, palette and padding machinery.
     Component {
         id: defaultSquareView
 
-        Control.Control {
+        Item {
             objectName: "defaultSquareView"
-            leftPadding: Utils.getSizeWithScreenRatio(4)
-            rightPadding: Utils.getSizeWithScreenRatio(4)
-            topPadding: Utils.getSizeWithScreenRatio(23)
-            bottomPadding: Utils.getSizeWithScreenRatio(4)
-            hoverEnabled: false
 
-            background: Rectangle {
+            Rectangle {
                 anchors.fill: parent
                 color: FileViewStyle.extension.background.color
                 radius: FileViewStyle.extension.radius
@@ -200,25 +198,39 @@ Item {
                     height: Utils.getSizeWithScreenRatio(23)
                     color: DefaultStyle.main2_200
 
-                    EffectImage {
+                    // The tinted picture itself: the icon never changes while shown, and needs no shared image's
+                    // hand-over from one source to the next.
+                    Image {
+                        readonly property color _tint: DefaultStyle.main2_600
+
                         anchors.centerIn: parent
-                        width: imageWidth
-                        height: imageHeight
-                        imageSource: mainItem.imageSource
-                        imageWidth: Utils.getSizeWithScreenRatio(14)
-                        imageHeight: Utils.getSizeWithScreenRatio(14)
-                        colorizationColor: DefaultStyle.main2_600
+                        width: Utils.getSizeWithScreenRatio(14)
+                        height: Utils.getSizeWithScreenRatio(14)
+                        sourceSize.width: Math.floor(width)
+                        sourceSize.height: Math.floor(height)
+                        source: Utils.tintedImageSource(mainItem.imageSource, _tint, Image.PreserveAspectFit)
+                        fillMode: Image.PreserveAspectFit
                     }
                 }
             }
 
-            contentItem: Item {
-                Text {
+            Item {
+                x: Utils.getSizeWithScreenRatio(4)
+                y: Utils.getSizeWithScreenRatio(23)
+                width: Math.max(0, parent.width - 2 * Utils.getSizeWithScreenRatio(4))
+                height: Math.max(0, parent.height - Utils.getSizeWithScreenRatio(23) - Utils.getSizeWithScreenRatio(4))
+
+                // Plain texts in the program's text style: the program's text measures its line for its width, which
+                // the anchors and the size's own width make moot here.
+                QtQuick.Text {
                     objectName: "fileName"
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: mainItem.name
+                    color: DefaultStyle.main2_600
+                    textFormat: Text.PlainText
+                    font.family: DefaultStyle.defaultFont
                     font.pixelSize: Typography.f1.pixelSize
                     font.weight: Typography.f1l.weight
                     wrapMode: Text.WrapAnywhere
@@ -228,11 +240,14 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     visible: !mainItem._showProgress
                 }
-                Text {
+                QtQuick.Text {
                     objectName: "fileSizeText"
                     anchors.bottom: parent.bottom
                     anchors.right: parent.right
                     text: Utils.formatSize(mainItem.fileSize)
+                    color: DefaultStyle.main2_600
+                    textFormat: Text.PlainText
+                    font.family: DefaultStyle.defaultFont
                     font.pixelSize: Typography.f1l.pixelSize
                     font.weight: Typography.f1l.weight
                     visible: !mainItem._showProgress
