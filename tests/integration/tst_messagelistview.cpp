@@ -347,6 +347,7 @@ private slots:
     void cleanup() {
         mOnSignal = nullptr;
         list()->setProperty("cacheBuffer", 320);
+        list()->setHeight(mWindow->height() - 60);
         closeToasts();
         QMetaObject::invokeMethod(mWindow->property("search").value<QObject *>(), "clearText");
         QVERIFY(waitFor([this]() { return list()->property("filterText").toString().isEmpty(); }));
@@ -429,6 +430,32 @@ private slots:
         QVERIFY(show(conversation(texts(messages)), messages));
         QCOMPARE(list()->property("footerPositioning").toInt(), footerPositioning);
         QCOMPARE(child(list(), "headerMessage")->property("topMargin").toInt(), scaled(topMargin));
+    }
+
+    // Rows that fit the list only while the banner is away: the banner that comes with the loaded page makes them
+    // overflow, and its margin follows once, without going round the footer's height again (init fails the test on
+    // a binding loop).
+    void theBannerThatMakesTheRowsOverflowTakesItsLowerMargin_data() {
+        QTest::addColumn<int>("messages");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("a few") << 3;
+    }
+    void theBannerThatMakesTheRowsOverflowTakesItsLowerMargin() {
+        QFETCH(int, messages);
+        const auto core = conversation(texts(messages));
+        QVERIFY(show(core, messages));
+        auto footer = child(list(), "encryptionFooter");
+        auto banner = child(list(), "headerMessage");
+        QVERIFY(footer && banner && banner->isVisible());
+        const qreal rows = list()->property("contentHeight").toReal() - footer->height();
+        // Above the rows and the hidden footer's room, below them with the banner at its lower margin.
+        const qreal height = rows + banner->height() + 2 * scaled(30) - scaled(10);
+        QVERIFY(rows + scaled(30) < height);
+        list()->setHeight(height);
+        QVERIFY(show(core, messages));
+        QVERIFY(footer->isVisible());
+        QTRY_COMPARE(list()->property("footerPositioning").toInt(), 0);
+        QTRY_COMPARE(banner->property("topMargin").toInt(), scaled(30));
     }
 
     // Two messages of one sender run together: only the older one starts the run; a notice between them starts a

@@ -41,14 +41,16 @@ ListView {
     currentIndex: -1
     highlightFollowsCurrentItem: true
     // Whether the rows overflow the list, measured as if the banner stood at its lower margin: the banner's own
-    // margin then cannot flip the answer back and forth.
+    // margin then cannot flip the answer back and forth. Worked out after the change that asks for it, not within
+    // it: the footer's height, which the margin sets, grows the list's content in the very step that sets it, and
+    // an answer given there would set that height again while it is being set.
     property bool _overflowing: false
     function _updateOverflowing() {
         const extra = footerItem && footerItem.visible ? footerItem.bannerTopMargin - Utils.getSizeWithScreenRatio(30) : 0;
         _overflowing = contentHeight - extra > height;
     }
-    onContentHeightChanged: _updateOverflowing()
-    onHeightChanged: _updateOverflowing()
+    onContentHeightChanged: Qt.callLater(_updateOverflowing)
+    onHeightChanged: Qt.callLater(_updateOverflowing)
 
     headerPositioning: ListView.OverlayHeader
     footerPositioning: _overflowing ? ListView.InlineFooter : ListView.PullBackFooter
