@@ -250,12 +250,14 @@ void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore> me) {
                                       const QList<ImdnStatus> list = core->computeDeliveryStatus(message);
                                       connection->invokeToCore([core, list]() { core->setImdnStatusList(list); });
                                   });
-    connection->makeConnectToCore(
-        &ChatMessageModel::ephemeralMessageTimeUpdated,
-        [connection, core](const std::shared_ptr<parlovox::ChatMessage> &, qint64 expireTime) {
-            const int left = secondsUntil(expireTime);
-            connection->invokeToCore([core, left]() { core->setEphemeralDuration(left); });
-        });
+    // Only an ephemeral message counts down, and a message never becomes one after it was made.
+    if (mIsEphemeral)
+        connection->makeConnectToCore(
+            &ChatMessageModel::ephemeralMessageTimeUpdated,
+            [connection, core](const std::shared_ptr<parlovox::ChatMessage> &, qint64 expireTime) {
+                const int left = secondsUntil(expireTime);
+                connection->invokeToCore([core, left]() { core->setEphemeralDuration(left); });
+            });
     // The contents of a message never change: one without a file never hears of a transfer, and its row is spared
     // the connections.
     if (mHasFileContent || mIsVoiceRecording)
