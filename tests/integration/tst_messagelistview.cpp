@@ -428,8 +428,9 @@ private slots:
         QFETCH(int, footerPositioning);
         QFETCH(int, topMargin);
         QVERIFY(show(conversation(texts(messages)), messages));
-        QCOMPARE(list()->property("footerPositioning").toInt(), footerPositioning);
-        QCOMPARE(child(list(), "headerMessage")->property("topMargin").toInt(), scaled(topMargin));
+        // Worked out after the rows are in, not in the step that lays them out.
+        QTRY_COMPARE(list()->property("footerPositioning").toInt(), footerPositioning);
+        QTRY_COMPARE(child(list(), "headerMessage")->property("topMargin").toInt(), scaled(topMargin));
     }
 
     // Rows that fit the list only while the banner is away: the banner that comes with the loaded page makes them
