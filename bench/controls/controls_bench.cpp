@@ -1,0 +1,148 @@
+// Each shared control made 200 times in a drawn window, as a list of bubbles makes them: the heap that one of them
+// takes (drawn, its scene graph nodes included) and the objects it is made of (items, attached objects, metrics,
+// transforms, timers). The heap is the median of several rounds, each made in a fresh container and let go after.
+// QUILBEX7_CONTROLS_DUMP=1 prints the objects of the first copy of each.
+#include "QmlTestEnvironment.hpp"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <vector>
+
+namespace {
+
+constexpr int Copies = 200;
+constexpr int Rounds = 5;
+
+struct Control {
+    const char *name;
+    const char *qml;
+};
+
+// As the bubbles and the main window set them.
+const Control Controls[] = {
+    {"Text", "Text { text: \"Seen at the station\" }"},
+    {"Text, wrapped to a width", "Text { width: 120; text: \"Seen at the station, twice, before noon\" }"},
+    {"EffectImage, tinted", "EffectImage { width: 24; height: 24; imageSource: AppIcons.check; colorizationColor: "
+                            "DefaultStyle.main1_500_main }"},
+    {"EffectImage, own colours", "EffectImage { width: 24; height: 24; imageSource: AppIcons.check }"},
+    {"Button, text", "Button { text: \"Call\" }"},
+    {"Button, icon", "Button { icon.source: AppIcons.phone; icon.width: 24; icon.height: 24 }"},
+    {"IconLabelButton", "IconLabelButton { text: \"Reply\"; icon.source: AppIcons.reply }"},
+    {"PopupButton", "PopupButton {}"},
+    {"BusyIndicator", "BusyIndicator { indicatorWidth: 14; indicatorHeight: 14 }"},
+};
+
+// The object, its children and its child items, each once: a repeater's copies and a loader's item are child items
+// only.
+void collect(QObject *object, QSet<QObject *> &seen) {
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    for (QObject *child : object->children())
+        collect(child, seen);
+    if (auto *item = qobject_cast<QQuickItem *>(object))
+        for (QQuickItem *child : item->childItems())
+            collect(child, seen);
+}
+
+// One line an object, indented by depth: its class and object name.
+void dump(QObject *object, int depth, QSet<QObject *> &seen) {
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    std::printf("%*s%s %s\n", 2 * depth, "", object->metaObject()->className(), qPrintable(object->objectName()));
+    for (QObject *child : object->children())
+        dump(child, depth + 1, seen);
+    if (auto *item = qobject_cast<QQuickItem *>(object))
+        for (QQuickItem *child : item->childItems())
+            dump(child, depth + 1, seen);
+}
+
+int objectsUnder(QObject *object) {
+    QSet<QObject *> seen;
+    collect(object, seen);
+    return static_cast<int>(seen.size());
+}
+
+// Image.Loading, the status of a picture being read.
+constexpr int ImageLoading = 2;
+
+bool anyPictureLoading(QObject *root) {
+    QSet<QObject *> objects;
+    collect(root, objects);
+    return std::any_of(objects.cbegin(), objects.cend(), [](const QObject *object) {
+        return object->inherits("QQuickImageBase") && object->property("status").toInt() == ImageLoading;
+    });
+}
+
+void settle(QQuickWindow &window) {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        window.grabWindow();
+    }
+    malloc_trim(0);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    qmltest::prepareApplication();
+    QQmlEngine engine;
+    qmltest::prepareEngine(&engine, qmltest::ImageFallback::None);
+    QQuickWindow window;
+    window.resize(1200, 900);
+    window.show();
+    settle(window);
+
+    std::printf("%-28s %12s %10s\n", "control", "heap a copy", "objects");
+    for (const Control &control : Controls) {
+        const QByteArray qml = QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls.Basic as Control\nimport "
+                                                 "Parlovox\nFlow { width: 1200; height: 900; Repeater { model: ") +
+                               QByteArray::number(Copies) + "; delegate: " + control.qml + " } }";
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("controls_bench.qml")));
+        std::vector<double> heaps;
+        int objects = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            settle(window);
+            const auto before = mallinfo2().uordblks;
+            QObject *made = component.beginCreate(engine.rootContext());
+            if (!made) {
+                std::fprintf(stderr, "%s: %s\n", control.name, qPrintable(component.errorString()));
+                return 1;
+            }
+            auto *item = qobject_cast<QQuickItem *>(made);
+            item->setParentItem(window.contentItem());
+            component.completeCreate();
+            // Pictures are read on other threads: wait for them, then draw.
+            if (!QTest::qWaitFor([item]() { return !anyPictureLoading(item); }, 10'000)) {
+                std::fprintf(stderr, "%s: pictures still loading\n", control.name);
+                return 1;
+            }
+            settle(window);
+            heaps.push_back(static_cast<double>(mallinfo2().uordblks - before) / Copies);
+            // The Flow and its Repeater are not counted.
+            objects = (objectsUnder(item) - 2) / Copies;
+            if (round == 0 && qEnvironmentVariableIsSet("QUILBEX7_CONTROLS_DUMP")) {
+                QSet<QObject *> seen;
+                dump(item->childItems().constFirst(), 0, seen);
+            }
+            delete item;
+        }
+        std::sort(heaps.begin(), heaps.end());
+        std::printf("%-28s %9.0f B %10d\n", control.name, heaps[heaps.size() / 2], objects);
+    }
+    return 0;
+}
