@@ -140,6 +140,105 @@ TestCase {
         verify(text.width > narrow, "markup characters are measured and shown");
     }
 
+    // The width is that of the text as drawn on its lines, so it neither wraps nor elides itself; a width given by
+    // the user takes its place.
+    function test_textWidthIsTheDrawnText_data() {
+        return [{
+                "tag": "plain",
+                "text": "Seen at the station",
+                "as": "Seen at the station",
+                "lines": 1
+            }, {
+                "tag": "trailing spaces",
+                "text": "Seen   ",
+                "wider than": "Seen",
+                "lines": 1
+            }, {
+                "tag": "styled, markup not measured",
+                "text": "<b>Seen</b> here",
+                "format": Text.StyledText,
+                "as": "Seen here",
+                "bold": true,
+                "narrower than": "<b>Seen</b> here",
+                "lines": 1
+            }, {
+                "tag": "two lines",
+                "text": "a\nmuch longer line",
+                "lines": 2
+            }, {
+                "tag": "given a width, wraps",
+                "text": "Seen at the station before noon",
+                "width": 60,
+                "wraps": true
+            }, {
+                "tag": "given a width on one line, elides",
+                "text": "Seen at the station before noon",
+                "width": 60,
+                "maximumLineCount": 1,
+                "lines": 1,
+                "truncated": true
+            }];
+    }
+
+    function test_textWidthIsTheDrawnText(data) {
+        const properties = {
+            "text": data.text,
+            "font.pixelSize": 14
+        };
+        if (data.format !== undefined)
+            properties.textFormat = data.format;
+        if (data.maximumLineCount !== undefined)
+            properties.maximumLineCount = data.maximumLineCount;
+        const text = create(textComponent, properties);
+        if (data.width !== undefined)
+            text.width = data.width;
+        if (data.wraps)
+            verify(text.lineCount > 1, String(text.lineCount));
+        else
+            compare(text.lineCount, data.lines);
+        compare(text.truncated, !!data.truncated);
+        if (data.width !== undefined)
+            compare(text.width, data.width);
+        const other = otherText => create(textComponent, {
+                "text": otherText,
+                "font.pixelSize": 14
+            });
+        if (data.as !== undefined) {
+            // A bold word set apart by markup takes the width of the same word set bold as a whole: no more than that
+            // of all the text in bold.
+            const plain = other(data.as);
+            if (data.bold) {
+                verify(text.width > plain.width, "the bold word widens the line");
+                plain.font.bold = true;
+                verify(text.width < plain.width, "only one word is bold");
+            } else {
+                compare(text.width, plain.width);
+            }
+        }
+        if (data["wider than"] !== undefined)
+            verify(text.width > other(data["wider than"]).width);
+        if (data["narrower than"] !== undefined)
+            verify(text.width < other(data["narrower than"]).width);
+    }
+
+    // Texts are made by the hundred: a text that shows its letters as they are carries no helper object.
+    function test_textCarriesNoHelperObjects() {
+        const text = create(textComponent, {
+            "text": "Title"
+        });
+        compare(text.resources.length, 0);
+        compare(text.children.length, 0);
+        text.scaleLettersFactor = 2;
+        compare(text.transform.length, 1);
+        const scale = text.transform[0];
+        compare(scale.yScale, 2);
+        text.scaleLettersFactor = 1.5;
+        compare(text.transform[0], scale, "the one scale follows the factor");
+        compare(scale.yScale, 1.5);
+        compare(scale.xScale, 1);
+        compare(Qt.point(scale.origin.x, scale.origin.y), Qt.point(0, 0));
+    }
+
     function test_temporaryTextClearsAfterTheLastChange() {
         const line = create(temporaryTextComponent);
         line.setText("");
