@@ -53,6 +53,7 @@ Control.Button {
 
     hoverEnabled: enabled
     activeFocusOnTab: true
+    Component.onCompleted: stacklayout._buttonComplete = true
     icon.source: style && style.iconSource ? style.iconSource : ""
     spacing: Utils.getSizeWithScreenRatio(5)
     Control.ToolTip.visible: hovered && Control.ToolTip.text !== ""
@@ -69,8 +70,12 @@ Control.Button {
     }
 
     background: Loader {
+        id: backgroundLoader
+
         asynchronous: mainItem.asynchronous
         anchors.fill: parent
+        // Off once a derived button's own background replaced it, as the content is.
+        active: backgroundLoader.parent === mainItem
 
         sourceComponent: Item {
             width: mainItem.width
@@ -131,7 +136,6 @@ Control.Button {
 
         horizontalAlignment: button.textHAlignment
         verticalAlignment: Text.AlignVCenter
-        width: textMetrics.advanceWidth
         wrapMode: Text.WrapAnywhere
         text: button.text
         textFormat: button.textFormat
@@ -154,13 +158,6 @@ Control.Button {
                 delay: 500
                 visible: buttonText.button.hovered && buttonText.implicitWidth > buttonText.width
             }
-        }
-
-        TextMetrics {
-            id: textMetrics
-
-            text: buttonText.button.text
-            font.bold: true
         }
 
         TextMetrics {
@@ -187,6 +184,8 @@ Control.Button {
     // One content at a time, made for the kind the text and icon call for: a loader, since a stack view would bring
     // its six transitions to every button.
     contentItem: Item {
+        id: contentRoot
+
         // The button's implicit size (content plus paddings) follows the content shown.
         implicitWidth: !stacklayout.item ? 0 : stacklayout.item.naturalWidth !== undefined ? stacklayout.item.naturalWidth : stacklayout.item.implicitWidth
         implicitHeight: !stacklayout.item ? 0 : stacklayout.item.naturalHeight !== undefined ? stacklayout.item.naturalHeight : stacklayout.item.implicitHeight
@@ -194,30 +193,15 @@ Control.Button {
         Loader {
             id: stacklayout
 
-            function updateComponent() {
-                const hasText = mainItem.text.length > 0;
-                const hasIcon = mainItem.icon.source.toString().length > 0;
-                const kind = hasText && hasIcon ? imageTextComponent : hasText ? textComponent : hasIcon ? imageComponent : emptyComponent;
-                if (kind !== sourceComponent)
-                    sourceComponent = kind;
-            }
+            readonly property bool _hasText: mainItem.text.length > 0
+            readonly property bool _hasIcon: mainItem.icon.source.toString().length > 0
+            // Set once the button is complete: a derived button's own content replaces this one only after this one
+            // was made, and the control then takes this one off the button.
+            property bool _buttonComplete: false
 
             objectName: "buttonContent"
             anchors.fill: parent
-
-            Component.onCompleted: updateComponent()
-
-            Connections {
-                target: mainItem
-
-                function onTextChanged() {
-                    stacklayout.updateComponent();
-                }
-
-                function onIconChanged() {
-                    stacklayout.updateComponent();
-                }
-            }
+            sourceComponent: !_buttonComplete || contentRoot.parent !== mainItem ? null : _hasText && _hasIcon ? imageTextComponent : _hasText ? textComponent : _hasIcon ? imageComponent : emptyComponent
         }
 
         Component {

@@ -1,0 +1,105 @@
+// The objects the shared controls are made of, as bubbles and the main window make them by the hundred: a derived
+// button's own content and background leave nothing of the base's behind, and a text carries no helper object.
+#include "QmlTestEnvironment.hpp"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSet>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Every object under root, through its children and its child items, each once.
+void collect(QObject *object, QSet<QObject *> &seen) {
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    for (QObject *child : object->children())
+        collect(child, seen);
+    if (auto *item = qobject_cast<QQuickItem *>(object))
+        for (QQuickItem *child : item->childItems())
+            collect(child, seen);
+}
+
+int countNamed(const QSet<QObject *> &objects, const QString &name) {
+    int count = 0;
+    for (const QObject *object : objects)
+        count += object->objectName() == name ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class ControlObjects : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQmlEngine> mEngine;
+
+    std::unique_ptr<QObject> create(const QByteArray &body) {
+        QQmlComponent component(mEngine.get());
+        component.setData("import QtQuick\nimport QtQuick.Controls.Basic as Control\nimport Parlovox\n" + body,
+                          QUrl(QStringLiteral("controlobjects.qml")));
+        std::unique_ptr<QObject> made(component.create());
+        if (!made)
+            qWarning("%s", qPrintable(component.errorString()));
+        return made;
+    }
+
+private slots:
+    void initTestCase() {
+        qmltest::prepareApplication();
+        mEngine = std::make_unique<QQmlEngine>();
+        qmltest::prepareEngine(mEngine.get(), qmltest::ImageFallback::None);
+    }
+
+    void derivedButtonMakesNothingOfTheBase_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("backgrounds");
+        QTest::newRow("icon and label, own content") << QByteArray(R"(IconLabelButton {
+            width: 200; height: 40; text: "Reply"; icon.source: AppIcons.reply })")
+                                                     << QStringLiteral("label") << 1;
+        QTest::newRow("popup, own content and background")
+            << QByteArray("PopupButton {}") << QString() << 1;
+        QTest::newRow("a page's button with its own content") << QByteArray(R"(Button {
+            text: "Call"; icon.source: AppIcons.phone; contentItem: Item { objectName: "own" } })")
+                                                              << QStringLiteral("own") << 1;
+    }
+
+    void derivedButtonMakesNothingOfTheBase() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, content);
+        QFETCH(int, backgrounds);
+        const auto button = create(body);
+        QVERIFY(button);
+        QSet<QObject *> objects;
+        collect(button.get(), objects);
+        for (const char *base : {"textContent", "imageContent", "imageTextContent", "emptyContent"})
+            QCOMPARE(countNamed(objects, QLatin1String(base)), 0);
+        if (!content.isEmpty())
+            QCOMPARE(countNamed(objects, content), 1);
+        QCOMPARE(countNamed(objects, QStringLiteral("buttonBackground")), backgrounds);
+    }
+
+    // The base's own content and background are still made where nothing replaces them.
+    void plainButtonShowsTheBaseContent() {
+        const auto button = create(R"(Button { text: "Call"; icon.source: AppIcons.phone })");
+        QVERIFY(button);
+        QSet<QObject *> objects;
+        collect(button.get(), objects);
+        QCOMPARE(countNamed(objects, QStringLiteral("imageTextContent")), 1);
+        QCOMPARE(countNamed(objects, QStringLiteral("buttonBackground")), 1);
+    }
+
+    void textCarriesNoHelperObject() {
+        const auto text = create(R"(Text { text: "Seen at the station" })");
+        QVERIFY(text);
+        QCOMPARE(text->children().size(), 0);
+    }
+};
+
+QTEST_MAIN(ControlObjects)
+#include "tst_controlobjects.moc"
