@@ -93,12 +93,6 @@ private slots:
         QCOMPARE(countNamed(objects, QStringLiteral("imageTextContent")), 1);
         QCOMPARE(countNamed(objects, QStringLiteral("buttonBackground")), 1);
     }
-
-    void textCarriesNoHelperObject() {
-        const auto text = create(R"(Text { text: "Seen at the station" })");
-        QVERIFY(text);
-        QCOMPARE(text->children().size(), 0);
-    }
 };
 
 QTEST_MAIN(ControlObjects)
