@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -220,6 +222,35 @@ private slots:
         QVERIFY(waitFor([]() { return find("noItemButton") != nullptr; }));
         QCOMPARE(textOf(find("meetingListEmptyText")), QStringLiteral("No meeting"));
         screenshot(mainWindow(), QStringLiteral("empty"));
+    }
+
+    // A page made where it is not yet shown, as under a tab or a window still hidden, is reset by its first
+    // change of visibility: once shown it still has one list pane, and an empty list still offers a first meeting.
+    void aPageMadeHiddenHasOneListPane() {
+        QQuickItem holder;
+        holder.setVisible(false);
+        holder.setParentItem(mainWindow()->contentItem());
+        holder.setSize(mainWindow()->contentItem()->size());
+        auto engine = qmlEngine(find("tabbar"));
+        QQmlComponent component(engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Parlovox/view/Page/Main/Meeting/MeetingPage.qml")));
+        // Parented before its bindings complete, as a loader makes its item.
+        std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.beginCreate(engine->rootContext())));
+        QVERIFY2(page, qPrintable(component.errorString()));
+        page->setParentItem(&holder);
+        page->setSize(holder.size());
+        component.completeCreate();
+        holder.setVisible(true);
+
+        QVERIFY(waitFor([&]() { return findNamed(page.get(), QStringLiteral("noItemButton")) != nullptr; }));
+        auto stack = findNamed(page.get(), QStringLiteral("meetingLeftStack"));
+        QVERIFY(stack);
+        QCOMPARE(stack->property("depth").toInt(), 1);
+        QList<QQuickItem *> panes;
+        collectNamed(page.get(), QStringLiteral("listLayout"), panes);
+        QCOMPARE(panes.size(), 1);
+        QCOMPARE(textOf(findNamed(page.get(), QStringLiteral("meetingListEmptyText"))), QStringLiteral("No meeting"));
+        screenshot(mainWindow(), QStringLiteral("made-hidden"));
     }
 
     // The form refuses a meeting without subject or participants, and one that ends as it starts, with the texts

@@ -56,8 +56,10 @@ AbstractMainPage {
     rightPanelStackBottomMargin: Utils.getSizeWithScreenRatio(30)
 
     onNoItemButtonPressed: editConference()
+    // A page made hidden is told so before its stack has made its first pane: a pane pushed then would lie under
+    // the one the stack makes next, both shown and both steering the page.
     onVisibleChanged: {
-        if (!visible) {
+        if (!visible && leftPanelStackView.depth > 0) {
             leftPanelStackView.clear();
             leftPanelStackView.push(leftPanelStackView.initialItem);
         }
