@@ -18,8 +18,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QPointer>
 #include <QQmlAbstractUrlInterceptor>
+#include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -71,22 +73,33 @@ public:
     ~QmlFilesSeen() override { mEngine->removeUrlInterceptor(this); }
     Q_DISABLE_COPY_MOVE(QmlFilesSeen)
 
+    // Asked on the engine's loader thread too.
     QUrl intercept(const QUrl &url, DataType type) override {
         static const QString Module = QStringLiteral("/qt/qml/Parlovox/");
-        if (type == QmlFile && url.path().startsWith(Module))
-            files << url.path().mid(Module.size());
+        if (type == QmlFile && url.path().startsWith(Module)) {
+            QMutexLocker lock(&mMutex);
+            mFiles << url.path().mid(Module.size());
+        }
         return url;
     }
 
-    QStringList files;
+    QStringList files() const {
+        QMutexLocker lock(&mMutex);
+        return mFiles;
+    }
 
 private:
     QQmlEngine *mEngine;
+    mutable QMutex mMutex;
+    QStringList mFiles;
 };
 } // namespace
 
 class MainLayoutTest : public QObject {
     Q_OBJECT
+
+    // Made with the suite, before the engine has made the main window.
+    QmlFilesSeen mFilesAtStart{App::getInstance()->findChild<QQmlApplicationEngine *>()};
 
     QQuickWindow *window() const { return App::getInstance()->getMainWindow(); }
 
@@ -226,6 +239,16 @@ private slots:
         screenshot("contacts");
     }
 
+    // The tab bar passes the first tab on its way to the saved one: the start still loads no page but the shown one.
+    void theStartLoadsOnlyTheShownTabsPage() {
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("contactPage"))->property("item").value<QObject *>(),
+                                 EventTimeoutMs);
+        const QStringList loaded = mFilesAtStart.files();
+        const QByteArray files = loaded.join(QLatin1Char(' ')).toUtf8();
+        QVERIFY2(loaded.contains(QStringLiteral("view/Page/Main/Contact/ContactPage.qml")), files.constData());
+        QVERIFY2(!loaded.contains(QStringLiteral("view/Page/Main/Call/CallPage.qml")), files.constData());
+    }
+
     // A tab's page, and the types only it uses, are loaded when the tab is first shown: the start loads only the
     // page shown.
     void aTabLoadsItsPageWhenFirstShown() {
@@ -233,9 +256,10 @@ private slots:
         click(tabButton(2));
         QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("chatPage"), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("chatPage"))->property("item").value<QObject *>(), EventTimeoutMs);
-        const QByteArray files = seen.files.join(QLatin1Char(' ')).toUtf8();
-        QVERIFY2(seen.files.contains(QStringLiteral("view/Page/Main/Chat/ChatPage.qml")), files.constData());
-        QVERIFY2(seen.files.contains(QStringLiteral("view/Control/Display/Chat/ChatMessagesListView.qml")),
+        const QStringList loaded = seen.files();
+        const QByteArray files = loaded.join(QLatin1Char(' ')).toUtf8();
+        QVERIFY2(loaded.contains(QStringLiteral("view/Page/Main/Chat/ChatPage.qml")), files.constData());
+        QVERIFY2(loaded.contains(QStringLiteral("view/Control/Display/Chat/ChatMessagesListView.qml")),
                  files.constData());
         screenshot("conversations-first-shown");
     }

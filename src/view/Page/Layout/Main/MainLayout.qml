@@ -13,6 +13,9 @@ Item {
 
     property var contextualMenuOpenedComponent: undefined
     property var contextualPagesObject: null
+    // Set once the tab bar has taken the saved tab: on its way there it passes the first tab, whose page the
+    // page area would otherwise make and drop again.
+    property bool tabChosen: false
 
     signal addAccountRequest
     signal openNewCallRequest
@@ -242,6 +245,7 @@ Item {
                     updateVisibleCount();
                     if (currentIndex === -1 || currentIndex >= visibleCount)
                         currentIndex = 0;
+                    mainItem.tabChosen = true;
                 }
 
                 Binding on currentIndex {
@@ -269,10 +273,13 @@ Item {
                     StackLayout {
                         id: mainStackLayout
 
-                        property int _currentIndex: tabbar.currentIndex
+                        property int _currentIndex: mainItem.tabChosen ? tabbar.currentIndex : -1
+                        // The tab whose page is made, set after the layout shows that tab so the page is made shown.
+                        // The layout shows its first child until it is given another index: pages that followed its
+                        // own index would make the calls page at every start.
+                        property int shownTab: -1
 
                         objectName: "mainStackLayout"
-                        currentIndex: -1
                         // Links open in the desktop's handler and leave the page shown; -1 (a contextual page
                         // holds the tabs) keeps the page under it.
                         function showTab() {
@@ -287,15 +294,18 @@ Item {
                             }
                             if (_currentIndex >= 0) {
                                 currentIndex = _currentIndex;
+                                shownTab = _currentIndex;
                                 SettingsCpp.setLastActiveTabIndex(currentIndex);
                             }
                         }
 
                         on_CurrentIndexChanged: showTab()
-                        // Made after the tab bar chose its tab: show that page, already saved.
+                        // When made after the tab bar chose its tab: show that page, already saved.
                         Component.onCompleted: {
-                            if (_currentIndex >= 0 && _currentIndex < count)
+                            if (_currentIndex >= 0 && _currentIndex < count) {
                                 currentIndex = _currentIndex;
+                                shownTab = _currentIndex;
+                            }
                         }
                         onActiveFocusChanged: {
                             if (activeFocus && currentIndex >= 0)
@@ -307,7 +317,7 @@ Item {
                             id: callPageLoader
 
                             objectName: "callPage"
-                            active: mainStackLayout.currentIndex === 0
+                            active: mainStackLayout.shownTab === 0
                             source: "qrc:/qt/qml/Parlovox/view/Page/Main/Call/CallPage.qml"
                             // The search bar's dial-pad button opens this page's pad.
                             onLoaded: topRow.magicSearchBar.numericPadPopup = item.numericPadPopup
@@ -341,7 +351,7 @@ Item {
                             id: contactPageLoader
 
                             objectName: "contactPage"
-                            active: mainStackLayout.currentIndex === 1
+                            active: mainStackLayout.shownTab === 1
                             source: "qrc:/qt/qml/Parlovox/view/Page/Main/Contact/ContactPage.qml"
 
                             Connections {
@@ -360,7 +370,7 @@ Item {
                             id: chatPageLoader
 
                             objectName: "chatPage"
-                            active: mainStackLayout.currentIndex === 2
+                            active: mainStackLayout.shownTab === 2
                             source: "qrc:/qt/qml/Parlovox/view/Page/Main/Chat/ChatPage.qml"
 
                             Connections {
@@ -378,7 +388,7 @@ Item {
                             id: meetingPageLoader
 
                             objectName: "meetingPage"
-                            active: mainStackLayout.currentIndex === 3
+                            active: mainStackLayout.shownTab === 3
                             source: "qrc:/qt/qml/Parlovox/view/Page/Main/Meeting/MeetingPage.qml"
 
                             Connections {
