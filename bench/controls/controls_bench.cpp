@@ -41,19 +41,6 @@ const Control Controls[] = {
     {"BusyIndicator", "BusyIndicator { indicatorWidth: 14; indicatorHeight: 14 }"},
 };
 
-// The object, its children and its child items, each once: a repeater's copies and a loader's item are child items
-// only.
-void collect(QObject *object, QSet<QObject *> &seen) {
-    if (!object || seen.contains(object))
-        return;
-    seen.insert(object);
-    for (QObject *child : object->children())
-        collect(child, seen);
-    if (auto *item = qobject_cast<QQuickItem *>(object))
-        for (QQuickItem *child : item->childItems())
-            collect(child, seen);
-}
-
 // One line an object, indented by depth: its class and object name.
 void dump(QObject *object, int depth, QSet<QObject *> &seen) {
     if (!object || seen.contains(object))
@@ -69,7 +56,7 @@ void dump(QObject *object, int depth, QSet<QObject *> &seen) {
 
 int objectsUnder(QObject *object) {
     QSet<QObject *> seen;
-    collect(object, seen);
+    qmltest::collectObjects(object, seen);
     return static_cast<int>(seen.size());
 }
 
@@ -78,7 +65,7 @@ constexpr int ImageLoading = 2;
 
 bool anyPictureLoading(QObject *root) {
     QSet<QObject *> objects;
-    collect(root, objects);
+    qmltest::collectObjects(root, objects);
     return std::any_of(objects.cbegin(), objects.cend(), [](const QObject *object) {
         return object->inherits("QQuickImageBase") && object->property("status").toInt() == ImageLoading;
     });

@@ -20,6 +20,7 @@
 #include <QFontDatabase>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTranslator>
@@ -136,6 +137,17 @@ int runQuickTestsInApp(int argc, char *argv[], const char *name, const char *sou
         arguments.push_back(nullptr);
         return quick_test_main_with_setup(int(arguments.size()) - 1, arguments.data(), name, sourceDir, setup);
     });
+}
+
+void collectObjects(QObject *object, QSet<QObject *> &seen) {
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    for (QObject *child : object->children())
+        collectObjects(child, seen);
+    if (auto *item = qobject_cast<QQuickItem *>(object))
+        for (QQuickItem *child : item->childItems())
+            collectObjects(child, seen);
 }
 
 } // namespace qmltest

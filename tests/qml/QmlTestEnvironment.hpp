@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 
 class QQmlEngine;
 
@@ -32,6 +33,9 @@ void prepareApplication();
 // The import path of the module, the program's "internal" image provider, its utilities (UtilsCpp) and the console
 // log as context properties.
 void prepareEngine(QQmlEngine *engine, ImageFallback fallback);
+// Every object at or under object, through its children and its child items, each once: a repeater's copies and a
+// loader's item are child items only.
+void collectObjects(QObject *object, QSet<QObject *> &seen);
 
 // Runs a QtQuickTest suite inside the real App, on a private profile whose theme is QUILBEX7_TEST_THEME's, so that the
 // components read the real settings and application; the App registers the native types. A "-platform" argument

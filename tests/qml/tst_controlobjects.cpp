@@ -12,18 +12,6 @@
 
 namespace {
 
-// Every object under root, through its children and its child items, each once.
-void collect(QObject *object, QSet<QObject *> &seen) {
-    if (!object || seen.contains(object))
-        return;
-    seen.insert(object);
-    for (QObject *child : object->children())
-        collect(child, seen);
-    if (auto *item = qobject_cast<QQuickItem *>(object))
-        for (QQuickItem *child : item->childItems())
-            collect(child, seen);
-}
-
 int countNamed(const QSet<QObject *> &objects, const QString &name) {
     int count = 0;
     for (const QObject *object : objects)
@@ -62,8 +50,7 @@ private slots:
         QTest::newRow("icon and label, own content") << QByteArray(R"(IconLabelButton {
             width: 200; height: 40; text: "Reply"; icon.source: AppIcons.reply })")
                                                      << QStringLiteral("label") << 1;
-        QTest::newRow("popup, own content and background")
-            << QByteArray("PopupButton {}") << QString() << 1;
+        QTest::newRow("popup, own content and background") << QByteArray("PopupButton {}") << QString() << 1;
         QTest::newRow("a page's button with its own content") << QByteArray(R"(Button {
             text: "Call"; icon.source: AppIcons.phone; contentItem: Item { objectName: "own" } })")
                                                               << QStringLiteral("own") << 1;
@@ -76,7 +63,7 @@ private slots:
         const auto button = create(body);
         QVERIFY(button);
         QSet<QObject *> objects;
-        collect(button.get(), objects);
+        qmltest::collectObjects(button.get(), objects);
         for (const char *base : {"textContent", "imageContent", "imageTextContent", "emptyContent"})
             QCOMPARE(countNamed(objects, QLatin1String(base)), 0);
         if (!content.isEmpty())
@@ -89,7 +76,7 @@ private slots:
         const auto button = create(R"(Button { text: "Call"; icon.source: AppIcons.phone })");
         QVERIFY(button);
         QSet<QObject *> objects;
-        collect(button.get(), objects);
+        qmltest::collectObjects(button.get(), objects);
         QCOMPARE(countNamed(objects, QStringLiteral("imageTextContent")), 1);
         QCOMPARE(countNamed(objects, QStringLiteral("buttonBackground")), 1);
     }
