@@ -6,7 +6,8 @@
 // - scroll back 200 messages, 40 px a frame as a steady flick, pages fetched as the top is reached: the time of each
 //   frame from the scroll step to its swap, counted over 16 ms and over 32 ms;
 // - memory: the program's private memory (smaps_rollup) and heap in use, the list without a conversation against
-//   the list with 200 rows loaded and a bubble made for every one of them; and the heap of the loaded rows alone,
+//   the list with 200 rows loaded and a bubble made for every one of them, with the GUI thread's share of the heap
+//   (the rest is the render thread's and the GL driver's); and the heap of the loaded rows alone,
 //   the history model of as many rows without a view, per row.
 #include "App.hpp"
 #include "ChatHistorySeed.hpp"
@@ -127,6 +128,35 @@ long privateKb() {
         if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
             total += line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLong();
     return total;
+}
+
+// Heap in use by the GUI thread, in bytes: the main thread keeps glibc's main arena, the others (the render thread
+// with Mesa's textures and buffers, the engine's thread) have arenas of their own. It tells the items, bindings and
+// cores of the view apart from what a GPU's driver would keep in the GPU's own memory.
+size_t guiThreadHeap() {
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *stream = open_memstream(&buffer, &size);
+    if (!stream)
+        return 0;
+    malloc_info(0, stream);
+    std::fclose(stream);
+    const QByteArray info(buffer, static_cast<qsizetype>(size));
+    std::free(buffer);
+    const qsizetype start = info.indexOf("<heap nr=\"0\">");
+    const qsizetype end = info.indexOf("</heap>", start);
+    if (start < 0 || end < 0)
+        return 0;
+    const QByteArray arena = info.mid(start, end - start);
+    const auto sizeOf = [&arena](const QByteArray &tag) -> size_t {
+        const qsizetype at = arena.indexOf(tag);
+        if (at < 0)
+            return 0;
+        const qsizetype from = arena.indexOf("size=\"", at) + 6;
+        return arena.mid(from, arena.indexOf('"', from) - from).toULongLong();
+    };
+    const size_t free = sizeOf("<total type=\"fast\"") + sizeOf("<total type=\"rest\"");
+    return sizeOf("<system type=\"current\"") - free;
 }
 
 // QUILBEX7_MESSAGELIST_KIND=short, long, emoji, picture, document or voice makes every message of that one kind:
@@ -418,6 +448,7 @@ private slots:
         settle();
         const long privateBefore = privateKb();
         const auto heapBefore = mallinfo2().uordblks;
+        const auto guiHeapBefore = guiThreadHeap();
         shown = new ChatGui(chat);
         QQmlEngine::setObjectOwnership(shown, QQmlEngine::CppOwnership);
         mList->setProperty("chat", QVariant::fromValue<QObject *>(shown));
@@ -451,9 +482,11 @@ private slots:
             settle();
             const double privateMiB = static_cast<double>(privateKb() - privateBefore) / 1024;
             const double heapMiB = static_cast<double>(mallinfo2().uordblks - heapBefore) / (1024 * 1024);
+            const double guiHeapMiB =
+                (static_cast<double>(guiThreadHeap()) - static_cast<double>(guiHeapBefore)) / (1024 * 1024);
             std::printf("memory of the list, %s (%d rows loaded, %d bubbles made): %.1f MiB private, %.1f MiB heap "
-                        "(target %.0f MiB for 200 bubbles)\n",
-                        state, count(), madeRows(), privateMiB, heapMiB, MemoryTargetMiB);
+                        "(target %.0f MiB for 200 bubbles), %.1f MiB of it on the GUI thread\n",
+                        state, count(), madeRows(), privateMiB, heapMiB, MemoryTargetMiB, guiHeapMiB);
         };
         memory("scrolled back");
         mList->setProperty("cacheBuffer", mList->property("contentHeight").toInt() + 2 * mWindow->height());
