@@ -412,7 +412,7 @@ private slots:
         std::vector<double> opens;
         ChatGui *shown = nullptr;
         const auto open = [&]() -> double {
-            mList->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+            mList->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
             delete shown;
             shown = nullptr;
             if (!waitFor([this]() { return count() == 0; }, WaitMs))
@@ -443,7 +443,7 @@ private slots:
                     median(opens) < OpenTargetMs && cold < OpenTargetMs ? "" : "  over");
 
         // Memory of the bare list, then scrolling back.
-        mList->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+        mList->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
         delete shown;
         settle();
         const long privateBefore = privateKb();
@@ -497,7 +497,7 @@ private slots:
 
         // The bubbles go with the rows, before their window. So does the list itself: as it goes its header, footer
         // and loaders hand their items to deleteLater, which must run while the window those items were in exists.
-        mList->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+        mList->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
         waitFor([this]() { return count() == 0; }, WaitMs);
         QPointer<QQuickItem> list = mList;
         mList = nullptr;

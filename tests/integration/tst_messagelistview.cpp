@@ -285,7 +285,7 @@ class MessageListViewTest : public QObject {
 
     // Shows the conversation in the list, once its first page is laid out.
     bool show(const QSharedPointer<ChatCore> &core, int rows) {
-        list()->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+        list()->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
         mChat = std::make_unique<ChatGui>(core);
         // Held here: the engine's collector must not take it.
         QQmlEngine::setObjectOwnership(mChat.get(), QQmlEngine::CppOwnership);
@@ -357,7 +357,7 @@ private slots:
         if (mProgramWindow)
             App::getInstance()->setMainWindow(mProgramWindow);
         if (mWindow)
-            list()->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+            list()->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
         mWindow.reset();
         mChat.reset();
         mBob.reset();
@@ -579,7 +579,7 @@ private slots:
         QCOMPARE(empty->property("count").toInt(), 0);
         QVERIFY(button->isVisible());
         QVERIFY(!child(empty, "unreadBadge")->isVisible());
-        empty->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+        empty->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
     }
 
     // A group's joins, leaves and subject changes are centred lines with their date, the departure in the danger
