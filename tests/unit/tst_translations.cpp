@@ -14,7 +14,12 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // Language files, the translator and the language chosen at start-up. The start-up is seen through
 // copies of this test started under a given LANG, each building a real App (see helperMain).
@@ -31,6 +36,28 @@ bool writeFile(const QString &path, const QByteArray &content = "import QtQuick\
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
+// The pages of the bytes that are mapped into this process, read from its page map.
+int mappedPages(const void *data, qint64 size) {
+    const auto page = static_cast<quintptr>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<quintptr>(data) / page;
+    const auto last = (reinterpret_cast<quintptr>(data) + static_cast<quintptr>(size) - 1) / page;
+    std::vector<quint64> entries(last - first + 1);
+    const int map = ::open("/proc/self/pagemap", O_RDONLY);
+    const auto bytes = static_cast<ssize_t>(entries.size() * sizeof(quint64));
+    const bool read = map >= 0 && ::pread(map, entries.data(), static_cast<size_t>(bytes),
+                                          static_cast<off_t>(first * sizeof(quint64))) == bytes;
+    if (map >= 0)
+        ::close(map);
+    if (!read)
+        return -1;
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](quint64 entry) { return entry >> 63; }));
+}
+
+QByteArray notoItalic() {
+    QFile file(QStringLiteral(QUILBEX7_NOTO_DIR "/NotoSans-Italic.ttf"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The base names of the QML files in the given folders of the sources: their translation contexts.
 QSet<QString> qmlContexts(const QStringList &folders) {
     QSet<QString> contexts;
@@ -373,6 +400,40 @@ private slots:
         const QString path = ":/stored/NotoSans-Italic.ttf";
         QCOMPARE(QResource(path).compressionAlgorithm(), QResource::NoCompression);
         QCOMPARE(FontLoader::addApplicationFonts({":/stored"}), QStringList{"Noto Sans"});
+    }
+
+    // Registering reads the font's tables; the pages it read are not kept mapped, and the font's bytes stay whole.
+    void fontRegisteredInPlaceKeepsNoPagesMapped() {
+        const QResource resource(":/stored/NotoSans-Italic.ttf");
+        const QByteArray file = notoItalic();
+        QVERIFY(!file.isEmpty());
+        const QByteArray stored = QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                                          static_cast<qsizetype>(resource.size()));
+        QCOMPARE(stored, file);
+        QVERIFY(mappedPages(resource.data(), resource.size()) > 100);
+        QCOMPARE(FontLoader::addApplicationFonts({":/stored"}), QStringList{"Noto Sans"});
+        // Only the pages the font shares with its neighbours in the resources may remain.
+        QVERIFY(mappedPages(resource.data(), resource.size()) <= 2);
+        QCOMPARE(stored, file);
+        QVERIFY(QFontDatabase::removeAllApplicationFonts());
+    }
+
+    // Resources registered from the heap are not the file's pages: letting them go would lose the font.
+    void fontRegisteredInPlaceFromTheHeapKeepsItsBytes() {
+        QFile archive(QStringLiteral(QUILBEX7_HEAP_FONT_RCC));
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        const QByteArray resources = archive.readAll();
+        QVERIFY(QResource::registerResource(reinterpret_cast<const uchar *>(resources.constData()), "/heap"));
+        {
+            const QResource resource(":/heap/NotoSans-Italic.ttf");
+            QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+            QCOMPARE(FontLoader::addApplicationFonts({":/heap"}), QStringList{"Noto Sans"});
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(resource.data()),
+                                static_cast<qsizetype>(resource.size())),
+                     notoItalic());
+            QVERIFY(QFontDatabase::removeAllApplicationFonts());
+        }
+        QVERIFY(QResource::unregisterResource(reinterpret_cast<const uchar *>(resources.constData()), "/heap"));
     }
 
     // A symbol that has an emoji shows in colour, as in the emoji picker, even where a text font of the system has
