@@ -17,6 +17,7 @@
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
 // Each kind starts once untimed (caches, databases), then runs the given number of times; medians are printed.
+// The program's own binaries are first dropped from the page cache and read again by one more untimed start.
 // Run by hand: quilbex7_startup_bench [memory runs, default 5] [launch pairs, default 20].
 // Both run on one private session bus, as on a desktop: without one, every start would spawn a bus of its own.
 #include <xcb/xcb.h>
@@ -33,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -204,6 +206,8 @@ struct Figures {
     std::string threadNames;
     double exitMs = 0;
     bool unregistered = true;
+    // The process's own binaries: the files outside the system's folders that it maps executable.
+    std::set<std::string> binaries;
 };
 
 long statusField(pid_t pid, const std::string &field) {
@@ -282,6 +286,37 @@ std::map<std::string, long> privateKiBByKind(pid_t pid) {
         }
     }
     return kinds;
+}
+
+std::set<std::string> binaries(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device, inode, path;
+        fields >> range >> permissions >> offset >> device >> inode;
+        std::getline(fields >> std::ws, path);
+        if (permissions.size() > 2 && permissions[2] == 'x' && memoryKind(permissions, path) == "own files")
+            files.insert(path);
+    }
+    return files;
+}
+
+// Drops the files' pages from the page cache. How a binary's pages came there sets how many of them a start maps:
+// those the linker or a copy has just written are held in larger blocks, each mapped whole at its first touch,
+// which made a build just linked count 1.5 to 1.8 MiB more than the same files read from the disk. Dropped, the old
+// and the new build are both read from the disk as after a reboot.
+void dropCachedPages(const std::set<std::string> &files) {
+    for (const auto &file : files) {
+        const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        // Pages not yet written back stay in the cache.
+        ::fsync(descriptor);
+        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(descriptor);
+    }
 }
 
 // The shader programs linked by the process started in home: Qt keeps the compiled code of each in a file of its own
@@ -376,6 +411,7 @@ public:
         figures.shaderPrograms = shaderPrograms(home);
         figures.threads = static_cast<int>(statusField(pid, "Threads"));
         figures.threadNames = threadNames(pid);
+        figures.binaries = binaries(pid);
         figures.exitMs = end(binary, pid);
         if (registers)
             figures.unregistered = probeAlice(mKamailio, ++probes) == 404;
@@ -577,6 +613,8 @@ int main(int argc, char *argv[]) {
         const char *other = std::getenv("STARTUP_BENCH_PROGRAM");
         const char *program = other && *other ? other : QUILBEX7_BINARY;
         bench.run(FLOOR_BINARY, bench.floorHome(), false);
+        dropCachedPages(bench.run(program, bench.programHome(), true).binaries);
+        // Read from the disk once untimed, as the first start after a reboot.
         bench.run(program, bench.programHome(), true);
         std::vector<Figures> floor, programRuns;
         for (int run = 0; run < runs; ++run) {
