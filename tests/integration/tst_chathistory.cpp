@@ -12,6 +12,7 @@
 #include "cores/chat/event/EventLogList.hpp"
 #include "cores/chat/event/EventLogProxy.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QQmlComponent>
@@ -279,6 +280,67 @@ private slots:
         emit chat.chat->lDeleteHistory();
         QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 0, WaitMs);
         QCOMPARE(updated.count(), 0);
+    }
+
+    // A message starts a run of one sender's unless the row older than it is a message of that sender; a row whose
+    // older neighbour changes is told for that role alone, so its bubble keeps its message.
+    void aRowTellsWhetherItStartsARun() {
+        // Oldest first: the newest row, 0, is the last.
+        std::vector<Item> history{{"bob 1"}, {"bob 2"}, {"", false, true, 16}, {"bob 3"}, {"mine", true},
+                                  {"bob 4"}};
+        for (int i = 0; i < 20; ++i)
+            history.push_back({"run " + std::to_string(i)});
+        const auto chat = conversation(history);
+        QVERIFY(chat.chat);
+        auto proxy = open(chat);
+        QVERIFY(proxy);
+        auto list = listOf(*proxy);
+        const auto startsRun = [&list](int row) {
+            return list->data(list->index(row, 0), EventLogList::StartsRunRole).toBool();
+        };
+        QCOMPARE(list->rowCount(), 20);
+        QVERIFY(!startsRun(0));
+        // The oldest loaded row starts a run until the next page shows who wrote before it.
+        QVERIFY(startsRun(19));
+        QSignalSpy changed(list, &QAbstractItemModel::dataChanged);
+        nextPage(*proxy);
+        QCOMPARE(list->rowCount(), 26);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 19);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 19);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(), QList<int>{EventLogList::StartsRunRole});
+        // Rows 19 to 25: the run after bob 4, bob 4 after mine, mine after bob 3, bob 3 after the notice, the notice,
+        // bob 2 after bob 1, and bob 1, the oldest.
+        const QList<bool> expected{false, true, true, true, true, false, true};
+        for (int row = 19; row < 26; ++row)
+            QCOMPARE(startsRun(row), expected[row - 19]);
+
+        // Once "mine" goes, bob 4 follows bob 3.
+        changed.clear();
+        emit list->getEventCoreAt(21)->getChatMessageCore()->lDelete();
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 25, WaitMs);
+        QCOMPARE(textAt(*list, 20), QStringLiteral("bob 4"));
+        QVERIFY(!startsRun(20));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 20);
+    }
+
+    // The row's message, for its bubble: a handle over the row's own message, none for a notice.
+    void aRowGivesItsMessage() {
+        const auto chat = conversation({{"", false, true, 16}, {"the message"}});
+        QVERIFY(chat.chat);
+        auto proxy = open(chat);
+        QVERIFY(proxy);
+        auto list = listOf(*proxy);
+        QCOMPARE(list->rowCount(), 2);
+        const std::unique_ptr<QObject> handle(
+            list->data(list->index(0, 0), EventLogList::ChatMessageRole).value<QObject *>());
+        auto message = qobject_cast<ChatMessageGui *>(handle.get());
+        QVERIFY(message);
+        QCOMPARE(message->getCore(), list->getEventCoreAt(0)->getChatMessageCore().get());
+        QVERIFY(!list->data(list->index(1, 0), EventLogList::ChatMessageRole).value<QObject *>());
+        QCOMPARE(list->roleNames().value(EventLogList::ChatMessageRole), QByteArray("chatMessage"));
+        QCOMPARE(list->roleNames().value(EventLogList::StartsRunRole), QByteArray("isFirstMessage"));
     }
 
     void searchLoadsDownToAnUnloadedMessage() {

@@ -222,9 +222,10 @@ void EventLogList::appendBatch(const Batch &batch, int reach) {
         connectItem(item);
         added.append(item);
     }
-    // No data change over the former oldest row: it would hand that row's bubble a new handle and so rebuild it in
-    // the frame the page lands. The rows read their older neighbour again when the count changes.
+    const int formerOldest = static_cast<int>(mList.size()) - 1;
     add(added);
+    if (!added.isEmpty())
+        olderNeighbourChanged(formerOldest);
 }
 
 void EventLogList::insertEvents(const Batch &events) {
@@ -258,9 +259,14 @@ void EventLogList::connectItem(const QSharedPointer<EventLogCore> &item) {
         if (mChatCore)
             emit mChatCore->lUpdateLastMessage();
         // The engine forgot the event, so the older ones each move one position nearer the newest.
-        if (const auto core = item.toStrongRef(); core && remove(qSharedPointerCast<QObject>(core))) {
+        const auto core = item.toStrongRef();
+        int row = -1;
+        if (core)
+            get(core.get(), &row);
+        if (core && remove(qSharedPointerCast<QObject>(core))) {
             --mEventsRead;
             --mRowsReach;
+            olderNeighbourChanged(row - 1);
         }
     });
 }
@@ -396,6 +402,10 @@ QVariant EventLogList::data(const QModelIndex &index, int role) const {
         return QVariant();
     if (role == Qt::DisplayRole)
         return QVariant::fromValue(static_cast<QObject *>(new EventLogGui(core)));
+    if (role == ChatMessageRole)
+        return QVariant::fromValue(static_cast<QObject *>(core->getChatMessageGui()));
+    if (role == StartsRunRole)
+        return startsRun(index.row());
     if (role == Qt::DecorationRole) {
         if (core->getChatMessageCore())
             return QStringLiteral("chatMessage");
@@ -409,5 +419,27 @@ QVariant EventLogList::data(const QModelIndex &index, int role) const {
 }
 
 QHash<int, QByteArray> EventLogList::roleNames() const {
-    return {{Qt::DisplayRole, "modelData"}, {Qt::DecorationRole, "eventType"}};
+    return {{Qt::DisplayRole, "modelData"},
+            {Qt::DecorationRole, "eventType"},
+            {ChatMessageRole, "chatMessage"},
+            {StartsRunRole, "isFirstMessage"}};
+}
+
+// A message starts a run unless the row older than it is a message of the same, known sender.
+bool EventLogList::startsRun(int row) const {
+    const auto core = getEventCoreAt(row);
+    const auto older = getEventCoreAt(row + 1);
+    const auto message = core ? core->getChatMessageCore() : nullptr;
+    const auto olderMessage = older ? older->getChatMessageCore() : nullptr;
+    return !message || !olderMessage || olderMessage->getFromAddress().isEmpty() ||
+           olderMessage->getFromAddress() != message->getFromAddress();
+}
+
+// Told for the one role alone: a change of every role would hand the row's bubble a new message handle and so
+// rebuild it.
+void EventLogList::olderNeighbourChanged(int row) {
+    if (row < 0 || row >= mList.size())
+        return;
+    const auto changed = index(row, 0);
+    emit dataChanged(changed, changed, {StartsRunRole});
 }

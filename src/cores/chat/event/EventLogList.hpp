@@ -27,6 +27,10 @@ class EventLogList : public ListProxy, public AbstractObject {
     QUILBEX7_ABSTRACT_OBJECT(EventLogList)
 
 public:
+    // Beside the item and its kind, what a message's row shows as plain values: its message, and whether it starts
+    // a run of one sender's messages, which only its older neighbour tells.
+    enum Role { ChatMessageRole = Qt::UserRole, StartsRunRole };
+
     static QSharedPointer<EventLogList> create();
 
     explicit EventLogList(QObject *parent = nullptr);
@@ -79,6 +83,9 @@ private:
     void loadMessagesUpTo(const std::shared_ptr<ChatModel> &model, const std::shared_ptr<parlovox::EventLog> &event,
                           const std::shared_ptr<const parlovox::EventLog> &last, int lastReach);
     int rowOfEvent(const parlovox::EventLog *event) const;
+    bool startsRun(int row) const;
+    // The row's older neighbour changed.
+    void olderNeighbourChanged(int row);
     static Batch buildBatch(const std::list<std::shared_ptr<parlovox::EventLog>> &events,
                             const std::shared_ptr<ChatModel> &model);
 

@@ -308,27 +308,20 @@ ListView {
         DelegateChoice {
             roleValue: "chatMessage"
 
+            // The model tells whether the message starts a run of its sender's, again when its older neighbour
+            // changes.
             delegate: ChatMessage {
-                required property var modelData
+                required chatMessage
+                required isFirstMessage
                 required property int index
                 readonly property bool isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
-                // The older neighbour is read again when the row moves and when rows come or go around it.
-                readonly property var previousFromAddress: {
-                    if (index + 1 >= mainItem.count)
-                        return undefined;
-                    const older = eventLogProxy.getEventAtIndex(index + 1);
-                    const message = older && older.core ? older.core.chatMessageGui : null;
-                    return message && message.core ? message.core.fromAddress : undefined;
-                }
 
                 visible: !mainItem.loading
-                chatMessage: modelData.core.chatMessageGui
                 chat: mainItem.chat
                 searchedTextPart: mainItem.filterText
                 maxWidth: Math.round(mainItem.width * 3 / 4)
                 width: mainItem.width
                 backgroundColor: isRemoteMessage ? DefaultStyle.main2_100 : DefaultStyle.main1_100
-                isFirstMessage: !previousFromAddress || !chatMessage || previousFromAddress !== chatMessage.core.fromAddress
                 anchors.right: !isRemoteMessage && parent ? parent.right : undefined
 
                 Component.onCompleted: if (index === 0) mainItem.lastItemVisible = isFullyVisible
