@@ -291,14 +291,15 @@ ListView {
         indicatorColor: DefaultStyle.main1_500_main
     }
 
-    // Row 0 tells whether the newest event is wholly on screen; the three kinds of row measure it alike.
+    // Row 0 tells whether the newest event is wholly on screen; the three kinds of row measure it alike. No row hides
+    // itself while the list loads: the proxy replaces its rows in one step, so none lives while `loading` is true.
+    // Every row is as wide as the list, so a sent message's row lies against its right edge without an anchor.
     component VisibleRow: Item {
         required property int index
         readonly property bool isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
         readonly property bool showTopMargin: index === 0
 
         width: mainItem.width
-        visible: !mainItem.loading
         onIsFullyVisibleChanged: if (index === 0) mainItem.lastItemVisible = isFullyVisible
     }
 
@@ -316,13 +317,11 @@ ListView {
                 required property int index
                 readonly property bool isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
 
-                visible: !mainItem.loading
                 chat: mainItem.chat
                 searchedTextPart: mainItem.filterText
                 maxWidth: Math.round(mainItem.width * 3 / 4)
                 width: mainItem.width
                 backgroundColor: isRemoteMessage ? DefaultStyle.main2_100 : DefaultStyle.main1_100
-                anchors.right: !isRemoteMessage && parent ? parent.right : undefined
 
                 Component.onCompleted: if (index === 0) mainItem.lastItemVisible = isFullyVisible
                 onIsFullyVisibleChanged: if (index === 0) mainItem.lastItemVisible = isFullyVisible
