@@ -126,6 +126,51 @@ TestCase {
         });
     }
 
+    // The width is the advance width of the text as written, markup included, in the text's own font, whatever its
+    // format: a rich text sized by what it draws would wrap and stand otherwise in the forms' rows.
+    function test_textWidthIsTheAdvanceOfItsText_data() {
+        return [{
+                "tag": "plain",
+                "text": "Seen at the station",
+                "format": Text.PlainText
+            }, {
+                "tag": "trailing spaces",
+                "text": "Seen   ",
+                "format": Text.PlainText
+            }, {
+                "tag": "rich, with markup",
+                "text": "<b>Seen</b> at the <i>station</i>",
+                "format": Text.RichText
+            }, {
+                "tag": "rich label of a form",
+                "text": "Minimum number of characters for the query*",
+                "format": Text.RichText,
+                "weight": Font.Bold,
+                "pixelSize": 13
+            }, {
+                "tag": "styled",
+                "text": "<u>Seen</u>",
+                "format": Text.StyledText,
+                "pixelSize": 20
+            }];
+    }
+
+    function test_textWidthIsTheAdvanceOfItsText(data) {
+        const text = create(textComponent, {
+            "text": data.text,
+            "textFormat": data.format
+        });
+        if (data.weight)
+            text.font.weight = data.weight;
+        if (data.pixelSize)
+            text.font.pixelSize = data.pixelSize;
+        const metrics = createTemporaryQmlObject("import QtQuick; TextMetrics {}", testCase);
+        metrics.font = text.font;
+        metrics.text = data.text;
+        verify(metrics.advanceWidth > 0);
+        compare(text.width, metrics.advanceWidth);
+    }
+
     function test_textIsAsWideAsItsText() {
         const text = create(textComponent);
         compare(text.width, 0);
@@ -688,13 +733,19 @@ TestCase {
 
     function test_effectImageShadow() {
         const image = create(imageComponent);
-        const shadow = image.children[2];
-        verify(!shadow.visible);
-        verify(!shadow.item, "no shadow effect is made for a picture that shows none");
+        compare(image.children.length, 2, "no shadow effect is made for a picture that shows none");
         image.shadowEnabled = true;
+        const shadow = image.children[2];
         verify(shadow.visible);
-        compare(shadow.item.color.a.toFixed(1), "0.7");
-        compare(shadow.item.radius, 0);
+        compare(shadow.color.a.toFixed(1), "0.7");
+        compare(shadow.radius, 0);
+        compare(Qt.rect(shadow.x, shadow.y, shadow.width, shadow.height), Qt.rect(image.children[1].x, image.children[1].y, image.children[1].width, image.children[1].height));
+        compare(shadow.z, image.z - 1);
+        image.shadowEnabled = false;
+        verify(!shadow.visible);
+        image.shadowEnabled = true;
+        compare(image.children.length, 3, "the shadow is made once");
+        verify(shadow.visible);
     }
 
     function test_textLetterStretchKeepsTheBox() {

@@ -19,6 +19,11 @@ Item {
     property bool retainWhileLoading: true
     readonly property alias status: loadingImage.status
     readonly property color _tint: colorizationColor ? colorizationColor : "black"
+    // Set here rather than bound on the loading image: once the load began, a picture the cache already holds is
+    // ready without a status change, and only the setter knows when that is.
+    property url _wanted: _source()
+    // Made for the few pictures that show one.
+    property Item _shadow: null
 
     // Nothing is read while the drawn size is zero: a zero source size would read the picture at its own size, which
     // for the catalogue's pictures is many times the size they are drawn at.
@@ -31,6 +36,19 @@ Item {
         return Utils.tintedImageSource(source, _tint, fillMode);
     }
 
+    on_WantedChanged: {
+        loadingImage.source = _wanted;
+        _showLoaded();
+    }
+    onShadowEnabledChanged: {
+        if (shadowEnabled && !_shadow)
+            _shadow = Qt.createComponent("EffectImageShadow.qml").createObject(mainItem, {
+                "image": image
+            });
+        if (_shadow)
+            _shadow.visible = shadowEnabled;
+    }
+
     // Loads each new source; the shown picture switches to it only once it is ready, so the old one stays meanwhile.
     Image {
         id: loadingImage
@@ -40,20 +58,8 @@ Item {
         height: image.height
         sourceSize.width: Math.max(0, Math.floor(mainItem.imageWidth))
         sourceSize.height: Math.max(0, Math.floor(mainItem.imageHeight))
-        source: mainItem._source()
         fillMode: image.fillMode
-        // A picture the cache already holds is ready at once, without a status change: check once the load began.
-        onSourceChanged: showLoadedLater.restart()
         onStatusChanged: mainItem._showLoaded()
-    }
-
-    // Goes with the item, unlike a Qt.callLater call, which could run in the compiled code of an item already
-    // destroyed (a delegate dropped by its list) and crash there.
-    Timer {
-        id: showLoadedLater
-
-        interval: 0
-        onTriggered: mainItem._showLoaded()
     }
 
     function _showLoaded() {
@@ -71,19 +77,5 @@ Item {
         sourceSize.width: Math.max(0, Math.floor(mainItem.imageWidth))
         sourceSize.height: Math.max(0, Math.floor(mainItem.imageHeight))
         fillMode: mainItem.fillMode
-    }
-
-    // The shadow is made only for the pictures that show one.
-    Loader {
-        anchors.fill: image
-        active: mainItem.shadowEnabled
-        visible: mainItem.shadowEnabled
-        z: mainItem.z - 1
-        sourceComponent: ShadowEffect {
-            source: image
-            radius: 0
-            samples: 1
-            color: Qt.rgba(DefaultStyle.grey_1000.r, DefaultStyle.grey_1000.g, DefaultStyle.grey_1000.b, 0.7)
-        }
     }
 }
