@@ -2,6 +2,7 @@
 
 #include "MovableAreaGeometry.hpp"
 #include "PopupPlacement.hpp"
+#include "TextWidth.hpp"
 
 #include <QQmlEngine>
 
@@ -12,4 +13,7 @@ void ControlHelpers::registerTypes() {
     qmlRegisterSingletonType<MovableAreaGeometry>(
         "Parlovox", 1, 0, "MovableAreaGeometryCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new MovableAreaGeometry(engine); });
+    qmlRegisterSingletonType<TextWidth>(
+        "Parlovox", 1, 0, "TextWidthCpp",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new TextWidth(engine); });
 }

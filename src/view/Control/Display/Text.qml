@@ -2,13 +2,14 @@ import QtQuick as Quick
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// The program's text: the interface font, colour and eliding by default, as wide as its text on one line.
+// The program's text: the interface font, colour and eliding by default, as wide as its text on one line, markup
+// included. The width is measured on demand: a metrics object per text kept a font, its metrics and the text again.
 Quick.Text {
     id: mainItem
 
     property real scaleLettersFactor: 1.0
 
-    width: txtMeter.advanceWidth
+    width: TextWidthCpp.advance(text, font)
     color: DefaultStyle.main2_600
     textFormat: Quick.Text.PlainText
     wrapMode: Quick.Text.Wrap
@@ -25,12 +26,5 @@ Quick.Text {
         id: letterScale
 
         yScale: mainItem.scaleLettersFactor
-    }
-
-    Quick.TextMetrics {
-        id: txtMeter
-
-        text: mainItem.text
-        font: mainItem.font
     }
 }
