@@ -411,20 +411,9 @@ TestCase {
         sameColor(findChild(second, "buttonBackground").border.color, "#FAFEFF", "light border");
     }
 
-    // The hint of a label: a popup, which is found through the loaders and items that hold it.
+    // The hint of a label: a popup, the label's child object, not an item.
     function labelHint(item) {
-        if (!item)
-            return null;
-        if (item.objectName === "labelHint")
-            return item;
-        const lists = [item.children || [], item.data || [], item.item ? [item.item] : []];
-        for (const list of lists)
-            for (let i = 0; i < list.length; ++i) {
-                const found = labelHint(list[i]);
-                if (found)
-                    return found;
-            }
-        return null;
+        return findChild(item, "labelHint");
     }
 
     function test_aCutLabelShowsItsTextInAHintAfterTheDelay_data() {
@@ -563,11 +552,16 @@ TestCase {
         const button = create(buttonComponent, {
                 "text": "Label"
             });
-        const shadow = findChild(button, "shadow");
-        verify(!shadow.visible);
+        compare(findChild(button, "shadow"), null, "no shadow is made for a button that shows none");
         button.shadowEnabled = true;
+        const shadow = findChild(button, "shadow");
         verify(shadow.visible);
         compare(shadow.opacity, 0.5);
+        button.shadowEnabled = false;
+        verify(!shadow.visible);
+        button.shadowEnabled = true;
+        compare(findChild(button, "shadow"), shadow, "the shadow is made once");
+        verify(shadow.visible);
     }
 
     function test_sizedButtons() {

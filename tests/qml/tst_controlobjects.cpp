@@ -1,5 +1,6 @@
 // The objects the shared controls are made of, as bubbles and the main window make them by the hundred: a derived
-// button's own content and background leave nothing of the base's behind, and a text carries no helper object.
+// button's own content and background leave nothing of the base's behind, and a control keeps no component, loader,
+// timer or metrics object for a part it does not show.
 #include "QmlTestEnvironment.hpp"
 
 #include <QQmlComponent>
@@ -16,6 +17,13 @@ int countNamed(const QSet<QObject *> &objects, const QString &name) {
     int count = 0;
     for (const QObject *object : objects)
         count += object->objectName() == name ? 1 : 0;
+    return count;
+}
+
+int countOfClass(const QSet<QObject *> &objects, const char *className) {
+    int count = 0;
+    for (const QObject *object : objects)
+        count += object->inherits(className) ? 1 : 0;
     return count;
 }
 
@@ -79,6 +87,40 @@ private slots:
         qmltest::collectObjects(button.get(), objects);
         QCOMPARE(countNamed(objects, QStringLiteral("imageTextContent")), 1);
         QCOMPARE(countNamed(objects, QStringLiteral("buttonBackground")), 1);
+    }
+
+    // A component is kept by each loader that shows a part (the one it made the part from), none for the parts not
+    // shown: no other kind of content, no shadow, no hint, no veil.
+    void controlKeepsNothingForPartsItDoesNotShow_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("components");
+        QTest::addColumn<int>("loaders");
+        QTest::newRow("text") << QByteArray(R"(Text { text: "Seen at the station" })") << 0 << 0;
+        QTest::newRow("picture") << QByteArray("EffectImage { width: 24; height: 24; imageSource: AppIcons.phone }")
+                                 << 0 << 0;
+        QTest::newRow("button, label") << QByteArray(R"(Button { text: "Call" })") << 2 << 2;
+        QTest::newRow("button, icon") << QByteArray(
+                                             "Button { icon.source: AppIcons.phone; icon.width: 24; icon.height: 24 }")
+                                      << 2 << 2;
+        QTest::newRow("button, icon and label")
+            << QByteArray(R"(Button { text: "Call"; icon.source: AppIcons.phone })") << 2 << 2;
+        QTest::newRow("icon and label") << QByteArray(
+                                               R"(IconLabelButton { text: "Reply"; icon.source: AppIcons.reply })")
+                                        << 1 << 2;
+    }
+
+    void controlKeepsNothingForPartsItDoesNotShow() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, components);
+        QFETCH(int, loaders);
+        const auto control = create(body);
+        QVERIFY(control);
+        QSet<QObject *> objects;
+        qmltest::collectObjects(control.get(), objects);
+        QCOMPARE(countOfClass(objects, "QQmlComponent"), components);
+        QCOMPARE(countOfClass(objects, "QQuickLoader"), loaders);
+        QCOMPARE(countOfClass(objects, "QQuickTextMetrics"), 0);
+        QCOMPARE(countOfClass(objects, "QQmlTimer"), 0);
     }
 };
 

@@ -1,10 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import QtQuick.Layouts
 import QtQml
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The base push button: colours from one ButtonStyle preset, DefaultStyle for what the preset leaves out.
 Control.Button {
@@ -53,7 +51,12 @@ Control.Button {
 
     hoverEnabled: enabled
     activeFocusOnTab: true
-    Component.onCompleted: stacklayout._buttonComplete = true
+    Component.onCompleted: {
+        backgroundLoader.setSource("ButtonBackground.qml", {
+            "button": mainItem
+        });
+        stacklayout._buttonComplete = true;
+    }
     icon.source: style && style.iconSource ? style.iconSource : ""
     spacing: Utils.getSizeWithScreenRatio(5)
     Control.ToolTip.visible: hovered && Control.ToolTip.text !== ""
@@ -76,40 +79,6 @@ Control.Button {
         anchors.fill: parent
         // Off once a derived button's own background replaced it, as the content is.
         active: backgroundLoader.parent === mainItem
-
-        sourceComponent: Item {
-            width: mainItem.width
-            height: mainItem.height
-
-            Rectangle {
-                id: buttonBackground
-
-                objectName: "buttonBackground"
-
-                anchors.fill: parent
-                color: mainItem.backgroundColor
-                radius: mainItem.radius
-                border.color: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderColor : mainItem.borderColor
-                border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
-            }
-
-            // Made only while shown: a shadow keeps two textures of its own, which most buttons never need.
-            Loader {
-                objectName: "shadow"
-                anchors.fill: buttonBackground
-                active: mainItem.shadowEnabled
-                enabled: mainItem.shadowEnabled
-                visible: mainItem.shadowEnabled
-                opacity: mainItem.shadowEnabled ? 0.5 : 0.0
-                sourceComponent: ShadowEffect {
-                    source: buttonBackground
-                    transparentBorder: true
-                    radius: 3.2
-                    samples: 9
-                    color: DefaultStyle.grey_1000
-                }
-            }
-        }
     }
 
     Rectangle {
@@ -125,64 +94,9 @@ Control.Button {
         visible: !mainItem.enabled && mainItem.color.a !== 0
     }
 
-    component ButtonText: Text {
-        id: buttonText
-
-        required property var button
-        // What the label needs on one line, bold included: the size the button takes for it. A wrapping text
-        // reports no useful implicit width once a layout has given it a width.
-        readonly property real naturalWidth: Math.ceil(sizeMetrics.advanceWidth)
-        readonly property real naturalHeight: Math.ceil(sizeMetrics.height)
-
-        horizontalAlignment: button.textHAlignment
-        verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WrapAnywhere
-        text: button.text
-        textFormat: button.textFormat
-        maximumLineCount: 1
-        color: (button.checkable && button.checked) || button.down ? button.pressedTextColor : button.hovered ? button.hoveredTextColor : button.textColor
-        font.pixelSize: button.textSize
-        font.weight: button.textWeight
-        font.family: DefaultStyle.defaultFont
-        font.capitalization: button.capitalization
-        font.underline: button.underline
-        font.bold: (button.style === ButtonStyle.noBackground || button.style === ButtonStyle.noBackgroundRed) && (button.hovered || button.down)
-
-        // Made while the button is hovered: a hint per label would be a popup of its own on every button.
-        Loader {
-            active: buttonText.button.hovered
-            sourceComponent: ToolTip {
-                objectName: "labelHint"
-                parent: buttonText.button
-                text: buttonText.button.text
-                delay: 500
-                visible: buttonText.button.hovered && buttonText.implicitWidth > buttonText.width
-            }
-        }
-
-        TextMetrics {
-            id: sizeMetrics
-
-            text: buttonText.button.text
-            font.pixelSize: buttonText.button.textSize
-            font.weight: buttonText.button.textWeight
-            font.family: DefaultStyle.defaultFont
-            font.capitalization: buttonText.button.capitalization
-            font.bold: true
-        }
-    }
-
-    component ButtonImage: EffectImage {
-        required property var button
-
-        imageSource: button.icon.source
-        imageWidth: button.icon.width
-        imageHeight: button.icon.height
-        colorizationColor: button.colorizationColor
-    }
-
     // One content at a time, made for the kind the text and icon call for: a loader, since a stack view would bring
-    // its six transitions to every button.
+    // its six transitions to every button. Each kind is a file of its own, so a button keeps no component of the
+    // kinds it does not show.
     contentItem: Item {
         id: contentRoot
 
@@ -198,89 +112,20 @@ Control.Button {
             // Set once the button is complete: a derived button's own content replaces this one only after this one
             // was made, and the control then takes this one off the button.
             property bool _buttonComplete: false
+            readonly property string _kind: !_buttonComplete || contentRoot.parent !== mainItem ? "" : _hasText && _hasIcon ? "ButtonImageTextContent.qml" : _hasText ? "ButtonText.qml" : _hasIcon ? "ButtonImageContent.qml" : "ButtonEmptyContent.qml"
 
             objectName: "buttonContent"
             anchors.fill: parent
-            sourceComponent: !_buttonComplete || contentRoot.parent !== mainItem ? null : _hasText && _hasIcon ? imageTextComponent : _hasText ? textComponent : _hasIcon ? imageComponent : emptyComponent
-        }
-
-        Component {
-            id: imageTextComponent
-
-            Item {
-                objectName: "imageTextContent"
-                implicitWidth: content.implicitWidth
-                implicitHeight: content.implicitHeight
-
-                RowLayout {
-                    id: content
-
-                    anchors.centerIn: parent
-                    spacing: mainItem.spacing
-
-                    ButtonImage {
-                        button: mainItem
-                        Layout.preferredWidth: mainItem.icon.width
-                        Layout.preferredHeight: mainItem.icon.height
-                    }
-
-                    ButtonText {
-                        button: mainItem
-                        Layout.preferredWidth: naturalWidth
-                        Layout.fillWidth: true
-                    }
-                }
-            }
-        }
-
-        Component {
-            id: textComponent
-
-            ButtonText {
-                objectName: "textContent"
-                button: mainItem
-                width: stacklayout.width
-                height: stacklayout.height
-            }
-        }
-
-        Component {
-            id: imageComponent
-
-            Item {
-                objectName: "imageContent"
-                width: stacklayout.width
-                height: stacklayout.height
-
-                ButtonImage {
-                    id: buttonIcon
-
-                    button: mainItem
-                    anchors.fill: parent
-                }
-
-                // Made only while the button is disabled: a tinted copy of the icon is a picture and an effect.
-                Loader {
-                    anchors.fill: parent
-                    z: buttonIcon.z + 1
-                    active: !mainItem.enabled
-                    sourceComponent: ButtonImage {
-                        objectName: "disabledIconVeil"
-                        button: mainItem
-                        colorizationColor: DefaultStyle.grey_0
-                        opacity: 0.5
-                    }
-                }
-            }
-        }
-
-        Component {
-            id: emptyComponent
-
-            Item {
-                objectName: "emptyContent"
-                width: stacklayout.width
-                height: stacklayout.height
+            on_KindChanged: {
+                if (_kind === "")
+                    source = "";
+                else
+                    setSource(_kind, _kind === "ButtonText.qml" ? {
+                            "button": mainItem,
+                            "objectName": "textContent"
+                        } : {
+                            "button": mainItem
+                        });
             }
         }
     }

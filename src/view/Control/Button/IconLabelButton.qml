@@ -40,7 +40,7 @@ Button {
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WrapAnywhere
             maximumLineCount: 1
-            Layout.preferredWidth: labelMetrics.advanceWidth
+            Layout.preferredWidth: TextWidthCpp.advanceAtWeight(text, font, Math.trunc(mainItem.textWeight))
             Layout.fillWidth: true
             color: mainItem.down ? mainItem.pressedTextColor : mainItem.hovered ? mainItem.hoveredTextColor : mainItem.textColor
             font.pixelSize: Math.trunc(mainItem.textSize)
@@ -49,18 +49,6 @@ Button {
             font.capitalization: mainItem.capitalization
             font.underline: mainItem.underline
             font.bold: (mainItem.style === ButtonStyle.noBackground || mainItem.style === ButtonStyle.noBackgroundRed) && (mainItem.hovered || mainItem.down)
-        }
-
-        TextMetrics {
-            id: labelMetrics
-
-            text: mainItem.text
-            font.pixelSize: Math.trunc(mainItem.textSize)
-            font.weight: Math.trunc(mainItem.textWeight)
-            font.family: DefaultStyle.defaultFont
-            font.capitalization: mainItem.capitalization
-            font.underline: mainItem.underline
-            font.bold: true
         }
 
         Item {

@@ -13,6 +13,9 @@ Button {
     property alias popupBackgroundColor: popupBackground.color
     property string popUpTitle: ""
     property int popupY: Math.trunc(mainItem.height)
+    // Made the first time it is shown, as a button's shadow.
+    property Item _shadow: null
+    property Item _panelShadow: null
 
     function open() {
         popup.open();
@@ -75,6 +78,18 @@ Button {
     implicitHeight: Utils.getSizeWithScreenRatio(30)
     Accessible.name: popup.visible ? qsTr("close_popup_panel_accessible_name").arg(popUpTitle) : qsTr("open_popup_panel_accessible_name").arg(popUpTitle)
 
+    onShadowEnabledChanged: {
+        if (shadowEnabled && !_shadow)
+            _shadow = Qt.createComponent("ButtonShadow.qml").createObject(background, {
+                "target": buttonBackground,
+                "z": -1
+            });
+        if (_shadow) {
+            _shadow.visible = shadowEnabled;
+            _shadow.enabled = shadowEnabled;
+        }
+    }
+
     // At the press, so that the close policy's press outside never races the button: the press decides alone.
     onPressed: {
         if (popup.visible)
@@ -126,24 +141,6 @@ Button {
             border.color: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderColor : mainItem.borderColor
             border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
         }
-
-        // Made only while shown, as a button's shadow.
-        Loader {
-            z: -1
-            objectName: "shadow"
-            anchors.fill: buttonBackground
-            active: mainItem.shadowEnabled
-            enabled: mainItem.shadowEnabled
-            visible: mainItem.shadowEnabled
-            opacity: mainItem.shadowEnabled ? 0.5 : 0.0
-            sourceComponent: ShadowEffect {
-                source: buttonBackground
-                transparentBorder: true
-                radius: 3.2
-                samples: 9
-                color: DefaultStyle.grey_1000
-            }
-        }
     }
 
     contentItem: EffectImage {
@@ -183,7 +180,19 @@ Button {
         padding: Utils.getSizeWithScreenRatio(10)
         closePolicy: Control.Popup.CloseOnPressOutsideParent | Control.Popup.CloseOnPressOutside | Control.Popup.CloseOnEscape
 
-        onVisibleChanged: positionLater.restart()
+        // The panel's shadow is made the first time the panel shows.
+        onVisibleChanged: {
+            if (visible && !mainItem._panelShadow)
+                mainItem._panelShadow = Qt.createComponent("ButtonShadow.qml").createObject(background, {
+                    "objectName": "panelShadow",
+                    "target": popupBackground,
+                    "z": -1,
+                    "opacity": 0.4
+                });
+            if (mainItem._panelShadow)
+                mainItem._panelShadow.visible = visible;
+            positionLater.restart();
+        }
         onWidthChanged: positionLater.restart()
         onHeightChanged: positionLater.restart()
 
@@ -209,21 +218,6 @@ Button {
                 anchors.fill: parent
                 color: DefaultStyle.grey_0
                 radius: Utils.getSizeWithScreenRatio(16)
-            }
-
-            // Made while the panel shows.
-            Loader {
-                z: -1
-                anchors.fill: popupBackground
-                active: popup.visible
-                opacity: 0.4
-                sourceComponent: ShadowEffect {
-                    source: popupBackground
-                    transparentBorder: true
-                    radius: 3.2
-                    samples: 9
-                    color: DefaultStyle.grey_1000
-                }
             }
 
             // Presses on the empty parts of the panel go nowhere.

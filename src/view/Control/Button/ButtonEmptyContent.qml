@@ -1,0 +1,8 @@
+import QtQuick
+
+// The content of a button with neither label nor icon.
+Item {
+    required property var button
+
+    objectName: "emptyContent"
+}

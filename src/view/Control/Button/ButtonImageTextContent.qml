@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Layouts
+import Parlovox
+
+// A button's icon left of its label, the pair centred.
+Item {
+    required property var button
+
+    objectName: "imageTextContent"
+    implicitWidth: content.implicitWidth
+    implicitHeight: content.implicitHeight
+
+    RowLayout {
+        id: content
+
+        anchors.centerIn: parent
+        spacing: button.spacing
+
+        ButtonImage {
+            button: content.parent.button
+            Layout.preferredWidth: button.icon.width
+            Layout.preferredHeight: button.icon.height
+        }
+
+        ButtonText {
+            button: content.parent.button
+            Layout.preferredWidth: naturalWidth
+            Layout.fillWidth: true
+        }
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// A button's label in the button's text colours and font, on one line.
+Text {
+    id: buttonText
+
+    required property var button
+    // What the label needs on one line at the button's weight: the size the button takes for it. A wrapping text
+    // reports no useful implicit width once a layout has given it a width.
+    readonly property real naturalWidth: Math.ceil(TextWidthCpp.advanceAtWeight(text, font, button.textWeight))
+    readonly property real naturalHeight: Math.ceil(TextWidthCpp.lineHeightAtWeight(font, button.textWeight))
+    readonly property bool _hinted: button.hovered
+    // Made while the button is hovered: a hint per label would be a popup of its own on every button.
+    property QtObject _hint: null
+
+    horizontalAlignment: button.textHAlignment
+    verticalAlignment: Text.AlignVCenter
+    wrapMode: Text.WrapAnywhere
+    text: button.text
+    textFormat: button.textFormat
+    maximumLineCount: 1
+    color: (button.checkable && button.checked) || button.down ? button.pressedTextColor : button.hovered ? button.hoveredTextColor : button.textColor
+    font.pixelSize: button.textSize
+    font.weight: button.textWeight
+    font.family: DefaultStyle.defaultFont
+    font.capitalization: button.capitalization
+    font.underline: button.underline
+    font.bold: (button.style === ButtonStyle.noBackground || button.style === ButtonStyle.noBackgroundRed) && (button.hovered || button.down)
+
+    on_HintedChanged: {
+        if (_hinted && !_hint) {
+            _hint = Qt.createComponent("ButtonLabelHint.qml").createObject(buttonText, {
+                "label": buttonText
+            });
+        } else if (!_hinted && _hint) {
+            _hint.destroy();
+            _hint = null;
+        }
+    }
+}
