@@ -9,6 +9,8 @@
 #include <QSocketNotifier>
 #include <QSurfaceFormat>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -62,28 +64,60 @@ int driverBinding() {
 #endif
 }
 
+// The OpenGL driver and the vendor library that loads it.
+void preloadGraphicsDriver() {
+    void *vendor = ::dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!vendor)
+        return;
+    std::string folder;
+    if (const char *paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
+        folder = paths;
+        folder = folder.substr(0, folder.find(':'));
+    } else {
+        char origin[PATH_MAX] = {};
+        if (::dlinfo(vendor, RTLD_DI_ORIGIN, origin) != 0)
+            return;
+        folder = std::string(origin) + "/dri";
+    }
+    ::dlopen((folder + "/swrast_dri.so").c_str(), driverBinding());
+}
+
+// Set once the application object is built: its OpenGL integration is loaded by then if it ever is.
+std::atomic<bool> gApplicationBuilt = false;
+
+// The plug-ins of the Qt Quick modules the main window imports, with the Qt libraries behind them that the program
+// does not link. The QML type loader would open them while it compiles the window, which the window's creation waits
+// for. Opened here while the GUI thread sets up the driver's screen, which needs no loader lock, the type loader
+// finds them loaded; that set-up begins once the OpenGL integration is loaded, after it the GUI thread opens no more
+// libraries until its fonts (any sooner, the plug-ins would hold its platform plug-ins up on the loader's lock).
+void preloadQuickPlugins() {
+    const std::string integration = QUILBEX7_QT_PLUGINS_DIR "/xcbglintegrations/libqxcb-glx-integration.so";
+    while (!::dlopen(integration.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        // Another OpenGL integration (EGL) or none: the window is built without waiting for this thread.
+        if (gApplicationBuilt)
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    for (const char *plugin :
+         {"QtQml/WorkerScript/libworkerscriptplugin.so", "QtQuick/Window/libquickwindowplugin.so",
+          "QtQuick/Templates/libqtquicktemplates2plugin.so", "QtQuick/Controls/impl/libqtquickcontrols2implplugin.so",
+          "QtQuick/Controls/Basic/libqtquickcontrols2basicstyleplugin.so",
+          "QtQuick/Controls/Basic/impl/libqtquickcontrols2basicstyleimplplugin.so",
+          "QtQuick/Layouts/libqquicklayoutsplugin.so"})
+        ::dlopen((std::string(QUILBEX7_QT_QML_DIR "/") + plugin).c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 // Building the application object creates the shared OpenGL context, which loads the OpenGL driver (with its
 // compiler library, tens of milliseconds of linking) on the GUI thread. Loaded here first, on a side thread, the
 // driver is bound as driverBinding() says and ready when the context asks for it; the GUI thread scans the platform
 // plugins meanwhile, then waits on the loader's lock for the rest of the load. The gallium drivers are one file
 // under several names, so the software one stands for all.
-// Only a warm-up: a library that is missing or fails to load is left to the context creation to report.
-std::thread preloadGraphicsDriver() {
+// Only a warm-up: a library that is missing or fails to load is left to the context creation or the type loader to
+// report.
+std::thread preloadLibraries() {
     return std::thread([]() {
-        void *vendor = ::dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!vendor)
-            return;
-        std::string folder;
-        if (const char *paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
-            folder = paths;
-            folder = folder.substr(0, folder.find(':'));
-        } else {
-            char origin[PATH_MAX] = {};
-            if (::dlinfo(vendor, RTLD_DI_ORIGIN, origin) != 0)
-                return;
-            folder = std::string(origin) + "/dri";
-        }
-        ::dlopen((folder + "/swrast_dri.so").c_str(), driverBinding());
+        preloadGraphicsDriver();
+        preloadQuickPlugins();
     });
 }
 
@@ -108,7 +142,7 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", printsOnly ? "offscreen" : "xcb");
     std::thread driverPreload;
     if (!printsOnly && qgetenv("QT_QPA_PLATFORM") == "xcb")
-        driverPreload = preloadGraphicsDriver();
+        driverPreload = preloadLibraries();
 
     qDebug() << "[Main] Setting ShareOpenGLContexts";
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
@@ -130,7 +164,9 @@ int main(int argc, char *argv[]) {
 
     qDebug() << "[Main] Creating application";
     auto app = QSharedPointer<App>::create(argc, argv);
-    // The shared context has loaded the same driver in the constructor, so the side thread is done by now.
+    gApplicationBuilt = true;
+    // The shared context has loaded the same driver in the constructor, and the plug-ins took less than the driver's
+    // screen: the side thread is done by now.
     if (driverPreload.joinable())
         driverPreload.join();
 
