@@ -188,12 +188,13 @@ QList<QQuickItem *> quickReactions(QQuickItem *emojiButton) {
     return buttons;
 }
 
-// The status of a bubble's actions row as the bubble reports the pointer over it, before anything else runs.
+// The status of a bubble's actions row as the bubble reports the pointer over it, before anything else runs; -1
+// while the row is not made.
 class HoverProbe : public QObject {
     Q_OBJECT
 
 public:
-    HoverProbe(QQuickItem *bubble, QQuickItem *actions) : mActions(actions) {
+    explicit HoverProbe(QQuickItem *bubble) : mBubble(bubble) {
         connect(bubble, SIGNAL(hoveredChanged()), this, SLOT(record()));
     }
     int statusAtHover = -1;
@@ -201,11 +202,12 @@ public:
 public slots:
     void record() {
         if (statusAtHover < 0)
-            statusAtHover = mActions->property("status").toInt();
+            if (auto actions = child(mBubble, "actionsLayout"))
+                statusAtHover = actions->property("status").toInt();
     }
 
 private:
-    QQuickItem *mActions;
+    QQuickItem *mBubble;
 };
 
 } // namespace
@@ -477,7 +479,8 @@ private slots:
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         QVERIFY2(!child(bubble, "reactionsButton"), "the strip is made with the first reaction");
-        QVERIFY(!child(bubble, "actionsLayout")->isVisible());
+        const auto restingActions = child(bubble, "actionsLayout");
+        QVERIFY(!restingActions || !restingActions->isVisible());
 
         openQuickBar(bubble);
         auto emojiButton = child(bubble, "emojiButton");
@@ -764,12 +767,14 @@ private slots:
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         auto chatBubble = child(bubble, "chatBubble");
-        auto actions = child(bubble, "actionsLayout");
-        QVERIFY(!actions->isVisible());
+        const auto restingActions = child(bubble, "actionsLayout");
+        QVERIFY(!restingActions || !restingActions->isVisible());
         const qreal bubbleX = chatBubble->mapToScene(QPointF(0, 0)).x();
         // Anywhere on the message's line, far from the bubble.
         QTest::mouseMove(mWindow.get(),
                          bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint());
+        auto actions = child(bubble, "actionsLayout");
+        QVERIFY(actions);
         QVERIFY(waitFor([&]() { return actions->isVisible(); }));
         auto options = child(bubble, "optionsMenu");
         auto emoji = child(bubble, "emojiButton");
@@ -808,11 +813,12 @@ private slots:
         QVERIFY(core);
         QVERIFY(show({core, core}));
         auto hovered = bubbleAt(0);
-        auto actions = child(hovered, "actionsLayout");
-        HoverProbe probe(hovered, actions);
+        QVERIFY(!child(hovered, "actionsLayout"));
+        HoverProbe probe(hovered);
         QTest::mouseMove(mWindow.get(), centreOf(child(hovered, "chatBubble")));
         // Loader.Loading: begun, not yet made.
         QCOMPARE(probe.statusAtHover, 2);
+        auto actions = child(hovered, "actionsLayout");
         QVERIFY(waitFor([&]() { return actions->isVisible() && child(hovered, "optionsMenu"); }));
 
         auto clicked = bubbleAt(1);

@@ -49,7 +49,9 @@ Control.Control {
     property Item _stateIcon: null
     property Item _reactions: null
     property Item _busyMark: null
+    property Loader _actions: null
     readonly property alias _chatBubble: chatBubble
+    readonly property alias _bubbleContainer: bubbleContainer
     readonly property alias _selectedText: chatBubbleContent.selectedText
     readonly property real _rowSpacing: Utils.getSizeWithScreenRatio(5)
     readonly property real _nameHeight: _nameRow && _nameRow.visible ? _nameRow.height + _rowSpacing : 0
@@ -101,18 +103,16 @@ Control.Control {
     }
 
     function _makeActions() {
-        if (actionsLayout.source.toString() === "")
-            actionsLayout.setSource("Bubble/ChatMessageActions.qml", {
-                message: mainItem
-            });
+        if (!_actions)
+            _actions = _make("ChatMessageActionsLoader.qml", bubbleLayout);
     }
 
     function handleDefaultMouseEvent(event) {
         if (event.button === Qt.RightButton) {
             // The menu opens at once: a load begun by hovering is finished now.
-            actionsLayout.asynchronous = false;
             _makeActions();
-            actionsLayout.item.optionsMenu.open();
+            _actions.asynchronous = false;
+            _actions.item.optionsMenu.open();
         }
     }
 
@@ -266,21 +266,6 @@ Control.Control {
                         }
                     }
                 }
-            }
-
-            // Made the first time the pointer comes over the message or its menu is asked for, then kept: most
-            // bubbles of a conversation are never pointed at.
-            Loader {
-                id: actionsLayout
-
-                readonly property real _gap: Utils.getSizeWithScreenRatio(8)
-
-                objectName: "actionsLayout"
-                // Made between frames: bubbles pass under a resting pointer while the list scrolls.
-                asynchronous: true
-                visible: item !== null && (mainItem.hovered || item.engaged)
-                x: mainItem.isRemoteMessage ? bubbleContainer.x + bubbleContainer.width + _gap : bubbleContainer.x - _gap - width
-                y: Math.round((parent.height - height) / 2)
             }
         }
     }
