@@ -1,14 +1,15 @@
 import QtQuick
 import QtQuick as Quick
-import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One message of a conversation: the sender's name, forward and reply headers, the avatar, the bubble with the
 // contents, time, delivery state and reactions, and the actions beside it. Received messages keep to the left,
-// sent ones to the right; every request goes out as a signal or to the message core.
-Control.Control {
+// sent ones to the right; every request goes out as a signal or to the message core. A plain item that follows the
+// pointer over its whole line for the actions row and lets every click through: a control's paddings, insets and
+// sizing bindings weighed on each of hundreds of bubbles.
+MouseArea {
     id: mainItem
 
     property ChatMessageGui chatMessage: null
@@ -26,6 +27,8 @@ Control.Control {
     property bool isForward: chatMessage ? chatMessage.core.isForward : false
     property string replyText: chatMessage ? chatMessage.core.replyText : ""
     property var msgState: chatMessage ? chatMessage.core.messageState : ParlovoxEnums.ChatMessageState.StateIdle
+    readonly property bool hovered: containsMouse
+    readonly property real leftPadding: isRemoteMessage ? Utils.getSizeWithScreenRatio(5) : 0
 
     // The name, the headers and the bubble begin at one distance from the left edge in a group conversation.
     readonly property real _headerIndent: isFromChatGroup ? Utils.getSizeWithScreenRatio(9) + _avatarWidth : 0
@@ -85,9 +88,9 @@ Control.Control {
 
     function _makeParts() {
         if (_showsName && !_nameRow)
-            _nameRow = _make("ChatMessageNameRow.qml", contentItem);
+            _nameRow = _make("ChatMessageNameRow.qml", mainItem);
         if (_showsHeaderRows && !_headerRows)
-            _headerRows = _make("ChatMessageHeaderRows.qml", contentItem);
+            _headerRows = _make("ChatMessageHeaderRows.qml", mainItem);
         if (_showsAvatar && !_avatar)
             _avatar = _make("ChatMessageAvatar.qml", bubbleLayout);
         if (isFirstMessage && !_squareCorner)
@@ -140,128 +143,123 @@ Control.Control {
             _makeActions();
     }
 
-    hoverEnabled: true
-    leftPadding: isRemoteMessage ? Utils.getSizeWithScreenRatio(5) : 0
-    rightPadding: 0
-    topPadding: 0
-    bottomPadding: 0
-
     // Plain positioners and bindings rather than layouts: a conversation makes hundreds of these, and a layout's
     // attached objects and engine weigh on each. Hidden rows take no room, as in a layout. The rows over the bubble
     // are placed by hand: they are made after it, and a column would put them under it.
-    contentItem: Item {
-        implicitHeight: bubbleLayout.y + bubbleLayout.height
+    implicitHeight: bubbleLayout.y + bubbleLayout.height
+    hoverEnabled: true
+    acceptedButtons: Qt.NoButton
 
-        // The avatar, the bubble and the actions keep to the sender's side: left for a received message, right for a
-        // sent one, in that order from that side.
+    // The avatar, the bubble and the actions keep to the sender's side: left for a received message, right for a
+    // sent one, in that order from that side.
+    Item {
+        id: bubbleLayout
+
+        objectName: "bubbleLayout"
+        x: mainItem.leftPadding
+        y: mainItem._nameHeight + mainItem._headerHeight
+        width: parent.width - x
+        height: Math.max(bubbleContainer.height, mainItem._avatar && mainItem._avatar.visible ? mainItem._avatar.height : 0)
+
         Item {
-            id: bubbleLayout
+            id: bubbleContainer
 
-            objectName: "bubbleLayout"
-            y: mainItem._nameHeight + mainItem._headerHeight
-            width: parent.width
-            height: Math.max(bubbleContainer.height, mainItem._avatar && mainItem._avatar.visible ? mainItem._avatar.height : 0)
+            // Apart from the avatar in a group conversation; on the far side of the bubble for a sent message.
+            readonly property real _gap: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
+
+            objectName: "bubbleContainer"
+            // Whole pixels, as a row layout places its cells. The strip of reactions may reach past the bubble's
+            // side and bottom; its place is known, so the span is worked out rather than read from the children.
+            readonly property Item _strip: mainItem._reactions && mainItem._reactions.visible ? mainItem._reactions : null
+
+            width: Math.round(_strip ? Math.max(chatBubble.width, _strip.x + _strip.width) - Math.min(0, _strip.x) : chatBubble.width)
+            height: Math.round(_strip ? Math.max(chatBubble.height, _strip.y + _strip.height) : chatBubble.height)
+            x: mainItem.isRemoteMessage ? mainItem._avatarWidth + _gap : parent.width - _gap - width
 
             Item {
-                id: bubbleContainer
+                id: chatBubble
 
-                // Apart from the avatar in a group conversation; on the far side of the bubble for a sent message.
-                readonly property real _gap: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
+                readonly property real _hPadding: Utils.getSizeWithScreenRatio(18)
+                readonly property real _topPadding: Utils.getSizeWithScreenRatio(12)
 
-                objectName: "bubbleContainer"
-                // Whole pixels, as a row layout places its cells. The strip of reactions may reach past the bubble's
-                // side and bottom; its place is known, so the span is worked out rather than read from the children.
-                readonly property Item _strip: mainItem._reactions && mainItem._reactions.visible ? mainItem._reactions : null
+                objectName: "chatBubble"
+                // The footer counts: a short text's bubble is at least as wide as its time and state.
+                implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * _hPadding
+                width: Math.min(implicitWidth, mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0))
+                height: bubbleColumn.height + _topPadding + Utils.getSizeWithScreenRatio(6)
 
-                width: Math.round(_strip ? Math.max(chatBubble.width, _strip.x + _strip.width) - Math.min(0, _strip.x) : chatBubble.width)
-                height: Math.round(_strip ? Math.max(chatBubble.height, _strip.y + _strip.height) : chatBubble.height)
-                x: mainItem.isRemoteMessage ? mainItem._avatarWidth + _gap : parent.width - _gap - width
+                // The fill holds the rest of the background: one item fewer per bubble than a plain holder.
+                Rectangle {
+                    id: bubbleBackground
 
-                Item {
-                    id: chatBubble
+                    anchors.fill: parent
+                    color: mainItem.backgroundColor
+                    radius: Utils.getSizeWithScreenRatio(16)
 
-                    readonly property real _hPadding: Utils.getSizeWithScreenRatio(18)
-                    readonly property real _topPadding: Utils.getSizeWithScreenRatio(12)
+                }
 
-                    objectName: "chatBubble"
-                    // The footer counts: a short text's bubble is at least as wide as its time and state.
-                    implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * _hPadding
-                    width: Math.min(implicitWidth, mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0))
-                    height: bubbleColumn.height + _topPadding + Utils.getSizeWithScreenRatio(6)
+                MouseArea {
+                    id: defaultMouseArea
 
-                    // The fill holds the rest of the background: one item fewer per bubble than a plain holder.
-                    Rectangle {
-                        id: bubbleBackground
+                    objectName: "defaultMouseArea"
+                    anchors.fill: parent
+                    acceptedButtons: Qt.RightButton
+                    onClicked: mouse => mainItem.handleDefaultMouseEvent(mouse)
+                }
 
-                        anchors.fill: parent
-                        color: mainItem.backgroundColor
-                        radius: Utils.getSizeWithScreenRatio(16)
+                Column {
+                    id: bubbleColumn
 
+                    x: chatBubble._hPadding
+                    y: chatBubble._topPadding
+                    width: chatBubble.width - 2 * chatBubble._hPadding
+                    spacing: Utils.getSizeWithScreenRatio(5)
+
+                    ChatMessageContent {
+                        id: chatBubbleContent
+
+                        objectName: "chatBubbleContent"
+                        width: parent.width
+                        chatGui: mainItem.chat
+                        searchedTextPart: mainItem.searchedTextPart
+                        chatMessageGui: mainItem.chatMessage
+                        maxWidth: Math.trunc(mainItem.maxWidth)
+                        onMouseEvent: event => mainItem.handleDefaultMouseEvent(event)
+                        onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
                     }
 
-                    MouseArea {
-                        id: defaultMouseArea
+                    // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for
+                    // a received message. The countdown is made after the time group, so the row runs the other
+                    // way. The gap of the countdown's group stays without it.
+                    Row {
+                        id: footer
 
-                        objectName: "defaultMouseArea"
-                        anchors.fill: parent
-                        acceptedButtons: Qt.RightButton
-                        onClicked: mouse => mainItem.handleDefaultMouseEvent(mouse)
-                    }
+                        objectName: "footer"
+                        x: mainItem.isRemoteMessage ? 0 : parent.width - width
+                        layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
 
-                    Column {
-                        id: bubbleColumn
-
-                        x: chatBubble._hPadding
-                        y: chatBubble._topPadding
-                        width: chatBubble.width - 2 * chatBubble._hPadding
-                        spacing: Utils.getSizeWithScreenRatio(5)
-
-                        ChatMessageContent {
-                            id: chatBubbleContent
-
-                            objectName: "chatBubbleContent"
-                            width: parent.width
-                            chatGui: mainItem.chat
-                            searchedTextPart: mainItem.searchedTextPart
-                            chatMessageGui: mainItem.chatMessage
-                            maxWidth: Math.trunc(mainItem.maxWidth)
-                            onMouseEvent: event => mainItem.handleDefaultMouseEvent(event)
-                            onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
-                        }
-
-                        // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for
-                        // a received message. The countdown is made after the time group, so the row runs the other
-                        // way. The gap of the countdown's group stays without it.
+                        // The gap towards the countdown is the time group's padding on that side.
                         Row {
-                            id: footer
+                            id: timeRow
 
-                            objectName: "footer"
-                            x: mainItem.isRemoteMessage ? 0 : parent.width - width
-                            layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
+                            readonly property real _gap: Utils.getSizeWithScreenRatio(7)
 
-                            // The gap towards the countdown is the time group's padding on that side.
-                            Row {
-                                id: timeRow
+                            leftPadding: mainItem.isRemoteMessage ? 0 : _gap
+                            rightPadding: mainItem.isRemoteMessage ? _gap : 0
+                            spacing: mainItem.isRemoteMessage ? 0 : Utils.getSizeWithScreenRatio(5)
+                            anchors.verticalCenter: parent.verticalCenter
 
-                                readonly property real _gap: Utils.getSizeWithScreenRatio(7)
-
-                                leftPadding: mainItem.isRemoteMessage ? 0 : _gap
-                                rightPadding: mainItem.isRemoteMessage ? _gap : 0
-                                spacing: mainItem.isRemoteMessage ? 0 : Utils.getSizeWithScreenRatio(5)
+                            Quick.Text {
+                                objectName: "timeText"
+                                // Whole pixels, so the icon after it is not blurred.
+                                width: Math.ceil(implicitWidth)
                                 anchors.verticalCenter: parent.verticalCenter
-
-                                Quick.Text {
-                                    objectName: "timeText"
-                                    // Whole pixels, so the icon after it is not blurred.
-                                    width: Math.ceil(implicitWidth)
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    color: DefaultStyle.main2_500_main
-                                    text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
-                                    textFormat: Quick.Text.PlainText
-                                    font.family: DefaultStyle.defaultFont
-                                    font.pixelSize: Typography.p3.pixelSize
-                                    font.weight: Typography.p3.weight
-                                }
+                                color: DefaultStyle.main2_500_main
+                                text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
+                                textFormat: Quick.Text.PlainText
+                                font.family: DefaultStyle.defaultFont
+                                font.pixelSize: Typography.p3.pixelSize
+                                font.weight: Typography.p3.weight
                             }
                         }
                     }

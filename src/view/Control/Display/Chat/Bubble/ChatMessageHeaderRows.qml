@@ -10,10 +10,11 @@ Column {
 
     required property Item message
 
+    x: mainItem.message.leftPadding
     y: mainItem.message._nameHeight
     // Under the bubble, which is pulled up over the quote, though made after it.
     z: -1
-    width: parent.width
+    width: parent.width - x
     visible: mainItem.message._showsHeaderRows
     spacing: Utils.getSizeWithScreenRatio(5)
 

@@ -8,7 +8,7 @@ Text {
     required property Item message
 
     objectName: "fromNameText"
-    x: mainItem.message._headerIndent
+    x: mainItem.message.leftPadding + mainItem.message._headerIndent
     visible: mainItem.message._showsName
     maximumLineCount: 1
     text: mainItem.message.chatMessage ? mainItem.message.chatMessage.core.fromName : ""
