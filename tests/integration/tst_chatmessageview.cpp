@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -186,6 +187,20 @@ QList<QQuickItem *> quickReactions(QQuickItem *emojiButton) {
             if (item->objectName() == QLatin1String("quickReaction"))
                 buttons.append(item);
     return buttons;
+}
+
+// The components and loaders of a bubble's own items, those of its content column left out.
+int componentsAndLoadersOf(QObject *object) {
+    if (object->objectName() == QLatin1String("chatBubbleContent"))
+        return 0;
+    int count = qobject_cast<QQmlComponent *>(object) || object->inherits("QQuickLoader") ? 1 : 0;
+    QSet<QObject *> children(object->children().begin(), object->children().end());
+    if (auto item = qobject_cast<QQuickItem *>(object))
+        for (auto childItem : item->childItems())
+            children.insert(childItem);
+    for (auto child : children)
+        count += componentsAndLoadersOf(child);
+    return count;
 }
 
 // The status of a bubble's actions row as the bubble reports the pointer over it, before anything else runs; -1
@@ -469,6 +484,20 @@ private slots:
         QCOMPARE(strip->mapToScene(QPointF(0, 0)).x(), chatBubble->mapToScene(QPointF(0, 0)).x());
         QCOMPARE(strip->mapToScene(QPointF(0, 0)).y() + qRound(6 * mWindow->property("dp").toReal()),
                  chatBubble->mapToScene(QPointF(0, chatBubble->height())).y());
+    }
+
+    // A bubble that shows none of its rare parts and was never pointed at holds no component and no loader of its
+    // own: hundreds of bubbles would each carry them. The actions row comes with the first hover.
+    void aRestingBubbleHoldsNoComponentOrLoader() {
+        auto core = receive(*mBob, "Resting");
+        QVERIFY(core);
+        moveAway();
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        QCOMPARE(componentsAndLoadersOf(bubble), 0);
+        QTest::mouseMove(mWindow.get(), centreOf(child(bubble, "chatBubble")));
+        QVERIFY(waitFor([&]() { return child(bubble, "optionsMenu") && child(bubble, "actionsLayout")->isVisible(); }));
+        moveAway();
     }
 
     // A reaction from the quick bar reaches the peer and marks its button; another emoji replaces it without a
