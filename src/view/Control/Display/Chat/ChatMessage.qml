@@ -106,8 +106,12 @@ MouseArea {
     }
 
     function _makeActions() {
-        if (!_actions)
-            _actions = _make("ChatMessageActionsLoader.qml", bubbleLayout);
+        if (_actions)
+            return;
+        // The row's file is read at once: a loader still reading it when a right click wants the menu at once would
+        // read it again and lose the bubble it was handed.
+        ChatMessageParts.component("ChatMessageActions.qml");
+        _actions = _make("ChatMessageActionsLoader.qml", bubbleLayout);
     }
 
     function handleDefaultMouseEvent(event) {
