@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -188,12 +189,27 @@ QList<QQuickItem *> quickReactions(QQuickItem *emojiButton) {
     return buttons;
 }
 
-// The status of a bubble's actions row as the bubble reports the pointer over it, before anything else runs.
+// The components and loaders of a bubble's own items, those of its content column left out.
+int componentsAndLoadersOf(QObject *object) {
+    if (object->objectName() == QLatin1String("chatBubbleContent"))
+        return 0;
+    int count = qobject_cast<QQmlComponent *>(object) || object->inherits("QQuickLoader") ? 1 : 0;
+    QSet<QObject *> children(object->children().begin(), object->children().end());
+    if (auto item = qobject_cast<QQuickItem *>(object))
+        for (auto childItem : item->childItems())
+            children.insert(childItem);
+    for (auto child : children)
+        count += componentsAndLoadersOf(child);
+    return count;
+}
+
+// The status of a bubble's actions row as the bubble reports the pointer over it, before anything else runs; -1
+// while the row is not made.
 class HoverProbe : public QObject {
     Q_OBJECT
 
 public:
-    HoverProbe(QQuickItem *bubble, QQuickItem *actions) : mActions(actions) {
+    explicit HoverProbe(QQuickItem *bubble) : mBubble(bubble) {
         connect(bubble, SIGNAL(hoveredChanged()), this, SLOT(record()));
     }
     int statusAtHover = -1;
@@ -201,11 +217,12 @@ public:
 public slots:
     void record() {
         if (statusAtHover < 0)
-            statusAtHover = mActions->property("status").toInt();
+            if (auto actions = child(mBubble, "actionsLayout"))
+                statusAtHover = actions->property("status").toInt();
     }
 
 private:
-    QQuickItem *mActions;
+    QQuickItem *mBubble;
 };
 
 } // namespace
@@ -469,6 +486,20 @@ private slots:
                  chatBubble->mapToScene(QPointF(0, chatBubble->height())).y());
     }
 
+    // A bubble that shows none of its rare parts and was never pointed at holds no component and no loader of its
+    // own: hundreds of bubbles would each carry them. The actions row comes with the first hover.
+    void aRestingBubbleHoldsNoComponentOrLoader() {
+        auto core = receive(*mBob, "Resting");
+        QVERIFY(core);
+        moveAway();
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        QCOMPARE(componentsAndLoadersOf(bubble), 0);
+        QTest::mouseMove(mWindow.get(), centreOf(child(bubble, "chatBubble")));
+        QVERIFY(waitFor([&]() { return child(bubble, "optionsMenu") && child(bubble, "actionsLayout")->isVisible(); }));
+        moveAway();
+    }
+
     // A reaction from the quick bar reaches the peer and marks its button; another emoji replaces it without a
     // withdrawal first, and the marked one withdraws it. The strip under the bubble follows.
     void aQuickReactionReachesThePeer() {
@@ -477,7 +508,8 @@ private slots:
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         QVERIFY2(!child(bubble, "reactionsButton"), "the strip is made with the first reaction");
-        QVERIFY(!child(bubble, "actionsLayout")->isVisible());
+        const auto restingActions = child(bubble, "actionsLayout");
+        QVERIFY(!restingActions || !restingActions->isVisible());
 
         openQuickBar(bubble);
         auto emojiButton = child(bubble, "emojiButton");
@@ -764,12 +796,14 @@ private slots:
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         auto chatBubble = child(bubble, "chatBubble");
-        auto actions = child(bubble, "actionsLayout");
-        QVERIFY(!actions->isVisible());
+        const auto restingActions = child(bubble, "actionsLayout");
+        QVERIFY(!restingActions || !restingActions->isVisible());
         const qreal bubbleX = chatBubble->mapToScene(QPointF(0, 0)).x();
         // Anywhere on the message's line, far from the bubble.
         QTest::mouseMove(mWindow.get(),
                          bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint());
+        auto actions = child(bubble, "actionsLayout");
+        QVERIFY(actions);
         QVERIFY(waitFor([&]() { return actions->isVisible(); }));
         auto options = child(bubble, "optionsMenu");
         auto emoji = child(bubble, "emojiButton");
@@ -808,11 +842,12 @@ private slots:
         QVERIFY(core);
         QVERIFY(show({core, core}));
         auto hovered = bubbleAt(0);
-        auto actions = child(hovered, "actionsLayout");
-        HoverProbe probe(hovered, actions);
+        QVERIFY(!child(hovered, "actionsLayout"));
+        HoverProbe probe(hovered);
         QTest::mouseMove(mWindow.get(), centreOf(child(hovered, "chatBubble")));
         // Loader.Loading: begun, not yet made.
         QCOMPARE(probe.statusAtHover, 2);
+        auto actions = child(hovered, "actionsLayout");
         QVERIFY(waitFor([&]() { return actions->isVisible() && child(hovered, "optionsMenu"); }));
 
         auto clicked = bubbleAt(1);

@@ -1,0 +1,238 @@
+import QtQuick
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import ConstantsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// The actions beside a bubble: its options menu and its reactions.
+RowLayout {
+    id: mainItem
+
+    required property Item message
+
+    readonly property bool engaged: optionsMenu.hovered || optionsMenu.popup.opened || emojiButton.hovered || emojiButton.popup.opened
+    readonly property alias optionsMenu: optionsMenu
+
+    spacing: Utils.getSizeWithScreenRatio(7)
+    layoutDirection: mainItem.message.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
+
+    PopupButton {
+        id: optionsMenu
+
+        objectName: "optionsMenu"
+        popup.padding: 0
+        // Each message's popups are made when they first show, and kept: a conversation holds many
+        // bubbles, and an entry must outlive the click that closes its popup.
+        popup.contentItem: Loader {
+            id: optionsMenuLoader
+
+            active: false
+            sourceComponent: optionsMenuContent
+        }
+
+        Connections {
+            target: optionsMenu.popup
+
+            function onAboutToShow() {
+                optionsMenuLoader.active = true;
+            }
+        }
+
+        Component {
+            id: optionsMenuContent
+
+            ColumnLayout {
+                spacing: 0
+
+                IconLabelButton {
+                    objectName: "resendButton"
+                    visible: mainItem.message.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered
+                    inverseLayout: true
+                    icon.source: AppIcons.chatTeardropText
+                    text: qsTranslate("ChatMessage", "chat_message_send_again")
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                    onClicked: {
+                        if (mainItem.message.chatMessage)
+                            mainItem.message.chatMessage.core.lSend();
+                    }
+                }
+
+                IconLabelButton {
+                    objectName: "receptionInfoButton"
+                    inverseLayout: true
+                    icon.source: AppIcons.chatTeardropText
+                    text: qsTranslate("ChatMessage", "chat_message_reception_info")
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                    onClicked: {
+                        mainItem.message.showImdnStatusForMessageRequested();
+                        optionsMenu.close();
+                    }
+                }
+
+                IconLabelButton {
+                    objectName: "replyButton"
+                    inverseLayout: true
+                    icon.source: AppIcons.reply
+                    text: qsTranslate("ChatMessage", "chat_message_reply")
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                    onClicked: {
+                        mainItem.message.replyToMessageRequested();
+                        optionsMenu.close();
+                    }
+                }
+
+                IconLabelButton {
+                    objectName: "copyButton"
+                    inverseLayout: true
+                    icon.source: AppIcons.copy
+                    text: mainItem.message._selectedText !== "" ? qsTranslate("ChatMessage", "chat_message_copy_selection") : qsTranslate("ChatMessage", "chat_message_copy")
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                    onClicked: {
+                        mainItem.message._copy();
+                        optionsMenu.close();
+                    }
+                }
+
+                IconLabelButton {
+                    objectName: "forwardButton"
+                    inverseLayout: true
+                    icon.source: AppIcons.forward
+                    text: qsTranslate("ChatMessage", "chat_message_forward")
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                    onClicked: {
+                        mainItem.message.forwardMessageRequested();
+                        optionsMenu.close();
+                    }
+                }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
+                    color: DefaultStyle.main2_400
+                }
+
+                IconLabelButton {
+                    objectName: "deleteButton"
+                    inverseLayout: true
+                    icon.source: AppIcons.trashCan
+                    text: qsTranslate("ChatMessage", "chat_message_delete")
+                    style: ButtonStyle.hoveredBackgroundRed
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                    onClicked: {
+                        mainItem.message.messageDeletionRequested();
+                        optionsMenu.close();
+                    }
+                }
+            }
+        }
+    }
+
+    PopupButton {
+        id: emojiButton
+
+        objectName: "emojiButton"
+        icon.source: AppIcons.smiley
+        style: ButtonStyle.noBackground
+        popup.contentItem: Loader {
+            id: quickReactionsLoader
+
+            active: false
+            sourceComponent: quickReactionsContent
+        }
+
+        Connections {
+            target: emojiButton.popup
+
+            function onAboutToShow() {
+                quickReactionsLoader.active = true;
+            }
+        }
+
+        Component {
+            id: quickReactionsContent
+
+            RowLayout {
+                Repeater {
+                    model: ConstantsCpp.reactionsList
+
+                    delegate: Button {
+                        id: reactionButton
+
+                        required property string modelData
+
+                        objectName: "quickReaction"
+                        text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData)
+                        textFormat: Text.RichText
+                        onClicked: {
+                            mainItem.message._toggleReaction(modelData);
+                            emojiButton.close();
+                        }
+
+                        // The emoji in the emoji font's own colours, which only native rendering
+                        // draws; asked for by name, or the fallback may take a black-and-white font
+                        // first.
+                        contentItem: Text {
+                            text: reactionButton.text
+                            textFormat: reactionButton.textFormat
+                            renderType: Text.NativeRendering
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.family: DefaultStyle.emojiFont
+                            font.pixelSize: reactionButton.textSize
+                        }
+
+                        background: Item {
+                            anchors.fill: parent
+
+                            Rectangle {
+                                objectName: "ownReactionBackground"
+                                anchors.fill: parent
+                                visible: mainItem.message.ownReaction === reactionButton.modelData
+                                color: DefaultStyle.grey_200
+                                radius: 4 * reactionButton.width
+                            }
+                        }
+                    }
+                }
+
+                PopupButton {
+                    id: emojiPickerButton
+
+                    objectName: "emojiPickerButton"
+                    icon.source: AppIcons.plusCircle
+                    popup.width: Utils.getSizeWithScreenRatio(393)
+                    popup.height: Utils.getSizeWithScreenRatio(291)
+                    popup.contentItem: Loader {
+                        id: emojiPickerLoader
+
+                        active: false
+                        sourceComponent: EmojiPicker {
+                            objectName: "emojiPicker"
+                            onEmojiClicked: emoji => {
+                                mainItem.message._toggleReaction(emoji);
+                                emojiPickerButton.close();
+                                emojiButton.close();
+                            }
+                        }
+                    }
+
+                    Connections {
+                        target: emojiPickerButton.popup
+
+                        function onAboutToShow() {
+                            emojiPickerLoader.active = true;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

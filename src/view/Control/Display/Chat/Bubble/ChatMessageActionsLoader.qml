@@ -1,0 +1,23 @@
+import QtQuick
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// The actions beside a bubble, made the first time the pointer comes over the message or its menu is asked for,
+// then kept: most bubbles of a conversation are never pointed at.
+Loader {
+    id: mainItem
+
+    required property Item message
+    readonly property real _gap: Utils.getSizeWithScreenRatio(8)
+    readonly property Item _container: mainItem.message._bubbleContainer
+
+    objectName: "actionsLayout"
+    // Made between frames: bubbles pass under a resting pointer while the list scrolls.
+    asynchronous: true
+    visible: item !== null && (mainItem.message.hovered || item.engaged)
+    x: mainItem.message.isRemoteMessage ? _container.x + _container.width + _gap : _container.x - _gap - width
+    y: Math.round((parent.height - height) / 2)
+
+    Component.onCompleted: setSource("ChatMessageActions.qml", {
+        message: mainItem.message
+    })
+}

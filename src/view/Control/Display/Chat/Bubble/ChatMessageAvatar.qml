@@ -1,0 +1,15 @@
+import QtQuick
+import Parlovox
+
+// The sender's picture beside a received message of a group conversation.
+Avatar {
+    id: mainItem
+
+    required property Item message
+
+    objectName: "avatar"
+    width: 26
+    height: 26
+    visible: mainItem.message._showsAvatar
+    _address: mainItem.message.chatMessage ? mainItem.message.chatMessage.core.fromAddress : ""
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// The countdown of an ephemeral message in its bubble's footer.
+RowLayout {
+    id: mainItem
+
+    required property Item message
+
+    visible: mainItem.message._isEphemeral
+    anchors.verticalCenter: parent.verticalCenter
+    spacing: Utils.getSizeWithScreenRatio(3)
+
+    Text {
+        objectName: "ephemeralTime"
+        color: DefaultStyle.main2_500_main
+        text: mainItem.message.chatMessage ? UtilsCpp.formatDuration(mainItem.message.chatMessage.core.ephemeralDuration * 1000) : ""
+        font.pixelSize: Typography.p3.pixelSize
+        font.weight: Typography.p3.weight
+    }
+
+    EffectImage {
+        objectName: "clockIcon"
+        imageSource: AppIcons.clockCountDown
+        colorizationColor: DefaultStyle.main2_500_main
+        Layout.preferredWidth: 14
+        Layout.preferredHeight: 14
+    }
+}
