@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
-import UtilsCpp 1.0
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// The contents of one message, sorted by kind into a column: voice recordings, meeting invitations, then one
-// picture, animation or video alone, or else the grid of the files, then the texts.
+// The contents of one message, sorted by kind into a column: voice recordings, meeting invitations, then the files
+// (one picture, animation or video alone, or else the grid of the files), then the texts. A message's contents
+// never change: the column makes the views of its message once, and nothing for a kind the message lacks; most
+// messages hold a text alone.
 ColumnLayout {
     id: mainItem
 
@@ -14,195 +15,105 @@ ColumnLayout {
     property string searchedTextPart: ""
     property int maxWidth: 0
     property string selectedText: ""
-    readonly property ChatMessageContentProxy filescontentProxy: filesProxy.item
-    readonly property int _fileCount: filescontentProxy ? filescontentProxy.count : 0
-    // Only while the message holds a single file is it a candidate for a view of its own.
-    readonly property ChatMessageContentGui singleFileGui: _fileCount === 1
-                                                           ? filescontentProxy.getChatMessageContentAtIndex(0) : null
-
-    // A message's voice, invitation and text contents never change: they are listed once from its core, with no
-    // model of their own. Each list is asked for only by a message that holds that kind: most hold a text alone.
-    readonly property var _voices: chatMessageGui && chatMessageGui.core.isVoiceRecording ? chatMessageGui.core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Voice) : []
-    readonly property var _conferences: chatMessageGui && chatMessageGui.core.isCalendarInvite ? chatMessageGui.core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Conference) : []
-    readonly property var _texts: chatMessageGui && chatMessageGui.core.hasTextContent ? chatMessageGui.core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Text) : []
+    readonly property ChatMessageContentProxy filescontentProxy: _files ? _files.filescontentProxy : null
+    readonly property ChatMessageContentGui singleFileGui: _files ? _files.singleFileGui : null
+    property Item _files: null
+    // The views made, in their order down the column: a layout places its children in the order they came.
+    property var _views: []
+    property var _voiceViews: []
+    property var _textViews: []
 
     // A mouse event passed on from the invitation cards, which take every button.
     signal mouseEvent(var event)
     signal endOfVoiceRecordingReached
     signal requestAutoPlayVoiceRecording
 
+    function _clear() {
+        for (const view of _views) {
+            view.parent = null;
+            view.destroy();
+        }
+        _files = null;
+        _views = [];
+        _voiceViews = [];
+        _textViews = [];
+    }
+
+    function _add(component, properties) {
+        const view = ChatContentParts.make(component, mainItem, properties);
+        _views.push(view);
+        return view;
+    }
+
+    function _build() {
+        _clear();
+        if (!chatMessageGui)
+            return;
+        const core = chatMessageGui.core;
+        const parts = ChatContentParts;
+        if (core.isVoiceRecording) {
+            for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Voice)) {
+                const voice = _add(parts.voice, {
+                        "width": Utils.getSizeWithScreenRatio(269),
+                        "height": Utils.getSizeWithScreenRatio(48),
+                        "chatMessageContentGui": content
+                    });
+                voice.Layout.preferredWidth = voice.width;
+                voice.Layout.preferredHeight = voice.height;
+                voice.endOfFileReached.connect(mainItem.endOfVoiceRecordingReached);
+                _voiceViews.push(voice);
+            }
+        }
+        if (core.isCalendarInvite) {
+            // An invitation the engine could not read has no meeting and shows nothing.
+            for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Conference)) {
+                if (content.core.conferenceInfo === null)
+                    continue;
+                const card = _add(parts.invitation, {
+                        "conferenceInfoGui": content.core.conferenceInfo
+                    });
+                card.Layout.preferredWidth = Utils.getSizeWithScreenRatio(490);
+                card.mouseEvent.connect(mainItem.mouseEvent);
+            }
+        }
+        if (core.hasFileContent) {
+            _files = _add(parts.files, {
+                    "chatMessageGui": chatMessageGui
+                });
+            _files.Layout.fillWidth = true;
+            _files.maxWidth = Qt.binding(() => mainItem.maxWidth);
+        }
+        const textViews = [];
+        if (core.hasTextContent) {
+            for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Text)) {
+                const text = _add(parts.text, {
+                        "contentGui": content,
+                        "chatGui": chatGui,
+                        "searchedTextPart": searchedTextPart
+                    });
+                text.Layout.fillWidth = true;
+                text.lastTextSelectedChanged.connect(() => mainItem.selectedText = text.selectedText);
+                textViews.push(text);
+            }
+        }
+        _textViews = textViews;
+    }
+
     spacing: Utils.getSizeWithScreenRatio(5)
 
-    // The files keep a proxy: a file's kind follows its transfer. It is made only for a message with files.
-    Loader {
-        id: filesProxy
-
-        active: !!mainItem.chatMessageGui && mainItem.chatMessageGui.core.hasFileContent
-        visible: false
-
-        sourceComponent: ChatMessageContentProxy {
-            filterType: ChatMessageContentProxy.FilterContentType.File
-            chatMessageGui: mainItem.chatMessageGui
-        }
+    // Made as the message is given, before the column is complete: a layout tells its size from the children it
+    // completes with, and one given children later tells it only at the next frame, with the list laid out anew.
+    onChatMessageGuiChanged: _build()
+    onChatGuiChanged: {
+        for (const text of _textViews)
+            text.chatGui = chatGui;
     }
-
-    // A repeater carries a delegate model even while empty: the lists of voices and invitations are made only for a
-    // message that holds some.
-    Loader {
-        active: mainItem._voices.length > 0
-        visible: active
-
-        sourceComponent: ColumnLayout {
-            spacing: mainItem.spacing
-
-            Repeater {
-                id: messagesVoicesList
-
-                objectName: "messagesVoicesList"
-
-                model: mainItem._voices
-                delegate: ChatAudioContent {
-                    id: audioContent
-
-                    required property var modelData
-
-                    width: Utils.getSizeWithScreenRatio(269)
-                    height: Utils.getSizeWithScreenRatio(48)
-                    Layout.preferredWidth: width
-                    Layout.preferredHeight: height
-                    chatMessageContentGui: modelData
-                    onEndOfFileReached: mainItem.endOfVoiceRecordingReached()
-
-                    Connections {
-                        target: mainItem
-                        function onRequestAutoPlayVoiceRecording() {
-                            audioContent.requestPlaying();
-                        }
-                    }
-                }
-            }
-        }
+    onSearchedTextPartChanged: {
+        for (const text of _textViews)
+            text.searchedTextPart = searchedTextPart;
     }
-
-    Loader {
-        active: mainItem._conferences.length > 0
-        // An invitation the engine could not read shows nothing, and takes no room.
-        visible: active && mainItem._conferences.some(content => content.core.conferenceInfo !== null)
-
-        sourceComponent: ColumnLayout {
-            spacing: mainItem.spacing
-
-            Repeater {
-                id: conferenceList
-
-                objectName: "conferenceList"
-
-                model: mainItem._conferences
-                delegate: ChatMessageInvitationBubble {
-                    required property var modelData
-
-                    // An invitation the engine could not read has no meeting and shows nothing.
-                    visible: conferenceInfoGui !== null
-                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(490)
-                    conferenceInfoGui: modelData.core.conferenceInfo
-                    onMouseEvent: event => mainItem.mouseEvent(event)
-                }
-            }
-        }
-    }
-
-    // A message with one file shows at most one large view, made only for the kind of that file: a picture, an
-    // animation or a video. Any other file, or a picture that cannot be read, shows as a tile of the grid below.
-    Loader {
-        id: singleFileViews
-
-        readonly property bool anyShown: item !== null && item.shown
-        readonly property string _path: mainItem.singleFileGui ? mainItem.singleFileGui.core.filePath : ""
-
-        visible: anyShown
-        Layout.fillWidth: true
-        Layout.preferredHeight: item ? item.layoutHeight : 0
-        sourceComponent: _path === "" ? null : UtilsCpp.isImage(_path) ? singleImageView : UtilsCpp.isAnimatedImage(_path) ? singleAnimationView : UtilsCpp.isVideo(_path) ? singleVideoView : null
-    }
-
-    Component {
-        id: singleImageView
-
-        ImageFileView {
-            // A picture the reader refuses, too large for instance, leaves the source empty: its tile in the grid
-            // tells it is broken.
-            readonly property bool shown: contentGui !== null && source != ""
-            readonly property real layoutHeight: implicitHeight
-
-            objectName: "singleImageFile"
-            contentGui: mainItem.singleFileGui
-            cache: false
-            fillMode: Image.PreserveAspectFit
-        }
-    }
-
-    // An animation's decoded size cannot be chosen (its source size is read-only): it is decoded at its own size,
-    // within the image reader's allocation limit, and drawn the width of the column.
-    Component {
-        id: singleAnimationView
-
-        AnimatedImageFileView {
-            readonly property bool shown: contentGui !== null && source != ""
-            // The column's width at the animation's own proportions, whichever size the layout gave first.
-            readonly property real layoutHeight: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : paintedHeight
-
-            objectName: "singleAnimatedImageFile"
-            contentGui: mainItem.singleFileGui
-            cache: false
-            fillMode: Image.PreserveAspectFit
-        }
-    }
-
-    Component {
-        id: singleVideoView
-
-        VideoFileView {
-            readonly property bool shown: contentGui !== null
-            readonly property real layoutHeight: Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth)
-
-            objectName: "singleVideoFile"
-            contentGui: mainItem.singleFileGui
-            // Declared square, then stretched by the loader to the column's width.
-            implicitWidth: layoutHeight
-            implicitHeight: layoutHeight
-        }
-    }
-
-    // Made only for a message whose files show as tiles. A grid nested in this column and shown only later kept the
-    // height it had while hidden, and the tiles covered the text below them.
-    Loader {
-        active: mainItem._fileCount > 0 && !singleFileViews.anyShown
-        visible: active
-        Layout.fillWidth: true
-        Layout.fillHeight: true
-
-        sourceComponent: ChatFilesGridLayout {
-            objectName: "messageFilesList"
-            maxWidth: Utils.getSizeWithScreenRatio(345)
-            proxyModel: mainItem.filescontentProxy
-        }
-    }
-
-    Repeater {
-        id: messagesTextsList
-
-        objectName: "messagesTextsList"
-
-        model: mainItem._texts
-        delegate: ChatTextContent {
-            required property var modelData
-
-            Layout.fillWidth: true
-            horizontalAlignment: TextEdit.AlignLeft
-            contentGui: modelData
-            chatGui: mainItem.chatGui
-            searchedTextPart: mainItem.searchedTextPart
-            onLastTextSelectedChanged: mainItem.selectedText = selectedText
-        }
+    onRequestAutoPlayVoiceRecording: {
+        for (const voice of _voiceViews)
+            voice.requestPlaying();
     }
 }
