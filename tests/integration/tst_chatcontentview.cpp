@@ -1017,6 +1017,24 @@ private slots:
         QVERIFY(waitFor([&]() { return grid->property("itemCount").toInt() == 0; }));
     }
 
+    // A column made with its message tells its size as it is made, before any polish, for the list places each row
+    // by it; and it holds the views of what the message has alone, with nothing made for the kinds it lacks.
+    void aColumnMadeWithItsMessageTellsItsSizeAtOnce() {
+        QVERIFY(show(textFromBob("made with its message")));
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData("import QtQuick\nimport Parlovox\nChatMessageContent { width: 400; maxWidth: 400 }\n",
+                          QUrl(QStringLiteral("qrc:/MadeContent.qml")));
+        std::unique_ptr<QQuickItem> made(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{"chatMessageGui", column()->property("chatMessageGui")}})));
+        QVERIFY2(made, qPrintable(component.errorString()));
+        QVERIFY(made->implicitWidth() > 0);
+        QVERIFY(made->implicitHeight() > 0);
+        QStringList children;
+        for (auto child : made->childItems())
+            children << QString::fromLatin1(child->metaObject()->className()).section(QLatin1Char('_'), 0, 0);
+        QCOMPARE(children.join(QLatin1Char(' ')), QStringLiteral("ChatTextContent"));
+    }
+
     // Without a message the column shows nothing and takes no room.
     void withoutAMessageTheColumnShowsNothing() {
         QQmlComponent component(qmlEngine(mainWindow()));
