@@ -51,10 +51,6 @@ Item {
         anchors.fill: parent
         sourceComponent: !mainItem.contentGui ? null : mainItem.isAnimatedImage ? animatedImage : mainItem.haveThumbnail ? thumbnailImage : mainItem.showAsSquare ? defaultSquareView : defaultView
 
-        states: State {
-            name: "hovered"
-        }
-
         PointingHandMouseArea {
             id: mouseArea
 
@@ -65,7 +61,6 @@ Item {
             enabled: thumbnailProvider.item !== null
             propagateComposedEvents: true
 
-            onContainsMouseChanged: thumbnailProvider.state = containsMouse ? "hovered" : ""
             onPressed: mouse => {
                 mouse.accepted = false;
                 if (mainItem.isTransferring) {
@@ -266,7 +261,7 @@ Item {
                 }
                 Loader {
                     anchors.fill: parent
-                    active: thumbnailProvider.state === "hovered" && mainItem.contentGui !== null && !mainItem.contentGui.core.wasDownloaded
+                    active: mouseArea.containsMouse && mainItem.contentGui !== null && !mainItem.contentGui.core.wasDownloaded
 
                     sourceComponent: Item {
                         Rectangle {
