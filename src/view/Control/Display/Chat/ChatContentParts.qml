@@ -3,18 +3,18 @@ import QtQuick
 
 // The views a message's content column makes for the contents its message holds, compiled once per engine: a
 // component declared in the column would be one more object in every bubble, and most bubbles hold a text alone.
-// Each is made from its file on first need, so that this module's singleton needs no import of its own module and
-// a conversation opens without compiling views none of its messages asks for.
+// Made from their files, so that this module's singleton needs no import of its own module.
 QtObject {
     id: parts
 
-    property var _components: ({})
+    readonly property Component text: Qt.createComponent("ChatTextContent.qml", parts)
+    readonly property Component voice: Qt.createComponent("ChatAudioContent.qml", parts)
+    readonly property Component invitation: Qt.createComponent("ChatMessageInvitationBubble.qml", parts)
+    readonly property Component files: Qt.createComponent("ChatMessageFiles.qml", parts)
 
     // Through an incubator, which lets go of what it made the object with once done, unlike a plain createObject.
-    function make(file, parent, properties) {
-        if (!_components[file])
-            _components[file] = Qt.createComponent(file, parts);
-        const incubator = _components[file].incubateObject(parent, properties, Qt.Synchronous);
+    function make(component, parent, properties) {
+        const incubator = component.incubateObject(parent, properties, Qt.Synchronous);
         incubator.forceCompletion();
         return incubator.object;
     }

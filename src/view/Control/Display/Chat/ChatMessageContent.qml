@@ -17,7 +17,7 @@ ColumnLayout {
     property string selectedText: ""
     readonly property ChatMessageContentProxy filescontentProxy: _files ? _files.filescontentProxy : null
     readonly property ChatMessageContentGui singleFileGui: _files ? _files.singleFileGui : null
-    property ChatMessageFiles _files: null
+    property Item _files: null
     // The views made, in their order down the column: a layout places its children in the order they came.
     property var _views: []
     property var _voiceViews: []
@@ -39,8 +39,8 @@ ColumnLayout {
         _textViews = [];
     }
 
-    function _add(file, properties) {
-        const view = ChatContentParts.make(file, mainItem, properties);
+    function _add(component, properties) {
+        const view = ChatContentParts.make(component, mainItem, properties);
         _views.push(view);
         return view;
     }
@@ -50,9 +50,10 @@ ColumnLayout {
         if (!chatMessageGui)
             return;
         const core = chatMessageGui.core;
+        const parts = ChatContentParts;
         if (core.isVoiceRecording) {
             for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Voice)) {
-                const voice = _add("ChatAudioContent.qml", {
+                const voice = _add(parts.voice, {
                         "width": Utils.getSizeWithScreenRatio(269),
                         "height": Utils.getSizeWithScreenRatio(48),
                         "chatMessageContentGui": content
@@ -68,7 +69,7 @@ ColumnLayout {
             for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Conference)) {
                 if (content.core.conferenceInfo === null)
                     continue;
-                const card = _add("ChatMessageInvitationBubble.qml", {
+                const card = _add(parts.invitation, {
                         "conferenceInfoGui": content.core.conferenceInfo
                     });
                 card.Layout.preferredWidth = Utils.getSizeWithScreenRatio(490);
@@ -76,7 +77,7 @@ ColumnLayout {
             }
         }
         if (core.hasFileContent) {
-            _files = _add("ChatMessageFiles.qml", {
+            _files = _add(parts.files, {
                     "chatMessageGui": chatMessageGui
                 });
             _files.Layout.fillWidth = true;
@@ -85,7 +86,7 @@ ColumnLayout {
         const textViews = [];
         if (core.hasTextContent) {
             for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Text)) {
-                const text = _add("ChatTextContent.qml", {
+                const text = _add(parts.text, {
                         "contentGui": content,
                         "chatGui": chatGui,
                         "searchedTextPart": searchedTextPart
