@@ -268,7 +268,7 @@ private slots:
         // Deleted: its row goes, and the older history moved one position up: the next page misses nothing.
         const auto deleted = list->getEventCoreAt(5);
         const QString deletedText = textAt(*list, 5);
-        emit deleted->getChatMessageCore()->lDelete();
+        deleted->getChatMessageCore()->lDelete();
         QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 41, WaitMs);
         QVERIFY(!texts(*list).contains(deletedText));
         nextPage(*proxy);
@@ -317,7 +317,7 @@ private slots:
 
         // Once "mine" goes, bob 4 follows bob 3.
         changed.clear();
-        emit list->getEventCoreAt(21)->getChatMessageCore()->lDelete();
+        list->getEventCoreAt(21)->getChatMessageCore()->lDelete();
         QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 25, WaitMs);
         QCOMPARE(textAt(*list, 20), QStringLiteral("bob 4"));
         QVERIFY(!startsRun(20));

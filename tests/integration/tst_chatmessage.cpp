@@ -207,7 +207,7 @@ private slots:
         QList<QList<ImdnStatus>> listsAtState;
         connect(core.get(), &ChatMessageCore::messageStateChanged, this,
                 [&]() { listsAtState.append(core->getImdnStatusList()); });
-        emit core->lSend();
+        core->lSend();
 
         QVERIFY(waitFor([&]() { return core->getMessageState() == State::StateDeliveredToUser; }));
         QVERIFY(!listsAtState.isEmpty());

@@ -629,7 +629,7 @@ private slots:
         QVERIFY(core);
         const QString plainHeart = QString::fromUtf8("\u2764");
         const auto reactionsBefore = mBob->reactions().size();
-        emit core->lSendReaction(plainHeart);
+        core->lSendReaction(plainHeart);
         QVERIFY(waitFor([&]() { return core->getOwnReaction() == plainHeart; }));
         QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 1; }));
         QVERIFY(show({core}));
@@ -1131,7 +1131,7 @@ private slots:
         QVERIFY(sentByBob);
         sentByBob->createReaction(Heart.toStdString())->send();
         atCarol->createReaction(Heart.toStdString())->send();
-        emit firstCore->lSendReaction(ThumbsUp);
+        firstCore->lSendReaction(ThumbsUp);
         QQuickItem *strip = nullptr;
         const auto entries = [&]() {
             QStringList found;

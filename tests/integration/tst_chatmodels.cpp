@@ -125,7 +125,7 @@ std::shared_ptr<ChatModel> chatModelOf(const std::shared_ptr<parlovox::ChatRoom>
 
 // Unregisters the model as its owner does when it goes; the model is then deleted in the SDK thread.
 void release(std::shared_ptr<ChatModel> &model) {
-    inSdkThread([&model]() { emit model->removeListener(); });
+    inSdkThread([&model]() { model->removeListener(); });
     model.reset();
 }
 
@@ -170,7 +170,7 @@ std::shared_ptr<ChatMessageModel> messageModelOf(const std::shared_ptr<parlovox:
 }
 
 void release(std::shared_ptr<ChatMessageModel> &model) {
-    inSdkThread([&model]() { emit model->removeListener(); });
+    inSdkThread([&model]() { model->removeListener(); });
     model.reset();
 }
 
@@ -183,6 +183,7 @@ std::vector<std::shared_ptr<ChatMessageContentModel>> contentModelsOf(const std:
             if (!content->isFile() && !content->isFileTransfer())
                 continue;
             auto model = Utils::makeQObject_ptr<ChatMessageContentModel>(content, message);
+            model->followMessageState();
             auto *m = model.get();
             QObject::connect(m, &ChatMessageContentModel::thumbnailChanged, m,
                              [sink](const QString &url) { sink->add("thumbnail:" + url); });
@@ -367,7 +368,7 @@ private slots:
         bob->sendText(chatpeers::programUri(), "still heard");
         QVERIFY(lines.waitFor("received:still heard"));
         QVERIFY(inSdkThread([&]() { return !alive.isNull() && !weak.expired(); }));
-        inSdkThread([raw]() { emit raw->removeListener(); });
+        inSdkThread([raw]() { raw->removeListener(); });
         QVERIFY(waitFor([&]() { return inSdkThread([&]() { return alive.isNull(); }); }));
         bob->sendText(chatpeers::programUri(), "no longer heard");
         QVERIFY(waitFor([&]() {

@@ -205,7 +205,7 @@ private slots:
         }));
         auto model = inSdkThread([&]() { return CallModel::create(call); });
         const auto hangUp = qScopeGuard([&]() {
-            inSdkThread([&]() { emit model->removeListener(); });
+            inSdkThread([&]() { model->removeListener(); });
             model.reset();
             outgoing->terminate();
         });

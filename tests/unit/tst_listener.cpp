@@ -146,8 +146,8 @@ private slots:
         {
             SdkGate gate;
             QVERIFY(gate.isClosed());
-            emit model->removeListener();
-            emit model->removeListener();
+            model->removeListener();
+            model->removeListener();
             QCOMPARE(journal->getCalls(), QStringList{"add:A"});
         }
         QTRY_COMPARE(journal->getCalls(), (QStringList{"add:A", "remove:A"}));

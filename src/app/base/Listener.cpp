@@ -1,7 +1,9 @@
 #include "Listener.hpp"
 
-ListenerPrivate::ListenerPrivate() : QObject(nullptr) {
-    connect(this, &ListenerPrivate::removeListener, this, &ListenerPrivate::onRemoveListener, Qt::QueuedConnection);
+ListenerPrivate::ListenerPrivate() : QObject(nullptr) {}
+
+void ListenerPrivate::removeListener() {
+    QMetaObject::invokeMethod(this, [this]() { onRemoveListener(); }, Qt::QueuedConnection);
 }
 
 void ListenerPrivate::onRemoveListener() {}

@@ -5,17 +5,15 @@
 #include <QObject>
 #include <memory>
 
-// QObject part of Listener: its removeListener signal is queued, so whichever thread emits it the
-// detach runs in the thread the model lives in (the SDK thread).
+// QObject part of Listener: removeListener queues the detach, so whichever thread asks it runs in the thread the
+// model lives in (the SDK thread). A call rather than a signal joined to itself spares every model a connection.
 class ListenerPrivate : public QObject {
     Q_OBJECT
 public:
     ListenerPrivate();
 
-    virtual void onRemoveListener();
-
-signals:
     void removeListener();
+    virtual void onRemoveListener();
 };
 
 // Attaches a model to the SDK object it wraps: the listener is registered exactly while both the

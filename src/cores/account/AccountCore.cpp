@@ -87,7 +87,7 @@ AccountCore::AccountCore(const std::shared_ptr<parlovox::Account> &account) : QO
 AccountCore::~AccountCore() {
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
     if (mAccountModel)
-        emit mAccountModel->removeListener();
+        mAccountModel->removeListener();
 }
 
 const std::shared_ptr<AccountModel> &AccountCore::getModel() const {

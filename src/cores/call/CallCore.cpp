@@ -138,9 +138,9 @@ CallCore::~CallCore() {
     qDebug() << "[CallCore] delete" << this;
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
     if (mRemoteMagicSearchModel)
-        emit mRemoteMagicSearchModel->removeListener();
+        mRemoteMagicSearchModel->removeListener();
     if (mCallModel)
-        emit mCallModel->removeListener();
+        mCallModel->removeListener();
 }
 
 void CallCore::setSelf(QSharedPointer<CallCore> me) {

@@ -118,7 +118,7 @@ ChatCore::~ChatCore() {
     if (mCoreModelConnection)
         mCoreModelConnection->disconnectSides();
     if (mChatModel)
-        emit mChatModel->removeListener();
+        mChatModel->removeListener();
 }
 
 std::shared_ptr<ChatModel> ChatCore::getModel() const {

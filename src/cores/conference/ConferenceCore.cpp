@@ -49,7 +49,7 @@ ConferenceCore::ConferenceCore(const std::shared_ptr<parlovox::Conference> &conf
 ConferenceCore::~ConferenceCore() {
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
     if (mConferenceModel)
-        emit mConferenceModel->removeListener();
+        mConferenceModel->removeListener();
 }
 
 QSharedPointer<ParticipantDeviceCore>

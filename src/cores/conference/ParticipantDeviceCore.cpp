@@ -56,7 +56,7 @@ ParticipantDeviceCore::ParticipantDeviceCore(const std::shared_ptr<parlovox::Par
 ParticipantDeviceCore::~ParticipantDeviceCore() {
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
     if (mParticipantDeviceModel)
-        emit mParticipantDeviceModel->removeListener();
+        mParticipantDeviceModel->removeListener();
     mParticipantDeviceModelConnection = nullptr;
     mParticipantDeviceModel = nullptr;
 }

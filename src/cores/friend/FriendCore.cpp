@@ -167,7 +167,7 @@ FriendCore::~FriendCore() {
             CrossThread::post(coreModel.get(), [contact = std::move(mFriend)]() {});
     mFriend.reset();
     if (mFriendModel)
-        emit mFriendModel->removeListener();
+        mFriendModel->removeListener();
     mCoreModelConnection.reset();
     mFriendModelConnection.reset();
     mFriendModel.reset();

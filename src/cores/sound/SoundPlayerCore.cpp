@@ -26,7 +26,7 @@ SoundPlayerCore::SoundPlayerCore() : QObject(nullptr) {}
 SoundPlayerCore::~SoundPlayerCore() {
     // The model's registration on its player shares its ownership: it must go for the model to go.
     if (const auto &model = mMedia.getModel())
-        emit model->removeListener();
+        model->removeListener();
     mSettingsModelConnection.reset();
     mCoreModelConnection.reset();
     mMedia.reset();
@@ -97,7 +97,7 @@ void SoundPlayerCore::buildInternalPlayer(QSharedPointer<SoundPlayerCore> me) {
     // The old handlers stop before the new ones exist; a build run from the old model's own stop cuts that link too.
     mMedia.detach(this);
     if (const auto &old = mMedia.getModel())
-        emit old->removeListener();
+        old->removeListener();
     auto core = coreModel ? coreModel->getCore() : nullptr;
     const QVariantMap device = !settingsModel ? QVariantMap()
                                : mIsRinger    ? settingsModel->getRingerDevice()

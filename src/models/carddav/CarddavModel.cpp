@@ -131,7 +131,7 @@ void CarddavModel::onSyncStatusChanged(const std::shared_ptr<parlovox::FriendLis
 void CarddavModel::endSynchronisation() {
     // Queued: the engine is still inside its report to this listener.
     if (mReleaseAfterSynchronisation)
-        emit removeListener();
+        removeListener();
 }
 
 void CarddavModel::onRemoveListener() {

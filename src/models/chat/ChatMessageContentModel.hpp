@@ -38,6 +38,9 @@ public:
     // Replaces the file at path only once the copy is complete.
     bool saveAs(const QString &path);
     void removeDownloadedFile(const QString &path);
+    // From here on, each state of the message comes out as messageStateChanged: only a file follows it, so a text
+    // spares its message the connection.
+    void followMessageState();
 
 signals:
     void thumbnailChanged(QString thumbnail);

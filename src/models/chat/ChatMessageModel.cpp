@@ -19,7 +19,8 @@ ChatMessageModel::ChatMessageModel(const std::shared_ptr<parlovox::ChatMessage> 
         startEphemeralTicks();
     if (chatMessage)
         mChatRoom = chatMessage->getChatRoom();
-    if (auto coreModel = CoreModel::getInstance())
+    // A message once read stays read: only an unread one waits for its room to be read.
+    if (auto coreModel = CoreModel::getInstance(); coreModel && chatMessage && !chatMessage->isRead())
         connect(coreModel.get(), &CoreModel::chatRoomRead, this,
                 [this](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &room) {
                     if (!mMonitor)

@@ -96,7 +96,7 @@ AccountManager::~AccountManager() {
     Thread::mustBeInParlovoxThread(QStringLiteral("~") + getClassName());
     // The model listens to its account through a reference to itself: let it go.
     if (mAccountModel)
-        emit mAccountModel->removeListener();
+        mAccountModel->removeListener();
 }
 
 QString AccountManager::normalizedUsername(const QString &typed) {
@@ -255,12 +255,12 @@ void AccountManager::onRegistrationStateChanged(const std::shared_ptr<parlovox::
                 [model, core, authInfo]() {
                     model->removeAccount();
                     core->removeAuthInfo(authInfo);
-                    emit model->removeListener();
+                    model->removeListener();
                 },
                 Qt::QueuedConnection);
         } else if (state == parlovox::RegistrationState::Ok) {
             core->setDefaultAccount(account);
-            emit mAccountModel->removeListener();
+            mAccountModel->removeListener();
             mAccountModel.reset();
             mAuthInfo.reset();
         }

@@ -28,7 +28,7 @@ ConferenceInfoModel::ConferenceInfoModel(const std::shared_ptr<parlovox::Confere
 ConferenceInfoModel::~ConferenceInfoModel() {
     Thread::mustBeInParlovoxThread(QStringLiteral("~") + getClassName());
     if (mConferenceSchedulerModel)
-        emit mConferenceSchedulerModel->removeListener();
+        mConferenceSchedulerModel->removeListener();
 }
 
 void ConferenceInfoModel::setConferenceScheduler(const std::shared_ptr<ConferenceSchedulerModel> &model) {
@@ -38,7 +38,7 @@ void ConferenceInfoModel::setConferenceScheduler(const std::shared_ptr<Conferenc
     if (mConferenceSchedulerModel) {
         disconnect(mConferenceSchedulerModel.get(), &ConferenceSchedulerModel::stateChanged, this, nullptr);
         disconnect(mConferenceSchedulerModel.get(), &ConferenceSchedulerModel::invitationsSent, this, nullptr);
-        emit mConferenceSchedulerModel->removeListener();
+        mConferenceSchedulerModel->removeListener();
     }
     mConferenceSchedulerModel = model;
     if (!mConferenceSchedulerModel) {

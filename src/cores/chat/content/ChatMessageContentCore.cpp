@@ -165,6 +165,7 @@ void ChatMessageContentCore::connectFile() {
             const auto converted = ParlovoxEnums::fromSdk(state);
             connection->invokeToCore([this, converted]() { emit msgStateChanged(converted); });
         });
+    model->followMessageState();
     // A file still on the server may have been fetched since the message was read.
     if (mIsFileTransfer && !mWasDownloaded)
         connection->invokeToModel([model]() { model->createThumbnail(); });

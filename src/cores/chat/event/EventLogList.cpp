@@ -251,10 +251,12 @@ void EventLogList::connectItem(const QSharedPointer<EventLogCore> &item) {
     const auto message = item ? item->getChatMessageCore() : nullptr;
     if (!message)
         return;
-    connect(message.get(), &ChatMessageCore::isReadChanged, this, [this]() {
-        if (mChatCore)
-            emit mChatCore->lUpdateUnreadCount();
-    });
+    // A message once read stays read.
+    if (!message->isRead())
+        connect(message.get(), &ChatMessageCore::isReadChanged, this, [this]() {
+            if (mChatCore)
+                emit mChatCore->lUpdateUnreadCount();
+        });
     connect(message.get(), &ChatMessageCore::deleted, this, [this, item = item.toWeakRef()]() {
         if (mChatCore)
             emit mChatCore->lUpdateLastMessage();

@@ -140,7 +140,7 @@ int EventLogProxy::findFirstUnreadIndex() {
 void EventLogProxy::markIndexAsRead(int proxyIndex) {
     const auto core = getEventCoreAtIndex(proxyIndex);
     if (const auto message = core ? core->getChatMessageCore() : nullptr)
-        emit message->lMarkAsRead();
+        message->lMarkAsRead();
 }
 
 void EventLogProxy::findIndexCorrespondingToFilter(int startIndex, bool forward, bool isFirstResearch) {

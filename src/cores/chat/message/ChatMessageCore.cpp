@@ -156,7 +156,6 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
     if (mUtf8Text == mText)
         mUtf8Text = mText;
 
-    mTotalReactionsLabel = tr("all_reactions_label");
     mOwnReaction = ownReactionOf(chatmessage);
     for (const auto &reaction : reactionsOf(chatmessage)) {
         mReactions.append(reaction);
@@ -179,7 +178,7 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
 ChatMessageCore::~ChatMessageCore() {
     // A registered model is kept alive by its own listener registration until the SDK thread drops it.
     if (mChatMessageModel)
-        emit mChatMessageModel->removeListener();
+        mChatMessageModel->removeListener();
 }
 
 void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore> me) {
@@ -189,9 +188,6 @@ void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore> me) {
     auto connection = mChatModelConnection.get();
     ChatMessageCore *core = this;
 
-    connection->makeConnectToModel(&ChatMessageCore::lDelete, [connection, core]() {
-        connection->invokeToModel([core]() { core->getModel()->deleteMessage(true); });
-    });
     connection->makeConnectToCore(&ChatMessageModel::messageDeleted, [connection, core](bool deletedByUser) {
         connection->invokeToCore([core, deletedByUser]() {
             if (deletedByUser)
@@ -199,21 +195,13 @@ void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore> me) {
             emit core->deleted();
         });
     });
-    connection->makeConnectToModel(&ChatMessageCore::lMarkAsRead, [core]() { core->markAsReadWhenActive(); });
-    connection->makeConnectToCore(&ChatMessageModel::messageRead,
-                                  [connection, core](const std::shared_ptr<parlovox::ChatMessage> &chatMessage) {
-                                      const bool read = chatMessage && chatMessage->isRead();
-                                      connection->invokeToCore([core, read]() { core->setIsRead(read); });
-                                  });
-    connection->makeConnectToModel(&ChatMessageCore::lSendReaction, [connection, core](const QString &reaction) {
-        connection->invokeToModel([core, reaction]() { core->getModel()->sendReaction(reaction); });
-    });
-    connection->makeConnectToModel(&ChatMessageCore::lRemoveReaction, [connection, core]() {
-        connection->invokeToModel([core]() { core->getModel()->removeReaction(); });
-    });
-    connection->makeConnectToModel(&ChatMessageCore::lSend, [connection, core]() {
-        connection->invokeToModel([core]() { core->getModel()->send(); });
-    });
+    // A message once read stays read.
+    if (!mIsRead)
+        connection->makeConnectToCore(&ChatMessageModel::messageRead,
+                                      [connection, core](const std::shared_ptr<parlovox::ChatMessage> &chatMessage) {
+                                          const bool read = chatMessage && chatMessage->isRead();
+                                          connection->invokeToCore([core, read]() { core->setIsRead(read); });
+                                      });
     connection->makeConnectToCore(&ChatMessageModel::newMessageReaction,
                                   [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message,
                                                      const std::shared_ptr<const parlovox::ChatMessageReaction> &) {
@@ -290,6 +278,31 @@ void ChatMessageCore::connectFileTransfers() {
     connection->makeConnectToCore(&ChatMessageModel::fileTransferSendChunk, [core]() {
         qInfo().noquote() << core->log().arg(QStringLiteral("transfer send chunk"));
     });
+}
+
+void ChatMessageCore::lDelete() {
+    if (mChatMessageModel)
+        mChatModelConnection->invokeToModel([this]() { mChatMessageModel->deleteMessage(true); });
+}
+
+void ChatMessageCore::lMarkAsRead() {
+    if (mChatMessageModel)
+        markAsReadWhenActive();
+}
+
+void ChatMessageCore::lSendReaction(const QString &reaction) {
+    if (mChatMessageModel)
+        mChatModelConnection->invokeToModel([this, reaction]() { mChatMessageModel->sendReaction(reaction); });
+}
+
+void ChatMessageCore::lRemoveReaction() {
+    if (mChatMessageModel)
+        mChatModelConnection->invokeToModel([this]() { mChatMessageModel->removeReaction(); });
+}
+
+void ChatMessageCore::lSend() {
+    if (mChatMessageModel)
+        mChatModelConnection->invokeToModel([this]() { mChatMessageModel->send(); });
 }
 
 // Marks once the main window is active; requests made meanwhile collapse into that one.
@@ -463,8 +476,13 @@ QStringList ChatMessageCore::getReactionsSingletonAsStrings() const {
         labels.append(
             QStringLiteral("%1 %2").arg(map.value(QStringLiteral("body")).toString(), QString::number(count)));
     }
-    labels.prepend(QStringLiteral("%1 %2").arg(mTotalReactionsLabel, QString::number(total)));
+    labels.prepend(QStringLiteral("%1 %2").arg(getTotalReactionsLabel(), QString::number(total)));
     return labels;
+}
+
+// Translated on each read rather than kept: the same label for every message.
+QString ChatMessageCore::getTotalReactionsLabel() const {
+    return tr("all_reactions_label");
 }
 
 ChatMessageContentGui *ChatMessageCore::getVoiceRecordingContent() const {

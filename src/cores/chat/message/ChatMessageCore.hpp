@@ -25,7 +25,7 @@ class ChatMessage;
 } // namespace parlovox
 
 // One chat message as the interface sees it, in the GUI thread: built once from the engine's message in the SDK
-// thread, then changed only by its model's events. Requests from QML are l-signals carried out by the model.
+// thread, then changed only by its model's events. Requests from QML are l-methods carried out by the model.
 class ChatMessageCore : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(ChatMessageCore)
@@ -85,7 +85,7 @@ public:
     QString getToAddress() const { return mToAddress; }
     QString getPeerName() const { return mPeerName; }
     QString getFromName() const { return mFromName; }
-    QString getTotalReactionsLabel() const { return mTotalReactionsLabel; }
+    QString getTotalReactionsLabel() const;
 
     ParlovoxEnums::ChatMessageState getMessageState() const { return mMessageState; }
     void setMessageState(ParlovoxEnums::ChatMessageState state);
@@ -132,6 +132,14 @@ public:
     // bubble lists those once rather than filtering a model of its own.
     Q_INVOKABLE QVariantList getContentsOfKind(int kind) const;
 
+    // Requests, posted to the model: methods rather than signals joined to it, which spares every loaded message
+    // their connections.
+    Q_INVOKABLE void lDelete();
+    Q_INVOKABLE void lMarkAsRead();
+    Q_INVOKABLE void lSendReaction(const QString &reaction);
+    Q_INVOKABLE void lRemoveReaction();
+    Q_INVOKABLE void lSend();
+
 signals:
     void textChanged(QString text);
     void utf8TextChanged(QString text);
@@ -143,13 +151,8 @@ signals:
     void singletonReactionMapChanged();
     void ephemeralDurationChanged(int duration);
 
-    void lDelete();
     void deleted();
-    void lMarkAsRead();
     void readChanged();
-    void lSendReaction(const QString &reaction);
-    void lRemoveReaction();
-    void lSend();
 
 private:
     void connectFileTransfers();
@@ -182,7 +185,6 @@ private:
     bool mIsVoiceRecording = false;
     bool mIsEphemeral = false;
     int mEphemeralDuration = 0;
-    QString mTotalReactionsLabel;
     ParlovoxEnums::ChatMessageState mMessageState = ParlovoxEnums::ChatMessageState::StateIdle;
     QList<QSharedPointer<ChatMessageContentCore>> mChatMessageContentList;
     QSharedPointer<ChatMessageContentCore> mVoiceRecordingContent;
