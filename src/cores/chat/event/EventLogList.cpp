@@ -262,10 +262,11 @@ void EventLogList::connectItem(const QSharedPointer<EventLogCore> &item) {
             emit mChatCore->lUpdateLastMessage();
         // The engine forgot the event, so the older ones each move one position nearer the newest.
         const auto core = item.toStrongRef();
+        if (!core)
+            return;
         int row = -1;
-        if (core)
-            get(core.get(), &row);
-        if (core && remove(qSharedPointerCast<QObject>(core))) {
+        get(core.get(), &row);
+        if (remove(qSharedPointerCast<QObject>(core))) {
             --mEventsRead;
             --mRowsReach;
             olderNeighbourChanged(row - 1);
