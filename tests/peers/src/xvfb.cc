@@ -9,6 +9,7 @@
 #include <fstream>
 #include <poll.h>
 #include <random>
+#include <sched.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -167,10 +168,19 @@ std::pair<int, std::string> Xvfb::runClient(const std::string &name, std::vector
 }
 
 Environment Xvfb::environment() const {
-    return {{"DISPLAY", mDisplay},
-            {"XAUTHORITY", mAuthority.string()},
-            {"LIBGL_ALWAYS_SOFTWARE", "1"},
-            {"QT_QPA_PLATFORM", "xcb"}};
+    Environment environment{{"DISPLAY", mDisplay},
+                            {"XAUTHORITY", mAuthority.string()},
+                            {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                            {"QT_QPA_PLATFORM", "xcb"}};
+    // Mesa's rasterizer starts a thread per online processor, not per processor this process may run on: pinned
+    // to two of many cores, its threads would fight each other and a run would not show what a machine of two
+    // cores does. A count the caller chose stays.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (!std::getenv("LP_NUM_THREADS") && ::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        environment.emplace_back("LP_NUM_THREADS", std::to_string(CPU_COUNT(&allowed)));
+    }
+    return environment;
 }
 
 void Xvfb::exportEnvironment() const {

@@ -37,7 +37,8 @@ public:
     // ":N"
     const std::string &display() const { return mDisplay; }
     const std::filesystem::path &authorityFile() const { return mAuthority; }
-    // DISPLAY, XAUTHORITY, LIBGL_ALWAYS_SOFTWARE=1 and QT_QPA_PLATFORM=xcb, for programs started on the display.
+    // DISPLAY, XAUTHORITY, LIBGL_ALWAYS_SOFTWARE=1, QT_QPA_PLATFORM=xcb and, unless set, LP_NUM_THREADS as the
+    // processors this process may run on, for programs started on the display.
     Environment environment() const;
     // Sets environment() in this process, for window tests that run in-process.
     void exportEnvironment() const;
