@@ -5,6 +5,8 @@
 //   page of 20 in and a bubble made for each of its rows in view; the first open, then the median of several;
 // - scroll back 200 messages, 40 px a frame as a steady flick, pages fetched as the top is reached: the time of each
 //   frame from the scroll step to its swap, counted over 16 ms and over 32 ms;
+// - where the time of the first open and of each frame over 32 ms went: the GUI thread's part until the render loop
+//   takes the scene, the taking, the render thread's part, with the rows inserted and the bubbles made in the frame;
 // - memory: the program's private memory (smaps_rollup) and heap in use, the list without a conversation against
 //   the list with 200 rows loaded and a bubble made for every one of them, with the GUI thread's share of the heap
 //   (the rest is the render thread's and the GL driver's); and the heap of the loaded rows alone,
@@ -40,6 +42,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,14 +223,35 @@ class MessageListBench : public QObject {
     std::unique_ptr<QQuickWindow> mWindow;
     QQuickItem *mList = nullptr;
     QElapsedTimer mClock;
-    // When the render loop took the scene and when it put each frame on the screen, in mClock's time.
+    // When the render loop began and ended taking the scene and when it put each frame on the screen, in mClock's
+    // time.
     QMutex mFramesLock;
+    std::vector<qint64> mSyncStarts;
     std::vector<qint64> mSyncs;
     std::vector<qint64> mSwaps;
 
+    // Where a frame's time went: the GUI thread until the render loop takes the scene (events, polish, bubbles made),
+    // the taking of the scene with the GUI thread blocked, then the render thread alone until the swap.
+    struct FrameParts {
+        double gui = 0;
+        double sync = 0;
+        double render = 0;
+    };
     qint64 lastSwap() {
         QMutexLocker lock(&mFramesLock);
         return mSwaps.empty() ? -1 : mSwaps.back();
+    }
+    // The parts of the frame swapped at swap, its GUI part counted from start.
+    FrameParts partsOf(qint64 start, qint64 swap) {
+        QMutexLocker lock(&mFramesLock);
+        const auto syncEnd = std::lower_bound(mSyncs.begin(), mSyncs.end(), swap);
+        if (syncEnd == mSyncs.begin())
+            return {};
+        const auto syncStart = std::lower_bound(mSyncStarts.begin(), mSyncStarts.end(), *std::prev(syncEnd));
+        if (syncStart == mSyncStarts.begin())
+            return {};
+        const qint64 began = *std::prev(syncStart);
+        return {ms(began - start), ms(*std::prev(syncEnd) - began), ms(swap - *std::prev(syncEnd))};
     }
     // The swap of the first frame synchronised with the scene after `after`; -1 while there is none.
     qint64 swapOfSyncAfter(qint64 after) {
@@ -292,6 +316,18 @@ class MessageListBench : public QObject {
         QMetaObject::invokeMethod(mList, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, 0),
                                   Q_ARG(qreal, mList->property("contentY").toReal()));
         return index;
+    }
+    std::set<QQuickItem *> rowItems() const {
+        std::set<QQuickItem *> items;
+        for (int index = 0; index < count(); ++index)
+            if (auto item = row(index))
+                items.insert(item);
+        return items;
+    }
+    int madeSince(const std::set<QQuickItem *> &before) const {
+        const auto now = rowItems();
+        return static_cast<int>(
+            std::count_if(now.begin(), now.end(), [&before](QQuickItem *item) { return before.count(item) == 0; }));
     }
     int madeRows() const {
         int made = 0;
@@ -391,6 +427,13 @@ private slots:
         QVERIFY(mList);
         mClock.start();
         connect(
+            mWindow.get(), &QQuickWindow::beforeSynchronizing, this,
+            [this]() {
+                QMutexLocker lock(&mFramesLock);
+                mSyncStarts.push_back(mClock.nsecsElapsed());
+            },
+            Qt::DirectConnection);
+        connect(
             mWindow.get(), &QQuickWindow::afterSynchronizing, this,
             [this]() {
                 QMutexLocker lock(&mFramesLock);
@@ -411,6 +454,17 @@ private slots:
         // Opening.
         std::vector<double> opens;
         ChatGui *shown = nullptr;
+        // When the rows of the last open were in, and where its first frame's time went.
+        double resetMs = -1;
+        double rowsInMs = -1;
+        FrameParts openParts;
+        auto *model = qobject_cast<QAbstractItemModel *>(mList->property("model").value<QObject *>());
+        QVERIFY(model);
+        qint64 openStart = 0;
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [&]() {
+            if (resetMs < 0)
+                resetMs = ms(mClock.nsecsElapsed() - openStart);
+        });
         const auto open = [&]() -> double {
             mList->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
             delete shown;
@@ -423,12 +477,25 @@ private slots:
             QQmlEngine::setObjectOwnership(shown, QQmlEngine::CppOwnership);
             QQmlEngine::setObjectOwnership(shown, QQmlEngine::CppOwnership);
             const qint64 start = mClock.nsecsElapsed();
+            openStart = start;
+            resetMs = -1;
+            rowsInMs = -1;
             mList->setProperty("chat", QVariant::fromValue<QObject *>(shown));
-            const qint64 frame = frameAfter(start, [this]() { return firstPageDrawn(); });
-            return frame < 0 ? -1 : ms(frame - start);
+            const qint64 frame = frameAfter(start, [&]() {
+                if (rowsInMs < 0 && count() > 0)
+                    rowsInMs = ms(mClock.nsecsElapsed() - start);
+                return firstPageDrawn();
+            });
+            if (frame < 0)
+                return -1;
+            openParts = partsOf(start, frame);
+            return ms(frame - start);
         };
         const double cold = open();
         QVERIFY(cold >= 0);
+        const double coldReset = resetMs;
+        const double coldRowsIn = rowsInMs;
+        const FrameParts coldParts = openParts;
         for (int round = 0; round < Opens; ++round) {
             const double time = open();
             QVERIFY(time >= 0);
@@ -441,6 +508,13 @@ private slots:
                     "%d %.1f ms (target %.0f ms)%s\n",
                     madeRows(), cold, Opens, median(opens), OpenTargetMs,
                     median(opens) < OpenTargetMs && cold < OpenTargetMs ? "" : "  over");
+        const auto openLine = [](const char *which, double reset, double rowsIn, const FrameParts &parts) {
+            std::printf("  %s open: page from the engine at %.1f ms, its rows and bubbles in at %.1f ms; until its "
+                        "frame is taken %.1f ms, taking it %.1f, render %.1f\n",
+                        which, reset, rowsIn, parts.gui, parts.sync, parts.render);
+        };
+        openLine("first", coldReset, coldRowsIn, coldParts);
+        openLine("last", resetMs, rowsInMs, openParts);
 
         // Memory of the bare list, then scrolling back.
         mList->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
@@ -455,11 +529,14 @@ private slots:
         QVERIFY(frameAfter(lastSwap(), [this]() { return firstPageDrawn(); }) >= 0);
 
         std::vector<double> frames;
+        std::vector<std::string> slowFrames;
         while (indexAtTop() < ScrolledBack) {
             if (mList->property("atYBeginning").toBool()) {
                 // At the top: the next page is on its way; the frame that brings it in is the next measured.
                 QVERIFY(waitFor([this]() { return !mList->property("atYBeginning").toBool(); }, WaitMs));
             }
+            const int rowsBefore = count();
+            const auto itemsBefore = rowItems();
             const qint64 start = mClock.nsecsElapsed();
             const qreal y = mList->property("contentY").toReal();
             const qreal origin = mList->property("originY").toReal();
@@ -467,6 +544,16 @@ private slots:
             const qint64 frame = frameAfter(start, []() { return true; });
             QVERIFY(frame >= 0);
             frames.push_back(ms(frame - start));
+            if (frames.back() > FrameTargetMs) {
+                const auto parts = partsOf(start, frame);
+                char line[200];
+                std::snprintf(line, sizeof line,
+                              "  frame %zu at row %d: %.1f ms, GUI %.1f, sync %.1f, render %.1f; %d rows in, "
+                              "%d bubbles made\n",
+                              frames.size(), indexAtTop(), frames.back(), parts.gui, parts.sync, parts.render,
+                              count() - rowsBefore, madeSince(itemsBefore));
+                slowFrames.emplace_back(line);
+            }
         }
         const auto over = [&frames](double limit) {
             return std::count_if(frames.begin(), frames.end(), [limit](double time) { return time > limit; });
@@ -476,6 +563,8 @@ private slots:
                     indexAtTop(), StepPx, frames.size(), median(frames),
                     frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()), over(FrameBudgetMs),
                     FrameBudgetMs, over(FrameTargetMs), FrameTargetMs, over(FrameTargetMs) == 0 ? "" : "  over");
+        for (const auto &line : slowFrames)
+            std::fputs(line.c_str(), stdout);
 
         // As the user left it, then with a bubble made for every one of the first 200 rows at once.
         const auto memory = [&](const char *state) {
