@@ -76,14 +76,10 @@ MouseArea {
         _highlight.light();
     }
 
-    // Through an incubator, which lets go of what it made the object with once done: an object made by createObject
-    // while its bubble is being made leaves that behind in its component, over a hundred KiB each.
     function _make(file, parent) {
-        const incubator = ChatMessageParts.component(file).incubateObject(parent, {
+        return ChatParts.make("Bubble/" + file, parent, {
             message: mainItem
-        }, Qt.Synchronous);
-        incubator.forceCompletion();
-        return incubator.object;
+        });
     }
 
     function _makeParts() {
@@ -110,7 +106,7 @@ MouseArea {
             return;
         // The row's file is read at once: a loader still reading it when a right click wants the menu at once would
         // read it again and lose the bubble it was handed.
-        ChatMessageParts.component("ChatMessageActions.qml");
+        ChatParts.component("Bubble/ChatMessageActions.qml");
         _actions = _make("ChatMessageActionsLoader.qml", bubbleLayout);
     }
 
