@@ -11,5 +11,5 @@ Avatar {
     width: 26
     height: 26
     visible: mainItem.message._showsAvatar
-    _address: mainItem.message.chatMessage ? mainItem.message.chatMessage.core.fromAddress : ""
+    _address: mainItem.message.fromAddress
 }
