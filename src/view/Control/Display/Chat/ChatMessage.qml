@@ -59,6 +59,9 @@ MouseArea {
     readonly property alias _bubbleContainer: bubbleContainer
     readonly property alias _selectedText: chatBubbleContent.selectedText
     readonly property real _rowSpacing: Utils.getSizeWithScreenRatio(5)
+    // The bubble's row: the avatar, the bubble and the actions, centred on it. The row's place is the bubble
+    // container's, placed in the root: a holder for the row was one more item in every bubble.
+    readonly property real _rowHeight: Math.max(bubbleContainer.height, _avatarSize)
     readonly property real _nameHeight: _nameRow && _nameRow.visible ? _nameRow.height + _rowSpacing : 0
     readonly property real _headerHeight: _headerRows && _headerRows.visible ? _headerRows.height + _rowSpacing : 0
     // Which of the parts that come and go in a message's life apply, as one number: a change of it makes those not
@@ -106,7 +109,7 @@ MouseArea {
         if (_showsHeaderRows && !_headerRows)
             _headerRows = _make("ChatMessageHeaderRows.qml", mainItem);
         if (_showsAvatar && !_avatar)
-            _avatar = _make("ChatMessageAvatar.qml", bubbleLayout);
+            _avatar = _make("ChatMessageAvatar.qml", mainItem);
         if (isFirstMessage && !_squareCorner)
             _squareCorner = _make("ChatMessageSquareCorner.qml", chatBubble);
         if (_isEphemeral && !_ephemeralMark)
@@ -125,7 +128,7 @@ MouseArea {
         // The row's file is read at once: a loader still reading it when a right click wants the menu at once would
         // read it again and lose the bubble it was handed.
         ChatParts.component("Bubble/ChatMessageActions.qml");
-        _actions = _make("ChatMessageActionsLoader.qml", bubbleLayout);
+        _actions = _make("ChatMessageActionsLoader.qml", mainItem);
     }
 
     function handleDefaultMouseEvent(event) {
@@ -166,110 +169,101 @@ MouseArea {
     // Bindings rather than layouts or positioners: a conversation makes hundreds of these, and a layout's
     // attached objects and engine weigh on each. Hidden rows take no room, as in a layout. The rows over the bubble
     // are placed by hand: they are made after it, and a column would put them under it.
-    implicitHeight: bubbleLayout.y + bubbleLayout.height
+    implicitHeight: bubbleContainer.y + _rowHeight
     hoverEnabled: true
     acceptedButtons: Qt.NoButton
 
     // The avatar, the bubble and the actions keep to the sender's side: left for a received message, right for a
     // sent one, in that order from that side.
     Item {
-        id: bubbleLayout
+        id: bubbleContainer
 
-        objectName: "bubbleLayout"
-        x: mainItem.leftPadding
+        // Apart from the avatar in a group conversation; on the far side of the bubble for a sent message.
+        readonly property real _gap: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
+
+        objectName: "bubbleContainer"
+        // Whole pixels, as a row layout places its cells. The strip of reactions may reach past the bubble's
+        // side and bottom; its place is known, so the span is worked out rather than read from the children.
+        readonly property Item _strip: mainItem._reactions && mainItem._reactions.visible ? mainItem._reactions : null
+
+        width: Math.round(_strip ? Math.max(chatBubble.width, _strip.x + _strip.width) - Math.min(0, _strip.x) : chatBubble.width)
+        height: Math.round(_strip ? Math.max(chatBubble.height, _strip.y + _strip.height) : chatBubble.height)
+        x: mainItem.isRemoteMessage ? mainItem.leftPadding + mainItem._avatarSize + _gap : mainItem.width - _gap - width
         y: mainItem._nameHeight + mainItem._headerHeight
-        width: parent.width - x
-        height: Math.max(bubbleContainer.height, mainItem._avatarSize)
 
-        Item {
-            id: bubbleContainer
+        // The bubble is its own background: a holder under the fill was one more item and node in each bubble.
+        Rectangle {
+            id: chatBubble
 
-            // Apart from the avatar in a group conversation; on the far side of the bubble for a sent message.
-            readonly property real _gap: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
+            readonly property real _hPadding: Utils.getSizeWithScreenRatio(18)
+            readonly property real _topPadding: Utils.getSizeWithScreenRatio(12)
 
-            objectName: "bubbleContainer"
-            // Whole pixels, as a row layout places its cells. The strip of reactions may reach past the bubble's
-            // side and bottom; its place is known, so the span is worked out rather than read from the children.
-            readonly property Item _strip: mainItem._reactions && mainItem._reactions.visible ? mainItem._reactions : null
+            objectName: "chatBubble"
+            // The footer counts: a short text's bubble is at least as wide as its time and state.
+            implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * _hPadding
+            width: Math.min(implicitWidth, mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0))
+            height: footer.y + footer.height + Utils.getSizeWithScreenRatio(6)
+            color: mainItem.backgroundColor
+            radius: Utils.getSizeWithScreenRatio(16)
 
-            width: Math.round(_strip ? Math.max(chatBubble.width, _strip.x + _strip.width) - Math.min(0, _strip.x) : chatBubble.width)
-            height: Math.round(_strip ? Math.max(chatBubble.height, _strip.y + _strip.height) : chatBubble.height)
-            x: mainItem.isRemoteMessage ? mainItem._avatarSize + _gap : parent.width - _gap - width
+            MouseArea {
+                id: defaultMouseArea
 
-            // The bubble is its own background: a holder under the fill was one more item and node in each bubble.
-            Rectangle {
-                id: chatBubble
+                objectName: "defaultMouseArea"
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onClicked: mouse => mainItem.handleDefaultMouseEvent(mouse)
+            }
 
-                readonly property real _hPadding: Utils.getSizeWithScreenRatio(18)
-                readonly property real _topPadding: Utils.getSizeWithScreenRatio(12)
+            // The contents over the footer, placed by hand as a column would, over the square corner and the
+            // highlight, made later into the bubble. Empty contents take no room.
+            ChatMessageContent {
+                id: chatBubbleContent
 
-                objectName: "chatBubble"
-                // The footer counts: a short text's bubble is at least as wide as its time and state.
-                implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * _hPadding
-                width: Math.min(implicitWidth, mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0))
-                height: footer.y + footer.height + Utils.getSizeWithScreenRatio(6)
-                color: mainItem.backgroundColor
-                radius: Utils.getSizeWithScreenRatio(16)
+                objectName: "chatBubbleContent"
+                x: chatBubble._hPadding
+                y: chatBubble._topPadding
+                z: 2
+                width: chatBubble.width - 2 * chatBubble._hPadding
+                chatGui: mainItem.chat
+                searchedTextPart: mainItem.searchedTextPart
+                chatMessageGui: mainItem.chatMessage
+                maxWidth: Math.trunc(mainItem.maxWidth)
+                onMouseEvent: event => mainItem.handleDefaultMouseEvent(event)
+                onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
+            }
 
-                MouseArea {
-                    id: defaultMouseArea
+            // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for
+            // a received message, placed by hand from sizes known here rather than by two rows. The gap
+            // towards the countdown stays without it.
+            Item {
+                id: footer
 
-                    objectName: "defaultMouseArea"
-                    anchors.fill: parent
-                    acceptedButtons: Qt.RightButton
-                    onClicked: mouse => mainItem.handleDefaultMouseEvent(mouse)
-                }
+                readonly property real _gap: Utils.getSizeWithScreenRatio(7)
+                readonly property real _countdownWidth: mainItem._ephemeralMark && mainItem._ephemeralMark.visible ? mainItem._ephemeralMark.width : 0
+                readonly property real _timeX: mainItem.isRemoteMessage ? 0 : _countdownWidth + _gap
 
-                // The contents over the footer, placed by hand as a column would, over the square corner and the
-                // highlight, made later into the bubble. Empty contents take no room.
-                ChatMessageContent {
-                    id: chatBubbleContent
+                objectName: "footer"
+                x: mainItem.isRemoteMessage ? chatBubble._hPadding : chatBubble.width - chatBubble._hPadding - width
+                y: chatBubble._topPadding + (chatBubbleContent.height > 0 ? chatBubbleContent.height + Utils.getSizeWithScreenRatio(5) : 0)
+                z: 2
+                implicitWidth: mainItem.isRemoteMessage ? timeText.width + _gap + _countdownWidth : _timeX + timeText.width + Utils.getSizeWithScreenRatio(5) + 14
+                height: Math.max(timeText.height, mainItem.isRemoteMessage ? 0 : 14, _countdownWidth > 0 ? mainItem._ephemeralMark.height : 0)
 
-                    objectName: "chatBubbleContent"
-                    x: chatBubble._hPadding
-                    y: chatBubble._topPadding
-                    z: 2
-                    width: chatBubble.width - 2 * chatBubble._hPadding
-                    chatGui: mainItem.chat
-                    searchedTextPart: mainItem.searchedTextPart
-                    chatMessageGui: mainItem.chatMessage
-                    maxWidth: Math.trunc(mainItem.maxWidth)
-                    onMouseEvent: event => mainItem.handleDefaultMouseEvent(event)
-                    onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
-                }
+                Quick.Text {
+                    id: timeText
 
-                // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for
-                // a received message, placed by hand from sizes known here rather than by two rows. The gap
-                // towards the countdown stays without it.
-                Item {
-                    id: footer
-
-                    readonly property real _gap: Utils.getSizeWithScreenRatio(7)
-                    readonly property real _countdownWidth: mainItem._ephemeralMark && mainItem._ephemeralMark.visible ? mainItem._ephemeralMark.width : 0
-                    readonly property real _timeX: mainItem.isRemoteMessage ? 0 : _countdownWidth + _gap
-
-                    objectName: "footer"
-                    x: mainItem.isRemoteMessage ? chatBubble._hPadding : chatBubble.width - chatBubble._hPadding - width
-                    y: chatBubble._topPadding + (chatBubbleContent.height > 0 ? chatBubbleContent.height + Utils.getSizeWithScreenRatio(5) : 0)
-                    z: 2
-                    implicitWidth: mainItem.isRemoteMessage ? timeText.width + _gap + _countdownWidth : _timeX + timeText.width + Utils.getSizeWithScreenRatio(5) + 14
-                    height: Math.max(timeText.height, mainItem.isRemoteMessage ? 0 : 14, _countdownWidth > 0 ? mainItem._ephemeralMark.height : 0)
-
-                    Quick.Text {
-                        id: timeText
-
-                        objectName: "timeText"
-                        x: footer._timeX
-                        // Whole pixels, so the icon after it is not blurred.
-                        width: Math.ceil(implicitWidth)
-                        anchors.verticalCenter: parent.verticalCenter
-                        color: DefaultStyle.main2_500_main
-                        text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
-                        textFormat: Quick.Text.PlainText
-                        font.family: DefaultStyle.defaultFont
-                        font.pixelSize: Typography.p3.pixelSize
-                        font.weight: Typography.p3.weight
-                    }
+                    objectName: "timeText"
+                    x: footer._timeX
+                    // Whole pixels, so the icon after it is not blurred.
+                    width: Math.ceil(implicitWidth)
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: DefaultStyle.main2_500_main
+                    text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
+                    textFormat: Quick.Text.PlainText
+                    font.family: DefaultStyle.defaultFont
+                    font.pixelSize: Typography.p3.pixelSize
+                    font.weight: Typography.p3.weight
                 }
             }
         }
