@@ -158,9 +158,8 @@ MouseArea {
 
     onRequestAutoPlayVoiceRecording: chatBubbleContent.requestAutoPlayVoiceRecording()
     onChatMessageChanged: _readMessage()
+    // Also as the bubble is made: without a message yet it is a sent one on its way, so the number is not 0.
     on_PartsShownChanged: _makeParts()
-    // Without a message yet, as a sent one.
-    Component.onCompleted: _makeParts()
     onHoveredChanged: {
         if (hovered)
             _makeActions();
