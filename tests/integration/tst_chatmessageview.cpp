@@ -929,6 +929,16 @@ private slots:
         const QColor lit = image.pixelColor(chatBubble->mapToScene(QPointF(6, chatBubble->height() / 2)).toPoint() *
                                             image.devicePixelRatio());
         QVERIFY2(lit.lightness() > QColor(0xEE, 0xF6, 0xF8).lightness(), qPrintable(lit.name()));
+        // The contents stay over the light: the time's glyphs are drawn darker than it.
+        auto time = child(bubble, "timeText");
+        const QRect timeBox = QRectF(time->mapToScene(QPointF(0, 0)) * image.devicePixelRatio(),
+                                     time->size() * image.devicePixelRatio())
+                                  .toAlignedRect();
+        int darkest = 255;
+        for (int y = timeBox.top(); y <= timeBox.bottom(); ++y)
+            for (int x = timeBox.left(); x <= timeBox.right(); ++x)
+                darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+        QVERIFY2(darkest < lit.lightness() - 60, qPrintable(QString::number(darkest)));
         QVERIFY(waitFor([&]() { return clock.elapsed() >= 600; }, 2000));
         const qint64 second = clock.elapsed();
         QMetaObject::invokeMethod(bubble, "requestHighlight");
@@ -1009,6 +1019,12 @@ private slots:
         const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
         const qreal gap = qRound(7 * mWindow->property("dp").toReal());
         QVERIFY(rightOf(countdown) <= leftOf(clockIcon));
+        // The footer's pieces stand on one line, centred on each other to the pixel.
+        const auto middleOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height() / 2)).y(); };
+        for (auto piece : {countdown, clockIcon, stateIcon}) {
+            if (piece && piece->isVisible())
+                QVERIFY2(qAbs(middleOf(piece) - middleOf(time)) <= 1, qPrintable(piece->objectName()));
+        }
         if (received) {
             // A received message has no delivery state to show: no icon is made for it.
             QVERIFY(!stateIcon || !stateIcon->isVisible());

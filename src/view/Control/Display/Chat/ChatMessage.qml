@@ -20,29 +20,31 @@ MouseArea {
     property real maxWidth: parent ? parent.width : Utils.getSizeWithScreenRatio(300)
 
     property string ownReaction: chatMessage ? chatMessage.core.ownReaction : ""
-    property string fromAddress: chatMessage ? chatMessage.core.fromAddress : ""
-    property bool isRemoteMessage: chatMessage ? chatMessage.core.isRemoteMessage : false
-    property bool isFromChatGroup: chatMessage ? chatMessage.core.isFromChatGroup : false
-    property bool isReply: chatMessage ? chatMessage.core.isReply : false
-    property bool isForward: chatMessage ? chatMessage.core.isForward : false
-    property string replyText: chatMessage ? chatMessage.core.replyText : ""
+    // What a message tells of itself never changes: read once as it is given, rather than kept by a binding each.
+    property string fromAddress: ""
+    property bool isRemoteMessage: false
+    property bool isFromChatGroup: false
+    property bool isReply: false
+    property bool isForward: false
+    property string replyText: ""
     property var msgState: chatMessage ? chatMessage.core.messageState : ParlovoxEnums.ChatMessageState.StateIdle
     readonly property bool hovered: containsMouse
     readonly property real leftPadding: isRemoteMessage ? Utils.getSizeWithScreenRatio(5) : 0
 
     // The name, the headers and the bubble begin at one distance from the left edge in a group conversation.
-    readonly property real _headerIndent: isFromChatGroup ? Utils.getSizeWithScreenRatio(9) + _avatarWidth : 0
-    readonly property real _avatarWidth: _avatar && _avatar.visible ? _avatar.width : 0
+    readonly property real _headerIndent: isFromChatGroup ? Utils.getSizeWithScreenRatio(9) + _avatarSize : 0
+    // The avatar's side, 0 without one: it is square, and shows or not for the whole life of the message.
+    property real _avatarSize: 0
     // The sender's name shows over the first of a run of received messages in a group conversation.
-    readonly property bool _showsName: isFromChatGroup && isRemoteMessage && isFirstMessage && !isReply
+    readonly property bool _showsName: _showsAvatar && !isReply && isFirstMessage
     // Made the first time the search lands on the message: a loader for it weighed on every bubble.
     property Item _highlight: null
     readonly property bool _inProgress: msgState === ParlovoxEnums.ChatMessageState.StateIdle || msgState === ParlovoxEnums.ChatMessageState.StateInProgress || msgState === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress
     // The parts that only some bubbles show, each made the first time it shows and then kept: an inactive loader
     // for each weighed on every bubble. Each made part hides itself again when it no longer applies.
-    readonly property bool _showsAvatar: isFromChatGroup && isRemoteMessage
-    readonly property bool _showsHeaderRows: isForward || isReply
-    readonly property bool _isEphemeral: !!(chatMessage && chatMessage.core.isEphemeral)
+    property bool _showsAvatar: false
+    property bool _showsHeaderRows: false
+    property bool _isEphemeral: false
     readonly property bool _hasReactions: !!chatMessage && chatMessage.core.reactionsSingleton.length > 0
     property Item _nameRow: null
     property Item _headerRows: null
@@ -57,10 +59,14 @@ MouseArea {
     readonly property alias _bubbleContainer: bubbleContainer
     readonly property alias _selectedText: chatBubbleContent.selectedText
     readonly property real _rowSpacing: Utils.getSizeWithScreenRatio(5)
+    // The bubble's row: the avatar, the bubble and the actions, centred on it. The row's place is the bubble
+    // container's, placed in the root: a holder for the row was one more item in every bubble.
+    readonly property real _rowHeight: Math.max(bubbleContainer.height, _avatarSize)
     readonly property real _nameHeight: _nameRow && _nameRow.visible ? _nameRow.height + _rowSpacing : 0
     readonly property real _headerHeight: _headerRows && _headerRows.visible ? _headerRows.height + _rowSpacing : 0
-    // Which parts apply, as one number: a change of it makes those not yet made.
-    readonly property int _partsShown: (_showsName ? 1 : 0) | (_showsHeaderRows ? 2 : 0) | (_showsAvatar ? 4 : 0) | (isFirstMessage ? 8 : 0) | (_isEphemeral ? 16 : 0) | (isRemoteMessage ? 0 : 32) | (_hasReactions ? 64 : 0) | (!isRemoteMessage && _inProgress ? 128 : 0)
+    // Which of the parts that come and go in a message's life apply, as one number: a change of it makes those not
+    // yet made.
+    readonly property int _partsShown: (isFirstMessage ? 1 : 0) | (_hasReactions ? 2 : 0) | (_inProgress ? 4 : 0)
 
     signal messageDeletionRequested
     signal showReactionsForMessageRequested
@@ -72,18 +78,29 @@ MouseArea {
 
     function requestHighlight() {
         if (!_highlight)
-            _highlight = _make("ChatMessageHighlight.qml", bubbleBackground);
+            _highlight = _make("ChatMessageHighlight.qml", chatBubble);
         _highlight.light();
     }
 
-    // Through an incubator, which lets go of what it made the object with once done: an object made by createObject
-    // while its bubble is being made leaves that behind in its component, over a hundred KiB each.
     function _make(file, parent) {
-        const incubator = ChatMessageParts.component(file).incubateObject(parent, {
+        return ChatParts.make("Bubble/" + file, parent, {
             message: mainItem
-        }, Qt.Synchronous);
-        incubator.forceCompletion();
-        return incubator.object;
+        });
+    }
+
+    function _readMessage() {
+        const core = chatMessage ? chatMessage.core : null;
+        fromAddress = core ? core.fromAddress : "";
+        isRemoteMessage = !!core && core.isRemoteMessage;
+        isFromChatGroup = !!core && core.isFromChatGroup;
+        isReply = !!core && core.isReply;
+        isForward = !!core && core.isForward;
+        replyText = core ? core.replyText : "";
+        _isEphemeral = !!core && core.isEphemeral;
+        _showsAvatar = isFromChatGroup && isRemoteMessage;
+        _showsHeaderRows = isForward || isReply;
+        _makeParts();
+        _avatarSize = _showsAvatar ? _avatar.width : 0;
     }
 
     function _makeParts() {
@@ -92,13 +109,13 @@ MouseArea {
         if (_showsHeaderRows && !_headerRows)
             _headerRows = _make("ChatMessageHeaderRows.qml", mainItem);
         if (_showsAvatar && !_avatar)
-            _avatar = _make("ChatMessageAvatar.qml", bubbleLayout);
+            _avatar = _make("ChatMessageAvatar.qml", mainItem);
         if (isFirstMessage && !_squareCorner)
-            _squareCorner = _make("ChatMessageSquareCorner.qml", bubbleBackground);
+            _squareCorner = _make("ChatMessageSquareCorner.qml", chatBubble);
         if (_isEphemeral && !_ephemeralMark)
             _ephemeralMark = _make("ChatMessageEphemeralMark.qml", footer);
         if (!isRemoteMessage && !_stateIcon)
-            _stateIcon = _make("ChatMessageStateIcon.qml", timeRow);
+            _stateIcon = _make("ChatMessageStateIcon.qml", footer);
         if (!isRemoteMessage && _inProgress && !_busyMark)
             _busyMark = _make("ChatMessageBusyMark.qml", _stateIcon);
         if (_hasReactions && !_reactions)
@@ -110,8 +127,8 @@ MouseArea {
             return;
         // The row's file is read at once: a loader still reading it when a right click wants the menu at once would
         // read it again and lose the bubble it was handed.
-        ChatMessageParts.component("ChatMessageActions.qml");
-        _actions = _make("ChatMessageActionsLoader.qml", bubbleLayout);
+        ChatParts.component("Bubble/ChatMessageActions.qml");
+        _actions = _make("ChatMessageActionsLoader.qml", mainItem);
     }
 
     function handleDefaultMouseEvent(event) {
@@ -140,133 +157,112 @@ MouseArea {
     }
 
     onRequestAutoPlayVoiceRecording: chatBubbleContent.requestAutoPlayVoiceRecording()
+    onChatMessageChanged: _readMessage()
+    // Also as the bubble is made: without a message yet it is a sent one on its way, so the number is not 0.
     on_PartsShownChanged: _makeParts()
-    Component.onCompleted: _makeParts()
     onHoveredChanged: {
         if (hovered)
             _makeActions();
     }
 
-    // Plain positioners and bindings rather than layouts: a conversation makes hundreds of these, and a layout's
+    // Bindings rather than layouts or positioners: a conversation makes hundreds of these, and a layout's
     // attached objects and engine weigh on each. Hidden rows take no room, as in a layout. The rows over the bubble
     // are placed by hand: they are made after it, and a column would put them under it.
-    implicitHeight: bubbleLayout.y + bubbleLayout.height
+    implicitHeight: bubbleContainer.y + _rowHeight
     hoverEnabled: true
     acceptedButtons: Qt.NoButton
 
     // The avatar, the bubble and the actions keep to the sender's side: left for a received message, right for a
     // sent one, in that order from that side.
     Item {
-        id: bubbleLayout
+        id: bubbleContainer
 
-        objectName: "bubbleLayout"
-        x: mainItem.leftPadding
+        // Apart from the avatar in a group conversation; on the far side of the bubble for a sent message.
+        readonly property real _gap: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
+
+        objectName: "bubbleContainer"
+        // Whole pixels, as a row layout places its cells. The strip of reactions may reach past the bubble's
+        // side and bottom; its place is known, so the span is worked out rather than read from the children.
+        readonly property Item _strip: mainItem._reactions && mainItem._reactions.visible ? mainItem._reactions : null
+
+        width: Math.round(_strip ? Math.max(chatBubble.width, _strip.x + _strip.width) - Math.min(0, _strip.x) : chatBubble.width)
+        height: Math.round(_strip ? Math.max(chatBubble.height, _strip.y + _strip.height) : chatBubble.height)
+        x: mainItem.isRemoteMessage ? mainItem.leftPadding + mainItem._avatarSize + _gap : mainItem.width - _gap - width
         y: mainItem._nameHeight + mainItem._headerHeight
-        width: parent.width - x
-        height: Math.max(bubbleContainer.height, mainItem._avatar && mainItem._avatar.visible ? mainItem._avatar.height : 0)
 
-        Item {
-            id: bubbleContainer
+        // The bubble is its own background: a holder under the fill was one more item and node in each bubble.
+        Rectangle {
+            id: chatBubble
 
-            // Apart from the avatar in a group conversation; on the far side of the bubble for a sent message.
-            readonly property real _gap: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
+            readonly property real _hPadding: Utils.getSizeWithScreenRatio(18)
+            readonly property real _topPadding: Utils.getSizeWithScreenRatio(12)
 
-            objectName: "bubbleContainer"
-            // Whole pixels, as a row layout places its cells. The strip of reactions may reach past the bubble's
-            // side and bottom; its place is known, so the span is worked out rather than read from the children.
-            readonly property Item _strip: mainItem._reactions && mainItem._reactions.visible ? mainItem._reactions : null
+            objectName: "chatBubble"
+            // The footer counts: a short text's bubble is at least as wide as its time and state.
+            implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * _hPadding
+            width: Math.min(implicitWidth, mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0))
+            height: footer.y + footer.height + Utils.getSizeWithScreenRatio(6)
+            color: mainItem.backgroundColor
+            radius: Utils.getSizeWithScreenRatio(16)
 
-            width: Math.round(_strip ? Math.max(chatBubble.width, _strip.x + _strip.width) - Math.min(0, _strip.x) : chatBubble.width)
-            height: Math.round(_strip ? Math.max(chatBubble.height, _strip.y + _strip.height) : chatBubble.height)
-            x: mainItem.isRemoteMessage ? mainItem._avatarWidth + _gap : parent.width - _gap - width
+            MouseArea {
+                id: defaultMouseArea
 
+                objectName: "defaultMouseArea"
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onClicked: mouse => mainItem.handleDefaultMouseEvent(mouse)
+            }
+
+            // The contents over the footer, placed by hand as a column would, over the square corner and the
+            // highlight, made later into the bubble. Empty contents take no room.
+            ChatMessageContent {
+                id: chatBubbleContent
+
+                objectName: "chatBubbleContent"
+                x: chatBubble._hPadding
+                y: chatBubble._topPadding
+                z: 2
+                width: chatBubble.width - 2 * chatBubble._hPadding
+                chatGui: mainItem.chat
+                searchedTextPart: mainItem.searchedTextPart
+                chatMessageGui: mainItem.chatMessage
+                maxWidth: Math.trunc(mainItem.maxWidth)
+                onMouseEvent: event => mainItem.handleDefaultMouseEvent(event)
+                onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
+            }
+
+            // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for
+            // a received message, placed by hand from sizes known here rather than by two rows. The gap
+            // towards the countdown stays without it.
             Item {
-                id: chatBubble
+                id: footer
 
-                readonly property real _hPadding: Utils.getSizeWithScreenRatio(18)
-                readonly property real _topPadding: Utils.getSizeWithScreenRatio(12)
+                readonly property real _gap: Utils.getSizeWithScreenRatio(7)
+                readonly property real _countdownWidth: mainItem._ephemeralMark && mainItem._ephemeralMark.visible ? mainItem._ephemeralMark.width : 0
+                readonly property real _timeX: mainItem.isRemoteMessage ? 0 : _countdownWidth + _gap
 
-                objectName: "chatBubble"
-                // The footer counts: a short text's bubble is at least as wide as its time and state.
-                implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * _hPadding
-                width: Math.min(implicitWidth, mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0))
-                height: bubbleColumn.height + _topPadding + Utils.getSizeWithScreenRatio(6)
+                objectName: "footer"
+                x: mainItem.isRemoteMessage ? chatBubble._hPadding : chatBubble.width - chatBubble._hPadding - width
+                y: chatBubble._topPadding + (chatBubbleContent.height > 0 ? chatBubbleContent.height + Utils.getSizeWithScreenRatio(5) : 0)
+                z: 2
+                implicitWidth: mainItem.isRemoteMessage ? timeText.width + _gap + _countdownWidth : _timeX + timeText.width + Utils.getSizeWithScreenRatio(5) + 14
+                height: Math.max(timeText.height, mainItem.isRemoteMessage ? 0 : 14, _countdownWidth > 0 ? mainItem._ephemeralMark.height : 0)
 
-                // The fill holds the rest of the background: one item fewer per bubble than a plain holder.
-                Rectangle {
-                    id: bubbleBackground
+                Quick.Text {
+                    id: timeText
 
-                    anchors.fill: parent
-                    color: mainItem.backgroundColor
-                    radius: Utils.getSizeWithScreenRatio(16)
-
-                }
-
-                MouseArea {
-                    id: defaultMouseArea
-
-                    objectName: "defaultMouseArea"
-                    anchors.fill: parent
-                    acceptedButtons: Qt.RightButton
-                    onClicked: mouse => mainItem.handleDefaultMouseEvent(mouse)
-                }
-
-                Column {
-                    id: bubbleColumn
-
-                    x: chatBubble._hPadding
-                    y: chatBubble._topPadding
-                    width: chatBubble.width - 2 * chatBubble._hPadding
-                    spacing: Utils.getSizeWithScreenRatio(5)
-
-                    ChatMessageContent {
-                        id: chatBubbleContent
-
-                        objectName: "chatBubbleContent"
-                        width: parent.width
-                        chatGui: mainItem.chat
-                        searchedTextPart: mainItem.searchedTextPart
-                        chatMessageGui: mainItem.chatMessage
-                        maxWidth: Math.trunc(mainItem.maxWidth)
-                        onMouseEvent: event => mainItem.handleDefaultMouseEvent(event)
-                        onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
-                    }
-
-                    // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for
-                    // a received message. The countdown is made after the time group, so the row runs the other
-                    // way. The gap of the countdown's group stays without it.
-                    Row {
-                        id: footer
-
-                        objectName: "footer"
-                        x: mainItem.isRemoteMessage ? 0 : parent.width - width
-                        layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
-
-                        // The gap towards the countdown is the time group's padding on that side.
-                        Row {
-                            id: timeRow
-
-                            readonly property real _gap: Utils.getSizeWithScreenRatio(7)
-
-                            leftPadding: mainItem.isRemoteMessage ? 0 : _gap
-                            rightPadding: mainItem.isRemoteMessage ? _gap : 0
-                            spacing: mainItem.isRemoteMessage ? 0 : Utils.getSizeWithScreenRatio(5)
-                            anchors.verticalCenter: parent.verticalCenter
-
-                            Quick.Text {
-                                objectName: "timeText"
-                                // Whole pixels, so the icon after it is not blurred.
-                                width: Math.ceil(implicitWidth)
-                                anchors.verticalCenter: parent.verticalCenter
-                                color: DefaultStyle.main2_500_main
-                                text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
-                                textFormat: Quick.Text.PlainText
-                                font.family: DefaultStyle.defaultFont
-                                font.pixelSize: Typography.p3.pixelSize
-                                font.weight: Typography.p3.weight
-                            }
-                        }
-                    }
+                    objectName: "timeText"
+                    x: footer._timeX
+                    // Whole pixels, so the icon after it is not blurred.
+                    width: Math.ceil(implicitWidth)
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: DefaultStyle.main2_500_main
+                    text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
+                    textFormat: Quick.Text.PlainText
+                    font.family: DefaultStyle.defaultFont
+                    font.pixelSize: Typography.p3.pixelSize
+                    font.weight: Typography.p3.weight
                 }
             }
         }

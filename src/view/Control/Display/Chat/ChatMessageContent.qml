@@ -39,8 +39,8 @@ ColumnLayout {
         _textViews = [];
     }
 
-    function _add(component, properties) {
-        const view = ChatContentParts.make(component, mainItem, properties);
+    function _add(file, properties) {
+        const view = ChatParts.make(file, mainItem, properties);
         _views.push(view);
         return view;
     }
@@ -50,10 +50,9 @@ ColumnLayout {
         if (!chatMessageGui)
             return;
         const core = chatMessageGui.core;
-        const parts = ChatContentParts;
         if (core.isVoiceRecording) {
             for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Voice)) {
-                const voice = _add(parts.voice, {
+                const voice = _add("ChatAudioContent.qml", {
                         "width": Utils.getSizeWithScreenRatio(269),
                         "height": Utils.getSizeWithScreenRatio(48),
                         "chatMessageContentGui": content
@@ -69,7 +68,7 @@ ColumnLayout {
             for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Conference)) {
                 if (content.core.conferenceInfo === null)
                     continue;
-                const card = _add(parts.invitation, {
+                const card = _add("ChatMessageInvitationBubble.qml", {
                         "conferenceInfoGui": content.core.conferenceInfo
                     });
                 card.Layout.preferredWidth = Utils.getSizeWithScreenRatio(490);
@@ -77,7 +76,7 @@ ColumnLayout {
             }
         }
         if (core.hasFileContent) {
-            _files = _add(parts.files, {
+            _files = _add("ChatMessageFiles.qml", {
                     "chatMessageGui": chatMessageGui
                 });
             _files.Layout.fillWidth = true;
@@ -86,7 +85,7 @@ ColumnLayout {
         const textViews = [];
         if (core.hasTextContent) {
             for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Text)) {
-                const text = _add(parts.text, {
+                const text = _add("ChatTextContent.qml", {
                         "contentGui": content,
                         "chatGui": chatGui,
                         "searchedTextPart": searchedTextPart

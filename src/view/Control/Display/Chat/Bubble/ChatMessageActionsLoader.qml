@@ -15,7 +15,8 @@ Loader {
     asynchronous: true
     visible: item !== null && (mainItem.message.hovered || item.engaged)
     x: mainItem.message.isRemoteMessage ? _container.x + _container.width + _gap : _container.x - _gap - width
-    y: Math.round((parent.height - height) / 2)
+    // Centred on the bubble's row.
+    y: _container.y + Math.round((mainItem.message._rowHeight - height) / 2)
 
     Component.onCompleted: setSource("ChatMessageActions.qml", {
         message: mainItem.message

@@ -8,8 +8,11 @@ Avatar {
     required property Item message
 
     objectName: "avatar"
+    // Level with the bubble's top, before it.
+    x: mainItem.message.leftPadding
+    y: mainItem.message._bubbleContainer.y
     width: 26
     height: 26
     visible: mainItem.message._showsAvatar
-    _address: mainItem.message.chatMessage ? mainItem.message.chatMessage.core.fromAddress : ""
+    _address: mainItem.message.fromAddress
 }

@@ -11,6 +11,8 @@ RowLayout {
     required property Item message
 
     visible: mainItem.message._isEphemeral
+    // Outside the time: the footer's far end for a received message, its start for a sent one.
+    x: mainItem.message.isRemoteMessage ? parent.width - width : 0
     anchors.verticalCenter: parent.verticalCenter
     spacing: Utils.getSizeWithScreenRatio(3)
 

@@ -16,6 +16,8 @@ Image {
 
     objectName: "stateIcon"
     visible: !mainItem.message.isRemoteMessage
+    // The footer ends with it.
+    x: parent.width - width
     anchors.verticalCenter: parent.verticalCenter
     width: 14
     height: 14
