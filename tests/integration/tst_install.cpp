@@ -208,7 +208,6 @@ private slots:
         // Icons: their side in pixels; 0 for other files.
         QTest::addColumn<int>("iconSize");
         QTest::newRow("program") << "bin/quilbex7" << 0;
-        QTest::newRow("program's library") << QStringLiteral(QUILBEX7_LIBDIR "/libquilbex7_core.so") << 0;
         QTest::newRow("engine") << QStringLiteral(QUILBEX7_LIBDIR "/libparlovox.so.0") << 0;
         QTest::newRow("engine's media-file module")
             << QStringLiteral(QUILBEX7_LIBDIR "/libparlovox-media-file.so") << 0;

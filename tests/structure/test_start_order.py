@@ -31,7 +31,7 @@ class StartOrderTest(unittest.TestCase):
         self.work = tempfile.TemporaryDirectory()
         self.folder = Path(self.work.name)
         (self.folder / "c.cpp").write_text(SOURCE)
-        self.library = self.folder / "libquilbex7_core.so"
+        self.library = self.folder / "libparlovox.so.0"
         subprocess.run(["c++", "-O2", "-fPIC", "-shared", "-o", self.library, self.folder / "c.cpp"], check=True)
 
     def tearDown(self):
