@@ -4,6 +4,8 @@
 // QUILBEX7_CONTROLS_DUMP=1 prints the objects of the first copy of each.
 #include "QmlTestEnvironment.hpp"
 
+#include <testpeers/xvfb.hh>
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -83,8 +86,16 @@ void settle(QQuickWindow &window) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<testpeers::Xvfb> xvfb;
+    try {
+        xvfb = std::make_unique<testpeers::Xvfb>(testpeers::Xvfb::Options{.width = 1280, .height = 960});
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "No virtual display: %s\n", error.what());
+        return 1;
+    }
+    xvfb->exportEnvironment();
     QGuiApplication app(argc, argv);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     qmltest::prepareApplication();
     QQmlEngine engine;
     qmltest::prepareEngine(&engine, qmltest::ImageFallback::None);
