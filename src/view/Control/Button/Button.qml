@@ -71,14 +71,8 @@ Control.Button {
     Control.ToolTip.visible: hovered && Control.ToolTip.text !== ""
     Control.ToolTip.delay: 500
 
-    MouseArea {
-        id: mouseArea
-
-        anchors.fill: parent
-        z: mainItem.contentItem.z + 1
-        hoverEnabled: true
-        acceptedButtons: Qt.NoButton
-        cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
     }
 
     background: Loader {
