@@ -4,6 +4,8 @@
 // QUILBEX7_CONTROLS_DUMP=1 prints the objects of the first copy of each.
 #include "QmlTestEnvironment.hpp"
 
+#include <testpeers/xvfb.hh>
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -39,6 +42,8 @@ const Control Controls[] = {
     {"IconLabelButton", "IconLabelButton { text: \"Reply\"; icon.source: AppIcons.reply }"},
     {"PopupButton", "PopupButton {}"},
     {"BusyIndicator", "BusyIndicator { indicatorWidth: 14; indicatorHeight: 14 }"},
+    {"Avatar, initials", "Avatar { width: 45; height: 45; _address: \"sip:jane@example.org\"; displayNameVal: "
+                         "\"Jane Doe\" }"},
 };
 
 // One line an object, indented by depth: its class and object name.
@@ -60,14 +65,15 @@ int objectsUnder(QObject *object) {
     return static_cast<int>(seen.size());
 }
 
-// Image.Loading, the status of a picture being read.
-constexpr int ImageLoading = 2;
+// Image.Loading and Loader.Loading, the status of a picture being read and of a part being made.
+constexpr int Loading = 2;
 
-bool anyPictureLoading(QObject *root) {
+bool anyPartLoading(QObject *root) {
     QSet<QObject *> objects;
     qmltest::collectObjects(root, objects);
     return std::any_of(objects.cbegin(), objects.cend(), [](const QObject *object) {
-        return object->inherits("QQuickImageBase") && object->property("status").toInt() == ImageLoading;
+        return (object->inherits("QQuickImageBase") || object->inherits("QQuickLoader")) &&
+               object->property("status").toInt() == Loading;
     });
 }
 
@@ -83,8 +89,16 @@ void settle(QQuickWindow &window) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<testpeers::Xvfb> xvfb;
+    try {
+        xvfb = std::make_unique<testpeers::Xvfb>(testpeers::Xvfb::Options{.width = 1280, .height = 960});
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "No virtual display: %s\n", error.what());
+        return 1;
+    }
+    xvfb->exportEnvironment();
     QGuiApplication app(argc, argv);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     qmltest::prepareApplication();
     QQmlEngine engine;
     qmltest::prepareEngine(&engine, qmltest::ImageFallback::None);
@@ -113,9 +127,9 @@ int main(int argc, char *argv[]) {
             auto *item = qobject_cast<QQuickItem *>(made);
             item->setParentItem(window.contentItem());
             component.completeCreate();
-            // Pictures are read on other threads: wait for them, then draw.
-            if (!QTest::qWaitFor([item]() { return !anyPictureLoading(item); }, 10'000)) {
-                std::fprintf(stderr, "%s: pictures still loading\n", control.name);
+            // Pictures are read on other threads and some parts made a turn later: wait for them, then draw.
+            if (!QTest::qWaitFor([item]() { return !anyPartLoading(item); }, 10'000)) {
+                std::fprintf(stderr, "%s: still loading\n", control.name);
                 return 1;
             }
             settle(window);

@@ -473,14 +473,29 @@ TestCase {
                 "text": "Label"
             });
         button.style = ButtonStyle[data.style];
-        const veil = findChild(button, "disabledVeil");
-        verify(!veil.visible);
+        compare(findChild(button, "disabledVeil"), null, "no veil is made for a button that was never disabled");
         button.enabled = false;
+        const veil = findChild(button, "disabledVeil");
         compare(veil.visible, data.visible);
         sameColor(veil.color, colour(data.veil), "veil");
         compare(veil.opacity, 0.5);
+        compare(Qt.rect(veil.x, veil.y, veil.width, veil.height), Qt.rect(0, 0, button.width, button.height));
+        compare(veil.radius, button.radius);
         mouseMove(button, 10, 10);
         verify(!button.hovered, "a disabled button is never hovered");
+        button.enabled = true;
+        verify(!veil.visible);
+    }
+
+    // A button made disabled, or disabled through its parent, is veiled from the start.
+    function test_disabledFromTheStartIsVeiled() {
+        const button = create(buttonComponent, {
+                "text": "Label",
+                "enabled": false
+            });
+        verify(findChild(button, "disabledVeil").visible);
+        const holder = createTemporaryQmlObject("import QtQuick; import Parlovox; Item { enabled: false; Button { text: \"Label\" } }", testCase);
+        verify(findChild(holder, "disabledVeil").visible);
     }
 
     function test_iconOnlyDisabledGetsAWhiteCopyOfTheIcon() {

@@ -122,6 +122,20 @@ private slots:
         QCOMPARE(countOfClass(objects, "QQuickTextMetrics"), 0);
         QCOMPARE(countOfClass(objects, "QQmlTimer"), 0);
     }
+
+    // A row's avatar is plain items: no stack view with its transitions to switch picture and initials, no text
+    // document for two letters.
+    void avatarIsMadeOfPlainItems() {
+        const auto avatar = create(R"(Avatar { width: 45; height: 45; displayNameVal: "Jane Doe" })");
+        QVERIFY(avatar);
+        QTRY_VERIFY(avatar->property("item").value<QObject *>());
+        QSet<QObject *> objects;
+        qmltest::collectObjects(avatar.get(), objects);
+        QCOMPARE(countNamed(objects, QStringLiteral("initialsView")), 1);
+        QCOMPARE(countOfClass(objects, "QQuickStackView"), 0);
+        QCOMPARE(countOfClass(objects, "QQuickTransition"), 0);
+        QCOMPARE(countOfClass(objects, "QTextDocument"), 0);
+    }
 };
 
 QTEST_MAIN(ControlObjects)

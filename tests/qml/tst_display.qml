@@ -609,7 +609,7 @@ TestCase {
 
     function test_effectImageLoadsAtItsDrawnSize() {
         const image = create(imageComponent);
-        const shown = image.children[1];
+        const shown = image.children[0];
         tryCompare(image, "isImageReady", true);
         compare(image.status, Image.Ready);
         compare(shown.sourceSize.width, 23, "a fractional size is cut to whole pixels");
@@ -630,6 +630,29 @@ TestCase {
         }
     }
 
+    // A picture that never changes is one image; the first change makes the one that reads each next picture, and
+    // the shown picture stays until the next is read.
+    function test_effectImageKeepsItsPictureWhileTheNextLoads() {
+        const image = create(imageComponent);
+        tryCompare(image, "isImageReady", true);
+        compare(image.children.length, 1, "nothing is made for a change that has not come");
+        const shown = image.children[0];
+        const first = shown.source;
+        for (const tint of ["#123457", "#654322"]) {
+            image.colorizationColor = tint;
+            compare(image.status, Image.Loading);
+            verify(!image.isImageReady);
+            compare(shown.source, first, "the shown picture stays while the next is read");
+            compare(shown.status, Image.Ready);
+            tryCompare(image, "isImageReady", true);
+            verify(shown.source !== first);
+            compare(shown.status, Image.Ready);
+            compare(image.children.length, 2, "the reading image is made once");
+            image.colorizationColor = undefined;
+            tryCompare(shown, "source", first);
+        }
+    }
+
     // A catalogue picture the program lacks (this suite's catalogue has no stand-in picture) is an empty picture:
     // tinted, as in its own colours, it is ready and shows nothing.
     function test_effectImageTakesAMissingCataloguePictureAsItsOwnColoursDo() {
@@ -647,7 +670,7 @@ TestCase {
         tryCompare(own, "status", Image.Ready);
         tryCompare(tinted, "status", Image.Ready);
         verify(tinted.isImageReady);
-        compare(tinted.children[1].implicitWidth, 0);
+        compare(tinted.children[0].implicitWidth, 0);
     }
 
     // Laid out after it is made, a picture would otherwise be read at its own size first: many times the drawn size
@@ -674,8 +697,8 @@ TestCase {
         compare(image.status, Image.Null, "nothing is read while one side is still zero");
         image.height = 20;
         tryCompare(image, "isImageReady", true);
-        compare(image.children[1].sourceSize, Qt.size(20, 20));
-        compare(image.children[1].implicitWidth, 20);
+        compare(image.children[0].sourceSize, Qt.size(20, 20));
+        compare(image.children[0].implicitWidth, 20);
     }
 
     // A tinted picture is read at the size the same picture in its own colours is read at, for each fill mode.
@@ -724,27 +747,27 @@ TestCase {
         properties.colorizationColor = "#80ff00ff";
         const tinted = create(pictureComponent, properties);
         for (const image of [own, tinted])
-            tryVerify(() => image.isImageReady && image.children[1].status === Image.Ready);
-        compare(Qt.size(own.children[1].implicitWidth, own.children[1].implicitHeight), data.size);
-        compare(Qt.size(tinted.children[1].implicitWidth, tinted.children[1].implicitHeight), data.size);
-        compare(tinted.children[1].paintedWidth, own.children[1].paintedWidth);
-        compare(tinted.children[1].paintedHeight, own.children[1].paintedHeight);
+            tryVerify(() => image.isImageReady && image.children[0].status === Image.Ready);
+        compare(Qt.size(own.children[0].implicitWidth, own.children[0].implicitHeight), data.size);
+        compare(Qt.size(tinted.children[0].implicitWidth, tinted.children[0].implicitHeight), data.size);
+        compare(tinted.children[0].paintedWidth, own.children[0].paintedWidth);
+        compare(tinted.children[0].paintedHeight, own.children[0].paintedHeight);
     }
 
     function test_effectImageShadow() {
         const image = create(imageComponent);
-        compare(image.children.length, 2, "no shadow effect is made for a picture that shows none");
+        compare(image.children.length, 1, "no shadow effect is made for a picture that shows none");
         image.shadowEnabled = true;
-        const shadow = image.children[2];
+        const shadow = image.children[1];
         verify(shadow.visible);
         compare(shadow.color.a.toFixed(1), "0.7");
         compare(shadow.radius, 0);
-        compare(Qt.rect(shadow.x, shadow.y, shadow.width, shadow.height), Qt.rect(image.children[1].x, image.children[1].y, image.children[1].width, image.children[1].height));
+        compare(Qt.rect(shadow.x, shadow.y, shadow.width, shadow.height), Qt.rect(image.children[0].x, image.children[0].y, image.children[0].width, image.children[0].height));
         compare(shadow.z, image.z - 1);
         image.shadowEnabled = false;
         verify(!shadow.visible);
         image.shadowEnabled = true;
-        compare(image.children.length, 3, "the shadow is made once");
+        compare(image.children.length, 2, "the shadow is made once");
         verify(shadow.visible);
     }
 

@@ -10,8 +10,6 @@ Control.Button {
 
     property var style
     property bool asynchronous: false
-    // HSL lightness is the mean of the largest and smallest component.
-    property color disabledFilterColor: (Math.max(color.r, color.g, color.b) + Math.min(color.r, color.g, color.b)) / 2 > 0.5 ? DefaultStyle.grey_0 : DefaultStyle.grey_400
     property bool hasNavigationFocus: enabled && (activeFocus || hovered)
     // Focus that came by Tab or Backtab, as the focus helper reports it for any item.
     property bool keyboardFocus: activeFocus && (focusReason === Qt.TabFocusReason || focusReason === Qt.BacktabFocusReason)
@@ -40,6 +38,8 @@ Control.Button {
     property var pressedImageColor: styleValue("image", "pressed") || Qt.darker(contentImageColor, 1.1)
     property color colorizationColor: checkable && checked ? checkedImageColor : down ? pressedImageColor : hovered ? hoveredImageColor : contentImageColor
     property real radius: Math.ceil(height / 2)
+    // Made the first time the button is disabled, which most buttons never are.
+    property Item _disabledVeil: null
 
     // The member `key` of the group `group` of the style, or undefined; a missing style or group is no error.
     function styleValue(group, key) {
@@ -49,6 +49,13 @@ Control.Button {
         return values && typeof values === "object" ? values[key] : undefined;
     }
 
+    function _veilIfDisabled() {
+        if (!enabled && !_disabledVeil)
+            _disabledVeil = Qt.createComponent("ButtonDisabledVeil.qml").createObject(mainItem, {
+                "button": mainItem
+            });
+    }
+
     hoverEnabled: enabled
     activeFocusOnTab: true
     Component.onCompleted: {
@@ -56,20 +63,16 @@ Control.Button {
             "button": mainItem
         });
         stacklayout._buttonComplete = true;
+        _veilIfDisabled();
     }
+    onEnabledChanged: _veilIfDisabled()
     icon.source: style && style.iconSource ? style.iconSource : ""
     spacing: Utils.getSizeWithScreenRatio(5)
     Control.ToolTip.visible: hovered && Control.ToolTip.text !== ""
     Control.ToolTip.delay: 500
 
-    MouseArea {
-        id: mouseArea
-
-        anchors.fill: parent
-        z: mainItem.contentItem.z + 1
-        hoverEnabled: true
-        acceptedButtons: Qt.NoButton
-        cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
     }
 
     background: Loader {
@@ -79,19 +82,6 @@ Control.Button {
         anchors.fill: parent
         // Off once a derived button's own background replaced it, as the content is.
         active: backgroundLoader.parent === mainItem
-    }
-
-    Rectangle {
-        id: disableShadow
-
-        objectName: "disabledVeil"
-        z: 1
-        width: mainItem.width
-        height: mainItem.height
-        radius: mainItem.radius
-        color: mainItem.disabledFilterColor
-        opacity: 0.5
-        visible: !mainItem.enabled && mainItem.color.a !== 0
     }
 
     // One content at a time, made for the kind the text and icon call for: a loader, since a stack view would bring

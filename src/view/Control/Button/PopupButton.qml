@@ -195,6 +195,11 @@ Button {
         }
         onWidthChanged: positionLater.restart()
         onHeightChanged: positionLater.restart()
+        // A page's entries behind an inactive loader are made when the panel first shows, and kept.
+        onAboutToShow: {
+            if (contentItem instanceof Loader)
+                contentItem.active = true;
+        }
 
         Connections {
             target: mainItem.Window.window

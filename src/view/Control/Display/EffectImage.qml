@@ -17,13 +17,16 @@ Item {
     property bool shadowEnabled: false
     property bool isImageReady: false
     property bool retainWhileLoading: true
-    readonly property alias status: loadingImage.status
+    readonly property int status: _loading ? _loading.status : image.status
     readonly property color _tint: colorizationColor ? colorizationColor : "black"
-    // Set here rather than bound on the loading image: once the load began, a picture the cache already holds is
-    // ready without a status change, and only the setter knows when that is.
+    // Set here rather than bound on the image that reads it: once the load began, a picture the cache already holds
+    // is ready without a status change, and only the setter knows when that is.
     property url _wanted: _source()
     // Made for the few pictures that show one.
     property Item _shadow: null
+    // Made at the first change of a picture already shown, for the items whose picture changes at all (a tint that
+    // follows the pointer, a state's icon): reads each next picture while the shown one stays.
+    property Image _loading: null
 
     // Nothing is read while the drawn size is zero: a zero source size would read the picture at its own size, which
     // for the catalogue's pictures is many times the size they are drawn at.
@@ -37,7 +40,16 @@ Item {
     }
 
     on_WantedChanged: {
-        loadingImage.source = _wanted;
+        if (!_loading && retainWhileLoading && image.status === Image.Ready && _wanted.toString() !== "") {
+            _loading = Qt.createComponent("EffectImageLoading.qml").createObject(mainItem, {
+                "image": image
+            });
+            _loading.statusChanged.connect(_showLoaded);
+        }
+        if (_loading)
+            _loading.source = _wanted;
+        else
+            image.source = _wanted;
         _showLoaded();
     }
     onShadowEnabledChanged: {
@@ -49,23 +61,10 @@ Item {
             _shadow.visible = shadowEnabled;
     }
 
-    // Loads each new source; the shown picture switches to it only once it is ready, so the old one stays meanwhile.
-    Image {
-        id: loadingImage
-
-        visible: false
-        width: image.width
-        height: image.height
-        sourceSize.width: Math.max(0, Math.floor(mainItem.imageWidth))
-        sourceSize.height: Math.max(0, Math.floor(mainItem.imageHeight))
-        fillMode: image.fillMode
-        onStatusChanged: mainItem._showLoaded()
-    }
-
     function _showLoaded() {
-        isImageReady = loadingImage.status === Image.Ready;
-        if (loadingImage.status !== Image.Loading || !retainWhileLoading)
-            image.source = loadingImage.source;
+        isImageReady = (_loading ? _loading.status : image.status) === Image.Ready;
+        if (_loading && (_loading.status !== Image.Loading || !retainWhileLoading))
+            image.source = _loading.source;
     }
 
     Image {
@@ -77,5 +76,7 @@ Item {
         sourceSize.width: Math.max(0, Math.floor(mainItem.imageWidth))
         sourceSize.height: Math.max(0, Math.floor(mainItem.imageHeight))
         fillMode: mainItem.fillMode
+        onStatusChanged: if (!mainItem._loading)
+            mainItem._showLoaded()
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -56,24 +55,20 @@ Loader {
         // The shadow around the whole avatar, shared by every avatar of its size and made without a shader.
         Image {
             objectName: "avatarShadow"
-            anchors.centerIn: stackView
+            anchors.centerIn: frame
             visible: mainItem.shadowEnabled
             source: mainItem.shadowEnabled ? mainItem._shadowSource : ""
         }
 
-        Control.StackView {
-            id: stackView
+        Item {
+            id: frame
 
-            objectName: "avatarStackView"
+            objectName: "avatarFrame"
             anchors.fill: parent
-            initialItem: mainItem.haveAvatar ? avatar : initials
 
-            Connections {
-                target: mainItem
-
-                function onHaveAvatarChanged() {
-                    stackView.replace(mainItem.haveAvatar ? avatar : initials, Control.StackView.Immediate);
-                }
+            // The picture or the initials at the top left, each at its own size; the other is dropped.
+            Loader {
+                sourceComponent: mainItem.haveAvatar ? avatar : initials
             }
 
             Rectangle {
@@ -83,7 +78,7 @@ Loader {
                 z: 1
                 anchors.fill: parent
                 visible: mainItem.secured || mainItem.securityBreach
-                radius: stackView.width / 2
+                radius: frame.width / 2
                 color: "transparent"
                 border.width: Utils.getSizeWithScreenRatio(2)
                 border.color: mainItem.secured ? DefaultStyle.info_500_main : DefaultStyle.danger_500_main
@@ -114,11 +109,11 @@ Loader {
                 objectName: "statusBadge"
                 z: 1
                 visible: mainItem.displayPresence
-                width: stackView.width / 4.5
+                width: frame.width / 4.5
                 height: width
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right
-                anchors.rightMargin: stackView.width / 15
+                anchors.rightMargin: frame.width / 15
                 sourceSize.width: Math.floor(width)
                 sourceSize.height: Math.floor(height)
                 smooth: false
@@ -148,7 +143,7 @@ Loader {
 
                 objectName: "initialsView"
                 width: height
-                height: stackView.height
+                height: frame.height
 
                 Rectangle {
                     id: initialItem
@@ -159,7 +154,7 @@ Loader {
 
                     objectName: "initialItem"
                     width: height
-                    height: stackView.height
+                    height: frame.height
                     radius: width / 2
                     color: DefaultStyle.main2_200
 
@@ -168,9 +163,9 @@ Loader {
                         anchors.fill: parent
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        // Names come from peers: escaped before they reach the rich text.
-                        textFormat: Text.RichText
-                        text: Utils.unscapeHtml(initialItem.initials)
+                        // Names come from peers: their letters show as written, never as markup.
+                        textFormat: Text.PlainText
+                        text: initialItem.initials
                         font.pixelSize: Math.trunc(initialItem.height * 36 / 120)
                         font.weight: Typography.h4.weight
                         font.capitalization: Font.AllUppercase
@@ -180,7 +175,7 @@ Loader {
 
                         objectName: "placeholderIcon"
                         anchors.centerIn: parent
-                        width: stackView.width / 2
+                        width: frame.width / 2
                         height: width
                         visible: initialItem.initials.length === 0 || initialItem.initials.charAt(0) === "+"
                         imageSource: mainItem.isConference ? AppIcons.usersThree : AppIcons.profile
@@ -212,7 +207,7 @@ Loader {
 
                 objectName: "pictureView"
                 width: height
-                height: stackView.height
+                height: frame.height
 
                 Image {
                     id: image

@@ -238,47 +238,51 @@ FocusScope {
                     visible: mainItem.showContactMenu && (contactArea.containsMouse || mainItem.isLastHovered || hovered || popup.visible)
                     enabled: visible
 
-                    popup.contentItem: ColumnLayout {
-                        IconLabelButton {
-                            objectName: "favoriteButton"
-                            Layout.fillWidth: true
-                            visible: mainItem._editable
-                            spacing: Utils.getSizeWithScreenRatio(10)
-                            style: ButtonStyle.noBackground
-                            text: mainItem._core && mainItem._core.starred ? qsTr("contact_details_remove_from_favourites")
-                                                                           : qsTr("contact_details_add_to_favourites")
-                            icon.source: mainItem._core && mainItem._core.starred ? AppIcons.heartFill : AppIcons.heart
-                            textColor: DefaultStyle.main2_500_main
-                            contentImageColor: mainItem._core && mainItem._core.starred ? DefaultStyle.danger_500_main : DefaultStyle.main2_600
-                            hoveredImageColor: mainItem._core && mainItem._core.starred ? DefaultStyle.main1_700 : DefaultStyle.danger_700
-                            onClicked: {
-                                mainItem._core.lSetStarred(!mainItem._core.starred);
-                                friendPopup.popup.close();
+                    // Every row has a menu: its entries are made when it first opens.
+                    popup.contentItem: Loader {
+                        active: false
+                        sourceComponent: ColumnLayout {
+                            IconLabelButton {
+                                objectName: "favoriteButton"
+                                Layout.fillWidth: true
+                                visible: mainItem._editable
+                                spacing: Utils.getSizeWithScreenRatio(10)
+                                style: ButtonStyle.noBackground
+                                text: mainItem._core && mainItem._core.starred ? qsTr("contact_details_remove_from_favourites")
+                                                                               : qsTr("contact_details_add_to_favourites")
+                                icon.source: mainItem._core && mainItem._core.starred ? AppIcons.heartFill : AppIcons.heart
+                                textColor: DefaultStyle.main2_500_main
+                                contentImageColor: mainItem._core && mainItem._core.starred ? DefaultStyle.danger_500_main : DefaultStyle.main2_600
+                                hoveredImageColor: mainItem._core && mainItem._core.starred ? DefaultStyle.main1_700 : DefaultStyle.danger_700
+                                onClicked: {
+                                    mainItem._core.lSetStarred(!mainItem._core.starred);
+                                    friendPopup.popup.close();
+                                }
                             }
-                        }
 
-                        IconLabelButton {
-                            objectName: "shareButton"
-                            Layout.fillWidth: true
-                            spacing: Utils.getSizeWithScreenRatio(10)
-                            style: ButtonStyle.noBackground
-                            text: qsTr("Partager")
-                            icon.source: AppIcons.shareNetwork
-                            textColor: DefaultStyle.main2_500_main
-                            onClicked: mainItem.shareVCard()
-                        }
+                            IconLabelButton {
+                                objectName: "shareButton"
+                                Layout.fillWidth: true
+                                spacing: Utils.getSizeWithScreenRatio(10)
+                                style: ButtonStyle.noBackground
+                                text: qsTr("Partager")
+                                icon.source: AppIcons.shareNetwork
+                                textColor: DefaultStyle.main2_500_main
+                                onClicked: mainItem.shareVCard()
+                            }
 
-                        IconLabelButton {
-                            objectName: "deleteButton"
-                            Layout.fillWidth: true
-                            visible: mainItem._editable
-                            spacing: Utils.getSizeWithScreenRatio(10)
-                            style: ButtonStyle.noBackgroundRed
-                            text: qsTr("contact_details_delete")
-                            icon.source: AppIcons.trashCan
-                            onClicked: {
-                                mainItem.contactDeletionRequested(mainItem.searchResultItem);
-                                friendPopup.popup.close();
+                            IconLabelButton {
+                                objectName: "deleteButton"
+                                Layout.fillWidth: true
+                                visible: mainItem._editable
+                                spacing: Utils.getSizeWithScreenRatio(10)
+                                style: ButtonStyle.noBackgroundRed
+                                text: qsTr("contact_details_delete")
+                                icon.source: AppIcons.trashCan
+                                onClicked: {
+                                    mainItem.contactDeletionRequested(mainItem.searchResultItem);
+                                    friendPopup.popup.close();
+                                }
                             }
                         }
                     }
