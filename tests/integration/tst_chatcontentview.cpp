@@ -145,14 +145,10 @@ QQuickItem *restingText(QQuickItem *view) {
 }
 
 // The selectable text a view makes while the pointer is over it or the user works with it; null at rest. Read from
-// its loader: a view still being made, or let go and not yet deleted, is not the one shown.
+// the view: one still being made, or let go and not yet deleted, is not the one shown.
 QQuickItem *selectableText(QQuickItem *view) {
-    for (auto child : view->childItems())
-        if (child->inherits("QQuickLoader"))
-            if (auto item = child->property("item").value<QQuickItem *>();
-                item && item->objectName() == QLatin1String("selectableText"))
-                return item;
-    return nullptr;
+    auto item = view->property("editor").value<QQuickItem *>();
+    return item && item->objectName() == QLatin1String("selectableText") ? item : nullptr;
 }
 
 // The selectable text of a view, once the pointer has come over it and it is made.
