@@ -129,6 +129,30 @@ Rectangle {
 }
 )";
 
+// The loaders and components under an item, through both trees: the items a repeater makes have no object parent.
+struct LoadersAndComponents {
+    int loaders = 0;
+    int components = 0;
+};
+void countLoadersAndComponents(QObject *object, QSet<QObject *> &seen, LoadersAndComponents &counts) {
+    if (seen.contains(object))
+        return;
+    seen.insert(object);
+    counts.loaders += object->inherits("QQuickLoader") ? 1 : 0;
+    counts.components += qobject_cast<QQmlComponent *>(object) ? 1 : 0;
+    for (auto child : object->children())
+        countLoadersAndComponents(child, seen, counts);
+    if (auto item = qobject_cast<QQuickItem *>(object))
+        for (auto child : item->childItems())
+            countLoadersAndComponents(child, seen, counts);
+}
+LoadersAndComponents loadersAndComponentsOf(QObject *object) {
+    QSet<QObject *> seen;
+    LoadersAndComponents counts;
+    countLoadersAndComponents(object, seen, counts);
+    return counts;
+}
+
 // The text views the column shows, in order.
 QList<QQuickItem *> textViews(QQuickItem *column) {
     QList<QQuickItem *> views;
@@ -145,14 +169,10 @@ QQuickItem *restingText(QQuickItem *view) {
 }
 
 // The selectable text a view makes while the pointer is over it or the user works with it; null at rest. Read from
-// its loader: a view still being made, or let go and not yet deleted, is not the one shown.
+// the view: one still being made, or let go and not yet deleted, is not the one shown.
 QQuickItem *selectableText(QQuickItem *view) {
-    for (auto child : view->childItems())
-        if (child->inherits("QQuickLoader"))
-            if (auto item = child->property("item").value<QQuickItem *>();
-                item && item->objectName() == QLatin1String("selectableText"))
-                return item;
-    return nullptr;
+    auto item = view->property("editor").value<QQuickItem *>();
+    return item && item->objectName() == QLatin1String("selectableText") ? item : nullptr;
 }
 
 // The selectable text of a view, once the pointer has come over it and it is made.
@@ -1257,6 +1277,40 @@ private slots:
     }
 
     // A voice message's player comes above its text, and plays to its end when the bubble asks the column to.
+    // A conversation holds hundreds of these views: at rest a text keeps nothing for its selectable view, and a file
+    // tile keeps no component for the views it does not show, only what its loaders made their parts from.
+    void viewsAtRestKeepNothingForWhatTheyDoNotShow() {
+        const QString path = QDir(mBob->folder()).filePath(QStringLiteral("notes.odt"));
+        mBob->writeFile(QStringLiteral("notes.odt"), 3000);
+        const auto message = fromBob([&](parlovox::ChatMessage &sent) {
+            sent.addFileContent(parlovox::Factory::get()->createContentFromFile(path.toStdString()));
+            sent.addUtf8TextContent("the notes");
+        });
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        const QPoint outside = mCard->mapToScene(QPointF(mCard->width() + 200, mCard->height() + 200)).toPoint();
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !selectableText(views.first()); }));
+        const auto text = loadersAndComponentsOf(views.first());
+        QCOMPARE(text.loaders, 0);
+        QCOMPARE(text.components, 0);
+
+        auto grid = child("messageFilesList");
+        QVERIFY(grid);
+        QQuickItem *tile = nullptr;
+        QVERIFY(waitFor([&]() {
+            for (auto item : grid->childItems())
+                if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FileView_")))
+                    tile = item;
+            return tile != nullptr;
+        }));
+        const auto files = loadersAndComponentsOf(tile);
+        QVERIFY(files.loaders > 0);
+        QCOMPARE(files.components, files.loaders);
+    }
+
     void aVoiceMessagePlaysAboveItsText() {
         const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("tone.wav"));
         QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)));
@@ -1310,6 +1364,10 @@ private slots:
         QVERIFY(player()->mapToItem(column(), QPointF(0, player()->height())).y() <=
                 views.first()->mapToItem(column(), QPointF()).y());
         QCOMPARE(qRound(player()->height()), qRound(player()->width() * 48.0 / 269.0));
+        // A bubble's voice view never records: beside its bar's own, it keeps only the player's loader.
+        auto bar = player()->findChild<QQuickItem *>(QStringLiteral("mediaProgressBar"));
+        QVERIFY(bar);
+        QCOMPARE(loadersAndComponentsOf(player()).loaders - loadersAndComponentsOf(bar).loaders, 1);
 
         QSignalSpy ended(column(), SIGNAL(endOfVoiceRecordingReached()));
         QMetaObject::invokeMethod(column(), "requestAutoPlayVoiceRecording");

@@ -14,8 +14,10 @@ Item {
     property ChatMessageGui chatMessage: chatMessageObj && chatMessageObj.value ? chatMessageObj.value : null
     property bool isPlaying: soudPlayerLoader.item !== null && soudPlayerLoader.item.core.playbackState === ParlovoxEnums.PlaybackState.PlayingState
     property bool recording: false
-    property RecorderGui recorderGui: recorderLoader.item
+    // Made while recording mode is asked, and set only then: a bubble's voice view never records.
+    property RecorderGui recorderGui: null
     property bool _playerAsked: false
+    readonly property bool _recorderWanted: recording && chatMessageContentGui === null
 
     signal voiceRecordingMessageCreationRequested(RecorderGui recorderGui)
     signal stopRecording
@@ -36,15 +38,37 @@ Item {
     }
 
     function createVoiceMessageInChat(chat) {
-        if (recorderLoader.item)
-            mainItem.chatMessageObj = UtilsCpp.createVoiceRecordingMessage(recorderLoader.item, chat);
+        if (recorderGui)
+            mainItem.chatMessageObj = UtilsCpp.createVoiceRecordingMessage(recorderGui, chat);
         else
             UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("information_popup_voice_message_error_message"), false);
     }
 
+    function _showRecorder(wanted) {
+        if (wanted && !recorderGui) {
+            const recorder = Qt.createComponent("ChatAudioRecorder.qml").createObject(mainItem);
+            recorder.stateChanged.connect(_recorderStateChanged);
+            recorderGui = recorder;
+        } else if (!wanted && recorderGui) {
+            recorderGui.destroy();
+            recorderGui = null;
+        }
+    }
+
+    function _recorderStateChanged(state) {
+        if (state === ParlovoxEnums.RecorderState.Running) {
+            mediaProgressBar.start();
+        } else if (state === ParlovoxEnums.RecorderState.Closed) {
+            mediaProgressBar.stop();
+            voiceRecordingMessageCreationRequested(recorderGui);
+        }
+    }
+
+    Component.onCompleted: _showRecorder(_recorderWanted)
+    on_RecorderWantedChanged: _showRecorder(_recorderWanted)
     onStopRecording: {
-        if (recorderLoader.item)
-            recorderLoader.item.core.lStop();
+        if (recorderGui)
+            recorderGui.core.lStop();
     }
     onIsPlayingChanged: isPlaying ? mediaProgressBar.resume() : mediaProgressBar.stop()
 
@@ -112,29 +136,6 @@ Item {
         }
     }
 
-    Loader {
-        id: recorderLoader
-
-        property int duration: item ? item.core.duration : 0
-        property var recorderState: item ? item.core.state : undefined
-
-        objectName: "recorderLoader"
-        active: mainItem.recording && mainItem.chatMessageContentGui === null
-        sourceComponent: RecorderGui {
-            id: recorderGui
-
-            onReady: core.lStart()
-            onStateChanged: state => {
-                if (state === ParlovoxEnums.RecorderState.Running) {
-                    mediaProgressBar.start();
-                } else if (state === ParlovoxEnums.RecorderState.Closed) {
-                    mediaProgressBar.stop();
-                    mainItem.voiceRecordingMessageCreationRequested(recorderGui);
-                }
-            }
-        }
-    }
-
     MediaProgressBar {
         id: mediaProgressBar
 
@@ -142,16 +143,16 @@ Item {
         function refresh() {
             if (soudPlayerLoader.item)
                 soudPlayerLoader.item.core.lRefreshPosition();
-            else if (recorderLoader.item)
-                recorderLoader.item.core.lRefresh();
+            else if (mainItem.recorderGui)
+                mainItem.recorderGui.core.lRefresh();
         }
 
         objectName: "mediaProgressBar"
         anchors.fill: parent
-        progressDuration: soudPlayerLoader.playback ? soudPlayerLoader.duration : recorderLoader.duration
+        progressDuration: soudPlayerLoader.playback ? soudPlayerLoader.duration : mainItem.recorderGui ? mainItem.recorderGui.core.duration : 0
         progressPosition: 0
         value: 0
-        recording: recorderLoader.recorderState === ParlovoxEnums.RecorderState.Running
+        recording: mainItem.recorderGui !== null && mainItem.recorderGui.core.state === ParlovoxEnums.RecorderState.Running
         onRefreshPositionRequested: refresh()
         onEndReached: {
             if (soudPlayerLoader.item)
@@ -161,8 +162,8 @@ Item {
             const player = mainItem._player();
             if (player)
                 player.play(false);
-            else if (recorderLoader.item)
-                recorderLoader.item.core.lStop();
+            else if (mainItem.recorderGui)
+                mainItem.recorderGui.core.lStop();
         }
         onSeekRequested: ms => {
             const player = mainItem._player();

@@ -22,13 +22,66 @@ TextPressRelay {
     property int horizontalAlignment: Text.AlignLeft
     // From a press on the light text until the selectable view made for it takes the focus or the press ends: a
     // window that is not active gives no focus.
-    property bool _held: false
+    property bool held: false
     // Told by the selectable view, which stays while the user works with it.
-    property bool _focused: false
+    property bool focused: false
+    // The selectable view while it is made; null at rest.
+    property Item editor: null
+    readonly property alias lightText: restingText
+    readonly property bool _editing: hovered || held || focused || selectedText.length > 0
+    // The selectable view being made between frames, and its component, kept until it is done.
+    property var _incubator: null
+    property Component _editorComponent: null
 
     // Whether the content core left the text as it came, read afresh: the selectable view asks it as the text changes.
-    function _isPlain() {
+    function isPlain() {
         return !contentGui || contentGui.core.richFormatText === contentGui.core.utf8Text;
+    }
+
+    // Made between frames, as bubbles pass under a resting pointer while the list scrolls; at once for a press. One
+    // compiled file serves every text: a loader in each of them cost more than the few views ever made.
+    function _makeEditor() {
+        if (editor)
+            return;
+        if (!_incubator) {
+            _editorComponent = Qt.createComponent("ChatTextEditor.qml");
+            _incubator = _editorComponent.incubateObject(mainItem, {
+                    "view": mainItem
+                }, held ? Qt.Synchronous : Qt.Asynchronous);
+            if (_incubator.status !== Component.Loading) {
+                _adoptEditor();
+                return;
+            }
+            _incubator.onStatusChanged = () => mainItem._adoptEditor();
+        }
+        if (held)
+            _incubator.forceCompletion();
+    }
+
+    // A view made after the user moved away is let go at once.
+    function _adoptEditor() {
+        const made = _incubator.object;
+        _incubator = null;
+        _editorComponent = null;
+        if (_editing)
+            editor = made;
+        else if (made)
+            _letGo(made);
+    }
+
+    function _dropEditor() {
+        if (!editor)
+            return;
+        const shown = editor;
+        editor = null;
+        _letGo(shown);
+    }
+
+    // Out of the scene at once: it is deleted only after the frame, over the light text.
+    function _letGo(view) {
+        view.visible = false;
+        view.parent = null;
+        view.destroy();
     }
 
     // A meeting invitation is text too, yet shown by its own card, never as its calendar's source.
@@ -43,15 +96,19 @@ TextPressRelay {
     }
     onVisibleChanged: {
         // A click on a mention may take the user to another page: leave no pointing hand behind.
-        if (!visible && editor.item && editor.item.hoveredLink.length > 0)
+        if (!visible && editor && editor.hoveredLink.length > 0)
             UtilsCpp.restoreGlobalCursor();
     }
-    // The message's contents may be made again under the pointer: take back the cursor pushed over this view.
+    // The message's contents may be made again under the pointer: take back the cursor pushed over this view. A
+    // selectable view still being made is finished first, so that it is not left without its text view.
     Component.onDestruction: {
+        if (_incubator)
+            _incubator.forceCompletion();
         if (hovered)
             UtilsCpp.restoreGlobalCursor();
     }
-    target: editor.item
+    target: editor
+    on_EditingChanged: _editing ? _makeEditor() : _dropEditor()
     onHoveredChanged: {
         if (hovered)
             UtilsCpp.setGlobalCursor(Qt.IBeamCursor);
@@ -59,8 +116,11 @@ TextPressRelay {
             UtilsCpp.restoreGlobalCursor();
     }
     // A press that came before the view made on hover was ready: it is made at once, to take the press.
-    onPressing: _held = true
-    onReleased: _held = false
+    onPressing: {
+        held = true;
+        _makeEditor();
+    }
+    onReleased: held = false
 
     // Both views read the rich text the same way: a text the content core left as it came shows as plain text in
     // each, any other as the rich text that a Text draws without a document. Told, not guessed from the text: a
@@ -70,78 +130,14 @@ TextPressRelay {
 
         objectName: "restingText"
         width: parent.width
-        visible: editor.item === null
+        visible: mainItem.editor === null
         text: mainItem.contentGui ? mainItem.contentGui.core.richFormatText : ""
-        textFormat: mainItem._isPlain() ? Text.PlainText : Text.StyledText
+        textFormat: mainItem.isPlain() ? Text.PlainText : Text.StyledText
         wrapMode: Text.Wrap
         horizontalAlignment: mainItem.horizontalAlignment
         color: DefaultStyle.main2_700
         linkColor: DefaultStyle.info_500_main
         font.pixelSize: mainItem.contentGui && UtilsCpp.isOnlyEmojis(mainItem.contentGui.core.utf8Text) ? Typography.h1.pixelSize : Typography.p1.pixelSize
         font.weight: Typography.p1.weight
-    }
-
-    Loader {
-        id: editor
-
-        anchors.fill: parent
-        active: mainItem.hovered || mainItem._held || mainItem._focused || mainItem.selectedText.length > 0
-        // Made between frames, as bubbles pass under a resting pointer while the list scrolls; at once for a press.
-        asynchronous: !mainItem._held
-
-        sourceComponent: TextEdit {
-            id: selectable
-
-            // The format is told first: a TextEdit carries what it shows over into a new format, and the text told
-            // after it then replaces that.
-            function showText() {
-                textFormat = mainItem._isPlain() ? TextEdit.PlainText : TextEdit.RichText;
-                text = restingText.text;
-            }
-
-            objectName: "selectableText"
-            wrapMode: TextEdit.Wrap
-            horizontalAlignment: mainItem.horizontalAlignment
-            readOnly: true
-            selectByMouse: true
-            textMargin: 0
-            color: restingText.color
-            font: restingText.font
-
-            onSelectedTextChanged: {
-                mainItem.selectedText = selectedText;
-                if (selectedText.length > 0)
-                    mainItem.lastTextSelected = selectedText;
-            }
-            onActiveFocusChanged: {
-                mainItem._focused = activeFocus;
-                if (activeFocus) {
-                    mainItem.lastTextSelected = "";
-                    mainItem._held = false;
-                }
-            }
-            onLinkHovered: {
-                if (hoveredLink.length > 0)
-                    UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
-                else
-                    UtilsCpp.restoreGlobalCursor();
-            }
-            // The one link rule: calls and web links act at once, a mention opens its contact, and any other
-            // scheme asks the user first.
-            onLinkActivated: link => UtilsCpp.activateLink(link, mainItem.Window.window)
-            Component.onCompleted: showText()
-            Component.onDestruction: {
-                if (hoveredLink.length > 0)
-                    UtilsCpp.restoreGlobalCursor();
-            }
-
-            Connections {
-                target: restingText
-
-                function onTextChanged() {
-                    selectable.showText();
-                }
-            }
-        }
     }
 }
