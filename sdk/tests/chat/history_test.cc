@@ -303,6 +303,12 @@ TEST_F(ChatHistoryTest, rangesSurviveARestart) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->getChatMessage()->getUtf8Text(), "message 3");
     EXPECT_EQ(hit, room->getHistoryRangeEvents(41, 42).front());
+    // Read back, a message still names both ends of its room.
+    const auto message = hit->getChatMessage();
+    ASSERT_TRUE(message->getFromAddress() && message->getToAddress());
+    EXPECT_TRUE(message->getFromAddress()->weakEqual(room->getLocalAddress()));
+    EXPECT_TRUE(message->getToAddress()->weakEqual(room->getPeerAddress()));
+    EXPECT_TRUE(message->getPeerAddress()->weakEqual(room->getPeerAddress()));
 }
 
 } // namespace
