@@ -39,12 +39,17 @@ std::shared_ptr<const Address> addressOf(const std::string &text, const std::sha
 
 ChatMessageImpl::ChatMessageImpl(std::weak_ptr<ChatRoomImpl> room, MessageRow row)
     : mRoom(std::move(room)), mRow(std::move(row)) {
+    mContents.reserve(mRow.contents.size());
     for (auto &content : mRow.contents)
         mContents.push_back(std::make_shared<ContentImpl>(std::move(content)));
-    mRow.contents.clear();
     const auto owner = mRoom.lock();
     mFrom = addressOf(mRow.fromAddress, owner);
     mTo = addressOf(mRow.toAddress, owner);
+    // The addresses answer from here on; a row is written again only by setAddresses, which gives it the texts back.
+    // Swapped out, as the parts' rows: cleared or assigned, they would keep their buffers for the message's life.
+    std::string().swap(mRow.fromAddress);
+    std::string().swap(mRow.toAddress);
+    std::vector<ContentRow>().swap(mRow.contents);
 }
 
 void ChatMessageImpl::setAddresses(std::shared_ptr<const Address> from, std::shared_ptr<const Address> to) {

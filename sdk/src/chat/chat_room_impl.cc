@@ -183,6 +183,12 @@ std::shared_ptr<ChatMessageImpl> ChatRoomImpl::messageOf(MessageRow row) {
     if (const auto found = mMessages.find(row.id); found != mMessages.end())
         if (auto live = found->second.lock())
             return live;
+    // A dead entry keeps its message's whole block (made with make_shared): the dead ones go once the map doubled
+    // since they last went, so a history scrolled through gives back what nobody holds any more.
+    if (mMessages.size() >= mSweepMessagesAt) {
+        std::erase_if(mMessages, [](const auto &entry) { return entry.second.expired(); });
+        mSweepMessagesAt = std::max(2 * mMessages.size(), FirstMessagesSweep);
+    }
     const std::int64_t id = row.id;
     auto message = std::make_shared<ChatMessageImpl>(weak_from_this(), std::move(row));
     mMessages[id] = message;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -146,6 +147,8 @@ private:
     State mState = State::Instantiated;
     core::ListenerList<ChatRoomListener> mListeners;
     std::unordered_map<std::int64_t, std::weak_ptr<ChatMessageImpl>> mMessages;
+    static constexpr std::size_t FirstMessagesSweep = 64;
+    std::size_t mSweepMessagesAt = FirstMessagesSweep;
     std::unordered_map<std::int64_t, std::weak_ptr<NoticeEventLog>> mNotices;
     Composing mComposing;
     Outbox mOutbox;

@@ -10,6 +10,8 @@
 
 #include <testpeers/ports.hh>
 
+#include <malloc.h>
+
 #include "core/core_test_support.hh"
 
 namespace parlovox::test {
@@ -303,6 +305,35 @@ TEST_F(ChatHistoryTest, rangesSurviveARestart) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->getChatMessage()->getUtf8Text(), "message 3");
     EXPECT_EQ(hit, room->getHistoryRangeEvents(41, 42).front());
+    // Read back, a message still names both ends of its room.
+    const auto message = hit->getChatMessage();
+    ASSERT_TRUE(message->getFromAddress() && message->getToAddress());
+    EXPECT_TRUE(message->getFromAddress()->weakEqual(room->getLocalAddress()));
+    EXPECT_TRUE(message->getToAddress()->weakEqual(room->getPeerAddress()));
+    EXPECT_TRUE(message->getPeerAddress()->weakEqual(room->getPeerAddress()));
+}
+
+// A list scrolled through a long history reads it page after page and lets each go: the engine keeps nothing of the
+// messages nobody holds any more.
+TEST_F(ChatHistoryTest, pagesLetGoAreGivenBack) {
+    constexpr int Total = 2000;
+    constexpr int Page = 100;
+    fill(numbered(0, Total));
+    // Read back after a restart: the messages just sent wait for the account, held by the engine until then.
+    core->stop();
+    room.reset();
+    core.reset();
+    open();
+    const auto heap = [] { return static_cast<long long>(mallinfo2().uordblks); };
+    ASSERT_EQ(room->getHistoryRangeEvents(0, Page).size(), static_cast<std::size_t>(Page));
+    const auto before = heap();
+    for (int begin = 0; begin < Total; begin += Page) {
+        const auto page = room->getHistoryRangeEvents(begin, begin + Page);
+        ASSERT_EQ(page.size(), static_cast<std::size_t>(Page));
+        EXPECT_EQ(page.back()->getChatMessage()->getUtf8Text(), "message " + std::to_string(Total - 1 - begin));
+    }
+    // A message left held keeps some 400 bytes: all of them would be 800 KB.
+    EXPECT_LT(heap() - before, 250'000);
 }
 
 } // namespace

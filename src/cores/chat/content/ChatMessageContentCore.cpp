@@ -103,12 +103,19 @@ ChatMessageContentCore::~ChatMessageContentCore() {
 void ChatMessageContentCore::setSelf(QSharedPointer<ChatMessageContentCore> me) {
     if (!mChatMessageContentModel)
         return;
-    mChatMessageContentModelConnection =
-        SafeConnection<ChatMessageContentCore, ChatMessageContentModel>::create(me, mChatMessageContentModel);
-    // A text or an invitation never becomes a file: the file requests and events stay unjoined, which spares every
-    // text row of a conversation their connections.
+    mSelf = me;
+    // A text or an invitation never becomes a file: the file requests and events stay unjoined, and its connection
+    // waits for a search to mark the text up, which spares every text row of a conversation the objects.
     if (holdsFile())
         connectFile();
+}
+
+SafeConnection<ChatMessageContentCore, ChatMessageContentModel> *ChatMessageContentCore::modelConnection() {
+    if (!mChatMessageContentModelConnection && mChatMessageContentModel)
+        if (const auto me = mSelf.toStrongRef())
+            mChatMessageContentModelConnection =
+                SafeConnection<ChatMessageContentCore, ChatMessageContentModel>::create(me, mChatMessageContentModel);
+    return mChatMessageContentModelConnection.get();
 }
 
 bool ChatMessageContentCore::holdsFile() const {
@@ -116,7 +123,7 @@ bool ChatMessageContentCore::holdsFile() const {
 }
 
 void ChatMessageContentCore::connectFile() {
-    auto connection = mChatMessageContentModelConnection.get();
+    auto connection = modelConnection();
     auto model = mChatMessageContentModel.get();
 
     connection->makeConnectToModel(&ChatMessageContentCore::lCreateThumbnail, [connection, model](bool) {
@@ -172,9 +179,9 @@ void ChatMessageContentCore::connectFile() {
 }
 
 void ChatMessageContentCore::updateRichFormatText() {
-    if (!mChatMessageContentModelConnection)
+    auto connection = modelConnection();
+    if (!connection)
         return;
-    auto connection = mChatMessageContentModelConnection.get();
     connection->invokeToModel(
         [connection, this, model = mChatMessageContentModel.get(), text = mUtf8Text, searched = mSearchedTextPart]() {
             const QString rich = richTextOf(text, searched, chatRoomOf(model->getChatMessageModel()));

@@ -111,6 +111,8 @@ signals:
 
 private:
     bool holdsFile() const;
+    // Made on first need; null without a model.
+    SafeConnection<ChatMessageContentCore, ChatMessageContentModel> *modelConnection();
     void connectFile();
     void updateRichFormatText();
     void onFilePathChanged(bool sdkIsFile, bool sdkIsFileTransfer, bool sdkIsFileEncrypted, const QString &path);
@@ -136,5 +138,6 @@ private:
     bool mWasDownloaded = false;
     QSharedPointer<ConferenceInfoCore> mConferenceInfo;
     std::shared_ptr<ChatMessageContentModel> mChatMessageContentModel;
+    QWeakPointer<ChatMessageContentCore> mSelf;
     QSharedPointer<SafeConnection<ChatMessageContentCore, ChatMessageContentModel>> mChatMessageContentModelConnection;
 };

@@ -1,6 +1,7 @@
 #include "ChatMessageCore.hpp"
 
 #include "App.hpp"
+#include "RepeatedTexts.hpp"
 #include "Thread.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
@@ -117,12 +118,12 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
     mIsRemoteMessage = !chatmessage->isOutgoing();
 
     auto peer = chatmessage->getPeerAddress();
-    mPeerAddress = uriOnly(peer);
-    mPeerName = ToolModel::getDisplayName(peer);
+    mPeerAddress = RepeatedTexts::shared(uriOnly(peer));
+    mPeerName = RepeatedTexts::shared(ToolModel::getDisplayName(peer));
     auto from = chatmessage->getFromAddress();
-    mFromAddress = uriOnly(from);
-    mFromName = ToolModel::getDisplayName(from);
-    mToAddress = uriOnly(chatmessage->getToAddress());
+    mFromAddress = RepeatedTexts::shared(uriOnly(from));
+    mFromName = RepeatedTexts::shared(ToolModel::getDisplayName(from));
+    mToAddress = RepeatedTexts::shared(uriOnly(chatmessage->getToAddress()));
 
     auto chatRoom = chatmessage->getChatRoom();
     mIsFromChatGroup = chatRoom && chatRoom->hasCapability(int(parlovox::ChatRoom::Capabilities::Conference)) &&
