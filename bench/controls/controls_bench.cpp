@@ -44,6 +44,7 @@ const Control Controls[] = {
     {"BusyIndicator", "BusyIndicator { indicatorWidth: 14; indicatorHeight: 14 }"},
     {"Avatar, initials", "Avatar { width: 45; height: 45; _address: \"sip:jane@example.org\"; displayNameVal: "
                          "\"Jane Doe\" }"},
+    {"MediaProgressBar, at rest", "MediaProgressBar { width: 269; height: 48; progressDuration: 4000 }"},
 };
 
 // One line an object, indented by depth: its class and object name.

@@ -18,6 +18,8 @@ T.ProgressBar {
     property int progressPosition: 0
     property bool blockValueAtEnd: true
     property bool recording: false
+    property Item _overlay: null
+    property Item _recordingDot: null
 
     signal playStopButtonToggled
     signal endReached
@@ -39,10 +41,39 @@ T.ProgressBar {
         animationTest.stop();
     }
 
+    // The overlay is made only while it covers part of the track, the dot only while recording: a bar at rest shows
+    // neither, and a bubble that kept an idle loader and component for each paid for them in every voice message.
+    function _showOverlay(shown) {
+        if (shown && !_overlay)
+            _overlay = Qt.createComponent("MediaProgressOverlay.qml").createObject(backgroundArea, {
+                "bar": mainItem,
+                "radius": backgroundArea.radius
+            });
+        else if (!shown && _overlay) {
+            _overlay.destroy();
+            _overlay = null;
+        }
+    }
+
+    function _showRecordingDot(shown) {
+        if (shown && !_recordingDot)
+            _recordingDot = Qt.createComponent("MediaRecordingDot.qml").createObject(durationChip);
+        else if (!shown && _recordingDot) {
+            _recordingDot.destroy();
+            _recordingDot = null;
+        }
+    }
+
     to: 101
     value: progressPosition * to / progressDuration
     padding: 0
     clip: true
+    Component.onCompleted: {
+        _showOverlay(barWidth > 0);
+        _showRecordingDot(recording);
+    }
+    onBarWidthChanged: _showOverlay(barWidth > 0)
+    onRecordingChanged: _showRecordingDot(recording)
 
     // The writes below change the value again and run this once more, nested, with nothing left to do.
     onValueChanged: {
@@ -87,52 +118,6 @@ T.ProgressBar {
                 GradientStop {
                     position: 1.0
                     color: "#FE5E00"
-                }
-            }
-        }
-
-        // The overlay and the two layers it is cut from are made only while it covers part of the track: a bar at
-        // rest shows none of it, and each layer holds a texture the size of the bar.
-        Loader {
-            anchors.fill: parent
-            active: mainItem.barWidth > 0
-
-            sourceComponent: Item {
-                Rectangle {
-                    id: mask
-
-                    anchors.fill: parent
-                    visible: false
-                    radius: backgroundArea.radius
-                }
-
-                Item {
-                    id: progressRectangle
-
-                    anchors.fill: parent
-                    visible: false
-
-                    Rectangle {
-                        width: mainItem.barWidth
-                        height: backgroundArea.height
-                        color: DefaultStyle.grey_0
-                        opacity: 0.5
-                    }
-                }
-
-                ShaderEffect {
-                    id: opacityEffect
-
-                    objectName: "opacityEffect"
-                    property var source: ShaderEffectSource {
-                        sourceItem: progressRectangle
-                    }
-                    property var maskSource: ShaderEffectSource {
-                        sourceItem: mask
-                    }
-
-                    anchors.fill: progressRectangle
-                    fragmentShader: "qrc:/data/shaders/opacityMask.frag.qsb"
                 }
             }
         }
@@ -193,6 +178,8 @@ T.ProgressBar {
 
         // A rectangle with its text rather than a control and a layout; the red dot is made only while recording.
         Rectangle {
+            id: durationChip
+
             readonly property real dotWidth: mainItem.recording ? Utils.getSizeWithScreenRatio(14) + Utils.getSizeWithScreenRatio(5) : 0
 
             objectName: "durationChip"
@@ -203,20 +190,6 @@ T.ProgressBar {
             height: Math.max(durationText.implicitHeight, mainItem.recording ? Utils.getSizeWithScreenRatio(14) : 0) + 2 * Utils.getSizeWithScreenRatio(5)
             color: DefaultStyle.grey_0
             radius: Utils.getSizeWithScreenRatio(50)
-
-            // Placed as a row would place them, without rounding to whole pixels as centring anchors do.
-            Loader {
-                x: Utils.getSizeWithScreenRatio(18)
-                y: (parent.height - height) / 2
-                active: mainItem.recording
-                sourceComponent: EffectImage {
-                    objectName: "recordingDot"
-                    width: Utils.getSizeWithScreenRatio(14)
-                    height: Utils.getSizeWithScreenRatio(14)
-                    imageSource: AppIcons.recordFill
-                    colorizationColor: DefaultStyle.danger_500_main
-                }
-            }
 
             Text {
                 id: durationText
