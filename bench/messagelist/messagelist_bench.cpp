@@ -11,6 +11,8 @@
 //   the list with 200 rows loaded and a bubble made for every one of them, with the GUI thread's share of the heap
 //   (the rest is the render thread's and the GL driver's); and the heap of the loaded rows alone,
 //   the history model of as many rows without a view, per row.
+// QUILBEX7_MESSAGELIST_DUMP=1 prints, with every row made, the objects of the newest bubble and how many of each
+// class, and what the first 60 rows show, to compare two builds.
 #include "App.hpp"
 #include "ChatHistorySeed.hpp"
 #include "ChatPeers.hpp"
@@ -33,12 +35,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -354,6 +358,51 @@ class MessageListBench : public QObject {
         malloc_trim(0);
     }
 
+    // The objects of the newest row's bubble, one a line indented by depth, then how many of each class.
+    static void dumpObjects(QObject *root) {
+        std::map<std::string, int> classes;
+        const std::function<void(QObject *, int, QSet<QObject *> &)> walk = [&](QObject *object, int depth,
+                                                                              QSet<QObject *> &seen) {
+            if (!object || seen.contains(object))
+                return;
+            seen.insert(object);
+            const char *name = object->metaObject()->className();
+            ++classes[name];
+            std::printf("dump %*s%s %s\n", 2 * depth, "", name, qPrintable(object->objectName()));
+            for (QObject *child : object->children())
+                walk(child, depth + 1, seen);
+            if (auto *item = qobject_cast<QQuickItem *>(object))
+                for (QQuickItem *child : item->childItems())
+                    walk(child, depth + 1, seen);
+        };
+        QSet<QObject *> seen;
+        walk(root, 0, seen);
+        for (const auto &[name, count] : classes)
+            std::printf("dump count %4d %s\n", count, name.c_str());
+        std::printf("dump total %lld objects\n", static_cast<long long>(seen.size()));
+    }
+
+    // What a row shows, to compare two builds: each visible item's built-in class, place, size, colour, text and
+    // source.
+    static void dumpVisible(QQuickItem *item, int index) {
+        if (!item || !item->isVisible() || item->opacity() <= 0)
+            return;
+        const QMetaObject *meta = item->metaObject();
+        while (meta->superClass() && QByteArray(meta->className()).contains("_QML"))
+            meta = meta->superClass();
+        const QPointF place = item->mapToScene(QPointF());
+        QString extra;
+        for (const char *name : {"color", "text", "source", "imageSource", "opacity"}) {
+            const QVariant value = item->property(name);
+            if (value.isValid())
+                extra += QStringLiteral(" %1=%2").arg(QLatin1String(name), value.toString());
+        }
+        std::printf("visible %d %s %.1f,%.1f %.1fx%.1f z%.0f%s\n", index, meta->className(), place.x(), place.y(),
+                    item->width(), item->height(), item->z(), qPrintable(extra));
+        for (QQuickItem *child : item->childItems())
+            dumpVisible(child, index);
+    }
+
     // What a loaded row costs without its bubble: the cores of its message, their models and the engine's message,
     // drowned in the list's figures by the bubbles and the scene graph's caches, whose heap varies more from run to
     // run than the rows' whole.
@@ -582,6 +631,11 @@ private slots:
         waitFor([this]() { return madeRows() >= ScrolledBack; }, WaitMs);
         frameAfter(lastSwap(), []() { return true; });
         memory("every loaded row made");
+        if (qEnvironmentVariableIsSet("QUILBEX7_MESSAGELIST_DUMP")) {
+            dumpObjects(row(0));
+            for (int index = 0; index < std::min(60, count()); ++index)
+                dumpVisible(row(index), index);
+        }
         mList->setProperty("cacheBuffer", 0);
 
         // The bubbles go with the rows, before their window. So does the list itself: as it goes its header, footer
