@@ -1,3 +1,4 @@
+#include "PhotoImages.hpp"
 #include "tools/file/FileKinds.hpp"
 #include "tools/providers/ThumbnailProvider.hpp"
 
@@ -50,6 +51,34 @@ QImage halves(int width, int height) {
     image.fill(Qt::blue);
     QPainter(&image).fillRect(0, 0, width / 2, height, Qt::red);
     return image;
+}
+
+// A colour in each quarter, so that every turn and mirror puts a different one in the top-left corner.
+QImage quarters(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height / 2, Qt::red);
+    painter.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::blue);
+    painter.fillRect(0, height / 2, width / 2, height - height / 2, Qt::green);
+    painter.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
+    return image;
+}
+
+// The largest difference of a channel between two pictures of one size, and the mean of all differences.
+std::pair<int, double> difference(const QImage &a, const QImage &b) {
+    int largest = 0;
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                largest = qMax(largest, qAbs(d));
+                sum += qAbs(d);
+            }
+        }
+    }
+    return {largest, double(sum) / (3.0 * a.width() * a.height())};
 }
 
 bool near(const QColor &a, const QColor &b) {
@@ -146,6 +175,75 @@ private slots:
         // The left (red) half is on top after a clockwise turn.
         QVERIFY(near(image.pixelColor(200, 10), Qt::red));
         QVERIFY(near(image.pixelColor(10, 275), Qt::blue));
+    }
+
+    // A photo is decoded at a reduced size: every Exif orientation still turns it as it turns the full picture.
+    void turnsAPhotoDecodedReduced_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("expected");
+        // The corners clockwise from the top-left one.
+        QTest::addColumn<QList<QColor>>("corners");
+        const QColor r(Qt::red), b(Qt::blue), g(Qt::green), y(Qt::yellow);
+        QTest::newRow("1, as stored") << 1 << QSize(285, 213) << QList<QColor>{r, b, y, g};
+        QTest::newRow("2, mirrored") << 2 << QSize(285, 213) << QList<QColor>{b, r, g, y};
+        QTest::newRow("3, upside down") << 3 << QSize(285, 213) << QList<QColor>{y, g, r, b};
+        QTest::newRow("4, flipped") << 4 << QSize(285, 213) << QList<QColor>{g, y, b, r};
+        QTest::newRow("5, transposed") << 5 << QSize(213, 285) << QList<QColor>{r, g, y, b};
+        QTest::newRow("6, clockwise") << 6 << QSize(213, 285) << QList<QColor>{g, r, b, y};
+        QTest::newRow("7, transversed") << 7 << QSize(213, 285) << QList<QColor>{y, b, r, g};
+        QTest::newRow("8, anticlockwise") << 8 << QSize(213, 285) << QList<QColor>{b, y, g, r};
+    }
+    void turnsAPhotoDecodedReduced() {
+        QFETCH(int, orientation);
+        QFETCH(QSize, expected);
+        QFETCH(QList<QColor>, corners);
+        static const QByteArray large = jpeg(quarters(4000, 3000));
+        const QImage image =
+            thumbnail(write(QStringLiteral("turned%1.jpg").arg(orientation), jpegWithOrientation(large, orientation)));
+        QCOMPARE(image.size(), expected);
+        const int right = image.width() - 4;
+        const int bottom = image.height() - 4;
+        const QList<QPoint> points{{3, 3}, {right, 3}, {right, bottom}, {3, bottom}};
+        for (int i = 0; i < points.size(); ++i)
+            QVERIFY2(near(image.pixelColor(points[i]), corners[i]),
+                     qPrintable(QStringLiteral("corner %1: %2").arg(i).arg(image.pixelColor(points[i]).name())));
+    }
+
+    // The thumbnail of a reduced decode looks like the one scaled from the whole picture; other formats are still
+    // scaled from the whole picture, to the same pixels.
+    void looksAsScaledFromTheWholePicture_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("largest");
+        QTest::addColumn<double>("mean");
+        QTest::newRow("jpeg 1280x960") << write("photo.jpg", jpeg(photoimages::photo({1280, 960}))) << 16 << 3.0;
+        QTest::newRow("jpeg 4000x3000") << write("big.jpg", jpeg(photoimages::photo({4000, 3000}))) << 16 << 3.0;
+        QTest::newRow("jpeg strip") << write("strip.jpg", jpeg(photoimages::photo({4000, 400}))) << 16 << 3.0;
+        QTest::newRow("png 1280x960") << save("photo.png", photoimages::photo({1280, 960}), "png") << 0 << 0.0;
+        QImage clear = photoimages::photo({1280, 960}).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < clear.height(); ++y)
+            for (int x = 0; x < clear.width(); ++x)
+                clear.setPixel(x, y, (clear.pixel(x, y) & 0xFFFFFF) | uint(x * 255 / clear.width()) << 24);
+        QTest::newRow("png with transparency") << save("clear.png", clear, "png") << 2 << 0.5;
+    }
+    void looksAsScaledFromTheWholePicture() {
+        QFETCH(QString, path);
+        QFETCH(int, largest);
+        QFETCH(double, mean);
+        const QImage picture(path);
+        QVERIFY(!picture.isNull());
+        QImage whole(picture.size(), QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        QPainter(&whole).drawImage(0, 0, picture);
+        QImage expected = whole.scaled(285, 345, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (whole.width() > 5 * whole.height())
+            expected =
+                whole.scaled(285, 345, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, 285, 345);
+        const QImage image = thumbnail(path);
+        QCOMPARE(image.size(), expected.size());
+        QCOMPARE(image.format(), QImage::Format_RGB32);
+        const auto [found, foundMean] = difference(image, expected);
+        qInfo("largest difference %d, mean %.2f", found, foundMean);
+        QVERIFY2(found <= largest && foundMean <= mean, qPrintable(QStringLiteral("%1, %2").arg(found).arg(foundMean)));
     }
 
     void paintsTransparentAreasWhite() {

@@ -15,6 +15,69 @@ const QString ThumbnailProvider::ProviderId = QStringLiteral("thumbnail");
 namespace {
 constexpr double MinRatio = 0.2;
 constexpr double MaxRatio = 5.0;
+
+// How a picture of a given size goes into the box: a long strip covers it and is cut, anything else fits inside.
+struct Fit {
+    explicit Fit(const QSize &original) {
+        const double ratio = double(original.width()) / double(original.height());
+        extreme = ratio < MinRatio || ratio > MaxRatio;
+        mode = extreme ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
+        size = original.scaled(ThumbnailAsyncImageResponse::Width, ThumbnailAsyncImageResponse::Height, mode);
+    }
+    bool extreme = false;
+    Qt::AspectRatioMode mode = Qt::KeepAspectRatio;
+    QSize size;
+};
+
+QImage drawn(QSvgRenderer &svg) {
+    // Made in the format a texture takes as it is, so that no converted copy is made of it.
+    QImage thumbnail(ThumbnailAsyncImageResponse::Width, ThumbnailAsyncImageResponse::Height,
+                     QImage::Format_ARGB32_Premultiplied);
+    thumbnail.fill(Qt::transparent);
+    svg.setAspectRatioMode(Fit(svg.defaultSize()).mode);
+    QPainter painter(&thumbnail);
+    svg.render(&painter);
+    return thumbnail;
+}
+
+QImage upright(const QImage &image, QImageIOHandler::Transformations turn) {
+    const QImage mirrored = image.mirrored(turn.testFlag(QImageIOHandler::TransformationMirror),
+                                           turn.testFlag(QImageIOHandler::TransformationFlip));
+    return turn.testFlag(QImageIOHandler::TransformationRotate90)
+               ? mirrored.transformed(QTransform().rotate(90), Qt::FastTransformation)
+               : mirrored;
+}
+
+// One reader gives the format, the Exif orientation and the picture, so the file is opened once.
+QImage reduced(QImageReader &reader) {
+    // Phones mark their photos' orientation in Exif; another format's stored turn is left as it is.
+    const bool jpeg = reader.format() == "jpeg";
+    const QImageIOHandler::Transformations turn =
+        jpeg ? reader.transformation() : QImageIOHandler::Transformations(QImageIOHandler::TransformationNone);
+    const QSize stored = reader.size();
+    // The JPEG decoder reduces by eighths as it decodes, to the least size not smaller than the one asked, and
+    // scales smoothly the rest: the full picture is never held, and scaling starts from a few times the thumbnail.
+    if (jpeg && stored.isValid() && Fit(stored).size.width() < stored.width())
+        reader.setScaledSize(Fit(stored).size);
+    const QImage decoded = reader.read();
+    if (decoded.isNull())
+        return {};
+    const Fit fit(reader.scaledSize().isValid() ? stored : decoded.size());
+    // Scaled in the decoded format: scaling converts only what it cannot read as it is, and only once.
+    QImage thumbnail = decoded.scaled(fit.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (fit.extreme)
+        thumbnail = thumbnail.copy(0, 0, ThumbnailAsyncImageResponse::Width, ThumbnailAsyncImageResponse::Height);
+    if (thumbnail.hasAlphaChannel()) {
+        // Transparent areas turn white; painted at the thumbnail's size rather than the picture's.
+        QImage canvas(thumbnail.size(), QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter(&canvas).drawImage(0, 0, thumbnail);
+        thumbnail = canvas;
+    } else if (thumbnail.format() != QImage::Format_RGB32) {
+        thumbnail = thumbnail.convertToFormat(QImage::Format_RGB32);
+    }
+    return upright(thumbnail, turn);
+}
 } // namespace
 
 ThumbnailAsyncImageResponse::ThumbnailAsyncImageResponse(const QString &id) : mImage(thumbnailOf(id)), mPath(id) {
@@ -25,15 +88,19 @@ QImage ThumbnailAsyncImageResponse::thumbnailOf(const QString &path) {
     // Files of the encrypted store would be exported to a plain copy here; the store is not active.
     if (!QFileInfo(path).isFile())
         return {};
-    QImage original(path);
-    if (original.isNull()) {
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        const QByteArray format = reader.format();
-        if (!format.isEmpty())
-            original = QImage(path, format.constData());
+    QImageReader reader(path);
+    if (reader.format() == "svg") {
+        QSvgRenderer svg(path);
+        if (svg.isValid() && !svg.defaultSize().isEmpty())
+            return drawn(svg);
     }
-    return original.isNull() ? QImage() : createThumbnail(path, original);
+    const QImage thumbnail = reduced(reader);
+    if (!thumbnail.isNull())
+        return thumbnail;
+    // A file whose name tells another format than its content holds.
+    QImageReader byContent(path);
+    byContent.setDecideFormatFromContent(true);
+    return reduced(byContent);
 }
 
 QQuickTextureFactory *ThumbnailAsyncImageResponse::textureFactory() const {
@@ -42,81 +109,6 @@ QQuickTextureFactory *ThumbnailAsyncImageResponse::textureFactory() const {
 
 QString ThumbnailAsyncImageResponse::errorString() const {
     return mImage.isNull() ? QStringLiteral("No thumbnail can be made of %1").arg(mPath) : QString();
-}
-
-int ThumbnailAsyncImageResponse::exifOrientation(const QString &path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    if (reader.format() != "jpeg")
-        return 0;
-    // The reader gives the Exif orientation as a transformation; map it back to the tag's value.
-    switch (reader.transformation()) {
-    case QImageIOHandler::TransformationNone:
-        return 1;
-    case QImageIOHandler::TransformationMirror:
-        return 2;
-    case QImageIOHandler::TransformationRotate180:
-        return 3;
-    case QImageIOHandler::TransformationFlip:
-        return 4;
-    case QImageIOHandler::TransformationFlipAndRotate90:
-        return 5;
-    case QImageIOHandler::TransformationRotate90:
-        return 6;
-    case QImageIOHandler::TransformationMirrorAndRotate90:
-        return 7;
-    case QImageIOHandler::TransformationRotate270:
-        return 8;
-    }
-    return 0;
-}
-
-QImage ThumbnailAsyncImageResponse::createThumbnail(const QString &path, QImage originalImage) {
-    const int orientation = exifOrientation(path);
-    const double ratio = double(originalImage.width()) / double(originalImage.height());
-    const bool extreme = ratio < MinRatio || ratio > MaxRatio;
-    const Qt::AspectRatioMode mode = extreme ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
-
-    QImage thumbnail;
-    QImageReader reader(path);
-    QSvgRenderer svg;
-    // Made in the formats a texture takes as they are, so that no converted copy is made of them.
-    if (reader.format() == "svg" && svg.load(path) && svg.isValid()) {
-        thumbnail = QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
-        thumbnail.fill(Qt::transparent);
-        svg.setAspectRatioMode(mode);
-        QPainter painter(&thumbnail);
-        svg.render(&painter);
-    } else {
-        // Transparent areas turn white. An opaque picture is its own canvas: painting it onto one first would copy
-        // the whole decoded picture twice more.
-        QImage canvas;
-        if (originalImage.hasAlphaChannel()) {
-            canvas = QImage(originalImage.size(), QImage::Format_RGB32);
-            canvas.fill(Qt::white);
-            QPainter(&canvas).drawImage(0, 0, originalImage);
-        } else {
-            canvas = originalImage.convertToFormat(QImage::Format_RGB32);
-        }
-        thumbnail = canvas.scaled(Width, Height, mode, Qt::SmoothTransformation);
-        if (extreme)
-            thumbnail = thumbnail.copy(0, 0, Width, Height);
-    }
-
-    if (orientation != 0) {
-        QTransform turn;
-        if (orientation == 3 || orientation == 4)
-            turn.rotate(180);
-        else if (orientation == 5 || orientation == 6)
-            turn.rotate(90);
-        else if (orientation == 7 || orientation == 8)
-            turn.rotate(-90);
-        if (!turn.isIdentity())
-            thumbnail = thumbnail.transformed(turn, Qt::FastTransformation);
-        if (orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7)
-            thumbnail = thumbnail.mirrored(true, false);
-    }
-    return thumbnail;
 }
 
 QQuickImageResponse *ThumbnailProvider::requestImageResponse(const QString &id, const QSize &) {

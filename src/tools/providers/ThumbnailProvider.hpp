@@ -24,9 +24,6 @@ public:
 
     // The thumbnail of the file at path, null when none can be made.
     static QImage thumbnailOf(const QString &path);
-    static QImage createThumbnail(const QString &path, QImage originalImage);
-    // The Exif orientation (1 to 8) of a JPEG file; 0 for anything else or when it has none.
-    static int exifOrientation(const QString &path);
 
 private:
     QImage mImage;
