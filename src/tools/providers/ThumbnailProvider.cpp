@@ -57,8 +57,11 @@ QImage reduced(QImageReader &reader) {
     const QSize stored = reader.size();
     // The JPEG decoder reduces by eighths as it decodes, to the least size not smaller than the one asked, and
     // scales smoothly the rest: the full picture is never held, and scaling starts from a few times the thumbnail.
-    if (jpeg && stored.isValid() && Fit(stored).size.width() < stored.width())
-        reader.setScaledSize(Fit(stored).size);
+    if (jpeg && stored.isValid()) {
+        const QSize wanted = Fit(stored).size;
+        if (wanted.width() < stored.width())
+            reader.setScaledSize(wanted);
+    }
     const QImage decoded = reader.read();
     if (decoded.isNull())
         return {};
