@@ -1,7 +1,7 @@
 // Prints the media stack's figures: CPU of one Opus stream's audio path per 20 ms frame, CPU of two live streams
 // talking over loopback, CPU of an Opus call with and without the echo canceller (on 48 and 16 kHz cards), and
-// mouth-to-ear delay through the jitter buffer. Argument: seconds per echo-canceller call (default 10; five calls of
-// each kind).
+// mouth-to-ear delay through the jitter buffer. Argument: seconds per echo-canceller call (default 4; twelve pairs
+// of calls of each kind).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -288,24 +288,31 @@ std::string spread(std::vector<double> values, const char *format) {
     return text;
 }
 
-// Calls without and with the canceller in turn, so that a busy machine weighs on both alike. On 48 kHz cards the
-// canceller also hands Opus its 16 kHz output instead of the cards' full band, which Opus codes in another mode; on
-// 16 kHz cards Opus codes the same band either way, so the difference is the canceller's own work.
-void benchEchoCancellerCall(int seconds, int runs) {
+// Pairs of calls, one without and one with the canceller, the first of each pair in turn without and with it, so
+// that a busy machine and whatever a process learns in its first calls weigh on both alike. Each pair's difference is
+// one figure: calls on an idle machine vary by a tenth between runs, as much as the canceller costs, while the two of
+// a pair vary together. On 48 kHz cards the canceller also hands Opus its 16 kHz output instead of the cards' full
+// band, which Opus codes in another mode; on 16 kHz cards Opus codes the same band either way, so the difference is
+// the canceller's own work.
+void benchEchoCancellerCall(int seconds, int pairs) {
     for (const int cardRate : {48000, 16000})
         for (const bool talkAtOnce : {false, true}) {
             std::vector<double> off, on, extra;
-            for (int run = 0; run < runs; ++run) {
-                off.push_back(callCpuPercent(false, talkAtOnce, cardRate, seconds));
-                on.push_back(callCpuPercent(true, talkAtOnce, cardRate, seconds));
+            for (int pair = 0; pair < pairs; ++pair) {
+                const bool offFirst = pair % 2 == 0;
+                const double first = callCpuPercent(!offFirst, talkAtOnce, cardRate, seconds);
+                const double second = callCpuPercent(offFirst, talkAtOnce, cardRate, seconds);
+                off.push_back(offFirst ? first : second);
+                on.push_back(offFirst ? second : first);
                 extra.push_back((on.back() - off.back()) / off.back() * 100);
             }
-            std::printf("Opus call on %d Hz cards, %s, %d runs of %d s (min / median / max), %% of one core per side:\n"
-                        "  without the echo canceller %s, with it %s; the canceller adds %s (target: at most +10 %%)\n",
+            std::printf("Opus call on %d Hz cards, %s, %d pairs of %d s calls (min / median / max), %% of one core "
+                        "per side:\n  without the echo canceller %s, with it %s; the canceller adds %s, median of "
+                        "the pairs (target: at most +10 %%)\n",
                         cardRate,
                         talkAtOnce ? "load: both sides talk all the time, so each loudspeaker always plays"
                                    : "load: each side talks half of the time, in turn, as in a conversation",
-                        runs, seconds, spread(off, "%.2f / %.2f / %.2f").c_str(),
+                        pairs, seconds, spread(off, "%.2f / %.2f / %.2f").c_str(),
                         spread(on, "%.2f / %.2f / %.2f").c_str(), spread(extra, "%+.1f / %+.1f / %+.1f %%").c_str());
         }
 }
@@ -426,14 +433,14 @@ void benchMouthToEar(const char *name, RtpPayload payload) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const int callSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const int callSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
     benchCodecPath("opus", 48000, 48000);
     benchCodecPath("PCMU", 8000, 8000);
     benchLiveStreams();
     for (const int rate : {16000, 8000})
         for (const int delayMs : {0, 40})
             benchEchoCanceller(rate, delayMs);
-    benchEchoCancellerCall(callSeconds, 5);
+    benchEchoCancellerCall(callSeconds, 12);
     benchMouthToEar("opus", {96, "opus", 48000, 2});
     benchMouthToEar("PCMU", {0, "PCMU", 8000, 1});
     return 0;
