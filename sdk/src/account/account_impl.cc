@@ -67,8 +67,9 @@ public:
     void onChallenge(const std::vector<sip::Challenge> &) override {}
 };
 
+// One generator per thread: cores of one process may run on threads of their own.
 std::string newNatPolicyRef() {
-    static std::mt19937_64 generator{std::random_device{}()};
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
     std::string ref = "nat_policy_";
     for (int i = 0; i < 8; ++i)
         ref += text::hexDigit(static_cast<unsigned>(generator() % 16), text::HexCase::Lower);
