@@ -96,6 +96,13 @@ class MeetingInvitationTest : public QObject {
     }
     // The card holding the info panel.
     static QQuickItem *cardOf(QQuickItem *info) { return info ? info->parentItem() : nullptr; }
+    // The card at index once the conversation shows count cards, laid out; null before. Looked up again after each
+    // wait, which deletes what was let go: the list may make its rows anew while the conversation settles.
+    static QQuickItem *cardAt(qsizetype count, qsizetype index) {
+        const auto found = cards();
+        auto card = found.size() == count ? cardOf(found.at(index)) : nullptr;
+        return card && card->width() > 0 && card->height() > 0 ? card : nullptr;
+    }
 
     void openConversationWithBob() {
         QVERIFY(waitFor([]() { return find("tabbar") != nullptr; }));
@@ -165,9 +172,8 @@ private slots:
         QVERIFY(bobBooks(info));
 
         openConversationWithBob();
-        QVERIFY(waitFor([this]() { return cards().size() == 1; }));
-        auto card = cardOf(cards().first());
-        QVERIFY(waitFor([&]() { return card->width() > 0 && card->height() > 0; }));
+        QQuickItem *card = nullptr;
+        QVERIFY(waitFor([&]() { return (card = cardAt(1, 0)) != nullptr; }));
         QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationDayNumber"))), QString::number(mStart.date().day()));
         QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationWeekday"))),
                  QLocale().toString(mStart, QStringLiteral("ddd")));
@@ -190,6 +196,7 @@ private slots:
             []() { return findTextHolding(find("chatListView"), QStringLiteral("Meeting invitation")) != nullptr; }));
         QVERIFY(!findTextHolding(find("chatListView"), QStringLiteral("BEGIN:VCALENDAR")));
 
+        QVERIFY(card = cardAt(1, 0));
         QVERIFY(clickOn(mainWindow(), findNamed(card, QStringLiteral("invitationJoinButton"))));
         QVERIFY(waitFor([]() { return callsWindow() && callsWindow()->isExposed(); }));
         QQuickItem *room = nullptr;
@@ -234,9 +241,11 @@ private slots:
         moved->setDateTime(mStart.addSecs(1800).toSecsSinceEpoch());
         QVERIFY(bobBooks(moved));
         openConversationWithBob();
-        QVERIFY(waitFor([this]() { return cards().size() == 2; }));
-        auto updated = cardOf(cards().last());
-        QVERIFY(waitFor([&]() { return findNamed(updated, QStringLiteral("invitationStateText")) != nullptr; }));
+        QQuickItem *updated = nullptr;
+        QVERIFY(waitFor([&]() {
+            updated = cardAt(2, 1);
+            return updated && findNamed(updated, QStringLiteral("invitationStateText"));
+        }));
         QCOMPARE(textOf(findNamed(updated, QStringLiteral("invitationStateText"))),
                  QStringLiteral("Meeting has been updated :"));
         QCOMPARE(textOf(findNamed(updated, QStringLiteral("invitationTimeRange"))),
@@ -245,9 +254,11 @@ private slots:
         screenshot(mainWindow(), QStringLiteral("updated"));
 
         QVERIFY(bobBooks(mScheduler->getInfo(), true));
-        QVERIFY(waitFor([this]() { return cards().size() == 3; }));
-        auto cancelled = cardOf(cards().last());
-        QVERIFY(waitFor([&]() { return findNamed(cancelled, QStringLiteral("invitationStateText")) != nullptr; }));
+        QQuickItem *cancelled = nullptr;
+        QVERIFY(waitFor([&]() {
+            cancelled = cardAt(3, 2);
+            return cancelled && findNamed(cancelled, QStringLiteral("invitationStateText"));
+        }));
         auto state = findNamed(cancelled, QStringLiteral("invitationStateText"));
         QCOMPARE(textOf(state), QStringLiteral("Meeting has been cancelled :"));
         QCOMPARE(state->property("color").value<QColor>(), QColor(QStringLiteral("#DD5F5F")));
