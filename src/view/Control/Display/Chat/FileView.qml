@@ -40,12 +40,7 @@ Item {
         if (_viewFile === _shownFile)
             return;
         _shownFile = _viewFile;
-        if (_viewFile === "")
-            thumbnailProvider.source = "";
-        else
-            thumbnailProvider.setSource(_viewFile, {
-                    "tile": mainItem
-                });
+        thumbnailProvider.show(_viewFile);
     }
 
     Component.onCompleted: _showView()
@@ -61,8 +56,30 @@ Item {
         }
     }
 
-    Loader {
+    // Holds the one view in use, the tile's size, made from the program's one component of its file: a loader's
+    // source made a component in every tile.
+    Item {
         id: thumbnailProvider
+
+        property Item item: null
+
+        function show(file) {
+            if (item) {
+                item.parent = null;
+                item.destroy();
+                item = null;
+            }
+            if (file === "")
+                return;
+            const view = ChatParts.make(file, thumbnailProvider, {
+                    "tile": mainItem,
+                    "width": width,
+                    "height": height
+                });
+            view.width = Qt.binding(() => thumbnailProvider.width);
+            view.height = Qt.binding(() => thumbnailProvider.height);
+            item = view;
+        }
 
         objectName: "thumbnailProvider"
         anchors.fill: parent
