@@ -43,18 +43,31 @@ Item {
         thumbnailProvider.show(_viewFile);
     }
 
-    Component.onCompleted: _showView()
-    on_ViewFileChanged: _showView()
+    // The core whose message's state the tile follows, connected as the content is given: a Connections object in
+    // every tile cost more than its one connection.
+    property QtObject _followedCore: null
 
-    Connections {
-        target: mainItem.contentGui ? mainItem.contentGui.core : null
-        enabled: mainItem.contentGui !== null
-
-        function onMsgStateChanged(state) {
-            mainItem.isTransferring = state === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress
-                    || state === ParlovoxEnums.ChatMessageState.StateInProgress;
-        }
+    function _follow() {
+        const core = contentGui ? contentGui.core : null;
+        if (core === _followedCore)
+            return;
+        if (_followedCore)
+            _followedCore.msgStateChanged.disconnect(mainItem._stateChanged);
+        _followedCore = core;
+        if (core)
+            core.msgStateChanged.connect(mainItem._stateChanged);
     }
+
+    function _stateChanged(state) {
+        isTransferring = state === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress || state === ParlovoxEnums.ChatMessageState.StateInProgress;
+    }
+
+    Component.onCompleted: {
+        _follow();
+        _showView();
+    }
+    onContentGuiChanged: _follow()
+    on_ViewFileChanged: _showView()
 
     // Holds the one view in use, the tile's size, made from the program's one component of its file: a loader's
     // source made a component in every tile.
