@@ -5,39 +5,33 @@ import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The tile of most documents in a conversation: plain items laid out as a padded control would place its
 // background and content, without the control's fonts, palette and padding machinery.
-Item {
+Rectangle {
     id: mainItem
 
     // The tile this view shows the file of.
     required property FileView tile
 
     objectName: "defaultSquareView"
+    color: FileViewStyle.extension.background.color
+    radius: FileViewStyle.extension.radius
 
     Rectangle {
-        anchors.fill: parent
-        color: FileViewStyle.extension.background.color
-        radius: FileViewStyle.extension.radius
+        width: parent.width
+        height: Utils.getSizeWithScreenRatio(23)
+        color: DefaultStyle.main2_200
 
-        Rectangle {
-            anchors.top: parent.top
-            anchors.left: parent.left
-            anchors.right: parent.right
-            height: Utils.getSizeWithScreenRatio(23)
-            color: DefaultStyle.main2_200
+        // The tinted picture itself: the icon never changes while shown, and needs no shared image's hand-over
+        // from one source to the next.
+        Image {
+            readonly property color _tint: DefaultStyle.main2_600
 
-            // The tinted picture itself: the icon never changes while shown, and needs no shared image's
-            // hand-over from one source to the next.
-            Image {
-                readonly property color _tint: DefaultStyle.main2_600
-
-                anchors.centerIn: parent
-                width: Utils.getSizeWithScreenRatio(14)
-                height: Utils.getSizeWithScreenRatio(14)
-                sourceSize.width: Math.floor(width)
-                sourceSize.height: Math.floor(height)
-                source: Utils.tintedImageSource(mainItem.tile.imageSource, _tint, Image.PreserveAspectFit)
-                fillMode: Image.PreserveAspectFit
-            }
+            anchors.centerIn: parent
+            width: Utils.getSizeWithScreenRatio(14)
+            height: Utils.getSizeWithScreenRatio(14)
+            sourceSize.width: Math.floor(width)
+            sourceSize.height: Math.floor(height)
+            source: Utils.tintedImageSource(mainItem.tile.imageSource, _tint, Image.PreserveAspectFit)
+            fillMode: Image.PreserveAspectFit
         }
     }
 
