@@ -1276,9 +1276,9 @@ private slots:
         screenshot(QStringLiteral("content-animation-") + QString::number(size.width()));
     }
 
-    // A voice message's player comes above its text, and plays to its end when the bubble asks the column to.
-    // A conversation holds hundreds of these views: at rest a text keeps nothing for its selectable view, and a file
-    // tile keeps no component for the views it does not show, only what its loaders made their parts from.
+    // A conversation holds hundreds of these views: at rest a text keeps nothing for its selectable view, and the
+    // files keep neither loader nor component for the views they do not show, nor the parts of the tile that show
+    // only under the pointer or during a transfer.
     void viewsAtRestKeepNothingForWhatTheyDoNotShow() {
         const QString path = QDir(mBob->folder()).filePath(QStringLiteral("notes.odt"));
         mBob->writeFile(QStringLiteral("notes.odt"), 3000);
@@ -1297,20 +1297,31 @@ private slots:
         QCOMPARE(text.loaders, 0);
         QCOMPARE(text.components, 0);
 
-        auto grid = child("messageFilesList");
-        QVERIFY(grid);
+        auto tiles = child("messageFilesList");
+        QVERIFY(tiles);
         QQuickItem *tile = nullptr;
         QVERIFY(waitFor([&]() {
-            for (auto item : grid->childItems())
+            for (auto item : tiles->childItems())
                 if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FileView_")))
                     tile = item;
             return tile != nullptr;
         }));
-        const auto files = loadersAndComponentsOf(tile);
-        QVERIFY(files.loaders > 0);
-        QCOMPARE(files.components, files.loaders);
+        const auto square = tile->findChild<QQuickItem *>(QStringLiteral("defaultSquareView"));
+        QVERIFY(square && square->isVisible());
+        QVERIFY(!tile->findChild<QQuickItem *>(QStringLiteral("progressBar")));
+        QVERIFY(!tile->findChild<QQuickItem *>(QStringLiteral("downloadMark")));
+        QQuickItem *filesView = tiles;
+        while (
+            filesView &&
+            !QString::fromLatin1(filesView->metaObject()->className()).startsWith(QLatin1String("ChatMessageFiles_")))
+            filesView = filesView->parentItem();
+        QVERIFY(filesView);
+        const auto files = loadersAndComponentsOf(filesView);
+        QCOMPARE(files.loaders, 0);
+        QCOMPARE(files.components, 0);
     }
 
+    // A voice message's player comes above its text, and plays to its end when the bubble asks the column to.
     void aVoiceMessagePlaysAboveItsText() {
         const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("tone.wav"));
         QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)));

@@ -4,8 +4,9 @@ import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The files of one message, made only for a message that holds some: one picture, animation or video alone, made
-// only for the kind of that file, or else the grid of the files. A file's kind follows its transfer: the files keep
-// a proxy, and the choice of the view is made again as it changes.
+// only for the kind of that file, or else the tiles of the files. A file's kind follows its transfer: the files keep
+// a proxy, and the choice of the view is made again as it changes. Each view comes from the program's one component
+// of its file: a component declared here was made in every message with files, shown or not.
 Item {
     id: mainItem
 
@@ -18,84 +19,100 @@ Item {
     readonly property int _fileCount: filescontentProxy.count
     // Only while the message holds a single file is it a candidate for a view of its own.
     readonly property ChatMessageContentGui singleFileGui: _fileCount === 1 ? filescontentProxy.getChatMessageContentAtIndex(0) : null
+    readonly property string _singlePath: singleFileGui ? singleFileGui.core.filePath : ""
+    readonly property string _singleFile: _singlePath === "" ? "" : UtilsCpp.isImage(_singlePath) ? "ImageFileView.qml" : UtilsCpp.isAnimatedImage(_singlePath) ? "AnimatedImageFileView.qml" : UtilsCpp.isVideo(_singlePath) ? "VideoFileView.qml" : ""
+    property Item _single: null
+    property string _singleMade: ""
+    // A picture the reader refuses, too large for instance, leaves the source empty: its tile tells it is broken.
+    readonly property bool _singleShown: _single !== null && (_singleMade === "VideoFileView.qml" || _single.source != "")
+    // One file alone is its tile, without the machinery of a grid laid out for several. A grid made at once and
+    // shown only later kept the height it had while hidden, and the tiles covered the text below them.
+    readonly property string _tilesFile: _fileCount === 0 || _singleShown ? "" : _fileCount === 1 ? "ChatMessageFileTile.qml" : "../../Container/Chat/ChatFilesGridLayout.qml"
+    property Item _tiles: null
+    property string _tilesMade: ""
 
-    visible: singleFileViews.anyShown || grid.active
-    implicitWidth: singleFileViews.anyShown ? singleFileViews.implicitWidth : grid.implicitWidth
-    implicitHeight: singleFileViews.anyShown ? singleFileViews.height : grid.height
-
-    Loader {
-        id: singleFileViews
-
-        readonly property bool anyShown: item !== null && item.shown
-        readonly property string _path: mainItem.singleFileGui ? mainItem.singleFileGui.core.filePath : ""
-
-        visible: anyShown
-        width: parent.width
-        height: item ? item.layoutHeight : 0
-        sourceComponent: _path === "" ? null : UtilsCpp.isImage(_path) ? singleImageView : UtilsCpp.isAnimatedImage(_path) ? singleAnimationView : UtilsCpp.isVideo(_path) ? singleVideoView : null
-    }
-
-    Component {
-        id: singleImageView
-
-        ImageFileView {
-            // A picture the reader refuses, too large for instance, leaves the source empty: its tile in the grid
-            // tells it is broken.
-            readonly property bool shown: contentGui !== null && source != ""
-            readonly property real layoutHeight: implicitHeight
-
-            objectName: "singleImageFile"
-            contentGui: mainItem.singleFileGui
-            cache: false
-            fillMode: Image.PreserveAspectFit
+    // The view of the file, made in place of the one before; laid out the width of the column.
+    function _replaced(view, file, properties) {
+        if (view) {
+            view.parent = null;
+            view.destroy();
         }
+        if (file === "")
+            return null;
+        const made = ChatParts.make(file, mainItem, properties);
+        made.width = Qt.binding(() => mainItem.width);
+        return made;
     }
 
-    // An animation's decoded size cannot be chosen (its source size is read-only): it is decoded at its own size,
-    // within the image reader's allocation limit, and drawn the width of the column.
-    Component {
-        id: singleAnimationView
-
-        AnimatedImageFileView {
-            readonly property bool shown: contentGui !== null && source != ""
-            // The column's width at the animation's own proportions, whichever size the layout gave first.
-            readonly property real layoutHeight: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : paintedHeight
-
-            objectName: "singleAnimatedImageFile"
-            contentGui: mainItem.singleFileGui
-            cache: false
-            fillMode: Image.PreserveAspectFit
+    // Once per choice, whether the choice is first told by its change or by the column's completion.
+    function _showSingle() {
+        if (_singleFile === _singleMade)
+            return;
+        const file = _singleFile;
+        const names = {
+            "ImageFileView.qml": "singleImageFile",
+            "AnimatedImageFileView.qml": "singleAnimatedImageFile",
+            "VideoFileView.qml": "singleVideoFile"
+        };
+        const properties = {
+            "objectName": names[file] || "",
+            "contentGui": singleFileGui
+        };
+        if (file !== "VideoFileView.qml") {
+            properties.cache = false;
+            properties.fillMode = Image.PreserveAspectFit;
         }
-    }
-
-    Component {
-        id: singleVideoView
-
-        VideoFileView {
-            readonly property bool shown: contentGui !== null
-            readonly property real layoutHeight: Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth)
-
-            objectName: "singleVideoFile"
-            contentGui: mainItem.singleFileGui
-            // Declared square, then stretched by the loader to the column's width.
-            implicitWidth: layoutHeight
-            implicitHeight: layoutHeight
+        const view = _replaced(_single, file, properties);
+        if (file === "ImageFileView.qml") {
+            view.height = Qt.binding(() => view.implicitHeight);
+        } else if (file === "AnimatedImageFileView.qml") {
+            // The column's width at the animation's own proportions, whichever size the layout gave first. Its decoded
+            // size cannot be chosen (its source size is read-only): it is decoded at its own size, within the image
+            // reader's allocation limit, and drawn the width of the column.
+            view.height = Qt.binding(() => view.sourceSize.width > 0 ? view.width * view.sourceSize.height / view.sourceSize.width : view.paintedHeight);
+        } else if (view) {
+            // Declared square, then stretched to the column's width.
+            const side = () => Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth);
+            view.implicitWidth = Qt.binding(side);
+            view.implicitHeight = Qt.binding(side);
+            view.height = Qt.binding(side);
         }
-    }
-
-    // Made only for a message whose files show as tiles. A grid made at once and shown only later kept the height
-    // it had while hidden, and the tiles covered the text below them.
-    Loader {
-        id: grid
-
-        active: mainItem._fileCount > 0 && !singleFileViews.anyShown
-        visible: active
-        width: parent.width
-
-        sourceComponent: ChatFilesGridLayout {
-            objectName: "messageFilesList"
-            maxWidth: Utils.getSizeWithScreenRatio(345)
-            proxyModel: mainItem.filescontentProxy
+        if (view) {
+            view.contentGui = Qt.binding(() => mainItem.singleFileGui);
+            view.visible = Qt.binding(() => mainItem._singleShown);
         }
+        _singleMade = file;
+        _single = view;
     }
+
+    function _showTiles() {
+        if (_tilesFile === _tilesMade)
+            return;
+        const file = _tilesFile;
+        const alone = file === "ChatMessageFileTile.qml";
+        const tiles = _replaced(_tiles, file, alone ? {
+                "contentGui": singleFileGui
+            } : {
+                "objectName": "messageFilesList",
+                "maxWidth": Utils.getSizeWithScreenRatio(345),
+                "proxyModel": filescontentProxy
+            });
+        if (alone)
+            tiles.contentGui = Qt.binding(() => mainItem.singleFileGui);
+        if (tiles)
+            tiles.height = Qt.binding(() => tiles.implicitHeight);
+        _tilesMade = file;
+        _tiles = tiles;
+    }
+
+    visible: _singleShown || _tiles !== null
+    implicitWidth: _singleShown ? _single.implicitWidth : _tiles ? _tiles.implicitWidth : 0
+    implicitHeight: _singleShown ? _single.height : _tiles ? _tiles.height : 0
+
+    Component.onCompleted: {
+        _showSingle();
+        _showTiles();
+    }
+    on_SingleFileChanged: _showSingle()
+    on_TilesFileChanged: _showTiles()
 }

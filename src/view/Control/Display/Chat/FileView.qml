@@ -40,29 +40,59 @@ Item {
         if (_viewFile === _shownFile)
             return;
         _shownFile = _viewFile;
-        if (_viewFile === "")
-            thumbnailProvider.source = "";
-        else
-            thumbnailProvider.setSource(_viewFile, {
-                    "tile": mainItem
-                });
+        thumbnailProvider.show(_viewFile);
     }
 
-    Component.onCompleted: _showView()
+    // The core whose message's state the tile follows, connected as the content is given: a Connections object in
+    // every tile cost more than its one connection.
+    property QtObject _followedCore: null
+
+    function _follow() {
+        const core = contentGui ? contentGui.core : null;
+        if (core === _followedCore)
+            return;
+        if (_followedCore)
+            _followedCore.msgStateChanged.disconnect(mainItem._stateChanged);
+        _followedCore = core;
+        if (core)
+            core.msgStateChanged.connect(mainItem._stateChanged);
+    }
+
+    function _stateChanged(state) {
+        isTransferring = state === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress || state === ParlovoxEnums.ChatMessageState.StateInProgress;
+    }
+
+    Component.onCompleted: {
+        _follow();
+        _showView();
+    }
+    onContentGuiChanged: _follow()
     on_ViewFileChanged: _showView()
 
-    Connections {
-        target: mainItem.contentGui ? mainItem.contentGui.core : null
-        enabled: mainItem.contentGui !== null
-
-        function onMsgStateChanged(state) {
-            mainItem.isTransferring = state === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress
-                    || state === ParlovoxEnums.ChatMessageState.StateInProgress;
-        }
-    }
-
-    Loader {
+    // Holds the one view in use, the tile's size, made from the program's one component of its file: a loader's
+    // source made a component in every tile.
+    Item {
         id: thumbnailProvider
+
+        property Item item: null
+
+        function show(file) {
+            if (item) {
+                item.parent = null;
+                item.destroy();
+                item = null;
+            }
+            if (file === "")
+                return;
+            const view = ChatParts.make(file, thumbnailProvider, {
+                    "tile": mainItem,
+                    "width": width,
+                    "height": height
+                });
+            view.width = Qt.binding(() => thumbnailProvider.width);
+            view.height = Qt.binding(() => thumbnailProvider.height);
+            item = view;
+        }
 
         objectName: "thumbnailProvider"
         anchors.fill: parent

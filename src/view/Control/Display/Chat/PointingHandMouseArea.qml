@@ -11,12 +11,20 @@ MouseArea {
 
     property bool _cursorSet: false
 
+    // Called later, once the exit from a neighbour had its turn; a timer in every area cost more.
+    function _setCursor() {
+        if (containsMouse && !_cursorSet) {
+            _cursorSet = true;
+            UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
+        }
+    }
+
     hoverEnabled: true
     cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
 
     onContainsMouseChanged: {
         if (containsMouse) {
-            setCursorLater.restart();
+            Qt.callLater(mainItem._setCursor);
         } else if (_cursorSet) {
             _cursorSet = false;
             UtilsCpp.restoreGlobalCursor();
@@ -25,17 +33,5 @@ MouseArea {
     Component.onDestruction: {
         if (_cursorSet)
             UtilsCpp.restoreGlobalCursor();
-    }
-
-    Timer {
-        id: setCursorLater
-
-        interval: 0
-        onTriggered: {
-            if (mainItem.containsMouse && !mainItem._cursorSet) {
-                mainItem._cursorSet = true;
-                UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
-            }
-        }
     }
 }

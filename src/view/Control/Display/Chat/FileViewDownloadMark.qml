@@ -1,0 +1,26 @@
+import QtQuick
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// The veil and mark over a square file tile pointed at while its file waits on the server.
+Item {
+    // The tile whose file the mark offers to download.
+    required property FileView tile
+
+    anchors.fill: parent
+
+    Rectangle {
+        objectName: "hoverVeil"
+        anchors.fill: parent
+        color: DefaultStyle.grey_0
+        opacity: 0.5
+    }
+    EffectImage {
+        objectName: "downloadMark"
+        anchors.centerIn: parent
+        width: Utils.getSizeWithScreenRatio(24)
+        height: Utils.getSizeWithScreenRatio(24)
+        imageSource: AppIcons.download
+        colorizationColor: DefaultStyle.main2_600
+    }
+}
