@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(player(), nullptr);
         // Nor a loader, a component or a connection waiting for one.
         for (QObject *object : voice()->findChildren<QObject *>())
-            for (const char *idle : {"QQuickLoader", "QQmlComponent", "QQmlConnections"})
+            for (const char *idle : {"QQuickLoader", "QQmlComponent", "QQmlConnections", "QQmlTimer"})
                 QVERIFY2(!object->inherits(idle), object->metaObject()->className());
 
         clickButton();

@@ -20,6 +20,7 @@ T.ProgressBar {
     property bool recording: false
     property Item _overlay: null
     property Item _recordingDot: null
+    property Timer _timer: null
 
     signal playStopButtonToggled
     signal endReached
@@ -28,17 +29,26 @@ T.ProgressBar {
 
     function start() {
         value = 0;
-        animationTest.start();
+        _run();
     }
 
     function resume() {
         if (value >= 100)
             value = 0;
-        animationTest.start();
+        _run();
     }
 
     function stop() {
-        animationTest.stop();
+        if (_timer)
+            _timer.stop();
+    }
+
+    function _run() {
+        if (!_timer) {
+            _timer = Qt.createComponent("MediaProgressTimer.qml").createObject(mainItem);
+            _timer.triggered.connect(refreshPositionRequested);
+        }
+        _timer.start();
     }
 
     // The overlay is made only while it covers part of the track, the dot only while recording: a bar at rest shows
@@ -89,14 +99,6 @@ T.ProgressBar {
             progressPosition = progressDuration;
         }
         endReached();
-    }
-
-    Timer {
-        id: animationTest
-
-        interval: 5
-        repeat: true
-        onTriggered: mainItem.refreshPositionRequested()
     }
 
     background: Item {
@@ -154,7 +156,7 @@ T.ProgressBar {
             activeFocusOnTab: true
             icon.width: Utils.getSizeWithScreenRatio(14)
             icon.height: Utils.getSizeWithScreenRatio(14)
-            icon.source: animationTest.running ? (mainItem.recording ? AppIcons.stopFill : AppIcons.pauseFill) : AppIcons.playFill
+            icon.source: mainItem._timer && mainItem._timer.running ? (mainItem.recording ? AppIcons.stopFill : AppIcons.pauseFill) : AppIcons.playFill
             onClicked: mainItem.playStopButtonToggled()
 
             background: Rectangle {
