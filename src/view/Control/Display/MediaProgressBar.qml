@@ -109,19 +109,7 @@ T.ProgressBar {
 
             anchors.fill: parent
             radius: Utils.getSizeWithScreenRatio(70)
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-
-                GradientStop {
-                    position: 0.0
-                    color: "#FF9E79"
-                }
-
-                GradientStop {
-                    position: 1.0
-                    color: "#FE5E00"
-                }
-            }
+            gradient: MediaProgressTrack.gradient
         }
 
         MouseArea {
