@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick as Quick
 import QtQuick.Templates as T
 import UtilsCpp 1.0
 import Parlovox
@@ -181,14 +182,18 @@ T.ProgressBar {
             color: DefaultStyle.grey_0
             radius: Utils.getSizeWithScreenRatio(50)
 
-            Text {
+            // Quick's own text in the program text's font and colour: one line as wide as it is needs none of the
+            // program text's measuring and letter scale.
+            Quick.Text {
                 id: durationText
 
                 objectName: "durationText"
                 x: Utils.getSizeWithScreenRatio(18) + parent.dotWidth
                 y: (parent.height - height) / 2
-                width: implicitWidth
                 text: UtilsCpp.formatElapsedTime(mainItem.progressPosition > 0 ? mainItem.progressPosition / 1000 : mainItem.progressDuration / 1000)
+                textFormat: Quick.Text.PlainText
+                color: DefaultStyle.main2_600
+                font.family: DefaultStyle.defaultFont
                 font.pixelSize: Typography.p1.pixelSize
                 font.weight: Typography.p1.weight
             }
