@@ -79,10 +79,7 @@ T.ProgressBar {
     value: progressPosition * to / progressDuration
     padding: 0
     clip: true
-    Component.onCompleted: {
-        _showOverlay(barWidth > 0);
-        _showRecordingDot(recording);
-    }
+    // Also as the bar is made: its size and value come in as changes, with no completion handler in every bar.
     onBarWidthChanged: _showOverlay(barWidth > 0)
     onRecordingChanged: _showRecordingDot(recording)
 

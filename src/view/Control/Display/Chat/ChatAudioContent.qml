@@ -86,10 +86,7 @@ Item {
         }
     }
 
-    Component.onCompleted: {
-        _showPlayer(_playerWanted);
-        _showRecorder(_recorderWanted);
-    }
+    // Also as the view is made, from its first content or recording mode, with no completion handler in every view.
     on_PlayerWantedChanged: _showPlayer(_playerWanted)
     on_RecorderWantedChanged: _showRecorder(_recorderWanted)
     onStopRecording: {
