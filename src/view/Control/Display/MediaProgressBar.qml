@@ -99,16 +99,12 @@ T.ProgressBar {
         endReached();
     }
 
-    background: Item {
-        anchors.fill: parent
+    // The track itself, which the bar sizes to its own: the veil, made later, lies over it and under the button.
+    background: Rectangle {
+        id: backgroundArea
 
-        Rectangle {
-            id: backgroundArea
-
-            anchors.fill: parent
-            radius: Utils.getSizeWithScreenRatio(70)
-            gradient: MediaProgressTrack.gradient
-        }
+        radius: Utils.getSizeWithScreenRatio(70)
+        gradient: MediaProgressTrack.gradient
 
         MouseArea {
             id: progression
