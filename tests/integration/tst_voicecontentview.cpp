@@ -354,6 +354,7 @@ private slots:
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         QCOMPARE(label(), QStringLiteral("00:02"));
         QCOMPARE(player(), nullptr);
+        shot(QStringLiteral("rest"));
         // Nor a loader, a component or a connection waiting for one.
         for (QObject *object : voice()->findChildren<QObject *>())
             for (const char *idle : {"QQuickLoader", "QQmlComponent", "QQmlConnections", "QQmlTimer"})
