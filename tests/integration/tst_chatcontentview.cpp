@@ -1375,10 +1375,12 @@ private slots:
         QVERIFY(player()->mapToItem(column(), QPointF(0, player()->height())).y() <=
                 views.first()->mapToItem(column(), QPointF()).y());
         QCOMPARE(qRound(player()->height()), qRound(player()->width() * 48.0 / 269.0));
-        // A bubble's voice view never records: beside its bar's own, it keeps only the player's loader.
-        auto bar = player()->findChild<QQuickItem *>(QStringLiteral("mediaProgressBar"));
-        QVERIFY(bar);
-        QCOMPARE(loadersAndComponentsOf(player()).loaders - loadersAndComponentsOf(bar).loaders, 1);
+        // A bubble's voice view never records, and makes its player at the first play: at rest it keeps no loader
+        // or component for either.
+        QVERIFY(player()->findChild<QQuickItem *>(QStringLiteral("mediaProgressBar")));
+        const auto idle = loadersAndComponentsOf(player());
+        QCOMPARE(idle.loaders, 0);
+        QCOMPARE(idle.components, 0);
 
         QSignalSpy ended(column(), SIGNAL(endOfVoiceRecordingReached()));
         QMetaObject::invokeMethod(column(), "requestAutoPlayVoiceRecording");

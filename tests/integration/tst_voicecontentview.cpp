@@ -128,9 +128,10 @@ class VoiceContentViewTest : public QObject {
         return QQmlProperty(child("playStopButton"), QStringLiteral("icon.source")).read().toString();
     }
 
+    // Null until the view made its player.
     SoundPlayerCore *player() const {
-        auto gui = qobject_cast<SoundPlayerGui *>(
-            voice()->findChild<QObject *>(QStringLiteral("soudPlayerLoader"))->property("item").value<QObject *>());
+        auto holder = voice()->findChild<QObject *>(QStringLiteral("soudPlayerLoader"));
+        auto gui = holder ? qobject_cast<SoundPlayerGui *>(holder->property("item").value<QObject *>()) : nullptr;
         return gui ? gui->getCore() : nullptr;
     }
     RecorderCore *recorder() const {
@@ -353,6 +354,11 @@ private slots:
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         QCOMPARE(label(), QStringLiteral("00:02"));
         QCOMPARE(player(), nullptr);
+        shot(QStringLiteral("rest"));
+        // Nor a loader, a component or a connection waiting for one.
+        for (QObject *object : voice()->findChildren<QObject *>())
+            for (const char *idle : {"QQuickLoader", "QQmlComponent", "QQmlConnections", "QQmlTimer"})
+                QVERIFY2(!object->inherits(idle), object->metaObject()->className());
 
         clickButton();
         QVERIFY(player());

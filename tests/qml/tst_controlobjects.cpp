@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(countOfClass(objects, "QQmlTimer"), 0);
     }
 
-    // Every voice bubble has a bar; the veil over the played part and the recording dot are made when they show.
+    // Every voice bubble has a bar; the veil over the played part and the recording dot are made when they show, the
+    // timer that follows a playing file at its first start.
     void voiceBarAtRestKeepsNoLoader() {
         const auto bar = create("MediaProgressBar { width: 269; height: 48; progressDuration: 4000 }");
         QVERIFY(bar);
@@ -133,6 +134,7 @@ private slots:
         QCOMPARE(countOfClass(objects, "QQuickLoader"), 0);
         QCOMPARE(countNamed(objects, QStringLiteral("opacityEffect")), 0);
         QCOMPARE(countNamed(objects, QStringLiteral("recordingDot")), 0);
+        QCOMPARE(countOfClass(objects, "QQmlTimer"), 0);
     }
 
     // A row's avatar is plain items: no stack view with its transitions to switch picture and initials, no text

@@ -395,6 +395,7 @@ TestCase {
             "blockValueAtEnd": data.block
         });
         compare(bar.value, 50.5);
+        verify(findChild(bar, "opacityEffect"), "a bar made half played shows its veil");
         const ends = spy(bar, "endReached");
         const refreshes = spy(bar, "refreshPositionRequested");
         bar.resume();

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick as Quick
 import QtQuick.Templates as T
 import UtilsCpp 1.0
 import Parlovox
@@ -20,6 +21,7 @@ T.ProgressBar {
     property bool recording: false
     property Item _overlay: null
     property Item _recordingDot: null
+    property Timer _timer: null
 
     signal playStopButtonToggled
     signal endReached
@@ -28,17 +30,26 @@ T.ProgressBar {
 
     function start() {
         value = 0;
-        animationTest.start();
+        _run();
     }
 
     function resume() {
         if (value >= 100)
             value = 0;
-        animationTest.start();
+        _run();
     }
 
     function stop() {
-        animationTest.stop();
+        if (_timer)
+            _timer.stop();
+    }
+
+    function _run() {
+        if (!_timer) {
+            _timer = Qt.createComponent("MediaProgressTimer.qml").createObject(mainItem);
+            _timer.triggered.connect(refreshPositionRequested);
+        }
+        _timer.start();
     }
 
     // The overlay is made only while it covers part of the track, the dot only while recording: a bar at rest shows
@@ -68,10 +79,7 @@ T.ProgressBar {
     value: progressPosition * to / progressDuration
     padding: 0
     clip: true
-    Component.onCompleted: {
-        _showOverlay(barWidth > 0);
-        _showRecordingDot(recording);
-    }
+    // Also as the bar is made: its size and value come in as changes, with no completion handler in every bar.
     onBarWidthChanged: _showOverlay(barWidth > 0)
     onRecordingChanged: _showRecordingDot(recording)
 
@@ -91,36 +99,12 @@ T.ProgressBar {
         endReached();
     }
 
-    Timer {
-        id: animationTest
+    // The track itself, which the bar sizes to its own: the veil, made later, lies over it and under the button.
+    background: Rectangle {
+        id: backgroundArea
 
-        interval: 5
-        repeat: true
-        onTriggered: mainItem.refreshPositionRequested()
-    }
-
-    background: Item {
-        anchors.fill: parent
-
-        Rectangle {
-            id: backgroundArea
-
-            anchors.fill: parent
-            radius: Utils.getSizeWithScreenRatio(70)
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-
-                GradientStop {
-                    position: 0.0
-                    color: "#FF9E79"
-                }
-
-                GradientStop {
-                    position: 1.0
-                    color: "#FE5E00"
-                }
-            }
-        }
+        radius: Utils.getSizeWithScreenRatio(70)
+        gradient: MediaProgressTrack.gradient
 
         MouseArea {
             id: progression
@@ -154,7 +138,7 @@ T.ProgressBar {
             activeFocusOnTab: true
             icon.width: Utils.getSizeWithScreenRatio(14)
             icon.height: Utils.getSizeWithScreenRatio(14)
-            icon.source: animationTest.running ? (mainItem.recording ? AppIcons.stopFill : AppIcons.pauseFill) : AppIcons.playFill
+            icon.source: mainItem._timer && mainItem._timer.running ? (mainItem.recording ? AppIcons.stopFill : AppIcons.pauseFill) : AppIcons.playFill
             onClicked: mainItem.playStopButtonToggled()
 
             background: Rectangle {
@@ -191,14 +175,18 @@ T.ProgressBar {
             color: DefaultStyle.grey_0
             radius: Utils.getSizeWithScreenRatio(50)
 
-            Text {
+            // Quick's own text in the program text's font and colour: one line as wide as it is needs none of the
+            // program text's measuring and letter scale.
+            Quick.Text {
                 id: durationText
 
                 objectName: "durationText"
                 x: Utils.getSizeWithScreenRatio(18) + parent.dotWidth
                 y: (parent.height - height) / 2
-                width: implicitWidth
                 text: UtilsCpp.formatElapsedTime(mainItem.progressPosition > 0 ? mainItem.progressPosition / 1000 : mainItem.progressDuration / 1000)
+                textFormat: Quick.Text.PlainText
+                color: DefaultStyle.main2_600
+                font.family: DefaultStyle.defaultFont
                 font.pixelSize: Typography.p1.pixelSize
                 font.weight: Typography.p1.weight
             }
