@@ -736,13 +736,14 @@ private slots:
         QCOMPARE(bubbleCount(), 1);
     }
 
-    // Only the right button opens the menu, on the bubble's padding as on its text.
+    // Only the right button opens the menu, on the bubble's padding as on its text; not beside the bubble on its line.
     void onlyTheRightButtonOpensTheMenu_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("where");
         QTest::addColumn<bool>("opens");
         QTest::newRow("right on the text") << int(Qt::RightButton) << "text" << true;
         QTest::newRow("right on the time") << int(Qt::RightButton) << "timeText" << true;
+        QTest::newRow("right beside the bubble") << int(Qt::RightButton) << "beside" << false;
         QTest::newRow("left on the text") << int(Qt::LeftButton) << "text" << false;
         QTest::newRow("middle on the text") << int(Qt::MiddleButton) << "text" << false;
     }
@@ -756,9 +757,19 @@ private slots:
         QVERIFY(show({mClickable}));
         auto bubble = bubbleAt(0);
         auto content = child(bubble, "chatBubbleContent");
-        auto target = where == QLatin1String("text") ? textView(content) : child(bubble, qPrintable(where));
-        QVERIFY(target);
-        click(target, Qt::MouseButton(button));
+        if (where == QLatin1String("beside")) {
+            // On the message's line, at its far end from the received bubble.
+            auto chatBubble = child(bubble, "chatBubble");
+            const QPointF mid = chatBubble->mapToItem(bubble, QPointF(0, chatBubble->height() / 2));
+            QVERIFY(bubble->width() - 10 > chatBubble->mapToItem(bubble, QPointF(chatBubble->width(), 0)).x() + 150);
+            const QPoint at = bubble->mapToScene(QPointF(bubble->width() - 10, mid.y())).toPoint();
+            QTest::mouseMove(mWindow.get(), at);
+            QTest::mouseClick(mWindow.get(), Qt::MouseButton(button), Qt::NoModifier, at);
+        } else {
+            auto target = where == QLatin1String("text") ? textView(content) : child(bubble, qPrintable(where));
+            QVERIFY(target);
+            click(target, Qt::MouseButton(button));
+        }
         auto menu = child(bubble, "optionsMenu");
         if (opens) {
             QVERIFY(waitFor([&]() { return opened(menu); }));

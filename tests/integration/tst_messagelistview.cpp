@@ -859,8 +859,8 @@ private slots:
         QQuickItem *file = nullptr;
         QQuickItem *caption = nullptr;
         QVERIFY(waitFor([&]() {
-            file = findNamed(bubble, view);
-            caption = textView(bubble);
+            file = findNamed(row(1), view);
+            caption = textView(row(1));
             return file && caption && file->height() > scaled(40) && QQuickTest::qWaitForPolish(mWindow.get());
         }));
         const auto box = [](QQuickItem *item) {

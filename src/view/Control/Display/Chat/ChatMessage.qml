@@ -7,8 +7,8 @@ import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 // One message of a conversation: the sender's name, forward and reply headers, the avatar, the bubble with the
 // contents, time, delivery state and reactions, and the actions beside it. Received messages keep to the left,
 // sent ones to the right; every request goes out as a signal or to the message core. A plain item that follows the
-// pointer over its whole line for the actions row and lets every click through: a control's paddings, insets and
-// sizing bindings weighed on each of hundreds of bubbles.
+// pointer over its whole line for the actions row and takes the right clicks on the bubble for its menu: a control's
+// paddings, insets and sizing bindings, and a mouse area of the bubble's own, weighed on each of hundreds of bubbles.
 MouseArea {
     id: mainItem
 
@@ -80,6 +80,13 @@ MouseArea {
         if (!_highlight)
             _highlight = _make("ChatMessageHighlight.qml", chatBubble);
         _highlight.light();
+    }
+
+    // The top of an item of that height centred in a footer of that height, at the whole pixel anchors would take:
+    // an anchors object weighed on each footer's text and icon.
+    function _centredY(footerHeight, height) {
+        const half = h => Math.trunc(h) % 2 ? (h + 1) / 2 : h / 2;
+        return half(footerHeight) - half(height);
     }
 
     function _make(file, parent) {
@@ -170,7 +177,11 @@ MouseArea {
     // are placed by hand: they are made after it, and a column would put them under it.
     implicitHeight: bubbleContainer.y + _rowHeight
     hoverEnabled: true
-    acceptedButtons: Qt.NoButton
+    acceptedButtons: Qt.RightButton
+    // Anywhere on the bubble, paddings, contents and footer included; beside it on the line the press goes on to
+    // what lies below.
+    onPressed: mouse => mouse.accepted = chatBubble.contains(mapToItem(chatBubble, mouse.x, mouse.y))
+    onClicked: mouse => handleDefaultMouseEvent(mouse)
 
     // The avatar, the bubble and the actions keep to the sender's side: left for a received message, right for a
     // sent one, in that order from that side.
@@ -204,66 +215,55 @@ MouseArea {
             height: footer.y + footer.height + Utils.getSizeWithScreenRatio(6)
             color: mainItem.backgroundColor
             radius: Utils.getSizeWithScreenRatio(16)
+        }
 
-            MouseArea {
-                id: defaultMouseArea
+        // The contents over the footer, placed by hand on the bubble as a column would. Empty contents take no room.
+        // Beside the bubble rather than in it, so that the square corner and the highlight made later into it lie
+        // under them: a z of their own on the contents and the footer weighed on each bubble.
+        ChatMessageContent {
+            id: chatBubbleContent
 
-                objectName: "defaultMouseArea"
-                anchors.fill: parent
-                acceptedButtons: Qt.RightButton
-                onClicked: mouse => mainItem.handleDefaultMouseEvent(mouse)
-            }
+            objectName: "chatBubbleContent"
+            x: chatBubble._hPadding
+            y: chatBubble._topPadding
+            width: chatBubble.width - 2 * chatBubble._hPadding
+            chatGui: mainItem.chat
+            searchedTextPart: mainItem.searchedTextPart
+            chatMessageGui: mainItem.chatMessage
+            maxWidth: Math.trunc(mainItem.maxWidth)
+            onMouseEvent: event => mainItem.handleDefaultMouseEvent(event)
+            onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
+        }
 
-            // The contents over the footer, placed by hand as a column would, over the square corner and the
-            // highlight, made later into the bubble. Empty contents take no room.
-            ChatMessageContent {
-                id: chatBubbleContent
+        // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for
+        // a received message, placed by hand from sizes known here rather than by two rows. The gap
+        // towards the countdown stays without it.
+        Item {
+            id: footer
 
-                objectName: "chatBubbleContent"
-                x: chatBubble._hPadding
-                y: chatBubble._topPadding
-                z: 2
-                width: chatBubble.width - 2 * chatBubble._hPadding
-                chatGui: mainItem.chat
-                searchedTextPart: mainItem.searchedTextPart
-                chatMessageGui: mainItem.chatMessage
-                maxWidth: Math.trunc(mainItem.maxWidth)
-                onMouseEvent: event => mainItem.handleDefaultMouseEvent(event)
-                onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
-            }
+            readonly property real _gap: Utils.getSizeWithScreenRatio(7)
+            readonly property real _countdownWidth: mainItem._ephemeralMark && mainItem._ephemeralMark.visible ? mainItem._ephemeralMark.width : 0
+            readonly property real _timeX: mainItem.isRemoteMessage ? 0 : _countdownWidth + _gap
 
-            // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for
-            // a received message, placed by hand from sizes known here rather than by two rows. The gap
-            // towards the countdown stays without it.
-            Item {
-                id: footer
+            objectName: "footer"
+            x: mainItem.isRemoteMessage ? chatBubble._hPadding : chatBubble.width - chatBubble._hPadding - width
+            y: chatBubble._topPadding + (chatBubbleContent.height > 0 ? chatBubbleContent.height + Utils.getSizeWithScreenRatio(5) : 0)
+            implicitWidth: mainItem.isRemoteMessage ? timeText.width + _gap + _countdownWidth : _timeX + timeText.width + Utils.getSizeWithScreenRatio(5) + 14
+            height: Math.max(timeText.height, mainItem.isRemoteMessage ? 0 : 14, _countdownWidth > 0 ? mainItem._ephemeralMark.height : 0)
 
-                readonly property real _gap: Utils.getSizeWithScreenRatio(7)
-                readonly property real _countdownWidth: mainItem._ephemeralMark && mainItem._ephemeralMark.visible ? mainItem._ephemeralMark.width : 0
-                readonly property real _timeX: mainItem.isRemoteMessage ? 0 : _countdownWidth + _gap
+            Quick.Text {
+                id: timeText
 
-                objectName: "footer"
-                x: mainItem.isRemoteMessage ? chatBubble._hPadding : chatBubble.width - chatBubble._hPadding - width
-                y: chatBubble._topPadding + (chatBubbleContent.height > 0 ? chatBubbleContent.height + Utils.getSizeWithScreenRatio(5) : 0)
-                z: 2
-                implicitWidth: mainItem.isRemoteMessage ? timeText.width + _gap + _countdownWidth : _timeX + timeText.width + Utils.getSizeWithScreenRatio(5) + 14
-                height: Math.max(timeText.height, mainItem.isRemoteMessage ? 0 : 14, _countdownWidth > 0 ? mainItem._ephemeralMark.height : 0)
-
-                Quick.Text {
-                    id: timeText
-
-                    objectName: "timeText"
-                    x: footer._timeX
-                    // Whole pixels, so the icon after it is not blurred.
-                    width: Math.ceil(implicitWidth)
-                    anchors.verticalCenter: parent.verticalCenter
-                    color: DefaultStyle.main2_500_main
-                    text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
-                    textFormat: Quick.Text.PlainText
-                    font.family: DefaultStyle.defaultFont
-                    font.pixelSize: Typography.p3.pixelSize
-                    font.weight: Typography.p3.weight
-                }
+                objectName: "timeText"
+                x: footer._timeX
+                // Whole pixels, so the icon after it is not blurred.
+                width: Math.ceil(implicitWidth)
+                y: mainItem._centredY(footer.height, height)
+                color: DefaultStyle.main2_500_main
+                text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
+                textFormat: Quick.Text.PlainText
+                // The role's font whole: a binding for each of its parts weighed on every bubble.
+                font: Typography.p3
             }
         }
     }

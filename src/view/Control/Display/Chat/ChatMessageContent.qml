@@ -1,13 +1,13 @@
 import QtQuick
-import QtQuick.Layouts
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The contents of one message, sorted by kind into a column: voice recordings, meeting invitations, then the files
 // (one picture, animation or video alone, or else the grid of the files), then the texts. A message's contents
 // never change: the column makes the views of its message once, and nothing for a kind the message lacks; most
-// messages hold a text alone.
-ColumnLayout {
+// messages hold a text alone. Placed by hand as a column layout would place them: a layout and its attached
+// objects weighed on every bubble.
+Item {
     id: mainItem
 
     property ChatMessageGui chatMessageGui: null
@@ -18,10 +18,13 @@ ColumnLayout {
     readonly property ChatMessageContentProxy filescontentProxy: _files ? _files.filescontentProxy : null
     readonly property ChatMessageContentGui singleFileGui: _files ? _files.singleFileGui : null
     property Item _files: null
-    // The views made, in their order down the column: a layout places its children in the order they came.
+    // Whether the file view shows, as it last did while the column was shown: a view hides with its hidden column,
+    // and would then take no room.
+    property bool _filesShown: false
+    readonly property real spacing: Utils.getSizeWithScreenRatio(5)
+    // The views made, in their order down the column, and the width each asks for, -1 for the column's.
     property var _views: []
-    property var _voiceViews: []
-    property var _textViews: []
+    property var _widths: []
 
     // A mouse event passed on from the invitation cards, which take every button.
     signal mouseEvent(var event)
@@ -33,16 +36,44 @@ ColumnLayout {
             view.parent = null;
             view.destroy();
         }
+        if (_files)
+            mainItem.visibleChanged.disconnect(mainItem._noteFiles);
         _files = null;
+        _filesShown = false;
         _views = [];
-        _voiceViews = [];
-        _textViews = [];
+        _widths = [];
     }
 
-    function _add(file, properties) {
+    // Under the views before it, as wide as it asks within the column, or as the column.
+    function _add(file, properties, width) {
         const view = ChatParts.make(file, mainItem, properties);
+        const index = _views.length;
+        if (index > 0)
+            view.y = Qt.binding(() => mainItem._top(index));
+        view.width = width < 0 ? Qt.binding(() => mainItem.width) : Qt.binding(() => Math.min(width, mainItem.width));
         _views.push(view);
+        _widths.push(width);
         return view;
+    }
+
+    function _takesRoom(view) {
+        return view !== _files || _filesShown;
+    }
+
+    // Where the view at index begins: under each view before it that takes room, and the spacing after it. Asked
+    // too by a view let go of, until it is deleted, once the views before it are gone.
+    function _top(index) {
+        let top = 0;
+        for (let i = 0; i < Math.min(index, _views.length); ++i) {
+            if (_takesRoom(_views[i]))
+                top += _views[i].height + spacing;
+        }
+        return top;
+    }
+
+    function _noteFiles() {
+        if (_files && visible)
+            _filesShown = _files.visible;
     }
 
     function _build() {
@@ -53,14 +84,10 @@ ColumnLayout {
         if (core.isVoiceRecording) {
             for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Voice)) {
                 const voice = _add("ChatAudioContent.qml", {
-                        "width": Utils.getSizeWithScreenRatio(269),
                         "height": Utils.getSizeWithScreenRatio(48),
                         "chatMessageContentGui": content
-                    });
-                voice.Layout.preferredWidth = voice.width;
-                voice.Layout.preferredHeight = voice.height;
+                    }, Utils.getSizeWithScreenRatio(269));
                 voice.endOfFileReached.connect(mainItem.endOfVoiceRecordingReached);
-                _voiceViews.push(voice);
             }
         }
         if (core.isCalendarInvite) {
@@ -70,49 +97,59 @@ ColumnLayout {
                     continue;
                 const card = _add("ChatMessageInvitationBubble.qml", {
                         "conferenceInfoGui": content.core.conferenceInfo
-                    });
-                card.Layout.preferredWidth = Utils.getSizeWithScreenRatio(490);
+                    }, Utils.getSizeWithScreenRatio(490));
                 card.mouseEvent.connect(mainItem.mouseEvent);
             }
         }
         if (core.hasFileContent) {
             _files = _add("ChatMessageFiles.qml", {
                     "chatMessageGui": chatMessageGui
-                });
-            _files.Layout.fillWidth = true;
+                }, -1);
             _files.maxWidth = Qt.binding(() => mainItem.maxWidth);
+            _files.visibleChanged.connect(mainItem._noteFiles);
+            mainItem.visibleChanged.connect(mainItem._noteFiles);
+            _noteFiles();
         }
-        const textViews = [];
         if (core.hasTextContent) {
+            // A meeting's text shows in its card, never as a text view.
             for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Text)) {
+                if (!content.core.isText || content.core.isCalendar)
+                    continue;
                 const text = _add("ChatTextContent.qml", {
                         "contentGui": content,
                         "chatGui": chatGui,
                         "searchedTextPart": searchedTextPart
-                    });
-                text.Layout.fillWidth = true;
+                    }, -1);
                 text.lastTextSelectedChanged.connect(() => mainItem.selectedText = text.selectedText);
-                textViews.push(text);
             }
         }
-        _textViews = textViews;
+        // Told once the views are all made, for the sizes to be worked out on them.
+        _views = _views.slice();
     }
 
-    spacing: Utils.getSizeWithScreenRatio(5)
+    // Whole pixels, as a layout tells its size.
+    implicitWidth: {
+        let widest = 0;
+        for (let i = 0; i < _views.length; ++i) {
+            if (_takesRoom(_views[i]))
+                widest = Math.max(widest, _widths[i] < 0 ? _views[i].implicitWidth : _widths[i]);
+        }
+        return Math.ceil(widest);
+    }
+    implicitHeight: _views.length > 0 ? Math.ceil(Math.max(0, _top(_views.length) - spacing)) : 0
 
-    // Made as the message is given, before the column is complete: a layout tells its size from the children it
-    // completes with, and one given children later tells it only at the next frame, with the list laid out anew.
+    // Made as the message is given, before the column is complete, for its first frame to show it whole.
     onChatMessageGuiChanged: _build()
     onChatGuiChanged: {
-        for (const text of _textViews)
+        for (const text of _views.filter(view => view instanceof ChatTextContent))
             text.chatGui = chatGui;
     }
     onSearchedTextPartChanged: {
-        for (const text of _textViews)
+        for (const text of _views.filter(view => view instanceof ChatTextContent))
             text.searchedTextPart = searchedTextPart;
     }
     onRequestAutoPlayVoiceRecording: {
-        for (const voice of _voiceViews)
+        for (const voice of _views.filter(view => view instanceof ChatAudioContent))
             voice.requestPlaying();
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick as Quick
 import UtilsCpp 1.0
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -124,8 +125,9 @@ TextPressRelay {
 
     // Both views read the rich text the same way: a text the content core left as it came shows as plain text in
     // each, any other as the rich text that a Text draws without a document. Told, not guessed from the text: a
-    // guess takes a line with an escaped "&" or quote and no tag for plain text, and shows its entities.
-    Text {
+    // guess takes a line with an escaped "&" or quote and no tag for plain text, and shows its entities. Qt's own
+    // text with the program text's font and eliding: the program's text adds a scale and its bindings to each.
+    Quick.Text {
         id: restingText
 
         objectName: "restingText"
@@ -134,10 +136,16 @@ TextPressRelay {
         text: mainItem.contentGui ? mainItem.contentGui.core.richFormatText : ""
         textFormat: mainItem.isPlain() ? Text.PlainText : Text.StyledText
         wrapMode: Text.Wrap
+        elide: Text.ElideRight
         horizontalAlignment: mainItem.horizontalAlignment
         color: DefaultStyle.main2_700
         linkColor: DefaultStyle.info_500_main
-        font.pixelSize: mainItem.contentGui && UtilsCpp.isOnlyEmojis(mainItem.contentGui.core.utf8Text) ? Typography.h1.pixelSize : Typography.p1.pixelSize
-        font.weight: Typography.p1.weight
+        // A text of emoji alone shows them large. One font whole: a binding for each of its parts weighed on every
+        // text.
+        font: mainItem.contentGui && UtilsCpp.isOnlyEmojis(mainItem.contentGui.core.utf8Text) ? Qt.font({
+                "family": DefaultStyle.defaultFont,
+                "pixelSize": Typography.h1.pixelSize,
+                "weight": Typography.p1.weight
+            }) : Typography.p1
     }
 }

@@ -18,7 +18,7 @@ Image {
     visible: !mainItem.message.isRemoteMessage
     // The footer ends with it.
     x: parent.width - width
-    anchors.verticalCenter: parent.verticalCenter
+    y: mainItem.message._centredY(parent.height, height)
     width: 14
     height: 14
     sourceSize.width: 14
