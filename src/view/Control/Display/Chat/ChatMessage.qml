@@ -177,11 +177,7 @@ MouseArea {
     // are placed by hand: they are made after it, and a column would put them under it.
     implicitHeight: bubbleContainer.y + _rowHeight
     hoverEnabled: true
-    acceptedButtons: Qt.RightButton
-    // Anywhere on the bubble, paddings, contents and footer included; beside it on the line the press goes on to
-    // what lies below.
-    onPressed: mouse => mouse.accepted = chatBubble.contains(mapToItem(chatBubble, mouse.x, mouse.y))
-    onClicked: mouse => handleDefaultMouseEvent(mouse)
+    acceptedButtons: Qt.NoButton
 
     // The avatar, the bubble and the actions keep to the sender's side: left for a received message, right for a
     // sent one, in that order from that side.
@@ -215,6 +211,16 @@ MouseArea {
             height: footer.y + footer.height + Utils.getSizeWithScreenRatio(6)
             color: mainItem.backgroundColor
             radius: Utils.getSizeWithScreenRatio(16)
+
+            // A right click anywhere on the bubble, paddings included; the contents over it hand theirs on.
+            MouseArea {
+                id: defaultMouseArea
+
+                objectName: "defaultMouseArea"
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onClicked: mouse => mainItem.handleDefaultMouseEvent(mouse)
+            }
         }
 
         // The contents over the footer, placed by hand on the bubble as a column would. Empty contents take no room.
