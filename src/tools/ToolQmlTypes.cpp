@@ -14,6 +14,7 @@
 #include "QmlRegistration.hpp"
 #include "QmlTypeRegistry.hpp"
 #include "RequestDialog.hpp"
+#include "RoundedFill.hpp"
 #include "Utils.hpp"
 #include "controls/ControlHelpers.hpp"
 #include "text/TextPressRelay.hpp"
@@ -22,6 +23,7 @@ void ToolQmlTypes::registerTypes() {
     QmlRegistration::registerUncreatableType<RequestDialog>("RequestDialog");
     QmlRegistration::registerType<DashRectangle>("DashRectangle");
     QmlRegistration::registerType<FPSCounter>("FPSCounter");
+    QmlRegistration::registerType<RoundedFill>("RoundedFill");
     QmlRegistration::registerType<TextPressRelay>("TextPressRelay");
     qmlRegisterSingletonType<Utils>("UtilsCpp", 1, 0, "UtilsCpp",
                                     [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Utils(engine); });

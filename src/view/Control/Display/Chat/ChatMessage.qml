@@ -198,7 +198,7 @@ MouseArea {
         y: mainItem._nameHeight + mainItem._headerHeight
 
         // The bubble is its own background: a holder under the fill was one more item and node in each bubble.
-        Rectangle {
+        RoundedFill {
             id: chatBubble
 
             readonly property real _hPadding: Utils.getSizeWithScreenRatio(18)
