@@ -4,8 +4,9 @@
 //   REGISTER sent -> 200 OK, digest challenge included, until the core reports the account registered, listening on
 //   every address as the program does (against sipp's REGISTER with its challenge through the same kamailio, which
 //   is the target's anchor, and a bare socket client's);
-//   200 OK -> ACK of an outgoing call, seen by the callee (sipp behind kamailio), beside a bare client's challenged
-//   call to the same callee through the same kamailio;
+//   200 OK -> ACK of an outgoing call, seen by the callee (sipp behind kamailio) from its 200 OK leaving to the ACK
+//   arriving, beside a bare client's challenged call to the same callee through the same kamailio, and how far the
+//   engine is above that anchor;
 //   dial -> INVITE on the wire, the callee a socket of the bench, with a call history that is written to disk;
 //   CPU of a registered core that has nothing to do;
 //   SIGTERM -> un-REGISTER answered, and -> process gone, for the program itself.
@@ -81,16 +82,20 @@ struct Figure {
     std::string target;
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void print(const Figure &figure) {
     if (figure.values.empty()) {
         std::printf("%-44s %32s   %s\n", figure.name.c_str(), "not measured", figure.target.c_str());
         return;
     }
-    auto values = figure.values;
-    std::sort(values.begin(), values.end());
+    const auto [least, most] = std::minmax_element(figure.values.begin(), figure.values.end());
     char cells[96];
-    std::snprintf(cells, sizeof cells, "%.2f / %.2f / %.2f %s", values.front(), values[values.size() / 2],
-                  values.back(), figure.unit.c_str());
+    std::snprintf(cells, sizeof cells, "%.2f / %.2f / %.2f %s", *least, median(figure.values), *most,
+                  figure.unit.c_str());
     std::printf("%-44s %32s   %s\n", figure.name.c_str(), cells, figure.target.c_str());
     std::fflush(stdout);
 }
@@ -274,8 +279,7 @@ void registration(const testpeers::Kamailio &kamailio) {
         if (const auto taken = bareRegistration(kamailio, run))
             bare.values.push_back(*taken);
     Figure sipp{"sipp REGISTER -> 200 OK, challenged", sippRegistrations(kamailio), "ms", "anchor"};
-    std::sort(sipp.values.begin(), sipp.values.end());
-    const double anchor = sipp.values.empty() ? 0 : sipp.values[sipp.values.size() / 2];
+    const double anchor = sipp.values.empty() ? 0 : median(sipp.values);
     char target[64];
     std::snprintf(target, sizeof target, "<= 2 ms and <= %.2f ms (1.5 x anchor)", 1.5 * anchor);
 
@@ -393,6 +397,10 @@ void answerAck(const testpeers::Kamailio &kamailio) {
     figure.values.assign(split, delays.end());
     print(bare);
     print(figure);
+    // kamailio's two forwards and the callee's own turns are in both: the difference is the engine's share.
+    if (!bare.values.empty() && !figure.values.empty())
+        std::printf("%-44s %29.2f ms\n", "  engine above the anchor (medians)",
+                    median(figure.values) - median(bare.values));
 }
 
 // A UDP socket on loopback that stands for the callee: it only has to see the INVITE arrive.
