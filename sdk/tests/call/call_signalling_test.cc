@@ -5,6 +5,7 @@
 #include <parlovox/auth_info.hh>
 #include <parlovox/call_params.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/logging.hh>
 #include <parlovox/payload_type.hh>
 
 #include <testpeers/ports.hh>
@@ -14,7 +15,9 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <set>
+#include <sstream>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include "call/call_test_support.hh"
@@ -136,6 +139,16 @@ public:
     }
     void sendBack(const std::vector<uint8_t> &data) {
         ::sendto(mFd, data.data(), data.size(), 0, reinterpret_cast<const sockaddr *>(&from), sizeof from);
+    }
+    void sendBack(const std::string &text) { sendBack(std::vector<uint8_t>(text.begin(), text.end())); }
+
+    // The datagrams already waiting, as text, without waiting for more.
+    std::vector<std::string> takeWaiting() {
+        std::vector<std::string> texts;
+        while (holdsDatagram())
+            if (const auto data = receive(std::chrono::milliseconds(0)))
+                texts.emplace_back(data->begin(), data->end());
+        return texts;
     }
 
     // Whether a datagram waits to be read, without waiting for one.
@@ -931,6 +944,115 @@ TEST_F(CallSignallingTest, sendsTheInviteBeforeWritingTheCallLog) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front(), call->getCallLog());
     core->removeListener(watch);
+}
+
+// The lines of message's header name, each ending in CRLF ("Via" gives every Via).
+std::string headerLines(const std::string &message, const std::string &name) {
+    std::string lines;
+    std::istringstream in(message);
+    for (std::string line; std::getline(in, line) && line != "\r";)
+        if (line.rfind(name + ":", 0) == 0)
+            lines += line + "\n";
+    return lines;
+}
+
+// A callee's response to request, its To tagged as the dialog's.
+std::string responseTo(const std::string &request, const std::string &status, const std::string &extra = {},
+                       const std::string &body = {}) {
+    std::string to = headerLines(request, "To");
+    if (to.find(";tag=") == std::string::npos)
+        to.insert(to.size() - 2, ";tag=callee");
+    return "SIP/2.0 " + status + "\r\n" + headerLines(request, "Via") + headerLines(request, "From") + to +
+           headerLines(request, "Call-ID") + headerLines(request, "CSeq") + extra +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Whether the callee holds the ACK at the moments a caller must have sent it by: the answer told as Connected, the
+// stream started, the streams told running.
+class AckMoments {
+public:
+    explicit AckMoments(UdpPeer &callee) : mCallee(callee) {}
+    void note(const std::string &moment) {
+        for (auto &text : mCallee.takeWaiting())
+            acked = acked || text.rfind("ACK ", 0) == 0;
+        seen.push_back(moment + (acked ? " after the ACK" : " before the ACK"));
+    }
+    bool acked = false;
+    std::vector<std::string> seen;
+
+private:
+    UdpPeer &mCallee;
+};
+
+// The ACK of a 200 OK is on the wire before the call tells of the answer and starts its stream: a callee waits on
+// it, a stream's start and the listeners' work do not.
+TEST_F(CallSignallingTest, acknowledgesTheAnswerBeforeTellingOfItAndStartingTheStream) {
+    UdpPeer callee;
+    UdpPeer media;
+    ASSERT_NE(callee.port(), 0);
+    ASSERT_NE(media.port(), 0);
+    AckMoments moments(callee);
+    struct StateWatch : CoreListener {
+        explicit StateWatch(AckMoments &m) : moments(m) {}
+        void onCallStateChanged(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &, Call::State state,
+                                const std::string &) override {
+            if (state == State::Connected)
+                moments.note("connected");
+            else if (state == State::StreamsRunning)
+                moments.note("streams running");
+        }
+        AckMoments &moments;
+    };
+    // The stream's start is seen in the line it logs, written on the core's thread like the states.
+    struct StreamWatch : LoggingServiceListener {
+        explicit StreamWatch(AckMoments &m) : moments(m), thread(std::this_thread::get_id()) {}
+        void onLogMessageWritten(const std::shared_ptr<LoggingService> &, const std::string &, LogLevel,
+                                 const std::string &message) override {
+            if (std::this_thread::get_id() == thread && message.rfind("Audio stream ", 0) == 0)
+                moments.note("stream started");
+        }
+        AckMoments &moments;
+        std::thread::id thread;
+    };
+    auto states = std::make_shared<StateWatch>(moments);
+    auto streams = std::make_shared<StreamWatch>(moments);
+    core->addListener(states);
+    LoggingService::get()->addListener(streams);
+
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(callee.port())),
+        core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    std::string invite;
+    ASSERT_TRUE(waitFor([&] {
+        for (auto &text : callee.takeWaiting())
+            if (text.rfind("INVITE ", 0) == 0)
+                invite = text;
+        return !invite.empty();
+    }));
+    const std::string answer = "v=0\r\no=bob 1 1 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+                               "m=audio " +
+                               std::to_string(media.port()) + " RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\n";
+    callee.sendBack(responseTo(invite, "200 OK",
+                               "Contact: <sip:bob@127.0.0.1:" + std::to_string(callee.port()) +
+                                   ">\r\nContent-Type: application/sdp\r\n",
+                               answer));
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::StreamsRunning; })) << describe(recorder->states);
+    LoggingService::get()->removeListener(streams);
+    core->removeListener(states);
+    EXPECT_EQ(moments.seen, (std::vector<std::string>{"connected after the ACK", "stream started after the ACK",
+                                                      "streams running after the ACK"}));
+
+    call->terminate();
+    std::string bye;
+    ASSERT_TRUE(waitFor([&] {
+        for (auto &text : callee.takeWaiting())
+            if (text.rfind("BYE ", 0) == 0)
+                bye = text;
+        return !bye.empty();
+    }));
+    callee.sendBack(responseTo(bye, "200 OK"));
+    EXPECT_TRUE(released(call));
 }
 
 TEST_F(CallSignallingTest, refusesBadDtmfAndCustomHeaders) {
