@@ -279,11 +279,7 @@ void registration(const testpeers::Kamailio &kamailio) {
         if (const auto taken = bareRegistration(kamailio, run))
             bare.values.push_back(*taken);
     Figure sipp{"sipp REGISTER -> 200 OK, challenged", sippRegistrations(kamailio), "ms", "anchor"};
-    const double anchor = sipp.values.empty() ? 0 : median(sipp.values);
-    char target[64];
-    std::snprintf(target, sizeof target, "<= 2 ms and <= %.2f ms (1.5 x anchor)", 1.5 * anchor);
-
-    Figure onWake{"REGISTER -> 200 OK, challenge included", {}, "ms", target};
+    Figure onWake{"REGISTER -> 200 OK, challenge included", {}, "ms", "<= 2 ms"};
     Figure fixed{"  same, fixed 20 ms timer (fallback)", {}, "ms", ""};
     for (int run = 0; run < Runs; ++run) {
         for (auto *figure : {&onWake, &fixed}) {
@@ -305,6 +301,11 @@ void registration(const testpeers::Kamailio &kamailio) {
     print(bare);
     print(sipp);
     print(onWake);
+    // The engine's time starts at the account being added, sipp's at its first REGISTER leaving: the engine's
+    // includes making that REGISTER, some 0.3 ms.
+    if (!sipp.values.empty() && !onWake.values.empty())
+        std::printf("%-44s %29.2f ms\n", "  engine above the anchor (medians)",
+                    median(onWake.values) - median(sipp.values));
     print(fixed);
 }
 
