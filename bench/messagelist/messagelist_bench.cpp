@@ -11,6 +11,7 @@
 //   the list with 200 rows loaded and a bubble made for every one of them, with the GUI thread's share of the heap
 //   (the rest is the render thread's and the GL driver's); and the heap of the loaded rows alone,
 //   the history model of as many rows without a view, per row.
+// QUILBEX7_MESSAGELIST_FRAMES=1 lists every frame of the scrolling, not only those over 32 ms.
 // QUILBEX7_MESSAGELIST_DUMP=1 prints, with every row made, the objects of the newest bubble and how many of each
 // class, and what the first 60 rows show, to compare two builds.
 #include "App.hpp"
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <malloc.h>
 #include <map>
@@ -256,6 +258,13 @@ class MessageListBench : public QObject {
             return {};
         const qint64 began = *std::prev(syncStart);
         return {ms(began - start), ms(*std::prev(syncEnd) - began), ms(swap - *std::prev(syncEnd))};
+    }
+    // The frames put on the screen after start and before the one swapped at swap: drawn for another cause, such as an
+    // animation or a picture just read, they hold the render thread when the scroll step's frame is asked for.
+    int swapsBetween(qint64 start, qint64 swap) {
+        QMutexLocker lock(&mFramesLock);
+        return static_cast<int>(std::lower_bound(mSwaps.begin(), mSwaps.end(), swap) -
+                                std::upper_bound(mSwaps.begin(), mSwaps.end(), start));
     }
     // The swap of the first frame synchronised with the scene after `after`; -1 while there is none.
     qint64 swapOfSyncAfter(qint64 after) {
@@ -579,6 +588,16 @@ private slots:
 
         std::vector<double> frames;
         std::vector<std::string> slowFrames;
+        // Every frame's parts rather than the slow ones', with its start in the bench's clock, to line them up with
+        // perf's samples (perf record -k mono).
+        const bool everyFrame = qEnvironmentVariableIsSet("QUILBEX7_MESSAGELIST_FRAMES");
+        if (everyFrame) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("frames clock: 0 ms at %.3f s of the monotonic clock\n",
+                        static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 -
+                            static_cast<double>(mClock.nsecsElapsed()) / 1e9);
+        }
         while (indexAtTop() < ScrolledBack) {
             if (mList->property("atYBeginning").toBool()) {
                 // At the top: the next page is on its way; the frame that brings it in is the next measured.
@@ -593,15 +612,20 @@ private slots:
             const qint64 frame = frameAfter(start, []() { return true; });
             QVERIFY(frame >= 0);
             frames.push_back(ms(frame - start));
-            if (frames.back() > FrameTargetMs) {
+            if (frames.back() > FrameTargetMs || everyFrame) {
                 const auto parts = partsOf(start, frame);
                 char line[200];
                 std::snprintf(line, sizeof line,
-                              "  frame %zu at row %d: %.1f ms, GUI %.1f, sync %.1f, render %.1f; %d rows in, "
-                              "%d bubbles made\n",
-                              frames.size(), indexAtTop(), frames.back(), parts.gui, parts.sync, parts.render,
-                              count() - rowsBefore, madeSince(itemsBefore));
-                slowFrames.emplace_back(line);
+                              "  frame %zu at row %d, from %.1f ms: %.1f ms, GUI %.1f, sync %.1f, render %.1f; %d rows "
+                              "in, %d bubbles made, %d other frames drawn meanwhile\n",
+                              frames.size(), indexAtTop(), ms(start), frames.back(), parts.gui, parts.sync,
+                              parts.render, count() - rowsBefore, madeSince(itemsBefore), swapsBetween(start, frame));
+                if (everyFrame) {
+                    std::fputs(line, stdout);
+                    std::fflush(stdout);
+                } else {
+                    slowFrames.emplace_back(line);
+                }
             }
         }
         const auto over = [&frames](double limit) {
@@ -614,6 +638,12 @@ private slots:
                     FrameBudgetMs, over(FrameTargetMs), FrameTargetMs, over(FrameTargetMs) == 0 ? "" : "  over");
         for (const auto &line : slowFrames)
             std::fputs(line.c_str(), stdout);
+        if (everyFrame) {
+            const qint64 restStart = mClock.nsecsElapsed();
+            waitFor([]() { return false; }, 1000);
+            std::printf("frames drawn in the second after the scrolling, the list at rest: %d\n",
+                        swapsBetween(restStart, mClock.nsecsElapsed()));
+        }
 
         // As the user left it, then with a bubble made for every one of the first 200 rows at once.
         const auto memory = [&](const char *state) {
