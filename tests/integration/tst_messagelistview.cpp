@@ -541,6 +541,34 @@ private slots:
         QVERIFY(!topWithoutPage);
     }
 
+    // Rows that pass under a resting pointer while the list scrolls take no hover and make no actions row; once the
+    // list rests, the row under the pointer shows its actions.
+    void rowsPassingUnderThePointerMakeNoActions() {
+        QVERIFY(show(conversation(texts(60, "passing ")), 20));
+        const auto madeActions = [this]() {
+            int made = 0;
+            for (int index = 0; index < count(); ++index)
+                made += row(index) && row(index)->property("_actions").value<QObject *>() != nullptr;
+            return made;
+        };
+        const auto shownActions = [this]() -> QQuickItem * {
+            for (int index = 0; index < count(); ++index) {
+                auto actions = row(index) ? row(index)->property("_actions").value<QQuickItem *>() : nullptr;
+                if (actions && actions->isVisible())
+                    return actions;
+            }
+            return nullptr;
+        };
+        const QPointF middle = list()->mapToScene(QPointF(list()->width() / 2, list()->height() / 2));
+        QTest::mouseMove(mWindow.get(), middle.toPoint());
+        QVERIFY(waitFor([&]() { return shownActions() != nullptr; }));
+        const int start = indexAtMiddle();
+        QVERIFY(wheelUntil(true, [&]() { return indexAtMiddle() >= start + 12; }));
+        QVERIFY(waitFor([this]() { return !list()->property("moving").toBool(); }));
+        QVERIFY(waitFor([&]() { return shownActions() != nullptr; }));
+        QVERIFY2(madeActions() <= 2, qPrintable(QString::number(madeActions())));
+    }
+
     // A reload hides the rows behind the busy spinner; an empty conversation has no newest row to show, so the jump
     // button stays, and a click on it moves and marks nothing.
     void aReloadShowsTheSpinnerAndAnEmptyConversationKeepsTheJumpButton() {

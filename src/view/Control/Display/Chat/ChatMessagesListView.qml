@@ -79,7 +79,12 @@ ListView {
         _placing = false;
         _lastContentY = contentY;
     }
+    // Whether the rows moved within the last moments. Rows passing under a resting pointer while the list scrolls
+    // would each take the pointer as a hover and make their actions row, a frame of its own each time.
+    property bool _scrolling: false
     onContentYChanged: {
+        _scrolling = true;
+        scrollRest.restart();
         const up = contentY < _lastContentY;
         _lastContentY = contentY;
         if (up && !_placing && count !== 0 && count !== _pageAskedAt && contentY - originY < height)
@@ -247,7 +252,27 @@ ListView {
         }
     }
 
+    Timer {
+        id: scrollRest
+
+        interval: 150
+        onTriggered: mainItem._scrolling = false
+    }
+
     // Over the list's visible area, not its content: they do not scroll with the rows.
+    // Takes the hover from the rows while they move. Shown rather than enabled: its going is a change of the scene,
+    // on which the window hands the resting pointer's hover to the row under it again. Clicks and the wheel go
+    // through.
+    MouseArea {
+        objectName: "scrollHoverShield"
+        parent: mainItem
+        z: 1
+        anchors.fill: parent
+        visible: mainItem._scrolling
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+    }
+
     Button {
         id: jumpButton
 
