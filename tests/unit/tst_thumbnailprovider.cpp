@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSGTexture>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,10 +107,19 @@ class ThumbnailProviderTest : public QObject {
         return writer.write(image) ? path : QString();
     }
 
-    static QImage thumbnail(const QString &path) {
+    // The response for path once it has finished: the picture is reduced on a thread of its own, and the response
+    // hears of it through the asking thread's events.
+    static std::unique_ptr<QQuickImageResponse> finished(const QString &path) {
         ThumbnailProvider provider;
         std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(path, QSize(10, 10)));
-        return static_cast<ThumbnailAsyncImageResponse *>(response.get())->image();
+        QSignalSpy done(response.get(), &QQuickImageResponse::finished);
+        if (!done.wait(10000))
+            return nullptr;
+        return response;
+    }
+    static QImage thumbnail(const QString &path) {
+        const auto response = finished(path);
+        return response ? static_cast<ThumbnailAsyncImageResponse *>(response.get())->image() : QImage();
     }
 
 private slots:
@@ -163,7 +173,9 @@ private slots:
         QVERIFY(!path.isEmpty());
         const QImage image = thumbnail(path);
         QCOMPARE(image.size(), expected);
-        QCOMPARE(ThumbnailAsyncImageResponse(path).errorString(), QString());
+        const auto response = finished(path);
+        QVERIFY(response);
+        QCOMPARE(response->errorString(), QString());
         QVERIFY2(near(image.pixelColor(3, 3), topLeft), qPrintable(image.pixelColor(3, 3).name()));
         const QPoint corner(image.width() - 4, image.height() - 4);
         QVERIFY2(near(image.pixelColor(corner), bottomRight), qPrintable(image.pixelColor(corner).name()));
@@ -300,8 +312,8 @@ private slots:
     // Once its texture is made, only the file holds the picture again: a shown thumbnail is not kept twice.
     void letsThePictureGoOnceItsTextureIsMade() {
         const QString path = save("shown.png", halves(400, 200), "png");
-        ThumbnailProvider provider;
-        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(path, QSize()));
+        auto response = finished(path);
+        QVERIFY(response);
         std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
         QVERIFY(factory);
         response.reset();
@@ -331,11 +343,38 @@ private slots:
     }
     void finishesWithANullImageWhenNothingCanBeMade() {
         QFETCH(QString, path);
-        ThumbnailProvider provider;
-        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(path, QSize()));
+        const auto response = finished(path);
+        QVERIFY(response);
         QVERIFY(static_cast<ThumbnailAsyncImageResponse *>(response.get())->image().isNull());
         // Without an error the image view would take the null picture as ready and never show its error picture.
         QVERIFY(!response->errorString().isEmpty());
+    }
+
+    // The reader deletes a response once it has finished, so a cancelled one must finish too.
+    void aCancelledResponseStillFinishes() {
+        const QString path = save("cancelled.png", halves(4000, 3000), "png");
+        ThumbnailProvider provider;
+        // One held back by another's reducing, so that the cancel comes before its own starts.
+        std::unique_ptr<QQuickImageResponse> first(provider.requestImageResponse(path, QSize()));
+        std::unique_ptr<QQuickImageResponse> second(provider.requestImageResponse(path, QSize()));
+        QSignalSpy firstDone(first.get(), &QQuickImageResponse::finished);
+        QSignalSpy secondDone(second.get(), &QQuickImageResponse::finished);
+        second->cancel();
+        QVERIFY(secondDone.wait(10000));
+        QVERIFY(static_cast<ThumbnailAsyncImageResponse *>(second.get())->image().isNull());
+        QVERIFY(firstDone.count() == 1 || firstDone.wait(10000));
+        QCOMPARE(static_cast<ThumbnailAsyncImageResponse *>(first.get())->image().size(), QSize(285, 213));
+    }
+
+    // A response gone before its picture is reduced leaves nothing behind to reach it.
+    void aResponseMayGoBeforeItsPictureIsReduced() {
+        const QString path = save("dropped.png", halves(2000, 1500), "png");
+        ThumbnailProvider provider;
+        for (int round = 0; round < 5; ++round)
+            delete provider.requestImageResponse(path, QSize());
+        const auto response = finished(path);
+        QVERIFY(response);
+        QCOMPARE(static_cast<ThumbnailAsyncImageResponse *>(response.get())->image().size(), QSize(285, 213));
     }
 };
 

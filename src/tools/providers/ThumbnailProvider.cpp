@@ -1,5 +1,6 @@
 #include "ThumbnailProvider.hpp"
 
+#include "ThumbnailJob.hpp"
 #include "ThumbnailTextureFactory.hpp"
 
 #include <QFileInfo>
@@ -83,8 +84,17 @@ QImage reduced(QImageReader &reader) {
 }
 } // namespace
 
-ThumbnailAsyncImageResponse::ThumbnailAsyncImageResponse(const QString &id) : mImage(thumbnailOf(id)), mPath(id) {
-    emit finished();
+ThumbnailAsyncImageResponse::ThumbnailAsyncImageResponse(const QString &id) : mPath(id) {
+    auto job = new ThumbnailJob(id, mCancelled);
+    connect(job, &ThumbnailJob::done, this, [this](const QImage &image) {
+        mImage = image;
+        emit finished();
+    });
+    ThumbnailJob::pool().start(job);
+}
+
+void ThumbnailAsyncImageResponse::cancel() {
+    *mCancelled = true;
 }
 
 QImage ThumbnailAsyncImageResponse::thumbnailOf(const QString &path) {

@@ -6,9 +6,14 @@
 #include <QQuickAsyncImageProvider>
 #include <QQuickImageResponse>
 
-// A message picture reduced to the message list's box and turned upright, made in full by the constructor.
-// When nothing can be made it still finishes, with a null image and an error, so the view shows its error picture
-// (an image view takes a null picture without an error as ready).
+#include <atomic>
+#include <memory>
+
+// A message picture reduced to the message list's box and turned upright on a thread of the lowest priority:
+// reduced on the image views' own reader thread, a large picture took a core of a two-core machine from the frames
+// of the list scrolling past it. Finishes in the thread that asked, also when cancelled (then without reducing a
+// picture not reduced yet). When nothing can be made it still finishes, with a null image and an error, so the view
+// shows its error picture (an image view takes a null picture without an error as ready).
 class ThumbnailAsyncImageResponse : public QQuickImageResponse, public AbstractObject {
     QUILBEX7_ABSTRACT_OBJECT(ThumbnailAsyncImageResponse)
 
@@ -20,6 +25,7 @@ public:
 
     QQuickTextureFactory *textureFactory() const override;
     QString errorString() const override;
+    void cancel() override;
     const QImage &image() const { return mImage; }
 
     // The thumbnail of the file at path, null when none can be made.
@@ -28,6 +34,8 @@ public:
 private:
     QImage mImage;
     QString mPath;
+    // Read by the reducing thread before it starts.
+    std::shared_ptr<std::atomic_bool> mCancelled = std::make_shared<std::atomic_bool>(false);
 };
 
 // "image://thumbnail/<absolute path>", the path percent-encoded (FileKinds::thumbnailUrl).
