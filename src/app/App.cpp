@@ -68,6 +68,11 @@ App::App(int &argc, char *argv[])
     setOrganizationDomain(QStringLiteral("quilbex7"));
     setApplicationVersion(QStringLiteral(QUILBEX7_VERSION));
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // A window asked to repaint waits 5 ms by default before it starts the frame, so that more changes join it.
+    // Without vertical sync the frames are paced by the render thread alone, and each frame of a scrolling list came
+    // that much later; changes made while a frame renders join the next one anyway.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     setWindowIcon(QIcon(QStringLiteral(":/data/image/logo.svg")));
     // Lets the desktop match the windows to the installed entry and its icon.
     setDesktopFileName(QStringLiteral("quilbex7"));
