@@ -15,8 +15,7 @@ public:
 } // namespace
 
 ThumbnailJob::ThumbnailJob(QString path, std::shared_ptr<std::atomic_bool> cancelled)
-    : mPath(std::move(path)), mCancelled(std::move(cancelled)) {
-}
+    : mPath(std::move(path)), mCancelled(std::move(cancelled)) {}
 
 void ThumbnailJob::run() {
     emit done(*mCancelled ? QImage() : ThumbnailAsyncImageResponse::thumbnailOf(mPath));
