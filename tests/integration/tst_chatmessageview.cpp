@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -392,6 +393,32 @@ private slots:
             auto part = child(bubble.get(), name);
             QVERIFY2(!part || !part->property("visible").toBool(), name);
         }
+    }
+
+    // The bubble's lengths follow a change of the screen ratio, as moving the window to another screen makes one.
+    void aBubbleFollowsTheScreenRatio() {
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData("import QtQuick\nimport Parlovox\nChatMessage { width: 400 }\n", QUrl());
+        std::unique_ptr<QQuickItem> bubble(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(bubble, qPrintable(component.errorString()));
+        const auto setRatio = [&](qreal ratio) {
+            QQmlExpression(qmlContext(bubble.get()), bubble.get(), QStringLiteral("DefaultStyle.dp = %1").arg(ratio))
+                .evaluate();
+        };
+        const qreal ratio = mWindow->property("dp").toReal();
+        auto chatBubble = child(bubble.get(), "chatBubble");
+        auto content = child(bubble.get(), "chatBubbleContent");
+        auto footer = child(bubble.get(), "footer");
+        for (const qreal scale : {0.5, 1.0}) {
+            setRatio(scale);
+            const auto scaled = [scale](int length) { return qreal(qRound(length * scale)); };
+            QCOMPARE(chatBubble->property("radius").toReal(), scaled(16));
+            QCOMPARE(content->position(), QPointF(scaled(18), scaled(12)));
+            QCOMPARE(footer->x(), chatBubble->width() - scaled(18) - footer->width());
+            QCOMPARE(chatBubble->height(), footer->y() + footer->height() + scaled(6));
+            QCOMPARE(bubble->property("maxWidth").toReal(), scaled(300));
+        }
+        setRatio(ratio);
     }
 
     // The square corner is made when the message becomes the first of its run, not before, at the sent side's lower

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick as Quick
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One message of a conversation: the sender's name, forward and reply headers, the avatar, the bubble with the
 // contents, time, delivery state and reactions, and the actions beside it. Received messages keep to the left,
@@ -17,7 +16,7 @@ MouseArea {
     property color backgroundColor
     property bool isFirstMessage: false
     property string searchedTextPart: ""
-    property real maxWidth: parent ? parent.width : Utils.getSizeWithScreenRatio(300)
+    property real maxWidth: parent ? parent.width : ChatBubbleStyle.fallbackMaxWidth
 
     property string ownReaction: chatMessage ? chatMessage.core.ownReaction : ""
     // What a message tells of itself never changes: read once as it is given, rather than kept by a binding each.
@@ -28,11 +27,12 @@ MouseArea {
     property bool isForward: false
     property string replyText: ""
     property var msgState: chatMessage ? chatMessage.core.messageState : ParlovoxEnums.ChatMessageState.StateIdle
-    readonly property bool hovered: containsMouse
-    readonly property real leftPadding: isRemoteMessage ? Utils.getSizeWithScreenRatio(5) : 0
+    readonly property alias hovered: mainItem.containsMouse
+    readonly property real leftPadding: isRemoteMessage ? ChatBubbleStyle.spacing : 0
 
-    // The name, the headers and the bubble begin at one distance from the left edge in a group conversation.
-    readonly property real _headerIndent: isFromChatGroup ? Utils.getSizeWithScreenRatio(9) + _avatarSize : 0
+    // The name, the headers and the bubble begin at one distance from the left edge in a group conversation, past
+    // the avatar; a sent bubble keeps the gap without an avatar from the right edge.
+    readonly property real _headerIndent: isFromChatGroup ? ChatBubbleStyle.groupGap + _avatarSize : 0
     // The avatar's side, 0 without one: it is square, and shows or not for the whole life of the message.
     property real _avatarSize: 0
     // The sender's name shows over the first of a run of received messages in a group conversation.
@@ -58,12 +58,10 @@ MouseArea {
     readonly property alias _chatBubble: chatBubble
     readonly property alias _bubbleContainer: bubbleContainer
     readonly property alias _selectedText: chatBubbleContent.selectedText
-    readonly property real _rowSpacing: Utils.getSizeWithScreenRatio(5)
     // The bubble's row: the avatar, the bubble and the actions, centred on it. The row's place is the bubble
     // container's, placed in the root: a holder for the row was one more item in every bubble.
     readonly property real _rowHeight: Math.max(bubbleContainer.height, _avatarSize)
-    readonly property real _nameHeight: _nameRow && _nameRow.visible ? _nameRow.height + _rowSpacing : 0
-    readonly property real _headerHeight: _headerRows && _headerRows.visible ? _headerRows.height + _rowSpacing : 0
+    readonly property real _nameHeight: _nameRow && _nameRow.visible ? _nameRow.height + ChatBubbleStyle.spacing : 0
     // Which of the parts that come and go in a message's life apply, as one number: a change of it makes those not
     // yet made.
     readonly property int _partsShown: (isFirstMessage ? 1 : 0) | (_hasReactions ? 2 : 0) | (_inProgress ? 4 : 0)
@@ -184,9 +182,6 @@ MouseArea {
     Item {
         id: bubbleContainer
 
-        // Apart from the avatar in a group conversation; on the far side of the bubble for a sent message.
-        readonly property real _gap: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
-
         objectName: "bubbleContainer"
         // Whole pixels, as a row layout places its cells. The strip of reactions may reach past the bubble's
         // side and bottom; its place is known, so the span is worked out rather than read from the children.
@@ -194,23 +189,20 @@ MouseArea {
 
         width: Math.round(_strip ? Math.max(chatBubble.width, _strip.x + _strip.width) - Math.min(0, _strip.x) : chatBubble.width)
         height: Math.round(_strip ? Math.max(chatBubble.height, _strip.y + _strip.height) : chatBubble.height)
-        x: mainItem.isRemoteMessage ? mainItem.leftPadding + mainItem._avatarSize + _gap : mainItem.width - _gap - width
-        y: mainItem._nameHeight + mainItem._headerHeight
+        x: mainItem.isRemoteMessage ? mainItem.leftPadding + mainItem._headerIndent : mainItem.width - mainItem._headerIndent - width
+        y: mainItem._nameHeight + (mainItem._headerRows && mainItem._headerRows.visible ? mainItem._headerRows.height + ChatBubbleStyle.spacing : 0)
 
         // The bubble is its own background: a holder under the fill was one more item and node in each bubble.
         RoundedFill {
             id: chatBubble
 
-            readonly property real _hPadding: Utils.getSizeWithScreenRatio(18)
-            readonly property real _topPadding: Utils.getSizeWithScreenRatio(12)
-
             objectName: "chatBubble"
             // The footer counts: a short text's bubble is at least as wide as its time and state.
-            implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * _hPadding
+            implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * ChatBubbleStyle.padding
             width: Math.min(implicitWidth, mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0))
-            height: footer.y + footer.height + Utils.getSizeWithScreenRatio(6)
+            height: footer.y + footer.height + ChatBubbleStyle.bottomPadding
             color: mainItem.backgroundColor
-            radius: Utils.getSizeWithScreenRatio(16)
+            radius: ChatBubbleStyle.radius
 
             // A right click anywhere on the bubble, paddings included; the contents over it hand theirs on.
             MouseArea {
@@ -230,9 +222,9 @@ MouseArea {
             id: chatBubbleContent
 
             objectName: "chatBubbleContent"
-            x: chatBubble._hPadding
-            y: chatBubble._topPadding
-            width: chatBubble.width - 2 * chatBubble._hPadding
+            x: ChatBubbleStyle.padding
+            y: ChatBubbleStyle.topPadding
+            width: chatBubble.width - 2 * ChatBubbleStyle.padding
             chatGui: mainItem.chat
             searchedTextPart: mainItem.searchedTextPart
             chatMessageGui: mainItem.chatMessage
@@ -247,14 +239,13 @@ MouseArea {
         Item {
             id: footer
 
-            readonly property real _gap: Utils.getSizeWithScreenRatio(7)
             readonly property real _countdownWidth: mainItem._ephemeralMark && mainItem._ephemeralMark.visible ? mainItem._ephemeralMark.width : 0
-            readonly property real _timeX: mainItem.isRemoteMessage ? 0 : _countdownWidth + _gap
+            readonly property real _timeX: mainItem.isRemoteMessage ? 0 : _countdownWidth + ChatBubbleStyle.footerGap
 
             objectName: "footer"
-            x: mainItem.isRemoteMessage ? chatBubble._hPadding : chatBubble.width - chatBubble._hPadding - width
-            y: chatBubble._topPadding + (chatBubbleContent.height > 0 ? chatBubbleContent.height + Utils.getSizeWithScreenRatio(5) : 0)
-            implicitWidth: mainItem.isRemoteMessage ? timeText.width + _gap + _countdownWidth : _timeX + timeText.width + Utils.getSizeWithScreenRatio(5) + 14
+            x: mainItem.isRemoteMessage ? ChatBubbleStyle.padding : chatBubble.width - ChatBubbleStyle.padding - width
+            y: ChatBubbleStyle.topPadding + (chatBubbleContent.height > 0 ? chatBubbleContent.height + ChatBubbleStyle.spacing : 0)
+            implicitWidth: mainItem.isRemoteMessage ? timeText.width + ChatBubbleStyle.footerGap + _countdownWidth : _timeX + timeText.width + ChatBubbleStyle.spacing + 14
             height: Math.max(timeText.height, mainItem.isRemoteMessage ? 0 : 14, _countdownWidth > 0 ? mainItem._ephemeralMark.height : 0)
 
             Quick.Text {

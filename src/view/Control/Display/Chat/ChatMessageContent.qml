@@ -21,7 +21,6 @@ Item {
     // Whether the file view shows, as it last did while the column was shown: a view hides with its hidden column,
     // and would then take no room.
     property bool _filesShown: false
-    readonly property real spacing: Utils.getSizeWithScreenRatio(5)
     // The views made, in their order down the column, and the width each asks for, -1 for the column's.
     property var _views: []
     property var _widths: []
@@ -66,7 +65,7 @@ Item {
         let top = 0;
         for (let i = 0; i < Math.min(index, _views.length); ++i) {
             if (_takesRoom(_views[i]))
-                top += _views[i].height + spacing;
+                top += _views[i].height + ChatBubbleStyle.spacing;
         }
         return top;
     }
@@ -136,7 +135,7 @@ Item {
         }
         return Math.ceil(widest);
     }
-    implicitHeight: _views.length > 0 ? Math.ceil(Math.max(0, _top(_views.length) - spacing)) : 0
+    implicitHeight: _views.length > 0 ? Math.ceil(Math.max(0, _top(_views.length) - ChatBubbleStyle.spacing)) : 0
 
     // Made as the message is given, before the column is complete, for its first frame to show it whole.
     onChatMessageGuiChanged: _build()
