@@ -55,6 +55,9 @@ MouseArea {
     property Item _reactions: null
     property Item _busyMark: null
     property Loader _actions: null
+    property bool _passesVoiceEnd: false
+    property bool _passesMouseEvents: false
+    property bool _requestPartsMade: false
     readonly property alias _chatBubble: chatBubble
     readonly property alias _bubbleContainer: bubbleContainer
     readonly property alias _selectedText: chatBubbleContent.selectedText
@@ -72,7 +75,14 @@ MouseArea {
     signal replyToMessageRequested
     signal forwardMessageRequested
     signal endOfVoiceRecordingReached
-    signal requestAutoPlayVoiceRecording
+    // Told once, as the first part that can make a request is made (the actions, the reactions strip, a voice
+    // recording): a user connects its handlers of the requests then, rather than keeping one each in every bubble.
+    signal requestPartsMade
+
+    // Starts the message's voice recording.
+    function requestAutoPlayVoiceRecording() {
+        chatBubbleContent.requestAutoPlayVoiceRecording();
+    }
 
     function requestHighlight() {
         if (!_highlight)
@@ -104,8 +114,23 @@ MouseArea {
         _isEphemeral = !!core && core.isEphemeral;
         _showsAvatar = isFromChatGroup && isRemoteMessage;
         _showsHeaderRows = isForward || isReply;
+        _passContentSignals(core);
         _makeParts();
         _avatarSize = _showsAvatar ? _avatar.width : 0;
+    }
+
+    // Only a voice message's contents tell the end of a recording, and only an invitation's pass clicks on: their
+    // signals are taken from those alone, once, rather than by a handler in every bubble.
+    function _passContentSignals(core) {
+        if (core && core.isVoiceRecording && !_passesVoiceEnd) {
+            _passesVoiceEnd = true;
+            _tellRequestPartsMade();
+            chatBubbleContent.endOfVoiceRecordingReached.connect(mainItem.endOfVoiceRecordingReached);
+        }
+        if (core && core.isCalendarInvite && !_passesMouseEvents) {
+            _passesMouseEvents = true;
+            chatBubbleContent.mouseEvent.connect(mainItem.handleDefaultMouseEvent);
+        }
     }
 
     function _makeParts() {
@@ -123,13 +148,23 @@ MouseArea {
             _stateIcon = _make("ChatMessageStateIcon.qml", footer);
         if (!isRemoteMessage && _inProgress && !_busyMark)
             _busyMark = _make("ChatMessageBusyMark.qml", _stateIcon);
-        if (_hasReactions && !_reactions)
+        if (_hasReactions && !_reactions) {
+            _tellRequestPartsMade();
             _reactions = _make("ChatMessageReactions.qml", bubbleContainer);
+        }
+    }
+
+    function _tellRequestPartsMade() {
+        if (_requestPartsMade)
+            return;
+        _requestPartsMade = true;
+        requestPartsMade();
     }
 
     function _makeActions() {
         if (_actions)
             return;
+        _tellRequestPartsMade();
         // The row's file is read at once: a loader still reading it when a right click wants the menu at once would
         // read it again and lose the bubble it was handed.
         ChatParts.component("Bubble/ChatMessageActions.qml");
@@ -161,7 +196,6 @@ MouseArea {
             UtilsCpp.showInformationPopup(qsTr("chat_message_copied_to_clipboard_title"), qsTr("chat_message_copied_to_clipboard_toast"));
     }
 
-    onRequestAutoPlayVoiceRecording: chatBubbleContent.requestAutoPlayVoiceRecording()
     onChatMessageChanged: _readMessage()
     // Also as the bubble is made: without a message yet it is a sent one on its way, so the number is not 0.
     on_PartsShownChanged: _makeParts()
@@ -229,8 +263,6 @@ MouseArea {
             searchedTextPart: mainItem.searchedTextPart
             chatMessageGui: mainItem.chatMessage
             maxWidth: Math.trunc(mainItem.maxWidth)
-            onMouseEvent: event => mainItem.handleDefaultMouseEvent(event)
-            onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
         }
 
         // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for

@@ -15,8 +15,9 @@ Item {
     property string searchedTextPart: ""
     property int maxWidth: 0
     property string selectedText: ""
-    readonly property ChatMessageContentProxy filescontentProxy: _files ? _files.filescontentProxy : null
-    readonly property ChatMessageContentGui singleFileGui: _files ? _files.singleFileGui : null
+    // The files view's, bound only while there is one: a binding each weighed on every message without files.
+    property ChatMessageContentProxy filescontentProxy: null
+    property ChatMessageContentGui singleFileGui: null
     property Item _files: null
     // Whether the file view shows, as it last did while the column was shown: a view hides with its hidden column,
     // and would then take no room.
@@ -28,7 +29,12 @@ Item {
     // A mouse event passed on from the invitation cards, which take every button.
     signal mouseEvent(var event)
     signal endOfVoiceRecordingReached
-    signal requestAutoPlayVoiceRecording
+
+    // Starts every voice recording of the column.
+    function requestAutoPlayVoiceRecording() {
+        for (const voice of _views.filter(view => view instanceof ChatAudioContent))
+            voice.requestPlaying();
+    }
 
     function _clear() {
         for (const view of _views) {
@@ -38,6 +44,8 @@ Item {
         if (_files)
             mainItem.visibleChanged.disconnect(mainItem._noteFiles);
         _files = null;
+        filescontentProxy = null;
+        singleFileGui = null;
         _filesShown = false;
         _views = [];
         _widths = [];
@@ -105,6 +113,8 @@ Item {
                     "chatMessageGui": chatMessageGui
                 }, -1);
             _files.maxWidth = Qt.binding(() => mainItem.maxWidth);
+            filescontentProxy = _files.filescontentProxy;
+            singleFileGui = Qt.binding(() => mainItem._files ? mainItem._files.singleFileGui : null);
             _files.visibleChanged.connect(mainItem._noteFiles);
             mainItem.visibleChanged.connect(mainItem._noteFiles);
             _noteFiles();
@@ -146,9 +156,5 @@ Item {
     onSearchedTextPartChanged: {
         for (const text of _views.filter(view => view instanceof ChatTextContent))
             text.searchedTextPart = searchedTextPart;
-    }
-    onRequestAutoPlayVoiceRecording: {
-        for (const voice of _views.filter(view => view instanceof ChatAudioContent))
-            voice.requestPlaying();
     }
 }

@@ -340,7 +340,11 @@ ListView {
                 required chatMessage
                 required isFirstMessage
                 required property int index
-                readonly property bool isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
+                // 0 for any row but the newest; for the newest 1, or 2 while it is wholly in view: never 0 as the
+                // newest row is made, so that its change tells the list then too, without a completion handler in
+                // every row.
+                readonly property int _newestInView: index === 0 ? (mainItem._whollyInView(y, height) ? 2 : 1) : 0
+                readonly property bool isFullyVisible: _newestInView === 2
 
                 chat: mainItem.chat
                 searchedTextPart: mainItem.filterText
@@ -348,21 +352,24 @@ ListView {
                 width: mainItem.width
                 backgroundColor: isRemoteMessage ? DefaultStyle.main2_100 : DefaultStyle.main1_100
 
-                Component.onCompleted: if (index === 0) mainItem.lastItemVisible = isFullyVisible
-                onIsFullyVisibleChanged: if (index === 0) mainItem.lastItemVisible = isFullyVisible
-                onMessageDeletionRequested: chatMessage.core.lDelete()
-                onShowReactionsForMessageRequested: mainItem.showReactionsForMessageRequested(chatMessage)
-                onShowImdnStatusForMessageRequested: mainItem.showImdnStatusForMessageRequested(chatMessage)
-                onReplyToMessageRequested: mainItem.replyToMessageRequested(chatMessage)
-                onForwardMessageRequested: mainItem.forwardMessageRequested(chatMessage)
-                // The newer neighbour is read only here, once a recording has played to its end.
-                onEndOfVoiceRecordingReached: {
-                    if (index === 0 || index >= mainItem.count)
-                        return;
-                    const newer = eventLogProxy.getEventAtIndex(index - 1);
-                    const next = newer ? newer.core.chatMessageGui : null;
-                    if (next && next.core.isVoiceRecording)
-                        mainItem.requestAutoPlayVoiceRecording(index - 1);
+                // Read afresh: isFullyVisible may not have followed yet.
+                on_NewestInViewChanged: if (index === 0) mainItem.lastItemVisible = _newestInView === 2
+                // The bubble's requests are connected once it can make them: a handler each weighed on every row.
+                onRequestPartsMade: {
+                    messageDeletionRequested.connect(() => chatMessage.core.lDelete());
+                    showReactionsForMessageRequested.connect(() => mainItem.showReactionsForMessageRequested(chatMessage));
+                    showImdnStatusForMessageRequested.connect(() => mainItem.showImdnStatusForMessageRequested(chatMessage));
+                    replyToMessageRequested.connect(() => mainItem.replyToMessageRequested(chatMessage));
+                    forwardMessageRequested.connect(() => mainItem.forwardMessageRequested(chatMessage));
+                    // The newer neighbour is read only here, once a recording has played to its end.
+                    endOfVoiceRecordingReached.connect(() => {
+                        if (index === 0 || index >= mainItem.count)
+                            return;
+                        const newer = eventLogProxy.getEventAtIndex(index - 1);
+                        const next = newer ? newer.core.chatMessageGui : null;
+                        if (next && next.core.isVoiceRecording)
+                            mainItem.requestAutoPlayVoiceRecording(index - 1);
+                    });
                 }
             }
         }
