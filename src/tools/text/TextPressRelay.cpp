@@ -1,4 +1,5 @@
 #include "TextPressRelay.hpp"
+#include "tools/window/Windows.hpp"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -6,6 +7,11 @@
 TextPressRelay::TextPressRelay(QQuickItem *parent) : QQuickItem(parent) {
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+TextPressRelay::~TextPressRelay() {
+    if (mHovered)
+        Windows::restoreGlobalCursor();
 }
 
 void TextPressRelay::setTarget(QQuickItem *target) {
@@ -19,6 +25,10 @@ void TextPressRelay::setHovered(bool hovered) {
     if (mHovered == hovered)
         return;
     mHovered = hovered;
+    if (hovered)
+        Windows::setGlobalCursor(Qt::IBeamCursor);
+    else
+        Windows::restoreGlobalCursor();
     emit hoveredChanged();
 }
 

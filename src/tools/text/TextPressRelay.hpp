@@ -5,7 +5,8 @@
 
 // Lies under a text that is drawn light until the user works with it. It tells when the pointer is over it, and
 // hands the left press that lands before the selectable view exists on to that view, made for it in pressing(), with
-// the drag and release that follow: a selection starts at the very first press.
+// the drag and release that follow: a selection starts at the very first press. The text cursor shows while the
+// pointer is over it, taken back as it leaves or the item goes.
 class TextPressRelay : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(bool hovered READ isHovered NOTIFY hoveredChanged)
@@ -13,6 +14,7 @@ class TextPressRelay : public QQuickItem {
 
 public:
     explicit TextPressRelay(QQuickItem *parent = nullptr);
+    ~TextPressRelay() override;
 
     bool isHovered() const { return mHovered; }
     QQuickItem *getTarget() const { return mTarget; }

@@ -20,7 +20,7 @@ TextPressRelay {
     property string lastTextSelected
     // The selectable view's selection, set before lastTextSelected, which the owner reads it on.
     property string selectedText
-    property int horizontalAlignment: Text.AlignLeft
+    property alias horizontalAlignment: restingText.horizontalAlignment
     // From a press on the light text until the selectable view made for it takes the focus or the press ends: a
     // window that is not active gives no focus.
     property bool held: false
@@ -33,6 +33,9 @@ TextPressRelay {
     // The selectable view being made between frames, and its component, kept until it is done.
     property var _incubator: null
     property Component _editorComponent: null
+    // Whether the view finishes its selectable view as it goes: only one that began to make it has anything to
+    // finish, and a handler made for every text weighed on hundreds of them.
+    property bool _finishesEditor: false
 
     // Whether the content core left the text as it came, read afresh: the selectable view asks it as the text changes.
     function isPlain() {
@@ -54,6 +57,7 @@ TextPressRelay {
                 return;
             }
             _incubator.onStatusChanged = () => mainItem._adoptEditor();
+            _finishEditorOnDestruction();
         }
         if (held)
             _incubator.forceCompletion();
@@ -85,6 +89,20 @@ TextPressRelay {
         view.destroy();
     }
 
+    function _finishEditorOnDestruction() {
+        if (_finishesEditor)
+            return;
+        _finishesEditor = true;
+        mainItem.Component.destruction.connect(mainItem._finishEditor);
+    }
+
+    // The message's contents may be made again under the pointer: a selectable view still being made is finished
+    // first, so that it is not left without its text view.
+    function _finishEditor() {
+        if (_incubator)
+            _incubator.forceCompletion();
+    }
+
     // A meeting invitation is text too, yet shown by its own card, never as its calendar's source.
     visible: contentGui !== null && contentGui.core.isText && !contentGui.core.isCalendar
     implicitWidth: restingText.implicitWidth
@@ -95,27 +113,8 @@ TextPressRelay {
         if (contentGui)
             contentGui.core.setSearchedTextPart(searchedTextPart);
     }
-    onVisibleChanged: {
-        // A click on a mention may take the user to another page: leave no pointing hand behind.
-        if (!visible && editor && editor.hoveredLink.length > 0)
-            UtilsCpp.restoreGlobalCursor();
-    }
-    // The message's contents may be made again under the pointer: take back the cursor pushed over this view. A
-    // selectable view still being made is finished first, so that it is not left without its text view.
-    Component.onDestruction: {
-        if (_incubator)
-            _incubator.forceCompletion();
-        if (hovered)
-            UtilsCpp.restoreGlobalCursor();
-    }
     target: editor
     on_EditingChanged: _editing ? _makeEditor() : _dropEditor()
-    onHoveredChanged: {
-        if (hovered)
-            UtilsCpp.setGlobalCursor(Qt.IBeamCursor);
-        else
-            UtilsCpp.restoreGlobalCursor();
-    }
     // A press that came before the view made on hover was ready: it is made at once, to take the press.
     onPressing: {
         held = true;
@@ -137,7 +136,7 @@ TextPressRelay {
         textFormat: mainItem.isPlain() ? Text.PlainText : Text.StyledText
         wrapMode: Text.Wrap
         elide: Text.ElideRight
-        horizontalAlignment: mainItem.horizontalAlignment
+        horizontalAlignment: Text.AlignLeft
         color: DefaultStyle.main2_700
         linkColor: DefaultStyle.info_500_main
         // A text of emoji alone shows them large. One font whole: a binding for each of its parts weighed on every

@@ -33,6 +33,11 @@ TextEdit {
         if (selectedText.length > 0)
             view.lastTextSelected = selectedText;
     }
+    // A click on a mention may take the user to another page, which hides the text view: leave no pointing hand behind.
+    onVisibleChanged: {
+        if (!view.visible && hoveredLink.length > 0)
+            UtilsCpp.restoreGlobalCursor();
+    }
     onActiveFocusChanged: {
         view.focused = activeFocus;
         if (activeFocus) {
