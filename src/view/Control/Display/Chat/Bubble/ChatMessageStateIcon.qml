@@ -9,9 +9,23 @@ Image {
     id: mainItem
 
     required property Item message
-    readonly property int _state: mainItem.message.msgState
-    readonly property url imageSource: _state === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : _state === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : _state === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : _state === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : _state === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
+    readonly property url imageSource: {
+        switch (mainItem.message.msgState) {
+        case ParlovoxEnums.ChatMessageState.StateDelivered:
+            return AppIcons.envelope;
+        case ParlovoxEnums.ChatMessageState.StateNotDelivered:
+            return AppIcons.warningCircle;
+        case ParlovoxEnums.ChatMessageState.StateDeliveredToUser:
+            return AppIcons.check;
+        case ParlovoxEnums.ChatMessageState.StateDisplayed:
+            return AppIcons.checks;
+        case ParlovoxEnums.ChatMessageState.StatePendingDelivery:
+            return AppIcons.hourglass;
+        }
+        return "";
+    }
     readonly property bool isImageReady: status === Image.Ready
+    // The style's colour is a name: the picture is asked for with the colour it stands for.
     readonly property color _tint: DefaultStyle.main1_500_main
 
     objectName: "stateIcon"
