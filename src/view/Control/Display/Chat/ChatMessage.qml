@@ -75,8 +75,9 @@ MouseArea {
     signal replyToMessageRequested
     signal forwardMessageRequested
     signal endOfVoiceRecordingReached
-    // Told once, as the first part that can make a request is made (the actions, the reactions strip, a voice
-    // recording): a user connects its handlers of the requests then, rather than keeping one each in every bubble.
+    // Told once, as the first part that can make a request is made (the actions, the reactions strip) or a voice
+    // recording first ends: a user connects its handlers of the requests then, rather than keeping one each in every
+    // bubble.
     signal requestPartsMade
 
     // Starts the message's voice recording.
@@ -124,8 +125,7 @@ MouseArea {
     function _passContentSignals(core) {
         if (core && core.isVoiceRecording && !_passesVoiceEnd) {
             _passesVoiceEnd = true;
-            _tellRequestPartsMade();
-            chatBubbleContent.endOfVoiceRecordingReached.connect(mainItem.endOfVoiceRecordingReached);
+            chatBubbleContent.endOfVoiceRecordingReached.connect(mainItem._passVoiceEnd);
         }
         if (core && core.isCalendarInvite && !_passesMouseEvents) {
             _passesMouseEvents = true;
@@ -152,6 +152,12 @@ MouseArea {
             _tellRequestPartsMade();
             _reactions = _make("ChatMessageReactions.qml", bubbleContainer);
         }
+    }
+
+    // The user hears of the end of a recording once it is told the requests can come: most recordings never end.
+    function _passVoiceEnd() {
+        _tellRequestPartsMade();
+        endOfVoiceRecordingReached();
     }
 
     function _tellRequestPartsMade() {
