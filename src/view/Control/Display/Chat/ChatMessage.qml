@@ -12,10 +12,11 @@ MouseArea {
     id: mainItem
 
     property ChatMessageGui chatMessage: null
-    property ChatGui chat: null
+    // Handed to the content column as they are: its own properties, rather than a binding each on it.
+    property alias chat: chatBubbleContent.chatGui
+    property alias searchedTextPart: chatBubbleContent.searchedTextPart
     property color backgroundColor
     property bool isFirstMessage: false
-    property string searchedTextPart: ""
     property real maxWidth: parent ? parent.width : ChatBubbleStyle.fallbackMaxWidth
 
     property string ownReaction: chatMessage ? chatMessage.core.ownReaction : ""
@@ -265,8 +266,6 @@ MouseArea {
             x: ChatBubbleStyle.padding
             y: ChatBubbleStyle.topPadding
             width: chatBubble.width - 2 * ChatBubbleStyle.padding
-            chatGui: mainItem.chat
-            searchedTextPart: mainItem.searchedTextPart
             chatMessageGui: mainItem.chatMessage
             maxWidth: Math.trunc(mainItem.maxWidth)
         }
