@@ -1038,9 +1038,31 @@ private slots:
     }
 
     // A column made with its message tells its size as it is made, before any polish, for the list places each row
-    // by it; and it holds the views of what the message has alone, with nothing made for the kinds it lacks.
+    // by it, its files included. It holds the views of what the message has alone, with nothing made for the kinds
+    // it lacks, and a model of the files only for the grid of several.
+    void aColumnMadeWithItsMessageTellsItsSizeAtOnce_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("views");
+        QTest::addColumn<int>("models");
+        QTest::newRow("a text") << QStringList() << QStringLiteral("ChatTextContent") << 0;
+        QTest::newRow("a document and a text")
+            << QStringList{QStringLiteral("made.txt")} << QStringLiteral("ChatMessageFiles ChatTextContent") << 0;
+        QTest::newRow("two documents and a text") << QStringList{QStringLiteral("made.txt"), QStringLiteral("made.pdf")}
+                                                  << QStringLiteral("ChatMessageFiles ChatTextContent") << 1;
+    }
+
     void aColumnMadeWithItsMessageTellsItsSizeAtOnce() {
-        QVERIFY(show(textFromBob("made with its message")));
+        QFETCH(QStringList, files);
+        QFETCH(QString, views);
+        QFETCH(int, models);
+        QStringList paths;
+        for (const auto &name : files)
+            paths.append(mBob->writeFile(name, 2000));
+        QVERIFY(show(fromBob([&](parlovox::ChatMessage &message) {
+            for (const auto &path : paths)
+                message.addFileContent(parlovox::Factory::get()->createContentFromFile(path.toStdString()));
+            message.addUtf8TextContent("made with its message");
+        })));
         QQmlComponent component(qmlEngine(mainWindow()));
         component.setData("import QtQuick\nimport Parlovox\nChatMessageContent { width: 400; maxWidth: 400 }\n",
                           QUrl(QStringLiteral("qrc:/MadeContent.qml")));
@@ -1048,11 +1070,16 @@ private slots:
             component.createWithInitialProperties({{"chatMessageGui", column()->property("chatMessageGui")}})));
         QVERIFY2(made, qPrintable(component.errorString()));
         QVERIFY(made->implicitWidth() > 0);
-        QVERIFY(made->implicitHeight() > 0);
         QStringList children;
-        for (auto child : made->childItems())
+        qreal heights = 0;
+        for (auto child : made->childItems()) {
             children << QString::fromLatin1(child->metaObject()->className()).section(QLatin1Char('_'), 0, 0);
-        QCOMPARE(children.join(QLatin1Char(' ')), QStringLiteral("ChatTextContent"));
+            QVERIFY2(child->height() > 0, child->metaObject()->className());
+            heights += child->height();
+        }
+        QCOMPARE(children.join(QLatin1Char(' ')), views);
+        QVERIFY(made->implicitHeight() >= heights);
+        QCOMPARE(made->findChildren<ChatMessageContentProxy *>().size(), models);
     }
 
     // Without a message the column shows nothing and takes no room.

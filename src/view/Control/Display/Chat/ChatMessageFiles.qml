@@ -4,21 +4,21 @@ import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The files of one message, made only for a message that holds some: one picture, animation or video alone, made
-// only for the kind of that file, or else the tiles of the files. A file's kind follows its transfer: the files keep
-// a proxy, and the choice of the view is made again as it changes. Each view comes from the program's one component
-// of its file: a component declared here was made in every message with files, shown or not.
+// only for the kind of that file, or else the tiles of the files. A file's kind follows its transfer: the choice of
+// the view is made again as its path changes. Each view comes from the program's one component of its file: a
+// component declared here was made in every message with files, shown or not.
 Item {
     id: mainItem
 
     property ChatMessageGui chatMessageGui: null
     property int maxWidth: 0
-    readonly property ChatMessageContentProxy filescontentProxy: ChatMessageContentProxy {
-        filterType: ChatMessageContentProxy.FilterContentType.File
-        chatMessageGui: mainItem.chatMessageGui
-    }
-    readonly property int _fileCount: filescontentProxy.count
+    // A message's contents never change: its files are read once, as a plain list. A sorted and filtered model of
+    // them is made only for the grid of several files, which repeats its tiles over one.
+    readonly property var _files: chatMessageGui ? chatMessageGui.core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.File) : []
+    property ChatMessageContentProxy filescontentProxy: null
+    readonly property int _fileCount: _files.length
     // Only while the message holds a single file is it a candidate for a view of its own.
-    readonly property ChatMessageContentGui singleFileGui: _fileCount === 1 ? filescontentProxy.getChatMessageContentAtIndex(0) : null
+    readonly property ChatMessageContentGui singleFileGui: _fileCount === 1 ? _files[0] : null
     readonly property string _singlePath: singleFileGui ? singleFileGui.core.filePath : ""
     readonly property string _singleFile: _singlePath === "" ? "" : UtilsCpp.isImage(_singlePath) ? "ImageFileView.qml" : UtilsCpp.isAnimatedImage(_singlePath) ? "AnimatedImageFileView.qml" : UtilsCpp.isVideo(_singlePath) ? "VideoFileView.qml" : ""
     property Item _single: null
@@ -90,6 +90,10 @@ Item {
             return;
         const file = _tilesFile;
         const alone = file === "ChatMessageFileTile.qml";
+        if (!alone && file !== "" && !filescontentProxy)
+            filescontentProxy = ChatParts.make("ChatMessageFilesModel.qml", mainItem, {
+                    "chatMessageGui": chatMessageGui
+                });
         const tiles = _replaced(_tiles, file, alone ? {
                 "contentGui": singleFileGui
             } : {
