@@ -582,6 +582,18 @@ private slots:
         QVERIFY(shownInTile("fileName"));
         QCOMPARE(shownInTile("fileName")->property("text").toString(), name);
         QCOMPARE(shownInTile("fileSizeText")->property("text").toString(), QStringLiteral("300KB"));
+        // The name across the middle of the area under the header band and the size in its bottom right corner, the
+        // area within the tile's padding of 4; the veil and the dial of a transfer below take the same area.
+        const QRectF area(4, 23, tileView()->width() - 8, tileView()->height() - 27);
+        const auto placed = [this](const char *name) {
+            auto part = shownInTile(name);
+            return part ? QRectF(part->mapToItem(tileView(), QPointF()), part->size()) : QRectF();
+        };
+        const auto near = [](QPointF a, QPointF b) { return qAbs(a.x() - b.x()) <= 1 && qAbs(a.y() - b.y()) <= 1; };
+        QCOMPARE(placed("fileName").left(), area.left());
+        QCOMPARE(placed("fileName").width(), area.width());
+        QVERIFY(near(placed("fileName").center(), area.center()));
+        QVERIFY(near(placed("fileSizeText").bottomRight(), area.bottomRight()));
         // The type icon in the middle of the header band, 23 high, in the tint of the tile's texts, once read.
         const QColor tint = paletteColour("main2_600");
         QVERIFY(tint.isValid());
@@ -603,6 +615,8 @@ private slots:
 
         hover(tileView());
         QVERIFY(waitFor([this]() { return shownInTile("downloadMark") && shownInTile("hoverVeil"); }));
+        QCOMPARE(placed("hoverVeil"), area);
+        QVERIFY(near(placed("downloadMark").center(), area.center()));
         QCOMPARE(overrideShape(), Qt::PointingHandCursor);
         QVERIFY(screenshot(QStringLiteral("fileviews-document-hovered"),
                            [this]() { return shownInTile("downloadMark") != nullptr; }));
@@ -613,6 +627,7 @@ private slots:
         press(tileView());
         QVERIFY(waitFor([this]() { return shownInTile("progressBar"); }));
         QVERIFY(waitFor([this]() { return shownInTile("progressBar")->property("value").toInt() == 50; }));
+        QVERIFY(near(placed("progressBar").center(), area.center()));
         QVERIFY(!shownInTile("fileName"));
         QVERIFY(!shownInTile("fileSizeText"));
         QCOMPARE(tile()->property("isTransferring").toBool(), true);

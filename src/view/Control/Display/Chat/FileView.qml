@@ -35,7 +35,6 @@ Item {
 
     property string _shownFile: ""
 
-    // Once per choice, whether the choice is first told by its change or by the tile's completion.
     function _showView() {
         if (_viewFile === _shownFile)
             return;
@@ -62,10 +61,8 @@ Item {
         isTransferring = state === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress || state === ParlovoxEnums.ChatMessageState.StateInProgress;
     }
 
-    Component.onCompleted: {
-        _follow();
-        _showView();
-    }
+    // Also as the tile is made: its content and its first choice come in as changes, with no completion handler in
+    // every tile.
     onContentGuiChanged: _follow()
     on_ViewFileChanged: _showView()
 

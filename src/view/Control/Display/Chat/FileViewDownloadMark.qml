@@ -2,12 +2,16 @@ import QtQuick
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// The veil and mark over a square file tile pointed at while its file waits on the server.
+// The veil and mark over the padded area of a square file tile pointed at while its file waits on the server.
 Item {
-    // The tile whose file the mark offers to download.
+    // The tile whose file the mark offers to download, and its square view.
     required property FileView tile
+    required property Item square
 
-    anchors.fill: parent
+    x: square.padding
+    y: square.topPadding
+    width: Math.max(0, square.width - 2 * square.padding)
+    height: square.contentHeight
 
     Rectangle {
         objectName: "hoverVeil"
