@@ -148,11 +148,45 @@ T.ProgressBar {
                 border.width: playStopButton.keyboardFocus ? Utils.getSizeWithScreenRatio(3) : Utils.getSizeWithScreenRatio(1)
             }
 
-            contentItem: EffectImage {
-                imageSource: playStopButton.icon.source
-                imageWidth: playStopButton.icon.width
-                imageHeight: playStopButton.icon.height
-                colorizationColor: playStopButton.down ? ButtonStyle.player.image.pressed : playStopButton.hovered ? Qt.darker(ButtonStyle.player.image.normal, 1.05) : ButtonStyle.player.image.normal
+            // The tinted icon in the middle of the button, read anew as the icon or its tint changes, the shown one
+            // staying until the next is read: what the shared effect image does here, without its dozen properties
+            // and its holder's bindings in every voice bubble.
+            contentItem: Item {
+                Image {
+                    id: playIcon
+
+                    readonly property color _tint: playStopButton.down ? ButtonStyle.player.image.pressed : playStopButton.hovered ? Qt.darker(ButtonStyle.player.image.normal, 1.05) : ButtonStyle.player.image.normal
+                    readonly property url _wanted: Utils.tintedImageSource(playStopButton.icon.source, _tint, fillMode)
+                    // Made at the icon's first change: most voice bubbles never have their button pointed at.
+                    property Image _next: null
+
+                    function _showNext() {
+                        if (_next.status !== Image.Loading)
+                            source = _next.source;
+                    }
+
+                    anchors.centerIn: parent
+                    width: playStopButton.icon.width
+                    height: playStopButton.icon.height
+                    sourceSize.width: Math.floor(width)
+                    sourceSize.height: Math.floor(height)
+                    fillMode: Image.PreserveAspectFit
+                    // Also as the icon is made: its first picture comes in as a change.
+                    on_WantedChanged: {
+                        if (!_next && status === Image.Ready) {
+                            _next = Qt.createComponent("EffectImageLoading.qml").createObject(playIcon, {
+                                "image": playIcon
+                            });
+                            _next.statusChanged.connect(_showNext);
+                        }
+                        if (!_next) {
+                            source = _wanted;
+                            return;
+                        }
+                        _next.source = _wanted;
+                        _showNext();
+                    }
+                }
             }
 
             HoverHandler {
