@@ -759,6 +759,25 @@ private slots:
         QVERIFY(waitFor([&]() { return textViews(column()).size() == 1 && textViews(column()).first() != view; }));
         QTest::mouseMove(mainWindow(), outside);
         QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
+
+        // Hidden with the pointer on the link, as a click on a mention that opens another page hides it, then gone:
+        // the hand is taken back once, and the cursor another part of the program had set stays.
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        QVERIFY(show(textFromBob("Docs at https://example.test/docs for all")));
+        QVERIFY(waitFor([&]() { return textViews(column()).size() == 1; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QTest::mouseMove(mainWindow(), link);
+        QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
+        column()->setVisible(false);
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(show(textFromBob("Something else")));
+        column()->setVisible(true);
+        QVERIFY(
+            waitFor([&]() { return textViews(column()).size() == 1 && !selectableText(textViews(column()).first()); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(shape(), Qt::WaitCursor);
+        QGuiApplication::restoreOverrideCursor();
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // What the user selects in a text is what the column hands on to be copied: a click elsewhere in that text

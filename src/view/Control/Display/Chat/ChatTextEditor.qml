@@ -10,6 +10,16 @@ TextEdit {
     // The text view this one stands over.
     required property ChatTextContent view
     readonly property Item _resting: view.lightText
+    // Whether this view pushed the pointing hand over a link and has yet to take it back: the hand goes once, as the
+    // pointer leaves the link, the view hides or it goes, whichever comes first.
+    property bool _pushedHand: false
+
+    function _takeBackHand() {
+        if (!_pushedHand)
+            return;
+        _pushedHand = false;
+        UtilsCpp.restoreGlobalCursor();
+    }
 
     // The format is told first: a TextEdit carries what it shows over into a new format, and the text told after it
     // then replaces that.
@@ -35,8 +45,8 @@ TextEdit {
     }
     // A click on a mention may take the user to another page, which hides the text view: leave no pointing hand behind.
     onVisibleChanged: {
-        if (!view.visible && hoveredLink.length > 0)
-            UtilsCpp.restoreGlobalCursor();
+        if (!view.visible)
+            _takeBackHand();
     }
     onActiveFocusChanged: {
         view.focused = activeFocus;
@@ -46,19 +56,18 @@ TextEdit {
         }
     }
     onLinkHovered: {
-        if (hoveredLink.length > 0)
+        if (hoveredLink.length === 0) {
+            _takeBackHand();
+        } else if (!_pushedHand) {
+            _pushedHand = true;
             UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
-        else
-            UtilsCpp.restoreGlobalCursor();
+        }
     }
     // The one link rule: calls and web links act at once, a mention opens its contact, and any other scheme asks the
     // user first.
     onLinkActivated: link => UtilsCpp.activateLink(link, mainItem.Window.window)
     Component.onCompleted: showText()
-    Component.onDestruction: {
-        if (hoveredLink.length > 0)
-            UtilsCpp.restoreGlobalCursor();
-    }
+    Component.onDestruction: _takeBackHand()
 
     Connections {
         target: mainItem._resting
