@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QQmlComponent>
@@ -409,6 +410,13 @@ private slots:
         QVERIFY(!emoji.isEmpty());
         QCOMPARE(composerText(), QStringLiteral("a") + emoji + QStringLiteral("b"));
         QVERIFY(named("emojiPicker"));
+        // The program's cursor is the pointing hand over a cell, and it goes as the pointer leaves the cell.
+        const auto shape = []() {
+            return QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        };
+        QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
+        QTest::mouseMove(window(), picker->mapToScene(QPointF(picker->width() / 2, -2)).toPoint());
+        QVERIFY(waitFor([&]() { return shape() != Qt::PointingHandCursor; }));
         screenshot(QStringLiteral("emoji-picker"));
 
         // Typing on the picker searches; closing the popup leaves the search.

@@ -94,9 +94,8 @@ ColumnLayout {
             sourceSize.width: Utils.getSizeWithScreenRatio(21)
             sourceSize.height: Utils.getSizeWithScreenRatio(21)
 
-            MouseArea {
+            PointingHandMouseArea {
                 anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
                 onClicked: mainItem.openSearch()
             }
         }
@@ -112,9 +111,8 @@ ColumnLayout {
             sourceSize.width: Utils.getSizeWithScreenRatio(21)
             sourceSize.height: Utils.getSizeWithScreenRatio(21)
 
-            MouseArea {
+            PointingHandMouseArea {
                 anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
                 onClicked: mainItem.clearSearchField()
             }
         }
@@ -162,9 +160,8 @@ ColumnLayout {
                 sourceSize.width: Utils.getSizeWithScreenRatio(20)
                 sourceSize.height: Utils.getSizeWithScreenRatio(20)
 
-                MouseArea {
+                PointingHandMouseArea {
                     anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
                     onClicked: {
                         mainItem.highlightCategory(index);
                         list.positionViewAtIndex(index, ListView.Beginning);
@@ -244,12 +241,10 @@ ColumnLayout {
                         asynchronous: true
                     }
 
-                    MouseArea {
+                    PointingHandMouseArea {
                         id: mouseArea
 
                         anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
                         onClicked: {
                             const text = Utils.codepointFromFilename(UtilsCpp.getFilename(emojiSvg.source));
                             if (mainItem.editor)
@@ -296,9 +291,8 @@ ColumnLayout {
                     }
                 }
 
-                MouseArea {
+                PointingHandMouseArea {
                     anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
                     onClicked: {
                         mainItem.changeSkinColor(index - 1);
                         if (mainItem.searchMode)
