@@ -15,6 +15,7 @@
 #include "QmlTypeRegistry.hpp"
 #include "RequestDialog.hpp"
 #include "RoundedFill.hpp"
+#include "ScaledAnimatedImage.hpp"
 #include "Utils.hpp"
 #include "controls/ControlHelpers.hpp"
 #include "text/TextPressRelay.hpp"
@@ -24,6 +25,7 @@ void ToolQmlTypes::registerTypes() {
     QmlRegistration::registerType<DashRectangle>("DashRectangle");
     QmlRegistration::registerType<FPSCounter>("FPSCounter");
     QmlRegistration::registerType<RoundedFill>("RoundedFill");
+    QmlRegistration::registerType<ScaledAnimatedImage>("ScaledAnimatedImage");
     QmlRegistration::registerType<TextPressRelay>("TextPressRelay");
     qmlRegisterSingletonType<Utils>("UtilsCpp", 1, 0, "UtilsCpp",
                                     [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Utils(engine); });

@@ -1,12 +1,14 @@
 #include "tools/DashRectangle.hpp"
 #include "tools/FPSCounter.hpp"
 #include "tools/RoundedFill.hpp"
+#include "tools/ScaledAnimatedImage.hpp"
 
 #include <QImage>
 #include <QPainter>
 #include <QSGGeometryNode>
 #include <QSGMaterial>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -30,6 +32,63 @@ QRectF boundsOf(const QSGGeometry &geometry) {
         bottom = std::max(bottom, points[index * stride + 1]);
     }
     return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+void appendWord(QByteArray &bytes, int value) {
+    bytes.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+}
+
+// A looping GIF of one plain colour per frame (at most four), each frame size, on a screen of screen when given. Its
+// LZW data restarts the code table every two pixels, so that every code keeps three bits.
+QByteArray animatedGif(QSize size, const QList<QColor> &frames, QSize screen = QSize()) {
+    if (!screen.isValid())
+        screen = size;
+    QByteArray gif("GIF89a");
+    appendWord(gif, screen.width());
+    appendWord(gif, screen.height());
+    gif.append(char(0xF1)).append('\0').append('\0'); // a global table of 4 colours
+    for (int index = 0; index < 4; ++index) {
+        const QColor colour = index < frames.size() ? frames[index] : QColor(Qt::white);
+        gif.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
+    }
+    gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\0\0\0", 19);
+    for (int frame = 0; frame < frames.size(); ++frame) {
+        gif.append("\x21\xF9\x04\x04\x05\0\0\0", 8); // 50 ms a frame
+        gif.append(',');
+        appendWord(gif, 0);
+        appendWord(gif, 0);
+        appendWord(gif, size.width());
+        appendWord(gif, size.height());
+        gif.append('\0');
+        gif.append('\x02'); // minimum code size: clear is 4, end 5
+        QByteArray data;
+        quint32 bits = 0;
+        int count = 0;
+        const auto put = [&](int code) {
+            bits |= quint32(code) << count;
+            count += 3;
+            while (count >= 8) {
+                data.append(char(bits & 0xFF));
+                bits >>= 8;
+                count -= 8;
+            }
+        };
+        for (qint64 pixel = 0; pixel < qint64(size.width()) * size.height(); ++pixel) {
+            if (pixel % 2 == 0)
+                put(4);
+            put(frame);
+        }
+        put(5);
+        if (count > 0)
+            data.append(char(bits & 0xFF));
+        for (qsizetype at = 0; at < data.size(); at += 255) {
+            const QByteArray block = data.mid(at, 255);
+            gif.append(char(block.size())).append(block);
+        }
+        gif.append('\0');
+    }
+    gif.append(';');
+    return gif;
 }
 
 class PaintItemsTest : public QObject {
@@ -134,6 +193,147 @@ private slots:
         QVERIFY(node);
         const QRectF first = boundsOf(*static_cast<QSGGeometryNode *>(node->firstChild())->geometry());
         QVERIFY2(first.width() <= 15.5 && first.height() <= 15.5, qPrintable(QString::number(first.width())));
+    }
+
+    void animationSizeFitsItsBounds_data() {
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<qreal>("maximumWidth");
+        QTest::addColumn<qreal>("maximumHeight");
+        QTest::addColumn<QSize>("fitted");
+        QTest::newRow("wider than the column") << QSize(800, 600) << 400.0 << -1.0 << QSize(400, 300);
+        QTest::newRow("narrower than the column") << QSize(300, 200) << 400.0 << -1.0 << QSize(300, 200);
+        QTest::newRow("as wide as the column") << QSize(400, 90) << 400.0 << -1.0 << QSize(400, 90);
+        QTest::newRow("a half rounds up") << QSize(200, 101) << 100.0 << -1.0 << QSize(100, 51);
+        QTest::newRow("below a half rounds down") << QSize(300, 100) << 200.0 << -1.0 << QSize(200, 67);
+        QTest::newRow("a column of no width") << QSize(800, 600) << 0.0 << -1.0 << QSize(0, 0);
+        QTest::newRow("no bound") << QSize(8000, 6000) << -1.0 << -1.0 << QSize(8000, 6000);
+        QTest::newRow("wide in a tile") << QSize(200, 100) << 95.0 << 95.0 << QSize(95, 48);
+        QTest::newRow("tall in a tile") << QSize(100, 400) << 95.0 << 95.0 << QSize(24, 95);
+        QTest::newRow("small in a tile, never enlarged") << QSize(40, 30) << 95.0 << 95.0 << QSize(40, 30);
+        QTest::newRow("a fractional tile") << QSize(1000, 1000) << 95.6 << 95.6 << QSize(95, 95);
+        QTest::newRow("a sliver keeps a pixel") << QSize(10000, 1) << 400.0 << -1.0 << QSize(400, 1);
+        QTest::newRow("a tile of no height") << QSize(40, 30) << 95.0 << 0.0 << QSize(0, 0);
+    }
+
+    void animationSizeFitsItsBounds() {
+        QFETCH(QSize, natural);
+        QFETCH(qreal, maximumWidth);
+        QFETCH(qreal, maximumHeight);
+        QFETCH(QSize, fitted);
+        QCOMPARE(ScaledAnimatedImage::fittedSize(natural, maximumWidth, maximumHeight), fitted);
+    }
+
+    // The frames are decoded at the size chosen from the header, not at the sender's: one that would exceed the
+    // picture reader's allocation limit is never read.
+    void animationIsDecodedAtTheSizeItIsShown_data() {
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<qreal>("maximumWidth");
+        QTest::addColumn<qreal>("maximumHeight");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<int>("status");
+        QTest::newRow("wider than the column")
+            << QSize(800, 600) << QSize() << 400.0 << -1.0 << QSize(400, 300) << int(ScaledAnimatedImage::Ready);
+        QTest::newRow("narrower than the column")
+            << QSize(300, 200) << QSize() << 400.0 << -1.0 << QSize(300, 200) << int(ScaledAnimatedImage::Ready);
+        QTest::newRow("in a tile") << QSize(400, 200) << QSize() << 95.0 << 95.0 << QSize(95, 48)
+                                   << int(ScaledAnimatedImage::Ready);
+        QTest::newRow("a column of no width")
+            << QSize(800, 600) << QSize() << 0.0 << -1.0 << QSize(0, 0) << int(ScaledAnimatedImage::Null);
+        // Whatever the bound, a frame drawn on that screen is beyond the limit.
+        QTest::newRow("a header above the allocation limit")
+            << QSize(2, 2) << QSize(30000, 30000) << 400.0 << -1.0 << QSize(0, 0) << int(ScaledAnimatedImage::Error);
+    }
+
+    void animationIsDecodedAtTheSizeItIsShown() {
+        QFETCH(QSize, natural);
+        QFETCH(QSize, screen);
+        QFETCH(qreal, maximumWidth);
+        QFETCH(qreal, maximumHeight);
+        QFETCH(QSize, decoded);
+        QFETCH(int, status);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("wave.gif"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(animatedGif(natural, {Qt::red, Qt::green}, screen));
+        file.close();
+
+        ScaledAnimatedImage animation;
+        QSignalSpy frames(&animation, &ScaledAnimatedImage::currentFrameChanged);
+        animation.setMaximumWidth(maximumWidth);
+        animation.setMaximumHeight(maximumHeight);
+        animation.setSource(QUrl::fromLocalFile(path));
+        QTRY_COMPARE_WITH_TIMEOUT(int(animation.getStatus()), status, 5000);
+        QCOMPARE(animation.getSourceSize(), decoded);
+        QCOMPARE(QSizeF(animation.implicitWidth(), animation.implicitHeight()), QSizeF(decoded));
+        if (status == ScaledAnimatedImage::Ready) {
+            QCOMPARE(animation.getFrameCount(), 2);
+            QCOMPARE(animation.getFrame().size(), decoded);
+            QVERIFY(animation.isPlaying());
+        } else {
+            QCOMPARE(animation.getFrameCount(), 0);
+            QVERIFY(animation.getFrame().isNull());
+            // Nothing comes later either.
+            QVERIFY(!frames.wait(300));
+            QVERIFY(animation.getFrame().isNull());
+        }
+    }
+
+    // The frames follow one another at the chosen size, and a new bound decodes the next ones at it.
+    void animationPlaysItsFrames() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("wave.gif"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(animatedGif(QSize(120, 60), {Qt::red, Qt::green}));
+        file.close();
+
+        ScaledAnimatedImage animation;
+        animation.setMaximumWidth(60);
+        animation.setSource(QUrl::fromLocalFile(path));
+        QTRY_COMPARE_WITH_TIMEOUT(animation.getStatus(), ScaledAnimatedImage::Ready, 5000);
+        const auto colour = [&animation]() { return animation.getFrame().pixelColor(10, 10); };
+        QCOMPARE(colour(), QColor(Qt::red));
+        QTRY_COMPARE_WITH_TIMEOUT(colour(), QColor(Qt::green), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(colour(), QColor(Qt::red), 5000);
+        QCOMPARE(animation.getFrame().size(), QSize(60, 30));
+
+        animation.setMaximumWidth(30);
+        QTRY_COMPARE_WITH_TIMEOUT(animation.getSourceSize(), QSize(30, 15), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(animation.getFrame().size(), QSize(30, 15), 5000);
+
+        // Drawn centred in the item, its proportions kept.
+        animation.setSize(QSizeF(100, 100));
+        QCOMPARE(animation.getPaintedWidth(), 100.0);
+        QCOMPARE(animation.getPaintedHeight(), 50.0);
+
+        // A column gone to nothing stops it; back, it plays again.
+        animation.setMaximumWidth(0);
+        QTRY_COMPARE_WITH_TIMEOUT(animation.getStatus(), ScaledAnimatedImage::Null, 5000);
+        QVERIFY(animation.getFrame().isNull());
+        animation.setMaximumWidth(60);
+        QTRY_COMPARE_WITH_TIMEOUT(animation.getStatus(), ScaledAnimatedImage::Ready, 5000);
+        QCOMPARE(animation.getFrame().size(), QSize(60, 30));
+    }
+
+    // A file that is no animation, or gone, is an error; no source is nothing.
+    void animationOfNoPictureIsAnError() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("broken.gif"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("GIF89a not a picture");
+        file.close();
+        ScaledAnimatedImage animation;
+        animation.setSource(QUrl::fromLocalFile(path));
+        QTRY_COMPARE_WITH_TIMEOUT(animation.getStatus(), ScaledAnimatedImage::Error, 5000);
+        animation.setSource(QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.gif"))));
+        QCOMPARE(animation.getStatus(), ScaledAnimatedImage::Loading);
+        QTRY_COMPARE_WITH_TIMEOUT(animation.getStatus(), ScaledAnimatedImage::Error, 5000);
+        animation.setSource(QUrl());
+        QTRY_COMPARE_WITH_TIMEOUT(animation.getStatus(), ScaledAnimatedImage::Null, 5000);
+        QCOMPARE(animation.getSourceSize(), QSize(0, 0));
     }
 
     void fpsCounterAveragesTwoSeconds() {

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSize>
+#include <QUrl>
+
+class QMovie;
+
+// An animation from a local file (GIF, animated WebP), decoded at the size it is shown rather than at the sender's
+// own: the size is chosen from the file's header, within the given bounds, before any frame is decoded. Qt Quick's
+// animated picture decodes every frame whole. A file whose header asks for more than the picture reader allocates is
+// an error, and no frame of it is read. Drawn centred, its aspect ratio kept.
+class ScaledAnimatedImage : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(QUrl source READ getSource WRITE setSource NOTIFY sourceChanged)
+    // A negative bound leaves that side free; a bound of zero decodes nothing.
+    Q_PROPERTY(qreal maximumWidth READ getMaximumWidth WRITE setMaximumWidth NOTIFY maximumWidthChanged)
+    Q_PROPERTY(qreal maximumHeight READ getMaximumHeight WRITE setMaximumHeight NOTIFY maximumHeightChanged)
+    Q_PROPERTY(Status status READ getStatus NOTIFY statusChanged)
+    Q_PROPERTY(bool playing READ isPlaying WRITE setPlaying NOTIFY playingChanged)
+    Q_PROPERTY(bool paused READ isPaused WRITE setPaused NOTIFY pausedChanged)
+    Q_PROPERTY(int frameCount READ getFrameCount NOTIFY frameCountChanged)
+    Q_PROPERTY(int currentFrame READ getCurrentFrame NOTIFY currentFrameChanged)
+    // The size the frames are decoded at.
+    Q_PROPERTY(QSize sourceSize READ getSourceSize NOTIFY sourceSizeChanged)
+    Q_PROPERTY(qreal paintedWidth READ getPaintedWidth NOTIFY paintedGeometryChanged)
+    Q_PROPERTY(qreal paintedHeight READ getPaintedHeight NOTIFY paintedGeometryChanged)
+
+public:
+    // The values of a Qt Quick picture's status.
+    enum Status { Null, Ready, Loading, Error };
+    Q_ENUM(Status)
+
+    explicit ScaledAnimatedImage(QQuickItem *parent = nullptr);
+    ~ScaledAnimatedImage() override;
+
+    // The natural size fitted inside the bounds, never enlarged: the width bound first, the height from it rounded
+    // to nearest, then the height bound likewise. Empty when a bound is zero.
+    static QSize fittedSize(const QSize &natural, qreal maximumWidth, qreal maximumHeight);
+    // The picture's size as its header tells it, before any frame is read; for a GIF its logical screen, on which
+    // every frame is drawn. Invalid when the file cannot be read.
+    static QSize naturalSizeOf(const QString &path);
+
+    QUrl getSource() const { return mSource; }
+    void setSource(const QUrl &source);
+    qreal getMaximumWidth() const { return mMaximumWidth; }
+    void setMaximumWidth(qreal width);
+    qreal getMaximumHeight() const { return mMaximumHeight; }
+    void setMaximumHeight(qreal height);
+    Status getStatus() const { return mStatus; }
+    bool isPlaying() const { return mPlaying; }
+    void setPlaying(bool playing);
+    bool isPaused() const { return mPaused; }
+    void setPaused(bool paused);
+    int getFrameCount() const { return mFrameCount; }
+    int getCurrentFrame() const { return mCurrentFrame; }
+    QSize getSourceSize() const { return mSourceSize; }
+    qreal getPaintedWidth() const { return mPaintedRect.width(); }
+    qreal getPaintedHeight() const { return mPaintedRect.height(); }
+    // The frame shown now, as decoded.
+    QImage getFrame() const { return mFrame; }
+
+signals:
+    void sourceChanged(const QUrl &source);
+    void maximumWidthChanged();
+    void maximumHeightChanged();
+    void statusChanged();
+    void playingChanged();
+    void pausedChanged();
+    void frameCountChanged();
+    void currentFrameChanged();
+    void sourceSizeChanged();
+    void paintedGeometryChanged();
+
+protected:
+    void componentComplete() override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    void scheduleReload();
+    void reload();
+    void stopMovie();
+    void applyPlaying();
+    void showFrame();
+    void setStatus(Status status);
+    void setFrameCount(int count);
+    void setCurrentFrame(int frame);
+    void setSourceSize(const QSize &size);
+    void updatePaintedRect();
+
+    QUrl mSource;
+    qreal mMaximumWidth = -1;
+    qreal mMaximumHeight = -1;
+    Status mStatus = Null;
+    bool mPlaying = true;
+    bool mPaused = false;
+    int mFrameCount = 0;
+    int mCurrentFrame = 0;
+    QSize mSourceSize;
+    QRectF mPaintedRect;
+    QString mLoadedPath;
+    QSize mNaturalSize;
+    QPointer<QMovie> mMovie;
+    QImage mFrame;
+    bool mFrameChanged = false;
+    bool mReloadPending = false;
+};
