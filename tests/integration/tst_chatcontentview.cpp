@@ -1282,17 +1282,20 @@ private slots:
         screenshot(QStringLiteral("content-video-") + QString::number(maxWidth));
     }
 
-    // One animation alone plays the width of the column, its aspect ratio kept.
+    // One animation alone plays the width of the column, its aspect ratio kept, decoded no wider than the column.
     void oneAnimationIsShownAlone_data() {
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("decoded");
         QTest::addColumn<QSize>("painted");
-        QTest::newRow("wider than the column") << QSize(800, 600) << QSize(400, 300);
-        QTest::newRow("narrower") << QSize(300, 200) << QSize(400, 267);
+        QTest::newRow("wider than the column") << QSize(800, 600) << QSize(400, 300) << QSize(400, 300);
+        QTest::newRow("narrower") << QSize(300, 200) << QSize(300, 200) << QSize(400, 267);
     }
 
     void oneAnimationIsShownAlone() {
         QFETCH(QSize, size);
+        QFETCH(QSize, decoded);
         QFETCH(QSize, painted);
+        column()->setProperty("maxWidth", 400);
         const QString path = QDir(mBob->folder()).filePath(QStringLiteral("wave-%1.gif").arg(size.width()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -1308,7 +1311,7 @@ private slots:
         }));
         QVERIFY(!shownChild("messageFilesList"));
         QVERIFY(!child("singleImageFile"));
-        QCOMPARE(animation->property("sourceSize").toSize(), size);
+        QCOMPARE(animation->property("sourceSize").toSize(), decoded);
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         QCOMPARE(animation->width(), column()->width());
         QCOMPARE(QSize(qRound(animation->property("paintedWidth").toReal()),

@@ -155,7 +155,6 @@ Window {
             contentGui: root.single
             width: 100
             height: 100
-            cache: false
             visible: source != "" && UtilsCpp.isAnimatedImage(contentGui.core.filePath)
         }
         VideoFileView {

@@ -58,18 +58,20 @@ Item {
             "objectName": names[file] || "",
             "contentGui": singleFileGui
         };
-        if (file !== "VideoFileView.qml") {
+        if (file === "ImageFileView.qml") {
             properties.cache = false;
             properties.fillMode = Image.PreserveAspectFit;
+        } else if (file === "AnimatedImageFileView.qml") {
+            properties.maximumWidth = mainItem.maxWidth;
         }
         const view = _replaced(_single, file, properties);
         if (file === "ImageFileView.qml") {
             view.height = Qt.binding(() => view.implicitHeight);
         } else if (file === "AnimatedImageFileView.qml") {
-            // The column's width at the animation's own proportions, whichever size the layout gave first. Its decoded
-            // size cannot be chosen (its source size is read-only): it is decoded at its own size, within the image
-            // reader's allocation limit, and drawn the width of the column.
-            view.height = Qt.binding(() => view.sourceSize.width > 0 ? view.width * view.sourceSize.height / view.sourceSize.width : view.paintedHeight);
+            // Decoded at its own size, or at the column's width when wider, its proportions kept; drawn the width of
+            // the column at those proportions, whichever size the layout gave first.
+            view.maximumWidth = Qt.binding(() => mainItem.maxWidth);
+            view.height = Qt.binding(() => view.sourceSize.width <= 0 ? 0 : view.width === view.sourceSize.width ? view.sourceSize.height : view.width * view.sourceSize.height / view.sourceSize.width);
         } else if (view) {
             // Declared square, then stretched to the column's width.
             const side = () => Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth);

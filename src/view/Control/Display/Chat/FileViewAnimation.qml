@@ -2,8 +2,9 @@ import QtQuick
 import UtilsCpp 1.0
 import Parlovox
 
-// A file tile's animated picture, played from the file on disk.
-AnimatedImage {
+// A file tile's animated picture, played from the file on disk and decoded at the tile's size, one frame in memory
+// at a time whatever the sender's animation holds.
+ScaledAnimatedImage {
     id: mainItem
 
     // The tile this view shows the file of.
@@ -11,12 +12,8 @@ AnimatedImage {
 
     objectName: "animatedImage"
     source: UtilsCpp.getLocalFileUrl(mainItem.tile.filePath)
-    // One frame in memory at a time, whatever the sender's animation holds; frames above the picture
-    // reader's allocation limit are not decoded at all.
-    cache: false
-    autoTransform: true
-    mipmap: false
-    fillMode: Image.PreserveAspectFit
+    maximumWidth: mainItem.tile.width
+    maximumHeight: mainItem.tile.height
 
     Image {
         objectName: "errorImage"
@@ -25,8 +22,7 @@ AnimatedImage {
         fillMode: Image.PreserveAspectFit
         sourceSize.width: mainItem.tile.width
         sourceSize.height: mainItem.tile.height
-        // Frames over the limit leave the animation ready with no frame.
-        visible: mainItem.status === Image.Error || (mainItem.status === Image.Ready && (mainItem.sourceSize.width <= 0 || mainItem.sourceSize.height <= 0))
+        // A header above the picture reader's allocation limit, or a frame that fails: no frame is shown.
+        visible: mainItem.status === ScaledAnimatedImage.Error
     }
 }
-
