@@ -706,9 +706,18 @@ private slots:
         QVERIFY(mOpened.urls().isEmpty());
     }
 
-    // An animated picture plays, from the file on disk, in the tile and in its preview once downloaded.
+    // An animated picture plays, from the file on disk, in the tile and in its preview once downloaded; the tile
+    // decodes it no larger than itself.
+    void anAnimatedPicturePlays_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QSize>("decodedInTile");
+        QTest::newRow("smaller than the tile") << 40 << QSize(40, 40);
+        QTest::newRow("larger than the tile") << 300 << QSize(95, 95);
+    }
     void anAnimatedPicturePlays() {
-        QVERIFY(receive(QStringLiteral("wave.gif"), animatedGif(40, {Qt::red, Qt::green}, 20)));
+        QFETCH(int, side);
+        QFETCH(QSize, decodedInTile);
+        QVERIFY(receive(QStringLiteral("wave-%1.gif").arg(side), animatedGif(side, {Qt::red, Qt::green}, 20)));
         auto preview = item("animatedPreview");
         QVERIFY(preview);
         QVERIFY(preview->property("source").toUrl().isEmpty());
@@ -717,6 +726,10 @@ private slots:
         QCOMPARE(tileView()->property("source").toUrl(), QUrl::fromLocalFile(tileContent()->getFilePath()));
         QCOMPARE(preview->property("source").toUrl(), QUrl::fromLocalFile(tileContent()->getFilePath()));
         QVERIFY(waitFor([&]() { return preview->property("frameCount").toInt() == 2; }));
+        QVERIFY(waitFor([this]() { return tileView()->property("status").toInt() == 1; }));
+        QCOMPARE(tileView()->property("sourceSize").toSize(), decodedInTile);
+        // The preview here has no bound: its own size.
+        QCOMPARE(preview->property("sourceSize").toSize(), QSize(side, side));
         QVERIFY(!shownInTile("errorImage"));
         // Each frame in turn, in both.
         for (const QColor colour : {QColor(Qt::red), QColor(Qt::green)})
@@ -724,7 +737,7 @@ private slots:
                          return near(drawnAt(preview, 0.5, 0.5), colour) && near(drawnAt(tileView(), 0.5, 0.5), colour);
                      }),
                      qPrintable(colour.name()));
-        QVERIFY(screenshot(QStringLiteral("fileviews-animated"),
+        QVERIFY(screenshot(QStringLiteral("fileviews-animated-%1").arg(side),
                            [this]() { return tileViewName() == QLatin1String("animatedImage"); }));
         press(preview);
         QVERIFY(waitFor([this]() { return !mOpened.urls().isEmpty(); }));
