@@ -9,9 +9,10 @@
 class QMovie;
 
 // An animation from a local file (GIF, animated WebP), decoded at the size it is shown rather than at the sender's
-// own: the size is chosen from the file's header, within the given bounds, before any frame is decoded. Qt Quick's
-// animated picture decodes every frame whole. A file whose header asks for more than the picture reader allocates is
-// an error, and no frame of it is read. Drawn centred, its aspect ratio kept.
+// own: the size is chosen from the file's header, within the given bounds, before any frame is read, and the frames
+// kept, drawn and uploaded are of that size (Qt Quick's animated picture keeps them at the sender's size, which it
+// cannot change). A file whose header asks for more than the picture reader allocates is an error, and no frame of
+// it is read. Drawn centred, its aspect ratio kept.
 class ScaledAnimatedImage : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QUrl source READ getSource WRITE setSource NOTIFY sourceChanged)
