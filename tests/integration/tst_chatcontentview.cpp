@@ -1,3 +1,4 @@
+#include "AnimatedGifs.hpp"
 #include "ChatPeers.hpp"
 #include "EngineCalls.hpp"
 #include "NotificationPixels.hpp"
@@ -237,49 +238,6 @@ QImage pngFile(const QString &path, QSize size, QColor colour) {
     image.fill(colour);
     image.save(path, "PNG");
     return image;
-}
-
-// An animated GIF of frames solid frames of size: every LZW code a byte wide, the table cleared before it would
-// grow, so that no compression is needed to write it.
-QByteArray animatedGif(QSize size, int frames) {
-    QByteArray gif("GIF89a");
-    const auto word = [&gif](int value) {
-        gif.append(char(value & 0xFF));
-        gif.append(char((value >> 8) & 0xFF));
-    };
-    word(size.width());
-    word(size.height());
-    gif.append(char(0xF6)); // a global table of 128 colours
-    gif.append(char(0));
-    gif.append(char(0));
-    for (int index = 0; index < 128; ++index)
-        gif.append(char(index * 2)).append(char(255 - index * 2)).append(char(64));
-    gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
-    for (int frame = 0; frame < frames; ++frame) {
-        gif.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
-        gif.append(char(0x2C));
-        word(0);
-        word(0);
-        word(size.width());
-        word(size.height());
-        gif.append(char(0));
-        gif.append(char(7)); // code size: clear is 128, end 129
-        QByteArray codes;
-        const char colour = char((frame * 40) % 128);
-        for (int pixel = 0; pixel < size.width() * size.height(); ++pixel) {
-            if (pixel % 100 == 0)
-                codes.append(char(128));
-            codes.append(colour);
-        }
-        codes.append(char(129));
-        for (qsizetype at = 0; at < codes.size(); at += 255) {
-            const QByteArray block = codes.mid(at, 255);
-            gif.append(char(block.size())).append(block);
-        }
-        gif.append(char(0));
-    }
-    gif.append(char(0x3B));
-    return gif;
 }
 
 // A PNG whose header claims side by side pixels, more than any picture reader allocates, over a few bytes of data.
@@ -1299,7 +1257,7 @@ private slots:
         const QString path = QDir(mBob->folder()).filePath(QStringLiteral("wave-%1.gif").arg(size.width()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(animatedGif(size, 2));
+        file.write(animatedgifs::animatedGif(size, {Qt::red, Qt::green}, 10));
         file.close();
         QCOMPARE(QImageReader(path).imageCount(), 2);
         QVERIFY(show(filesFromBob({path})));

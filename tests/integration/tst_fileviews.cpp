@@ -1,3 +1,4 @@
+#include "AnimatedGifs.hpp"
 #include "ChatPeers.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
@@ -226,59 +227,6 @@ void appendLe16(QByteArray &bytes, int value) {
 void appendLe32(QByteArray &bytes, quint32 value) {
     for (int shift = 0; shift < 32; shift += 8)
         bytes.append(char((value >> shift) & 0xFF));
-}
-
-// A looping GIF of one plain colour per frame, on a canvas of screenSide when given. Its LZW data restarts the code
-// table every two pixels, so that every code keeps three bits.
-QByteArray animatedGif(int side, const QList<QColor> &frames, int delayCentiseconds, int screenSide = 0) {
-    QByteArray gif("GIF89a");
-    appendLe16(gif, screenSide > 0 ? screenSide : side);
-    appendLe16(gif, screenSide > 0 ? screenSide : side);
-    gif.append(char(0xF1)).append('\0').append('\0'); // a global table of 4 colours
-    for (int i = 0; i < 4; ++i) {
-        const QColor colour = i < frames.size() ? frames[i] : QColor(Qt::white);
-        gif.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
-    }
-    gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\0\0\0", 19);
-    for (int frame = 0; frame < frames.size(); ++frame) {
-        gif.append("\x21\xF9\x04\x04", 4);
-        appendLe16(gif, delayCentiseconds);
-        gif.append('\0').append('\0');
-        gif.append(',');
-        appendLe16(gif, 0);
-        appendLe16(gif, 0);
-        appendLe16(gif, side);
-        appendLe16(gif, side);
-        gif.append('\0');
-        gif.append('\x02'); // minimum code size: clear is 4, end 5
-        QByteArray data;
-        quint32 bits = 0;
-        int count = 0;
-        const auto put = [&](int code) {
-            bits |= quint32(code) << count;
-            count += 3;
-            while (count >= 8) {
-                data.append(char(bits & 0xFF));
-                bits >>= 8;
-                count -= 8;
-            }
-        };
-        for (int pixel = 0; pixel < side * side; ++pixel) {
-            if (pixel % 2 == 0)
-                put(4);
-            put(frame);
-        }
-        put(5);
-        if (count > 0)
-            data.append(char(bits & 0xFF));
-        for (qsizetype at = 0; at < data.size(); at += 255) {
-            const QByteArray block = data.mid(at, 255);
-            gif.append(char(block.size())).append(block);
-        }
-        gif.append('\0');
-    }
-    gif.append(';');
-    return gif;
 }
 
 // An uncompressed AVI of frames plain-colour pictures at 10 frames a second: a video any player reads.
@@ -717,7 +665,8 @@ private slots:
     void anAnimatedPicturePlays() {
         QFETCH(int, side);
         QFETCH(QSize, decodedInTile);
-        QVERIFY(receive(QStringLiteral("wave-%1.gif").arg(side), animatedGif(side, {Qt::red, Qt::green}, 20)));
+        QVERIFY(receive(QStringLiteral("wave-%1.gif").arg(side),
+                        animatedgifs::animatedGif(QSize(side, side), {Qt::red, Qt::green}, 20)));
         auto preview = item("animatedPreview");
         QVERIFY(preview);
         QVERIFY(preview->property("source").toUrl().isEmpty());
@@ -873,7 +822,9 @@ private slots:
         QTest::newRow("undecodable picture") << QStringLiteral("broken.png") << brokenPng() << "imagePreview";
         // 20000 x 20000 pixels to paint each frame on: far above what the picture reader allocates.
         QTest::newRow("oversized animation")
-            << QStringLiteral("huge.gif") << animatedGif(2, {Qt::red, Qt::green}, 20, 20000) << "animatedPreview";
+            << QStringLiteral("huge.gif")
+            << animatedgifs::animatedGif(QSize(2, 2), {Qt::red, Qt::green}, 20, QSize(20000, 20000))
+            << "animatedPreview";
         QTest::newRow("markup name") << QStringLiteral("<b>big<i> & <img src=x onerror=alert(1)>.txt")
                                      << QByteArray("plain words\n") << QString();
     }
