@@ -99,20 +99,8 @@ void ScaledAnimatedImage::setMaximumHeight(qreal height) {
     scheduleReload();
 }
 
-void ScaledAnimatedImage::setPlaying(bool playing) {
-    if (mPlaying == playing)
-        return;
-    mPlaying = playing;
-    emit playingChanged();
-    applyPlaying();
-}
-
-void ScaledAnimatedImage::setPaused(bool paused) {
-    if (mPaused == paused)
-        return;
-    mPaused = paused;
-    emit pausedChanged();
-    applyPlaying();
+bool ScaledAnimatedImage::isPlaying() const {
+    return mMovie && mMovie->state() == QMovie::Running;
 }
 
 void ScaledAnimatedImage::componentComplete() {
@@ -176,6 +164,7 @@ void ScaledAnimatedImage::reload() {
         return;
     }
     connect(movie, &QMovie::frameChanged, this, &ScaledAnimatedImage::showFrame);
+    connect(movie, &QMovie::stateChanged, this, &ScaledAnimatedImage::playingChanged);
     connect(movie, &QMovie::error, this, [this]() {
         stopMovie();
         setStatus(Error);
@@ -186,7 +175,7 @@ void ScaledAnimatedImage::reload() {
     setFrameCount(movie->frameCount());
     setCurrentFrame(0);
     setStatus(Loading);
-    applyPlaying();
+    movie->start();
     // The first frame is read at once: none read means none can be.
     if (mMovie == movie && mStatus == Loading && mFrame.isNull()) {
         stopMovie();
@@ -197,26 +186,14 @@ void ScaledAnimatedImage::reload() {
 void ScaledAnimatedImage::stopMovie() {
     if (!mMovie)
         return;
+    const bool wasPlaying = isPlaying();
     // Maybe from within one of its own signals.
     mMovie->disconnect(this);
     mMovie->stop();
     mMovie->deleteLater();
     mMovie = nullptr;
-}
-
-void ScaledAnimatedImage::applyPlaying() {
-    if (!mMovie)
-        return;
-    if (mPlaying) {
-        if (mMovie->state() == QMovie::NotRunning)
-            mMovie->start();
-        if (mMovie)
-            mMovie->setPaused(mPaused);
-    } else {
-        mMovie->stop();
-        if (mFrame.isNull())
-            mMovie->jumpToFrame(0);
-    }
+    if (wasPlaying)
+        emit playingChanged();
 }
 
 void ScaledAnimatedImage::showFrame() {

@@ -20,8 +20,8 @@ class ScaledAnimatedImage : public QQuickItem {
     Q_PROPERTY(qreal maximumWidth READ getMaximumWidth WRITE setMaximumWidth NOTIFY maximumWidthChanged)
     Q_PROPERTY(qreal maximumHeight READ getMaximumHeight WRITE setMaximumHeight NOTIFY maximumHeightChanged)
     Q_PROPERTY(Status status READ getStatus NOTIFY statusChanged)
-    Q_PROPERTY(bool playing READ isPlaying WRITE setPlaying NOTIFY playingChanged)
-    Q_PROPERTY(bool paused READ isPaused WRITE setPaused NOTIFY pausedChanged)
+    // It plays on its own from the first frame read.
+    Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)
     Q_PROPERTY(int frameCount READ getFrameCount NOTIFY frameCountChanged)
     Q_PROPERTY(int currentFrame READ getCurrentFrame NOTIFY currentFrameChanged)
     // The size the frames are decoded at.
@@ -51,10 +51,7 @@ public:
     qreal getMaximumHeight() const { return mMaximumHeight; }
     void setMaximumHeight(qreal height);
     Status getStatus() const { return mStatus; }
-    bool isPlaying() const { return mPlaying; }
-    void setPlaying(bool playing);
-    bool isPaused() const { return mPaused; }
-    void setPaused(bool paused);
+    bool isPlaying() const;
     int getFrameCount() const { return mFrameCount; }
     int getCurrentFrame() const { return mCurrentFrame; }
     QSize getSourceSize() const { return mSourceSize; }
@@ -69,7 +66,6 @@ signals:
     void maximumHeightChanged();
     void statusChanged();
     void playingChanged();
-    void pausedChanged();
     void frameCountChanged();
     void currentFrameChanged();
     void sourceSizeChanged();
@@ -84,7 +80,6 @@ private:
     void scheduleReload();
     void reload();
     void stopMovie();
-    void applyPlaying();
     void showFrame();
     void setStatus(Status status);
     void setFrameCount(int count);
@@ -96,8 +91,6 @@ private:
     qreal mMaximumWidth = -1;
     qreal mMaximumHeight = -1;
     Status mStatus = Null;
-    bool mPlaying = true;
-    bool mPaused = false;
     int mFrameCount = 0;
     int mCurrentFrame = 0;
     QSize mSourceSize;

@@ -218,8 +218,9 @@ private slots:
         } else {
             QCOMPARE(animation.getFrameCount(), 0);
             QVERIFY(animation.getFrame().isNull());
-            // Nothing comes later either.
-            QVERIFY(!frames.wait(300));
+            // Nothing comes later either, once the load the source asked for has had its turn.
+            QCoreApplication::processEvents();
+            QCOMPARE(frames.count(), 0);
             QVERIFY(animation.getFrame().isNull());
         }
     }

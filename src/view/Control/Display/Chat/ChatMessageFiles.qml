@@ -71,7 +71,7 @@ Item {
             // Decoded at its own size, or at the column's width when wider, its proportions kept; drawn the width of
             // the column at those proportions, whichever size the layout gave first.
             view.maximumWidth = Qt.binding(() => mainItem.maxWidth);
-            view.height = Qt.binding(() => view.sourceSize.width <= 0 ? 0 : view.width === view.sourceSize.width ? view.sourceSize.height : view.width * view.sourceSize.height / view.sourceSize.width);
+            view.height = Qt.binding(() => view.sourceSize.width <= 0 ? 0 : view.width * view.sourceSize.height / view.sourceSize.width);
         } else if (view) {
             // Declared square, then stretched to the column's width.
             const side = () => Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth);
