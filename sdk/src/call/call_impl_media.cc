@@ -4,6 +4,7 @@
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_tag.h>
 
+#include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/config.hh>
 #include <parlovox/video.hh>
@@ -42,7 +43,8 @@ MediaDirection CallImpl::wantedDirection() const {
 std::string CallImpl::localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer) {
     mToldRecording =
         mCurrentParams->isRecording() && mManager.host().callConfig().getBool("app", "record_aware", false);
-    const std::string audio = mMedia.localSdp(direction, *mParams, mCurrentParams->isRecording(), answer);
+    const bool feedback = mAccount && mAccount->avpfEnabled();
+    const std::string audio = mMedia.localSdp(direction, *mParams, mCurrentParams->isRecording(), feedback, answer);
     return audio + mVideo.localSection(*mParams, audio, direction, answer.has_value());
 }
 

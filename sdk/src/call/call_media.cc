@@ -73,7 +73,7 @@ bool CallMedia::open(const std::string &address, const std::string &identity, st
     return mStream->bind(mAddress);
 }
 
-std::string CallMedia::localSdp(MediaDirection direction, const CallParams &params, bool recording,
+std::string CallMedia::localSdp(MediaDirection direction, const CallParams &params, bool recording, bool feedback,
                                 const std::optional<AudioAgreement> &answer) {
     SdpSession session;
     session.originAddress = mAddress;
@@ -92,11 +92,13 @@ std::string CallMedia::localSdp(MediaDirection direction, const CallParams &para
         if (answer->telephoneEvent >= 0)
             audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->telephoneEventRate, 1, "0-15"});
         mSecurity.writeAnswer(audio);
+        feedback = mRemoteSdp && mRemoteSdp->audio && mRemoteSdp->audio->feedback();
     } else {
         audio.codecs = mOffered;
         audio.rtcpMux = true;
         mSecurity.writeOffer(audio, params.getMediaEncryption(), encryptionMandatory());
     }
+    audio.profile = withFeedback(audio.profile, feedback);
     session.audio = audio;
     return formatSdp(session);
 }

@@ -45,8 +45,9 @@ public:
     const std::string &address() const { return mAddress; }
 
     // Our session description with the given direction, a new version each time. params says whether to offer
-    // encryption; recording is told to the peer when the core says so.
-    std::string localSdp(MediaDirection direction, const CallParams &params, bool recording,
+    // encryption; recording is told to the peer when the core says so. An offer asks for RTCP feedback when
+    // feedback is set; an answer keeps the offer's profile.
+    std::string localSdp(MediaDirection direction, const CallParams &params, bool recording, bool feedback,
                          const std::optional<AudioAgreement> &answer = std::nullopt);
     // Takes the peer's session description of body; one that cannot be used leaves its reason in sdpFault().
     bool takeRemoteSdp(const std::string &body, const std::string &callId);

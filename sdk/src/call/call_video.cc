@@ -35,9 +35,17 @@ bool sameName(const std::string &a, const std::string &b) {
 }
 
 // The encryption of the audio section of one of our descriptions.
-MediaEncryption encryptionBeside(const std::string &description) {
+// What the audio section of our description settled, which the video section follows.
+struct AudioBeside {
+    MediaEncryption encryption = MediaEncryption::None;
+    bool feedback = false;
+};
+
+AudioBeside audioBeside(const std::string &description) {
     const auto session = parseSdp(description);
-    return session && session->audio ? MediaSecurity::describedBy(*session->audio) : MediaEncryption::None;
+    if (!session || !session->audio)
+        return {};
+    return {MediaSecurity::describedBy(*session->audio), session->audio->feedback()};
 }
 
 std::string sizeOf(int width, int height) {
@@ -173,7 +181,8 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
                                     MediaDirection audioDirection, bool answer) {
     SdpVideo video;
     video.port = mStream ? mStream->localRtpPort() : 0;
-    const MediaEncryption beside = encryptionBeside(audioSection);
+    const AudioBeside audio = audioBeside(audioSection);
+    const MediaEncryption beside = audio.encryption;
     const bool usable = !mCodecs.empty() && mStream && mSecurity;
     if (answer) {
         mPendingOffer.reset();
@@ -193,8 +202,9 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
             dtls = DtlsRole{!(offer.setup == "active" || offer.setup.empty()), offer.fingerprint};
         // Plain video goes beside plain audio, or beside ZRTP audio whose session keys it.
         const bool keyed = offer.secure() ? crypto.has_value()
-                           : offer.dtls() ? dtls.has_value()
-                                          : beside == MediaEncryption::None || beside == MediaEncryption::ZRTP;
+                           : offer.dtls()
+                               ? dtls.has_value()
+                               : offer.plain() && (beside == MediaEncryption::None || beside == MediaEncryption::ZRTP);
         video.profile = offer.profile;
         const bool acceptable = usable && choice && offer.port != 0 && direction != MediaDirection::Invalid &&
                                 checkVideo(offer).empty() && keyed && (!dtls || writeDtls(video, dtls));
@@ -255,6 +265,7 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
     } else if (offered && beside == MediaEncryption::DTLS) {
         writeDtls(video, mDtls ? mDtlsRole : std::nullopt);
     }
+    video.profile = withFeedback(video.profile, audio.feedback);
     conferenceLines(video, params);
     mOfferedBeside = beside;
     mPendingOffer = video;

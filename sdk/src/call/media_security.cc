@@ -116,7 +116,7 @@ bool MediaSecurity::takeOffer(const SdpAudio &offer, bool mandatory) {
         mSettled = MediaEncryption::SRTP;
         return true;
     }
-    if (offer.profile != "RTP/AVP")
+    if (!offer.plain())
         return false;
     mSrtp.reset();
     // A peer that announces ZRTP gets it, as one that offers SRTP does: encryption is never turned down.
@@ -148,7 +148,7 @@ bool MediaSecurity::takeAnswer(const SdpAudio &answer, bool mandatory) {
         return mSrtp.has_value();
     }
     mSrtp.reset();
-    if (mOffered == MediaEncryption::ZRTP && answer.profile == "RTP/AVP" && !answer.zrtpHash.empty()) {
+    if (mOffered == MediaEncryption::ZRTP && answer.plain() && !answer.zrtpHash.empty()) {
         if (!takeZrtp(answer, true))
             return false;
         mSettled = MediaEncryption::ZRTP;
@@ -193,7 +193,7 @@ MediaEncryption MediaSecurity::describedBy(const SdpAudio &audio) {
         return MediaEncryption::DTLS;
     if (audio.secure() && !audio.cryptos.empty())
         return MediaEncryption::SRTP;
-    if (audio.profile == "RTP/AVP" && !audio.zrtpHash.empty())
+    if (audio.plain() && !audio.zrtpHash.empty())
         return MediaEncryption::ZRTP;
     return MediaEncryption::None;
 }

@@ -226,6 +226,17 @@ std::optional<SdpSession> parseSdp(std::string_view text) {
     return session;
 }
 
+bool isFeedbackProfile(std::string_view profile) {
+    return profile == "RTP/AVPF" || profile == "RTP/SAVPF" || profile == "UDP/TLS/RTP/SAVPF";
+}
+
+std::string withFeedback(std::string_view profile, bool feedback) {
+    const bool has = isFeedbackProfile(profile);
+    if (has == feedback)
+        return std::string(profile);
+    return feedback ? std::string(profile) + "F" : std::string(profile.substr(0, profile.size() - 1));
+}
+
 std::string checkAudio(const SdpSession &session) {
     if (!session.audio)
         return "no audio stream";

@@ -29,6 +29,10 @@ struct SdpCrypto {
     std::string key;
 };
 
+bool isFeedbackProfile(std::string_view profile);
+// profile ("RTP/AVP", "RTP/SAVPF", "UDP/TLS/RTP/SAVP"...) with or without its RTCP feedback.
+std::string withFeedback(std::string_view profile, bool feedback);
+
 struct SdpAudio {
     std::string address;
     // "IP4" or "IP6" as the c= line names it; empty without a c= line.
@@ -51,8 +55,11 @@ struct SdpAudio {
     // a=rtcp-mux (RFC 5761): RTCP shares the RTP port.
     bool rtcpMux = false;
 
-    bool secure() const { return profile == "RTP/SAVP"; }
-    bool dtls() const { return profile == "UDP/TLS/RTP/SAVP"; }
+    bool secure() const { return profile == "RTP/SAVP" || profile == "RTP/SAVPF"; }
+    bool dtls() const { return profile == "UDP/TLS/RTP/SAVP" || profile == "UDP/TLS/RTP/SAVPF"; }
+    bool plain() const { return profile == "RTP/AVP" || profile == "RTP/AVPF"; }
+    // An RTCP feedback profile (RFC 4585, 5124): AVPF, SAVPF.
+    bool feedback() const { return isFeedbackProfile(profile); }
 };
 
 // The part of a session description a call uses: the origin and its first audio stream.

@@ -35,6 +35,7 @@ struct SdpVideo {
 
     bool secure() const { return profile == "RTP/SAVP" || profile == "RTP/SAVPF"; }
     bool dtls() const { return profile == "UDP/TLS/RTP/SAVP" || profile == "UDP/TLS/RTP/SAVPF"; }
+    bool plain() const { return profile == "RTP/AVP" || profile == "RTP/AVPF"; }
     // The payload of that name at 90 kHz; null when absent.
     const SdpCodec *codec(std::string_view name) const;
 };

@@ -135,6 +135,69 @@ INSTANTIATE_TEST_SUITE_P(Cases, CallAudioTest,
                                            AudioCase{"zrtp", MediaEncryption::ZRTP}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct FeedbackCase {
+    const char *name;
+    MediaEncryption encryption;
+    // The profile of the m=audio line the caller, whose account asks for RTCP feedback, offers.
+    const char *profile;
+};
+
+class FeedbackProfileTest : public ::testing::TestWithParam<FeedbackCase> {};
+
+// A caller whose account asks for RTCP feedback offers the feedback profile; a callee whose account does not is
+// still answered in it, and the call carries sound either way.
+TEST_P(FeedbackProfileTest, anOfferWithFeedbackIsAnsweredInItsProfile) {
+    const auto &c = GetParam();
+    auto logs = std::make_shared<TextLogCapture>();
+    LoggingService::get()->setLogLevel(LogLevel::Debug);
+    LoggingService::get()->addListener(logs);
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
+    options.transports = {testpeers::Transport::Udp};
+    testpeers::Kamailio kamailio(options);
+    const std::string settings =
+        "[sip]\nlog_messages=1\nmedia_encryption=" + std::to_string(static_cast<int>(c.encryption)) + "\n";
+    CallParty alice(kamailio, "alice", "alice-secret-1", 1000, settings + "[proxy_default_values]\navpf=1\n");
+    CallParty bob(kamailio, "bob", "bob-secret-2", 0, settings);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) << kamailio.log();
+
+    std::shared_ptr<Call> call, incoming;
+    ASSERT_NO_FATAL_FAILURE(callAndAnswer(kamailio, alice, bob, call, incoming));
+    EXPECT_EQ(call->getCurrentParams()->getMediaEncryption(), c.encryption);
+    EXPECT_EQ(incoming->getCurrentParams()->getMediaEncryption(), c.encryption);
+    driveAll(
+        {&alice, &bob}, [] { return false; }, 1500ms);
+    ASSERT_EQ(call->terminate(), 0);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
+        return call->getState() == State::Released && incoming->getState() == State::Released;
+    }));
+    bob.core->stop();
+    LoggingService::get()->removeListener(logs);
+    LoggingService::get()->setLogLevel(LogLevel::Message);
+
+    // Offer and answer both name the feedback profile, and no audio line of either names another.
+    const std::string written = logs->all();
+    const std::regex audioLine("m=audio [0-9]+ ([A-Z/]+)");
+    int lines = 0;
+    for (auto it = std::sregex_iterator(written.begin(), written.end(), audioLine); it != std::sregex_iterator();
+         ++it, ++lines)
+        EXPECT_EQ((*it)[1].str(), c.profile);
+    EXPECT_GE(lines, 2);
+
+    int rate = 0, channels = 0;
+    std::vector<int16_t> heard;
+    ASSERT_TRUE(media::readWavFile(bob.output, rate, channels, heard));
+    ASSERT_GT(heard.size(), static_cast<size_t>(rate / 2));
+    const int16_t *tail = heard.data() + heard.size() - static_cast<size_t>(rate / 2);
+    EXPECT_GT(goertzelPower(tail, static_cast<size_t>(rate / 2), 1000, rate), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FeedbackProfileTest,
+                         ::testing::Values(FeedbackCase{"plain", MediaEncryption::None, "RTP/AVPF"},
+                                           FeedbackCase{"srtp", MediaEncryption::SRTP, "RTP/SAVPF"},
+                                           FeedbackCase{"dtls", MediaEncryption::DTLS, "UDP/TLS/RTP/SAVPF"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // Two engines on Opus settle on telephone-event at 48 kHz and hear each other's keys.
 TEST(CallDtmfTest, keysCrossAnOpusCallBothWays) {
     testpeers::Kamailio::Options options;

@@ -103,7 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only SHA-256 fingerprints are checked; a DTLS offer without one cannot be trusted.
                       OfferCase{"dtlsWithoutFingerprint", "UDP/TLS/RTP/SAVP", "", "", false, std::nullopt},
                       OfferCase{"dtlsWithSha1Fingerprint", "UDP/TLS/RTP/SAVP", "sha-1 AA:BB", "", false, std::nullopt},
-                      OfferCase{"unknownProfile", "RTP/AVPF", "", "", false, std::nullopt}),
+                      // The feedback profiles carry the same media: taken as their plain forms are.
+                      OfferCase{"plainWithFeedback", "RTP/AVPF", "", "", false, MediaEncryption::None},
+                      OfferCase{"plainWithFeedbackMandatory", "RTP/AVPF", "", "", true, std::nullopt},
+                      OfferCase{"zrtpWithFeedback", "RTP/AVPF", "", "1.10 00ff", true, MediaEncryption::ZRTP},
+                      OfferCase{"dtlsWithFeedback", "UDP/TLS/RTP/SAVPF", "sha-256 AA:BB", "", true,
+                                MediaEncryption::DTLS},
+                      OfferCase{"dtlsWithFeedbackWithoutFingerprint", "UDP/TLS/RTP/SAVPF", "", "", false, std::nullopt},
+                      OfferCase{"unknownProfile", "RTP/XAVP", "", "", false, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
