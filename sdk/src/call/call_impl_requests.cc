@@ -13,6 +13,7 @@
 #include <parlovox/headers.hh>
 #include <parlovox/info_message.hh>
 
+#include "address/address_impl.hh"
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
 #include "call/sip_body.hh"
@@ -90,7 +91,7 @@ int CallImpl::transferTo(std::shared_ptr<Address> target) {
     }
     if (!answered())
         return -1;
-    mTransfer.refer(mHandle, uri);
+    mTransfer.refer(mHandle, uri, mLocal ? address::headerText(*mLocal) : std::string());
     mManager.transferStateChanged(shared_from_this(), mTransfer.state());
     return 0;
 }
@@ -103,7 +104,7 @@ int CallImpl::transferToAnother(std::shared_ptr<Call> dest) {
     const std::string target = CallTransfer::replacingTarget(other->mRemote->asStringUriOnly(), other->mHandle);
     if (target.empty())
         return -1;
-    mTransfer.referReplacing(mHandle, target, other);
+    mTransfer.referReplacing(mHandle, target, mLocal ? address::headerText(*mLocal) : std::string(), other);
     mManager.transferStateChanged(shared_from_this(), mTransfer.state());
     return 0;
 }

@@ -36,15 +36,16 @@ std::string CallTransfer::replacingTarget(const std::string &uri, nua_handle_t *
     return target;
 }
 
-void CallTransfer::refer(nua_handle_t *handle, const std::string &target) {
+void CallTransfer::refer(nua_handle_t *handle, const std::string &target, const std::string &referrer) {
     mState = State::OutgoingInit;
-    nua_refer(handle, SIPTAG_REFER_TO_STR(("<" + target + ">").c_str()), TAG_END());
+    nua_refer(handle, SIPTAG_REFER_TO_STR(("<" + target + ">").c_str()),
+              TAG_IF(!referrer.empty(), SIPTAG_REFERRED_BY_STR(referrer.c_str())), TAG_END());
 }
 
-void CallTransfer::referReplacing(nua_handle_t *handle, const std::string &target,
+void CallTransfer::referReplacing(nua_handle_t *handle, const std::string &target, const std::string &referrer,
                                   const std::weak_ptr<CallImpl> &replaced) {
     mReplaced = replaced;
-    refer(handle, target);
+    refer(handle, target, referrer);
 }
 
 void CallTransfer::referRefused() {

@@ -33,10 +33,12 @@ public:
     // A Refer-To URI asking its receiver to call uri in place of the dialog of handle; empty while that dialog has no
     // tags of both sides yet.
     static std::string replacingTarget(const std::string &uri, nua_handle_t *handle);
-    // Sends a REFER on handle to target.
-    void refer(nua_handle_t *handle, const std::string &target);
+    // Sends a REFER on handle to target, from referrer (a name-addr: our identity, or the stack would name its
+    // own address); an empty referrer sends none.
+    void refer(nua_handle_t *handle, const std::string &target, const std::string &referrer);
     // The same for a target made by replacingTarget: replaced is the call it replaces, ended when it took.
-    void referReplacing(nua_handle_t *handle, const std::string &target, const std::weak_ptr<CallImpl> &replaced);
+    void referReplacing(nua_handle_t *handle, const std::string &target, const std::string &referrer,
+                        const std::weak_ptr<CallImpl> &replaced);
     // A REFER of ours failed.
     void referRefused();
     // The state a NOTIFY of our REFER reports, when it is a new one.

@@ -8,6 +8,7 @@
 #include <parlovox/config.hh>
 
 #include "call/call_party.hh"
+#include "support/log_capture.hh"
 
 namespace parlovox::test {
 namespace {
@@ -62,9 +63,11 @@ protected:
     // Alice and Carol each speak a tone of their own, Bob is silent: who hears whom is read from the recordings.
     static constexpr double AliceTone = 1000;
     static constexpr double CarolTone = 1500;
-    CallParty alice{kamailio, "alice", "alice-secret-1", AliceTone};
-    CallParty bob{kamailio, "bob", "bob-secret-2", 0};
-    CallParty carol{kamailio, "carol", "carol-secret-3", CarolTone};
+    // The stack's messages reach the log, at debug level, for the tests that read what was sent.
+    static constexpr const char *Logged = "[sip]\nlog_messages=1\n";
+    CallParty alice{kamailio, "alice", "alice-secret-1", AliceTone, Logged};
+    CallParty bob{kamailio, "bob", "bob-secret-2", 0, Logged};
+    CallParty carol{kamailio, "carol", "carol-secret-3", CarolTone, Logged};
 };
 
 TEST_F(CallTransferTest, blindTransferMovesThePeerToTheTarget) {
@@ -101,6 +104,24 @@ TEST_F(CallTransferTest, blindTransferMovesThePeerToTheTarget) {
     EXPECT_EQ(bob.core->getCallsNb(), 0);
     aliceToCarol->terminate();
     EXPECT_TRUE(drive([&] { return released(aliceToCarol) && released(carolFromAlice); }));
+}
+
+TEST_F(CallTransferTest, aReferNamesTheReferrersIdentity) {
+    auto [aliceToBob, bobFromAlice] = connect(alice, bob);
+    ASSERT_TRUE(aliceToBob) << describe(alice.recorder->states) << kamailio.log();
+    ScopedLogCapture logs;
+    LoggingService::get()->setLogLevel(LogLevel::Debug);
+
+    ASSERT_EQ(bobFromAlice->transferTo(carol.address(kamailio)), 0);
+    const bool referred = drive([&] { return alice.recorder->saw(State::Referred); });
+    LoggingService::get()->setLogLevel(LogLevel::Message);
+    ASSERT_TRUE(referred);
+    // Without one of ours, the stack would name its own contact address, with no user.
+    std::string referredBy;
+    for (const auto &line : logs->lines())
+        if (line.message.find("Referred-By:") != std::string::npos)
+            referredBy = line.message;
+    EXPECT_NE(referredBy.find("<sip:bob@" + kamailio.domain() + ">"), std::string::npos) << referredBy;
 }
 
 TEST_F(CallTransferTest, failedBlindTransferKeepsTheCall) {
