@@ -38,12 +38,14 @@ public:
     int received = 0;
 };
 
-// A core with alice's account, not registering, and rate limits far above the flood.
+// A core with alice's account, not registering, and rate and transaction limits far above the flood: answered
+// MESSAGEs stay transactions for a while, so the flood holds thousands at once.
 struct ChatCore {
     ChatCore()
         : port(testpeers::freePort()),
           core(makeCore(folder, "sip_udp_port=" + std::to_string(port) +
-                                    "\nsip_tls_port=-1\n[chat]\nincoming_messages_per_second=1000000\n"
+                                    "\nsip_tls_port=-1\nmax_server_transactions=1000000\n"
+                                    "[chat]\nincoming_messages_per_second=1000000\n"
                                     "incoming_messages_burst=1000000\nincoming_messages_per_second_per_sender="
                                     "1000000\nincoming_messages_burst_per_sender=1000000\n")) {
         core->addListener(counter);

@@ -10,6 +10,7 @@
 #include "media/log_domain.hh"
 #include "media/media_file_module.hh"
 #include "media/wav_file.hh"
+#include "media/wav_source.hh"
 
 namespace parlovox::media {
 
@@ -171,6 +172,8 @@ void AudioFileWriter::close() {
 // ---- reader
 
 struct AudioFileReader::Private {
+    // WAV is ours, as for the writer: only encoded files need the module.
+    std::unique_ptr<WavSource> wav;
     std::unique_ptr<EncodedFileReader> encoded;
     int outputRate = 48000;
 };
@@ -181,12 +184,19 @@ AudioFileReader::~AudioFileReader() {
 }
 
 void AudioFileReader::close() {
+    d->wav.reset();
     d->encoded.reset();
 }
 
 bool AudioFileReader::open(const std::string &path, int outputRate) {
     close();
     d->outputRate = outputRate;
+    // A WAV file in another coding (float, A-law...) goes to the module.
+    auto wav = std::make_unique<WavSource>();
+    if (wav->open(path, outputRate)) {
+        d->wav = std::move(wav);
+        return true;
+    }
     const auto *module = moduleFor(path);
     if (!module)
         return false;
@@ -198,6 +208,8 @@ bool AudioFileReader::open(const std::string &path, int outputRate) {
 }
 
 int64_t AudioFileReader::durationMs() const {
+    if (d->wav)
+        return d->wav->durationMs();
     return d->encoded ? d->encoded->durationMs() : 0;
 }
 
@@ -210,14 +222,20 @@ int AudioFileReader::outputRate() const {
 }
 
 bool AudioFileReader::seek(int64_t timeMs) {
+    if (d->wav)
+        return d->wav->seek(timeMs);
     return d->encoded && d->encoded->seek(timeMs);
 }
 
 size_t AudioFileReader::read(int16_t *samples, size_t frames) {
+    if (d->wav)
+        return d->wav->read(samples, frames);
     return d->encoded ? d->encoded->read(samples, frames) : 0;
 }
 
 int64_t probeAudioDurationMs(const std::string &path) {
+    if (const int64_t wav = wavDurationMs(path); wav >= 0)
+        return wav;
     const auto *module = moduleFor(path);
     return module ? module->probeAudioDurationMs(path) : -1;
 }

@@ -67,7 +67,8 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// The duration FFmpeg finds in a file by reading all its audio packets; -1 when it cannot open it.
+// The duration of a file's audio: a WAV file's header gives it, FFmpeg finds that of others by reading all their
+// audio packets; -1 when it cannot open the file.
 int64_t probeAudioDurationMs(const std::string &path);
 
 } // namespace parlovox::media

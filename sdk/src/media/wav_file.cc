@@ -1,5 +1,6 @@
 #include "media/wav_file.hh"
 
+#include <algorithm>
 #include <cstring>
 
 namespace parlovox::media {
@@ -92,9 +93,14 @@ size_t WavReader::read(int16_t *samples, size_t frames) {
 }
 
 void WavReader::rewind() {
+    seekFrame(0);
+}
+
+void WavReader::seekFrame(size_t frame) {
+    const size_t frameBytes = 2u * static_cast<size_t>(mChannels);
+    mRead = std::min(frame * frameBytes, mDataBytes);
     if (mFile)
-        std::fseek(mFile, mDataOffset, SEEK_SET);
-    mRead = 0;
+        std::fseek(mFile, mDataOffset + static_cast<long>(mRead), SEEK_SET);
 }
 
 WavWriter::~WavWriter() {

@@ -17,6 +17,8 @@ public:
     // Interleaved samples; returns the frames read (0 at the end).
     size_t read(int16_t *samples, size_t frames);
     void rewind();
+    // Continues at that frame (the end when past it).
+    void seekFrame(size_t frame);
     size_t totalFrames() const { return mDataBytes / (2u * static_cast<size_t>(mChannels)); }
 
 private:

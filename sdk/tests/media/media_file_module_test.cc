@@ -39,6 +39,23 @@ TEST(MediaFileModule, engineMapsFfmpegOnlyOnceAnEncodedFileIsUsed) {
     wav.close();
     EXPECT_FALSE(mapped("libavformat")) << "a WAV file needs no FFmpeg";
 
+    // Nor does reading one, at another rate, as the ring and the tones are; the core plays one too.
+    media::AudioFileReader wavReader;
+    ASSERT_TRUE(wavReader.open(folder.file("plain.wav"), 48000));
+    EXPECT_EQ(wavReader.durationMs(), 500);
+    EXPECT_EQ(media::probeAudioDurationMs(folder.file("plain.wav")), 500);
+    std::vector<int16_t> played(48000);
+    played.resize(wavReader.read(played.data(), played.size()));
+    EXPECT_NEAR(double(played.size()), 24000, 100);
+    EXPECT_GT(toneShare(played, 1000, 48000, 4800), 0.9);
+    ASSERT_TRUE(wavReader.seek(250));
+    std::vector<int16_t> rest(48000);
+    rest.resize(wavReader.read(rest.data(), rest.size()));
+    EXPECT_NEAR(double(rest.size()), 12000, 100);
+    core->playLocal(folder.file("plain.wav"));
+    iterateFor(core, std::chrono::milliseconds(100));
+    EXPECT_FALSE(mapped("libavformat")) << "a WAV file is read without FFmpeg";
+
     media::AudioFileWriter writer;
     ASSERT_TRUE(writer.open(folder.file("tone.mka"), MediaFileFormat::Unknown, 16000));
     EXPECT_TRUE(writer.write(tone.data(), tone.size()));
