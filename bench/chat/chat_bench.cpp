@@ -13,6 +13,7 @@
 #include "cores/chat/event/EventLogGui.hpp"
 #include "cores/chat/event/EventLogProxy.hpp"
 #include "models/core/CoreModel.hpp"
+#include "short_run.hh"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -36,10 +37,11 @@
 
 namespace {
 
-constexpr int Messages = 100'000;
-constexpr int Rooms = 1'000;
+const int Messages = benchSize(100'000, 300);
+const int Rooms = benchSize(1'000, 10);
 constexpr int Page = 20;
-constexpr int Rounds = 15;
+const int ReadBack = benchSize(1'000, 100);
+const int Rounds = benchSize(15, 1);
 constexpr int WaitMs = 60'000;
 // A hit beyond the two pages that the view holds after opening and paging back once.
 constexpr int SearchedPosition = 55;
@@ -223,7 +225,7 @@ private slots:
             QVERIFY(open(proxy));
             const long before = residentKb();
             const auto heapBefore = mallinfo2().uordblks;
-            while (proxy.rowCount() < 1000) {
+            while (proxy.rowCount() < ReadBack) {
                 const int rows = proxy.rowCount();
                 proxy.displayMore();
                 QVERIFY(waitUntil(&proxy, &QAbstractItemModel::rowsInserted,

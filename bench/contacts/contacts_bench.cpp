@@ -16,6 +16,7 @@
 #include "cores/friend/MagicSearchProxy.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
+#include "short_run.hh"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -44,10 +45,11 @@
 
 namespace {
 
-constexpr int Contacts = 10'000;
-constexpr int People = 10'000;
+const int Contacts = benchSize(10'000, 200);
+const int People = benchSize(10'000, 200);
 constexpr int Page = 20;
-constexpr int Rounds = 9;
+const int Pages = benchSize(50, 3);
+const int Rounds = benchSize(9, 1);
 constexpr int WaitMs = 120'000;
 constexpr double FirstResultsMs = 50.0;
 constexpr double PageMs = 16.0;
@@ -226,14 +228,14 @@ private slots:
 
         std::vector<double> pages;
         const int shown = proxy.rowCount();
-        for (int page = 1; page <= 50; ++page) {
+        for (int page = 1; page <= Pages; ++page) {
             QElapsedTimer timer;
             timer.start();
             proxy.displayMore();
             readRows(proxy, shown + page * Page);
             pages.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         }
-        QCOMPARE(proxy.rowCount(), shown + 50 * Page);
+        QCOMPARE(proxy.rowCount(), shown + Pages * Page);
 
         report("the full sorted list (\"*\") to its first page", median(firstPages), FirstResultsMs);
         report("  the same, a new list's first answer", firstPages.front(), FirstResultsMs);

@@ -20,10 +20,12 @@
 #include <memory>
 #include <vector>
 
+#include "short_run.hh"
+
 namespace {
 
-constexpr int Copies = 200;
-constexpr int Rounds = 5;
+const int Copies = benchSize(200, 5);
+const int Rounds = benchSize(5, 1);
 
 struct Control {
     const char *name;

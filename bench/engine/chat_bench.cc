@@ -20,14 +20,16 @@
 #include "core/core_test_support.hh"
 #include "storage/database.hh"
 
+#include "short_run.hh"
+
 namespace {
 
 using namespace std::chrono_literals;
 using parlovox::test::makeCore;
 using parlovox::test::TempFolder;
 
-constexpr int FloodSize = 5000;
-constexpr int StoredMessages = 100000;
+const int FloodSize = benchSize(5000, 200);
+const int StoredMessages = benchSize(100000, 500);
 
 class Counter : public parlovox::CoreListener {
 public:

@@ -26,6 +26,8 @@
 #include "core/core_test_support.hh"
 #include "support/temp_folder.hh"
 
+#include "short_run.hh"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -34,7 +36,8 @@ using parlovox::test::iterateUntil;
 using parlovox::test::makeCore;
 using parlovox::test::TempFolder;
 
-constexpr int FriendCount = 10000;
+const int FriendCount = benchSize(10000, 200);
+const int DirectoryPeople = benchSize(2000, 100);
 // Cards of the address-book figures; the first argument changes it.
 int SyncCount = 1000;
 
@@ -150,7 +153,7 @@ int main(int argc, char **argv) {
 
     {
         std::vector<testpeers::LdapPerson> people;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < DirectoryPeople; ++i)
             people.push_back(
                 {"Directory " + std::to_string(i), "Directory", {"sip:dir" + std::to_string(i) + "@quilbex7.test"}});
         testpeers::Slapd slapd({.people = people});
@@ -168,9 +171,8 @@ int main(int argc, char **argv) {
         core->addRemoteContactDirectory(directory);
         const int sources = parlovox::MagicSearch::Friends | parlovox::MagicSearch::LdapServers;
         ms = timeSearch(core, "1", sources, count);
-        std::printf(
-            "search of \"1\", %d friends and 2,000 LDAP entries (limit 500), complete: %zu results in %.1f ms\n",
-            FriendCount, count, ms);
+        std::printf("search of \"1\", %d friends and %d LDAP entries (limit 500), complete: %zu results in %.1f ms\n",
+                    FriendCount, DirectoryPeople, count, ms);
         ms = timeSearch(core, "1", parlovox::MagicSearch::Friends, count);
         std::printf("the same search, friends only (the part the directory does not hold up): %zu results in %.1f ms\n",
                     count, ms);

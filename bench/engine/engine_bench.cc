@@ -29,13 +29,15 @@
 #include "sip/inbound_connections.hh"
 #include "support/temp_folder.hh"
 
+#include "short_run.hh"
+
 namespace {
 
 using parlovox::test::iterateUntil;
 using parlovox::test::makeCore;
 using parlovox::test::TempFolder;
 
-constexpr int AccountCount = 200;
+const int AccountCount = benchSize(200, 5);
 constexpr const char *Domain = "quilbex7.test";
 
 // Resident set of this process, in bytes.
@@ -127,7 +129,7 @@ void addAccountsWithoutRegistering(benchmark::State &state) {
         benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
     state.counters["bytes/account"] = grown / static_cast<double>(state.range(0));
 }
-BENCHMARK(addAccountsWithoutRegistering)->Arg(AccountCount)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(addAccountsWithoutRegistering)->Arg(AccountCount)->Unit(benchmark::kMillisecond)->Iterations(benchSize(5, 1));
 
 // From the first addAccount until every account is registered, digest challenge included.
 void registerAccounts(benchmark::State &state) {
@@ -160,7 +162,11 @@ void registerAccounts(benchmark::State &state) {
         benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
     state.counters["bytes/account"] = grown / static_cast<double>(count);
 }
-BENCHMARK(registerAccounts)->Arg(AccountCount)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(registerAccounts)
+    ->Arg(AccountCount)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(benchSize(3, 1));
 
 // Both cores iterated back to back, no sleep, so the figure is the engines' and the proxy's, not a polling period.
 bool driveTight(std::initializer_list<parlovox::test::CallParty *> parties, const std::function<bool()> &condition,
@@ -218,6 +224,6 @@ void setUpCall(benchmark::State &state) {
         }
     }
 }
-BENCHMARK(setUpCall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(setUpCall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchSize(20, 2));
 
 } // namespace

@@ -27,13 +27,15 @@
 #include "core/core_test_support.hh"
 #include "support/temp_folder.hh"
 
+#include "short_run.hh"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using parlovox::test::makeCore;
 using parlovox::test::TempFolder;
 
-constexpr std::size_t FileSize = 50 * 1024 * 1024;
+const std::size_t FileSize = benchSize<std::size_t>(50, 1) * 1024 * 1024;
 
 // The process's peak resident memory so far.
 long peakKib() {

@@ -10,6 +10,7 @@
 #include <testpeers/ports.hh>
 
 #include "core/core_test_support.hh"
+#include "short_run.hh"
 #include "support/sip_flood.hh"
 
 namespace {
@@ -53,7 +54,7 @@ void optionsFloodMemory(benchmark::State &state) {
     int round = 0;
     auto flood = [&] {
         const std::string prefix = "round" + std::to_string(round++) + "-";
-        return parlovox::test::floodCore(flooded.core, flooded.peer, flooded.port, 20000, [&](int i) {
+        return parlovox::test::floodCore(flooded.core, flooded.peer, flooded.port, benchSize(20000, 300), [&](int i) {
             return flooded.request("OPTIONS", "sip:prober@127.0.0.1", prefix + std::to_string(i));
         });
     };
@@ -70,7 +71,7 @@ void optionsFloodMemory(benchmark::State &state) {
         state.counters["rss_growth_kib"] = (static_cast<double>(parlovox::test::residentBytes()) - before) / 1024;
     }
 }
-BENCHMARK(optionsFloodMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(optionsFloodMemory)->Unit(benchmark::kMillisecond)->Iterations(benchSize(3, 1));
 
 // Counters: the peak resident memory of the process while a core that saw no request yet takes 20,000 OPTIONS, and
 // the share of them answered 503 past the bound on kept transactions.
@@ -78,9 +79,10 @@ void optionsFloodOnFreshEngine(benchmark::State &state) {
     for (auto _ : state) {
         FloodedCore flooded;
         parlovox::test::resetPeakResident();
-        const auto answers = parlovox::test::floodCore(flooded.core, flooded.peer, flooded.port, 20000, [&](int i) {
-            return flooded.request("OPTIONS", "sip:prober@127.0.0.1", "fresh-" + std::to_string(i));
-        });
+        const auto answers =
+            parlovox::test::floodCore(flooded.core, flooded.peer, flooded.port, benchSize(20000, 300), [&](int i) {
+                return flooded.request("OPTIONS", "sip:prober@127.0.0.1", "fresh-" + std::to_string(i));
+            });
         state.counters["peak_rss_kib"] = static_cast<double>(parlovox::test::peakResidentBytes()) / 1024;
         state.counters["refused_share"] =
             answers.count && answers.byStatus.contains(503) ? double(answers.byStatus.at(503)) / answers.count : 0;
@@ -95,7 +97,7 @@ void messageFloodAtProgramPace(benchmark::State &state) {
     int sent = 0;
     int answered = 0;
     for (auto _ : state) {
-        const auto end = std::chrono::steady_clock::now() + 3s;
+        const auto end = std::chrono::steady_clock::now() + benchSize<std::chrono::seconds>(3s, 1s);
         while (std::chrono::steady_clock::now() < end) {
             for (int i = 0; i < 20; ++i, ++sent) {
                 auto message = flooded.request("MESSAGE", "sip:flood" + std::to_string(sent) + "@127.0.0.1",

@@ -14,12 +14,14 @@
 #include "chat/chat_sides.hh"
 #include "focus/focus_server.hh"
 
+#include "short_run.hh"
+
 namespace {
 
 using namespace std::chrono_literals;
 using parlovox::test::Side;
 
-constexpr int Messages = 50;
+const int Messages = benchSize(50, 3);
 
 // Members u0 … u(N-1) registered at the proxy, their accounts making rooms at the focus.
 struct GroupRoom {

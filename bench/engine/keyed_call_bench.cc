@@ -12,6 +12,7 @@
 #include <testpeers/kamailio.hh>
 
 #include "call/call_party.hh"
+#include "short_run.hh"
 
 namespace {
 
@@ -80,6 +81,6 @@ BENCHMARK(keyCall)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(10);
+    ->Iterations(benchSize(10, 1));
 
 } // namespace

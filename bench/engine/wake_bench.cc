@@ -49,6 +49,7 @@
 #include <testpeers/sipp.hh>
 
 #include "core/core_test_support.hh"
+#include "short_run.hh"
 #include "support/temp_folder.hh"
 
 namespace {
@@ -63,7 +64,7 @@ using parlovox::test::TempFolder;
 const int Runs = [] {
     const char *asked = std::getenv("WAKE_BENCH_RUNS");
     const int runs = asked ? std::atoi(asked) : 0;
-    return runs > 0 ? runs : 5;
+    return runs > 0 ? runs : benchSize(5, 1);
 }();
 constexpr const char *AlicePassword = "alice-secret-1";
 constexpr const char *BobPassword = "bob-secret-2";
@@ -459,7 +460,7 @@ void dialToInvite(const testpeers::Kamailio &kamailio) {
 }
 
 void idleCpu(const testpeers::Kamailio &kamailio) {
-    constexpr auto Period = 6s;
+    const auto Period = benchSize<std::chrono::seconds>(6s, 1s);
     Figure onWake{"idle CPU, registered core", {}, "s/min", "~0"};
     Figure fixed{"  same, fixed 20 ms timer (fallback)", {}, "s/min", ""};
     Alice alice(kamailio);

@@ -12,6 +12,7 @@
 #include "cores/callhistory/CallHistoryGui.hpp"
 #include "cores/callhistory/CallHistoryProxy.hpp"
 #include "models/core/CoreModel.hpp"
+#include "short_run.hh"
 
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -36,9 +37,9 @@
 
 namespace {
 
-constexpr int Calls = 100'000;
+const int Calls = benchSize(100'000, 300);
 constexpr int Page = 20;
-constexpr int Rounds = 20;
+const int Rounds = benchSize(20, 1);
 constexpr int WaitMs = 20000;
 // The rows read by a proxy are part of a frame. Opening the page is a single change of view that the user asked
 // for, not a motion to follow: it need not fit one frame, but it must stay under the 100 ms within which an answer

@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "short_run.hh"
+
 namespace {
 
-constexpr int Items = 100'000;
+const int Items = benchSize(100'000, 500);
 constexpr int Page = 20;
 // A keystroke in the search bar, or a click on the sort order, must be answered within one frame.
 constexpr double FrameMs = 16.0;

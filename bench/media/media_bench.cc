@@ -32,6 +32,7 @@
 #include "media/loop_sound_card.hh"
 #include "media/sound_card.hh"
 #include "media/wav_file.hh"
+#include "short_run.hh"
 
 using namespace parlovox;
 using namespace parlovox::media;
@@ -140,7 +141,7 @@ void benchLiveStreams() {
     const auto began = Clock::now();
     a.start(params);
     b.start(params);
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::seconds(benchSize(5, 1)));
     a.stop();
     b.stop();
     const double wallUs = std::chrono::duration<double, std::micro>(Clock::now() - began).count();
@@ -154,7 +155,7 @@ void benchLiveStreams() {
 // unknown, the longer filter).
 void benchEchoCanceller(int rate, int delayMs) {
     const auto frame = static_cast<size_t>(rate / 50);
-    const int frames = 1500;
+    const int frames = benchSize(1500, 50);
     std::mt19937 engine(5);
     std::normal_distribution<double> normal(0, 3000);
     std::vector<int16_t> far(frame * frames);
@@ -413,7 +414,7 @@ void benchMouthToEar(const char *name, RtpPayload payload) {
     params.captureCard = nullptr;
     params.playbackCard = clicks;
     b.start(params);
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+    std::this_thread::sleep_for(std::chrono::seconds(benchSize(6, 2)));
     a.stop();
     b.stop();
     auto delays = clicks->delaysMs();
@@ -440,7 +441,7 @@ int main(int argc, char **argv) {
     for (const int rate : {16000, 8000})
         for (const int delayMs : {0, 40})
             benchEchoCanceller(rate, delayMs);
-    benchEchoCancellerCall(callSeconds, 12);
+    benchEchoCancellerCall(callSeconds, benchSize(12, 1));
     benchMouthToEar("opus", {96, "opus", 48000, 2});
     benchMouthToEar("PCMU", {0, "PCMU", 8000, 1});
     return 0;

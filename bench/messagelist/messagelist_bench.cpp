@@ -23,6 +23,7 @@
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/event/EventLogList.hpp"
+#include "short_run.hh"
 
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
@@ -60,10 +61,10 @@
 
 namespace {
 
-constexpr int Messages = 10'000;
+const int Messages = benchSize(10'000, 300);
 constexpr int Page = 20;
-constexpr int Opens = 5;
-constexpr int ScrolledBack = 200;
+const int Opens = benchSize(5, 1);
+const int ScrolledBack = benchSize(200, 20);
 constexpr qreal StepPx = 40;
 constexpr int WaitMs = 30'000;
 constexpr double OpenTargetMs = 150;
@@ -371,7 +372,7 @@ class MessageListBench : public QObject {
     static void dumpObjects(QObject *root) {
         std::map<std::string, int> classes;
         const std::function<void(QObject *, int, QSet<QObject *> &)> walk = [&](QObject *object, int depth,
-                                                                              QSet<QObject *> &seen) {
+                                                                                QSet<QObject *> &seen) {
             if (!object || seen.contains(object))
                 return;
             seen.insert(object);
