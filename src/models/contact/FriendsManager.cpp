@@ -122,7 +122,7 @@ void FriendsManager::appendOtherAddress(const QString &address) {
         qDebug() << "friend is already in other addresses, return";
         return;
     }
-    mOtherAddresses.append(address);
+    mOtherAddresses.insert(address);
 }
 
 std::shared_ptr<parlovox::Friend> FriendsManager::getKnownFriendAtKey(const QString &key) const {

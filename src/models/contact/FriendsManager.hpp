@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QMultiHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -55,7 +56,7 @@ public:
     std::shared_ptr<parlovox::Friend> getUnknownFriendAtKey(const QString &key) const;
 
     void removeUnknownFriend(const QString &key);
-    void removeOtherAddress(const QString &address) { mOtherAddresses.removeAll(address); }
+    void removeOtherAddress(const QString &address) { mOtherAddresses.remove(address); }
 
     void clearMaps();
 
@@ -77,6 +78,7 @@ private:
     QMultiHash<QString, const parlovox::Friend *> mFoundByKey;
     QMap<QString, QVariant> mKnownFriends;
     QMap<QString, QVariant> mUnknownFriends;
-    QStringList mOtherAddresses;
+    // Looked up for every call-log row and message sender: a set, as a list made a long history quadratic.
+    QSet<QString> mOtherAddresses;
     std::weak_ptr<parlovox::Core> mCore;
 };
