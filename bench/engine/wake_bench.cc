@@ -371,6 +371,8 @@ void answerAck(const testpeers::Kamailio &kamailio) {
         return;
     }
 
+    // The ringback the program plays while the callee rings.
+    parlovox::Factory::get()->setSoundResourcesDir(PARLOVOX_BENCH_SOUNDS_DIR);
     Alice alice(kamailio);
     alice.core->addAccount(alice.account);
     if (!iterateOnWake(
@@ -399,6 +401,9 @@ void answerAck(const testpeers::Kamailio &kamailio) {
     figure.values.assign(split, delays.end());
     print(bare);
     print(figure);
+    // No call was placed in this process before: what its first call loads is in this one alone.
+    if (!figure.values.empty())
+        print(Figure{"  the process's first call", {figure.values.front()}, "ms", "<= 5 ms"});
     // kamailio's two forwards and the callee's own turns are in both: the difference is the engine's share.
     if (!bare.values.empty() && !figure.values.empty())
         std::printf("%-44s %29.2f ms\n", "  engine above the anchor (medians)",

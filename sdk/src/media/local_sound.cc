@@ -85,34 +85,43 @@ bool LocalSound::playFile(std::shared_ptr<SoundCard> card, const std::string &pa
 bool LocalSound::begin(Kind kind, std::shared_ptr<SoundCard> card,
                        std::function<size_t(int16_t *, size_t, int)> source) {
     std::lock_guard lock(mMutex);
-    mCancel = true;
-    if (mThread.joinable())
-        mThread.join();
-    mCancel = false;
-    mFrames = 0;
-    mKind = Kind::None;
-    std::unique_ptr<PlaybackStream> playback = card ? card->openPlayback(PreferredRate) : nullptr;
-    if (!playback) {
+    if (mSound)
+        mSound->cancel = true;
+    if (!card) {
+        mKind = Kind::None;
         log(LogLevel::Warning, LocalSoundDomain, "No card to play a local sound on");
         return false;
     }
     mKind = kind;
-    mPlaying = true;
-    mThread = std::thread([this, playback = std::move(playback), source = std::move(source)]() mutable {
-        const int rate = playback->sampleRate();
-        std::vector<int16_t> frame(static_cast<size_t>(rate * FrameMs / 1000));
-        while (!mCancel) {
-            const size_t n = source(frame.data(), frame.size(), rate);
-            if (n == 0 || !playback->write(frame.data(), n))
-                break;
-            mFrames += static_cast<int64_t>(n);
-            if (n < frame.size())
-                break;
-        }
-        // Closing the stream hands the card back before anyone is told the sound ended.
-        playback.reset();
-        mPlaying = false;
-    });
+    auto sound = std::make_shared<Sound>();
+    mSound = sound;
+    // The sound before may be waiting a frame on its card: the new thread waits for it to hand the card back, so
+    // that starting a sound never holds up the caller, which may be a call answering.
+    mThread = std::thread(
+        [sound, previous = std::move(mThread), card = std::move(card), source = std::move(source)]() mutable {
+            if (previous.joinable())
+                previous.join();
+            std::unique_ptr<PlaybackStream> playback = sound->cancel ? nullptr : card->openPlayback(PreferredRate);
+            if (!playback) {
+                if (!sound->cancel)
+                    log(LogLevel::Warning, LocalSoundDomain, "The card did not open to play a local sound");
+                sound->playing = false;
+                return;
+            }
+            const int rate = playback->sampleRate();
+            std::vector<int16_t> frame(static_cast<size_t>(rate * FrameMs / 1000));
+            while (!sound->cancel) {
+                const size_t n = source(frame.data(), frame.size(), rate);
+                if (n == 0 || !playback->write(frame.data(), n))
+                    break;
+                sound->frames += static_cast<int64_t>(n);
+                if (n < frame.size())
+                    break;
+            }
+            // Closing the stream hands the card back before anyone is told the sound ended.
+            playback.reset();
+            sound->playing = false;
+        });
     return true;
 }
 
@@ -120,11 +129,21 @@ void LocalSound::stop(Kind kind) {
     std::lock_guard lock(mMutex);
     if (kind != Kind::None && kind != mKind)
         return;
-    mCancel = true;
+    if (mSound)
+        mSound->cancel = true;
     if (mThread.joinable())
         mThread.join();
-    mPlaying = false;
     mKind = Kind::None;
+}
+
+bool LocalSound::isPlaying() const {
+    std::lock_guard lock(mMutex);
+    return mSound && mSound->playing;
+}
+
+int64_t LocalSound::framesPlayed() const {
+    std::lock_guard lock(mMutex);
+    return mSound ? mSound->frames.load() : 0;
 }
 
 } // namespace parlovox::media

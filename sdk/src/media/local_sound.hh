@@ -33,18 +33,24 @@ public:
     bool playFile(std::shared_ptr<SoundCard> card, const std::string &path, bool repeat = false);
     // Stops what is playing when it is of that kind (None: whatever it is).
     void stop(Kind kind = Kind::None);
-    bool isPlaying() const { return mPlaying; }
+    bool isPlaying() const;
     // Frames written to the card by the current or last sound.
-    int64_t framesPlayed() const { return mFrames; }
+    int64_t framesPlayed() const;
 
 private:
+    // One sound, told apart from the one it replaced, which may still be finishing its last frame.
+    struct Sound {
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> playing{true};
+        std::atomic<int64_t> frames{0};
+    };
+
     bool begin(Kind kind, std::shared_ptr<SoundCard> card, std::function<size_t(int16_t *, size_t, int)> source);
 
-    std::mutex mMutex; // serialises starts and stops
+    mutable std::mutex mMutex; // serialises starts and stops
     Kind mKind = Kind::None;
-    std::atomic<bool> mPlaying{false};
-    std::atomic<bool> mCancel{false};
-    std::atomic<int64_t> mFrames{0};
+    std::shared_ptr<Sound> mSound;
+    // The current sound's thread; it ends the one before it first.
     std::thread mThread;
 };
 
