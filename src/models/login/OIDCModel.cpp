@@ -429,7 +429,10 @@ QString OIDCModel::providerError(const QString &error, const QString &descriptio
         return tr("oidc_authentication_provider_error").arg(text);
     // A text that long would run off the window: the log keeps the whole of it.
     qWarning().noquote() << log().arg(QStringLiteral("Provider's error text: %1").arg(text));
-    return tr("oidc_authentication_provider_error").arg(text.left(MaxShownProviderText - 1) + QChar(0x2026));
+    QString shown = text.left(MaxShownProviderText - 1);
+    if (shown.back().isHighSurrogate())
+        shown.chop(1);
+    return tr("oidc_authentication_provider_error").arg(shown + QChar(0x2026));
 }
 
 // What the browser shows once it is back: the provider's refusal, or that the sign-in goes on here.
