@@ -132,6 +132,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(core->getAddresses().size(), 1, TimeoutMs);
         QCOMPARE(core->getDefaultAddress(), QStringLiteral("sip:alice@quilbex7.test"));
         core->appendPhoneNumber(QStringLiteral("work"), QStringLiteral("+33123"));
+        // What the editor labels a number it adds: shown so, but no type for the card.
+        core->appendPhoneNumber(QStringLiteral("Phone"), QStringLiteral("+33456"));
 
         std::shared_ptr<parlovox::Friend> created;
         auto coreModel = CoreModel::getInstance();
@@ -148,6 +150,8 @@ private slots:
         QVERIFY(core->getFriendModel());
         QCOMPARE(core->getFullName(), QStringLiteral("Alice Martin"));
         QVERIFY2(core->getVCard().contains(QStringLiteral("FN:Alice Martin")), qPrintable(core->getVCard()));
+        QVERIFY2(core->getVCard().contains(QStringLiteral("\r\nTEL:+33456\r\n")), qPrintable(core->getVCard()));
+        QVERIFY2(!core->getVCard().contains(QStringLiteral("Phone")), qPrintable(core->getVCard()));
 
         const auto friends = appFriends();
         QCOMPARE(friends.size(), std::size_t(1));

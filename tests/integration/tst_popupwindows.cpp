@@ -220,6 +220,30 @@ private slots:
         QCOMPARE(popups().first()->property("description").toString(), outside.toHtmlEscaped());
     }
 
+    // A provider's error of one long word (shown cut, as the sign-in cuts it) breaks inside the toast instead of
+    // running off the window.
+    void aLongWordStaysInsideItsToast() {
+        const QString word = QString(299, 'x') + QChar(0x2026);
+        inSdkThread([word]() {
+            emit CoreModel::getInstance()->oidcRequestFailed(
+                QStringLiteral("The identity provider refused the sign-in: ") + word);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, EventTimeoutMs);
+        auto toast = qobject_cast<QQuickItem *>(popups().first()->property("contentItem").value<QObject *>());
+        QVERIFY(toast);
+        waitShown(popups().first());
+        auto description = toast->findChild<QQuickItem *>(QStringLiteral("description"));
+        QVERIFY(description);
+        QVERIFY2(description->property("contentWidth").toReal() <= description->width() + 0.5,
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(description->property("contentWidth").toReal())
+                                .arg(description->width())));
+        const QRectF shown = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+        QVERIFY2(shown.left() >= 0 && shown.right() <= mMain->width(),
+                 qPrintable(QStringLiteral("%1..%2 of %3").arg(shown.left()).arg(shown.right()).arg(mMain->width())));
+        QVERIFY(!shotOf(mMain, QStringLiteral("toast-long-word")).isNull());
+    }
+
     void anInformationPopupIsASuccessUnlessToldOtherwise() {
         Utils::showInformationPopup(QStringLiteral("Saved"), QStringLiteral("The contact was saved"));
         QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, EventTimeoutMs);

@@ -732,6 +732,46 @@ private slots:
         QVERIFY2(result.success, result.describe().c_str());
     }
 
+    // The identity provider refusing the sign-in is no fault of the password the form holds: the page tells the
+    // general failure and leaves both fields as they are.
+    void aRefusalAtTheIdentityProviderMarksNoField() {
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(
+                testpeers::OidcProvider::Options{.clientId = "quilbex7-tests",
+                                                 .accessToken = "never-handed-out",
+                                                 .authorizationRefusal = "Account locked"});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        testpeers::Sipp::Options options;
+        options.scenario = "bearer-registrar.xml";
+        options.keys = {{"domain", ServiceDomain},
+                        {"authz", provider->url("/realms/q?client_id=quilbex7-tests")},
+                        {"token", "never-handed-out"}};
+        options.timeout = std::chrono::milliseconds(EventTimeoutMs);
+        testpeers::Sipp sipp(options);
+        QVERIFY(sipp.waitListening(std::chrono::seconds(10)));
+        mBrowser.follow = true;
+
+        QVERIFY(show("Form/Login/SIPLoginPage.qml"));
+        openSipForm();
+        typeInto("usernameEdit", QStringLiteral("alice"));
+        typeInto("passwordEdit", QStringLiteral("typed-password"));
+        typeInto("domainEdit", QString::fromLatin1(ServiceDomain));
+        typeInto("registrarUriEdit", QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(sipp.localPort()));
+        click("connectionButton");
+        QTRY_COMPARE_WITH_TIMEOUT(loginPage()->getRegistrationState(), parlovox::RegistrationState::Failed,
+                                  EventTimeoutMs);
+        QTRY_VERIFY(item("connectionButton")->isEnabled());
+        QCOMPARE(text(item("generalErrorText")), QStringLiteral("Error during connection"));
+        QVERIFY(!item("usernameEdit")->property("isError").toBool());
+        QVERIFY(!item("passwordEdit")->property("isError").toBool());
+        screenshot("sip-result-identity-provider-refused");
+        QCOMPARE(mBrowser.opened.values().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(accountCount(), 0, EventTimeoutMs);
+    }
+
     // The code check against the account service: four digits typed send the code once; a wrong code is told under
     // the boxes; a corrected digit makes the code that is sent; "Resend code" asks the service for a new code, once
     // within its pause; the right code links the address.

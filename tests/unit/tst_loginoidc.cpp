@@ -17,11 +17,13 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
+#include <future>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -37,6 +39,11 @@
 
 namespace {
 constexpr int EventTimeoutMs = 20000;
+// Four registrations, each after the token of the one before ran out.
+constexpr int RefreshingTimeoutMs = 120000;
+// Short enough to run out between two registrations granted for RegistrationSeconds.
+constexpr int TokenSeconds = 2;
+constexpr int RegistrationSeconds = 15;
 constexpr auto Domain = "quilbex7.test";
 constexpr auto ClientId = "quilbex7-tests";
 
@@ -168,6 +175,37 @@ class LoginOidcTest : public QObject {
         if (!sipp->waitListening(std::chrono::seconds(10)))
             return nullptr;
         return sipp;
+    }
+
+    // Challenges each of four registrations with Bearer and grants each for expires seconds.
+    std::unique_ptr<testpeers::Sipp> eachRegistrationRegistrar(const std::string &authz, int expires) {
+        testpeers::Sipp::Options options;
+        options.scenario = "bearer-each-registrar.xml";
+        options.keys = {{"domain", Domain}, {"authz", authz}, {"expires", std::to_string(expires)}};
+        options.timeout = std::chrono::milliseconds(RefreshingTimeoutMs);
+        auto sipp = std::make_unique<testpeers::Sipp>(options);
+        if (!sipp->waitListening(std::chrono::seconds(10)))
+            return nullptr;
+        return sipp;
+    }
+
+    // Sipp's end, with the events of this thread (the browser's among them) handled while it runs.
+    static testpeers::Sipp::Result finishedRun(testpeers::Sipp &sipp) {
+        auto run = std::async(std::launch::async, [&sipp]() { return sipp.wait(); });
+        while (run.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return run.get();
+    }
+
+    // The bearer tokens the registrar was given, in order.
+    static QStringList presentedTokens(const testpeers::Sipp::Result &result) {
+        QStringList tokens;
+        for (const QString &line : QString::fromStdString(result.actions).split('\n')) {
+            const auto at = line.indexOf(QStringLiteral("presented Bearer "));
+            if (at >= 0)
+                tokens << line.mid(at + 17).trimmed();
+        }
+        return tokens;
     }
 
     static QString registrarOf(const testpeers::Sipp &sipp) {
@@ -343,7 +381,8 @@ private slots:
         QCOMPARE(browserQuery.queryItemValue("nonce").size(), 43);
         QCOMPARE(browserQuery.queryItemValue("application_type"), QStringLiteral("native"));
         QCOMPARE(browserQuery.queryItemValue("scope", QUrl::FullyDecoded), QStringLiteral("openid profile"));
-        QVERIFY(!browserQuery.queryItemValue("state").isEmpty());
+        // As hard to guess as the nonce: 128 bits at least, base64url.
+        QVERIFY2(browserQuery.queryItemValue("state").size() >= 22, qPrintable(browserQuery.queryItemValue("state")));
         QVERIFY(QUrl(browserQuery.queryItemValue("redirect_uri", QUrl::FullyDecoded))
                     .toString()
                     .startsWith(QStringLiteral("http://127.0.0.1:")));
@@ -433,6 +472,10 @@ private slots:
                                                   << "nonce" << badToken << "ID token refused: WrongNonce";
         QTest::newRow("expired token") << ""
                                        << "expired" << badToken << "ID token refused: Expired";
+        QTest::newRow("no ID token for the openid scope") << ""
+                                                          << "missing"
+                                                          << "The identity provider sent no ID token"
+                                                          << "No ID token in the answer to the openid scope";
     }
 
     void aProviderOrIdTokenThatFailsACheckIsRefused() {
@@ -569,6 +612,132 @@ private slots:
                  result.actions.c_str());
     }
 
+    // The password typed in the window stays beside the tokens of the sign-in it led to: each registration after
+    // the token ran out is answered with a refresh grant, never with another sign-in in the browser.
+    void aPasswordSignInKeepsRegisteringWithRefreshGrantsOnly() {
+        const quint16 listenerPort = testpeers::freePort();
+        std::unique_ptr<testpeers::Glewlwyd> provider;
+        try {
+            provider = std::make_unique<testpeers::Glewlwyd>(testpeers::Glewlwyd::Options{
+                .clientId = ClientId,
+                .redirectUri = QStringLiteral("http://127.0.0.1:%1/").arg(listenerPort).toStdString(),
+                .accessTokenDuration = TokenSeconds});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        inSdkThread([listenerPort]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setInt("app", "oidc_redirect_uri_port", listenerPort);
+            return true;
+        });
+        GlewlwydBrowser browser(QString::fromStdString(provider->options().user),
+                                QString::fromStdString(provider->options().password));
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+        const auto restore = qScopeGuard([this]() { QDesktopServices::setUrlHandler("http", &mBrowser, "open"); });
+        auto sipp = eachRegistrationRegistrar(provider->url("/api/oidc?client_id=quilbex7-tests&scope=openid"),
+                                              RegistrationSeconds);
+        QVERIFY(sipp);
+
+        LoginPage page;
+        page.login("alice", "sip-password", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        const auto result = finishedRun(*sipp);
+        QVERIFY2(result.success,
+                 qPrintable(QString::fromStdString(result.describe()) + "\n" + mRegistrations.values().join('\n') +
+                            "\n" + mFailures.values().join('\n') + "\n" + browser.pages.values().join('\n')));
+        QCOMPARE(browser.opened.values().size(), 1);
+        QCOMPARE(mBearerAccounts.load(), 1);
+        QVERIFY(mFailures.values().isEmpty());
+        // A new access token for each registration: the three after the first came from refresh grants.
+        const QStringList tokens = presentedTokens(result);
+        QCOMPARE(tokens.size(), 4);
+        QCOMPARE(QSet<QString>(tokens.begin(), tokens.end()).size(), 4);
+        QCOMPARE(page.getRegistrationState(), parlovox::RegistrationState::Ok);
+    }
+
+    // With oidc_use_id_token a refresh grant gives the registrar an ID token: the new one once it is checked
+    // (the provider's address keeps its query), or the last one checked when the grant brings none.
+    void aRefreshGivesTheRegistrarAnIdToken_data() {
+        QTest::addColumn<bool>("idTokenOnRefresh");
+        QTest::newRow("no ID token in the grant") << false;
+        QTest::newRow("a new ID token in the grant") << true;
+    }
+
+    void aRefreshGivesTheRegistrarAnIdToken() {
+        QFETCH(bool, idTokenOnRefresh);
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(
+                testpeers::OidcProvider::Options{.clientId = ClientId,
+                                                 .accessToken = randomToken("at-").toStdString(),
+                                                 .refreshToken = randomToken("rt-").toStdString(),
+                                                 .expiresIn = TokenSeconds,
+                                                 .idTokenOnRefresh = idTokenOnRefresh});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        useIdToken();
+        auto sipp = eachRegistrationRegistrar(provider->url("/realms/q?client_id=quilbex7-tests&scope=openid"),
+                                              RegistrationSeconds);
+        QVERIFY(sipp);
+        LoginPage page;
+        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        const auto result = finishedRun(*sipp);
+        QVERIFY2(result.success, qPrintable(QString::fromStdString(result.describe()) + "\n" +
+                                            mRegistrations.values().join('\n') + "\n" + mFailures.values().join('\n') +
+                                            "\n" + QString::fromStdString(provider->requestLog())));
+        QCOMPARE(mBrowser.opened.values().size(), 1);
+        QVERIFY(mFailures.values().isEmpty());
+        const QString log = QString::fromStdString(provider->requestLog());
+        QCOMPARE(log.count(QStringLiteral("\"refresh_token\":")), 3);
+
+        const QStringList tokens = presentedTokens(result);
+        QCOMPARE(tokens.size(), 4);
+        const QString nonce = QUrlQuery(QUrl(mBrowser.opened.values().first())).queryItemValue("nonce");
+        QCOMPARE(claimsOf(tokens.first()).value("nonce").toString(), nonce);
+        for (const QString &token : tokens) {
+            const QJsonObject claims = claimsOf(token);
+            QCOMPARE(claims.value("iss").toString(), QString::fromStdString(provider->url("/realms/q")));
+            QCOMPARE(claims.value("aud").toString(), QString::fromLatin1(ClientId));
+        }
+        if (idTokenOnRefresh) {
+            QCOMPARE(QSet<QString>(tokens.begin(), tokens.end()).size(), 4);
+            // Each new one was checked against the key set, found through the discovery document.
+            QCOMPARE(log.count(QStringLiteral("\"kind\": \"jwks\"")), 4);
+        } else {
+            QCOMPARE(tokens, QStringList(4, tokens.first()));
+        }
+    }
+
+    // A provider's text longer than the listener reads ends the sign-in at once, shown cut, the whole of it
+    // logged; the browser gets a page, not an empty error.
+    void anOverlongRefusalEndsTheSignInAtOnce() {
+        const std::string description(20000, 'x');
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(testpeers::OidcProvider::Options{
+                .clientId = ClientId, .accessToken = "never-used", .authorizationRefusal = description});
+        } catch (const std::exception &exception) {
+            QFAIL(exception.what());
+        }
+        auto sipp = bearerRegistrar(provider->url("/realms/q?client_id=quilbex7-tests"), "never-used");
+        QVERIFY(sipp);
+        gMessages.clear();
+        LoginPage login;
+        login.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        QTRY_COMPARE_WITH_TIMEOUT(login.getRegistrationState(), parlovox::RegistrationState::Failed, EventTimeoutMs);
+        QCOMPARE(mFailures.values().size(), 1);
+        const QString shown = mFailures.values().first();
+        const QString prefix = QStringLiteral("The identity provider refused the sign-in: ");
+        QVERIFY2(shown.startsWith(prefix + QStringLiteral("xxxx")), qPrintable(shown.left(200)));
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QCOMPARE(shown.size(), prefix.size() + OIDCModel::MaxShownProviderText);
+        // The log has what the listener could read of it: more than is shown.
+        QVERIFY(gMessages.values().join('\n').contains(QString(10000, 'x')));
+        QTRY_COMPARE_WITH_TIMEOUT(mBrowser.pages.values().size(), 1, EventTimeoutMs);
+        QVERIFY2(mBrowser.pages.values().first().contains(prefix + QStringLiteral("xxxx")),
+                 qPrintable(mBrowser.pages.values().first().left(300)));
+        QCOMPARE(mBearerAccounts.load(), 0);
+    }
+
     // What reaches the loopback listener before the provider's redirect (another state, no code, another page)
     // is answered and dropped; the real redirect still signs in.
     void aStrayRequestToTheListenerLeavesTheSignInWaiting() {
@@ -617,19 +786,32 @@ private slots:
     // Each way of ending without a token reports its text and aborts the engine's waiting authentication.
     void aSignInWithoutTokenEndsAndAborts_data() {
         QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("error");
         QTest::newRow("no token endpoint") << "no token endpoint"
+                                           << ""
                                            << "No token endpoint found in OpenID configuration";
         QTest::newRow("insecure provider") << "insecure"
+                                           << ""
                                            << "The identity provider's address is not secure";
         QTest::newRow("cancel") << "cancel"
+                                << ""
                                 << "Timeout: Not authenticated";
         QTest::newRow("time-out") << "time-out"
+                                  << ""
                                   << "Timeout: Not authenticated";
+        // The window sends what is in its password field: the registrar asked for no password at all.
+        QTest::newRow("cancel, a password typed") << "cancel"
+                                                  << "typed-password"
+                                                  << "Timeout: Not authenticated";
+        QTest::newRow("no token endpoint, a password typed") << "no token endpoint"
+                                                             << "typed-password"
+                                                             << "No token endpoint found in OpenID configuration";
     }
 
     void aSignInWithoutTokenEndsAndAborts() {
         QFETCH(QString, how);
+        QFETCH(QString, password);
         QFETCH(QString, error);
         std::unique_ptr<testpeers::OidcProvider> provider;
         try {
@@ -652,7 +834,7 @@ private slots:
         QVERIFY(sipp);
 
         LoginPage page;
-        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        page.login("alice", password, "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
         if (how == "cancel") {
             QTRY_COMPARE_WITH_TIMEOUT(mBrowser.opened.values().size(), 1, EventTimeoutMs);
             QCOMPARE(runningCountdowns(), 1);

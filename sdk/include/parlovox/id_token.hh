@@ -39,6 +39,9 @@ enum class IdTokenCheck {
 // from its jwks_uri: the signature first, then issuer, audience, expiry and nonce.
 IdTokenCheck checkIdToken(const std::string &token, const std::string &keySet, const IdTokenExpectation &expected);
 
+// The expiry (exp) a token claims, read without any check: for a token checked before; 0 when it has none.
+time_t idTokenExpiry(const std::string &token);
+
 // The check's name, for logs ("WrongNonce").
 const char *toString(IdTokenCheck check);
 

@@ -407,7 +407,7 @@ void AccountImpl::onChallenge(const std::vector<sip::Challenge> &challenges) {
     for (const auto &challenge : challenges) {
         if (!challenge.bearer)
             continue;
-        auto record = mHost->authStore().forChallenge(username(), challenge.realm, domain(), true);
+        auto record = mHost->authStore().forChallenge(username(), challenge.realm, domain(), true, true);
         if (record && answer(challenge, record))
             return;
     }

@@ -141,11 +141,14 @@ std::list<std::shared_ptr<const AuthInfo>> AuthStore::list() const {
 }
 
 std::shared_ptr<AuthInfo> AuthStore::forChallenge(const std::string &username, const std::string &realm,
-                                                  const std::string &domain, bool fromRegistrar) const {
+                                                  const std::string &domain, bool fromRegistrar, bool bearer) const {
     std::shared_ptr<AuthInfo> best;
     int bestScore = -1;
     for (const auto &record : mRecords) {
         if (record->getUsername() != username)
+            continue;
+        // A password cannot answer a bearer challenge: the sign-in that asked for the token stored it beside it.
+        if (bearer && !record->getAccessToken() && !record->getRefreshToken())
             continue;
         const bool realmFits = record->getRealm().empty()
                                    ? fromRegistrar || sameHost(realm, domain) ||
@@ -155,7 +158,7 @@ std::shared_ptr<AuthInfo> AuthStore::forChallenge(const std::string &username, c
         if (!realmFits || !domainFits)
             continue;
         // A password given since the last challenge is the user's latest word.
-        const int score = (record->getPassword().empty() ? 0 : 4) + (record->getRealm() == realm ? 2 : 0) +
+        const int score = (bearer || record->getPassword().empty() ? 0 : 4) + (record->getRealm() == realm ? 2 : 0) +
                           (sameHost(record->getDomain(), domain) ? 1 : 0);
         if (score > bestScore) {
             best = record;

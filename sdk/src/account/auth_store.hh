@@ -32,9 +32,10 @@ public:
     // The record that may answer a challenge of realm for the account of domain. Only the account's own servers
     // get an answer: a record bound to a realm answers that realm, one not bound yet a realm naming the account's
     // domain (or its own), or any realm of the account's registrar, whose challenge then binds it; a record
-    // without domain fits any account.
+    // without domain fits any account. A bearer challenge gets only a record that holds a token.
     std::shared_ptr<AuthInfo> forChallenge(const std::string &username, const std::string &realm,
-                                           const std::string &domain, bool fromRegistrar = false) const;
+                                           const std::string &domain, bool fromRegistrar = false,
+                                           bool bearer = false) const;
     // What answers a digest challenge of realm with algorithm for the account of username and domain: the
     // record forChallenge finds, when it holds an HA1 for that algorithm.
     std::optional<sip::DigestCredentials> digestCredentials(const std::string &username, const std::string &domain,

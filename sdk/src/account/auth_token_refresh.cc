@@ -1,5 +1,7 @@
 #include "account/auth_token_refresh.hh"
 
+#include <algorithm>
+
 #include <parlovox/auth_info.hh>
 #include <parlovox/id_token.hh>
 
@@ -17,6 +19,11 @@ std::string withoutTrailingSlash(std::string text) {
     while (!text.empty() && text.back() == '/')
         text.pop_back();
     return text;
+}
+
+// The provider's address as an issuer: the client id and scopes its query may carry are not part of it.
+std::string withoutQuery(const std::string &address) {
+    return address.substr(0, address.find_first_of("?#"));
 }
 
 http::Request getOf(const std::string &url) {
@@ -62,7 +69,7 @@ void TokenRefresh::start(const http::Settings &settings, std::shared_ptr<AuthInf
         const std::string idToken =
             idTokenIssuer && document && document->isObject() ? document->stringOf("id_token") : std::string();
         if (idToken.empty())
-            done(applyTokenAnswer(*record, response, false, std::time(nullptr)));
+            done(applyTokenAnswer(*record, response, idTokenIssuer.has_value(), std::time(nullptr)));
         else
             checkIdToken(record, response, idToken, *idTokenIssuer, done);
     });
@@ -71,7 +78,8 @@ void TokenRefresh::start(const http::Settings &settings, std::shared_ptr<AuthInf
 // The ID token goes to the registrar in place of an access token: like the one of the sign-in, it is used only
 // once the provider's keys, found where the provider's discovery document says, vouch for it.
 void TokenRefresh::checkIdToken(std::shared_ptr<AuthInfo> record, const http::Response &answer,
-                                const std::string &idToken, const std::string &issuer, Done done) {
+                                const std::string &idToken, const std::string &server, Done done) {
+    const std::string issuer = withoutQuery(server);
     if (!accountmanager::allowedSchemes(issuer))
         return done("no provider to check the refreshed ID token against");
     mClient->start(
@@ -115,13 +123,23 @@ std::string applyTokenAnswer(AuthInfo &record, const http::Response &response, b
     if (!document || !document->isObject())
         return "the token endpoint's answer is not JSON";
     std::string access = document->stringOf("access_token");
-    if (const std::string id = document->stringOf("id_token"); useIdToken && !id.empty())
-        access = id;
     if (access.empty())
         return "the token endpoint's answer has no access token";
     // No stated lifetime: no known expiry.
     const auto lifetime = document->integerOf("expires_in");
-    record.setAccessToken(std::make_shared<BearerToken>(access, lifetime && *lifetime > 0 ? now + *lifetime : 0));
+    time_t expiry = lifetime && *lifetime > 0 ? now + *lifetime : 0;
+    if (useIdToken) {
+        // A provider may send a new ID token with the first grant only: the last one serves while it is valid.
+        const auto last = record.getAccessToken();
+        access = document->stringOf("id_token");
+        if (access.empty() && last)
+            access = last->getToken();
+        const time_t idExpiry = idTokenExpiry(access);
+        if (idExpiry <= now)
+            return "the token endpoint's answer has no ID token and the last one has expired";
+        expiry = expiry == 0 ? idExpiry : std::min(expiry, idExpiry);
+    }
+    record.setAccessToken(std::make_shared<BearerToken>(access, expiry));
     if (const std::string refresh = document->stringOf("refresh_token"); !refresh.empty()) {
         const auto refreshLifetime = document->integerOf("refresh_expires_in");
         record.setRefreshToken(std::make_shared<BearerToken>(

@@ -48,7 +48,8 @@ private:
 };
 
 // Applies a token endpoint's answer to the record; a short problem text, never holding a token, when the answer
-// is not a usable grant. A grant without refresh_token keeps the old one.
+// is not a usable grant. A grant without refresh_token keeps the old one. With useIdToken the record gets the
+// answer's ID token (checked before), or keeps the one it holds when the answer has none, until it expires.
 std::string applyTokenAnswer(AuthInfo &record, const http::Response &response, bool useIdToken, time_t now);
 
 } // namespace parlovox::account

@@ -243,6 +243,17 @@ IdTokenCheck checkIdToken(const std::string &token, const std::string &keySet, c
     return IdTokenCheck::Valid;
 }
 
+time_t idTokenExpiry(const std::string &token) {
+    const std::string_view whole(token);
+    const auto firstDot = whole.find('.');
+    const auto lastDot = whole.rfind('.');
+    if (firstDot == std::string_view::npos || firstDot == lastDot)
+        return 0;
+    const auto claims = decodeJsonPart(whole.substr(firstDot + 1, lastDot - firstDot - 1));
+    const auto expiry = claims ? claims->integerOf("exp") : std::nullopt;
+    return expiry && *expiry > 0 ? static_cast<time_t>(*expiry) : 0;
+}
+
 const char *toString(IdTokenCheck check) {
     switch (check) {
     case IdTokenCheck::Valid:

@@ -217,10 +217,25 @@ bool isMediaProperty(std::string_view name) {
     return name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY";
 }
 
-// The media type of inline data of a 2.1 or 3.0 card: its TYPE ("JPEG", "image/png"), else what the data starts
-// with.
+// The image formats a TYPE of 2.1 or 3.0 names by its subtype alone.
+bool isImageSubtype(std::string_view type) {
+    return type == "jpeg" || type == "png" || type == "gif" || type == "bmp" || type == "tiff" || type == "webp" ||
+           type == "heic" || type == "heif" || type == "avif" || type == "pict" || type == "wbmp";
+}
+
+// The media type of inline data of a 2.1 or 3.0 card: what the data starts with, else its TYPE ("JPEG",
+// "image/png") when it names one.
 std::string mediaTypeOf(std::string_view property, const std::vector<std::string> &types, std::string_view data) {
     const std::string kind = property == "SOUND" ? "audio/" : property == "KEY" ? "application/" : "image/";
+    // What the data is wins over a TYPE that may say something else ("WORK", as some programs write).
+    if (kind == "image/") {
+        if (data.starts_with("/9j/"))
+            return "image/jpeg";
+        if (data.starts_with("iVBOR"))
+            return "image/png";
+        if (data.starts_with("R0lGOD"))
+            return "image/gif";
+    }
     for (const auto &type : types) {
         const bool word = std::all_of(type.begin(), type.end(), [](unsigned char c) {
             return std::isalnum(c) || c == '/' || c == '+' || c == '-' || c == '.';
@@ -229,16 +244,8 @@ std::string mediaTypeOf(std::string_view property, const std::vector<std::string
             continue;
         if (type.find('/') != std::string::npos)
             return lower(type);
-        if (!type.empty())
+        if (!type.empty() && (kind != "image/" || isImageSubtype(lower(type))))
             return kind + lower(type);
-    }
-    if (kind == "image/") {
-        if (data.starts_with("/9j/"))
-            return "image/jpeg";
-        if (data.starts_with("iVBOR"))
-            return "image/png";
-        if (data.starts_with("R0lGOD"))
-            return "image/gif";
     }
     return "application/octet-stream";
 }
@@ -397,8 +404,9 @@ std::optional<std::string> normalise(RawLine raw, const std::string &version, Pr
                 types = std::move(parameter.values);
             return key == "VALUE" || key == "TYPE";
         });
-        if (!types.empty() && !types.front().empty())
-            property.parameters.push_back({"MEDIATYPE", {mediaTypeOf(name, types, {})}});
+        if (const auto media = types.empty() ? std::string() : mediaTypeOf(name, types, {});
+            !media.empty() && media != "application/octet-stream")
+            property.parameters.push_back({"MEDIATYPE", {media}});
     }
     property.value = std::move(value);
     return std::nullopt;
@@ -510,6 +518,123 @@ void readFields(Card &card) {
     }
 }
 
+// Properties whose value is one URI: a backslash before ':', ',' or ';' is no escape of theirs.
+bool isUriProperty(std::string_view name) {
+    return name == "URL" || name == "SOURCE" || name == "FBURL" || name == "CALURI" || name == "CALADRURI" ||
+           name == "CAPURI" || name == "IMPP" || name == "MEMBER" || isMediaProperty(name);
+}
+
+std::string withoutUriEscapes(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            if (next != ':' && next != ',' && next != ';')
+                out += '\\';
+            out += next;
+            continue;
+        }
+        out += value[i];
+    }
+    return out;
+}
+
+// A parameter's value of several lines, as written with the escapes of a text value ("Street 1\nBerlin").
+std::string withLineBreaks(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == 'n' || value[i + 1] == 'N')) {
+            out += '\n';
+            ++i;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> typesOf(const Property &property) {
+    std::vector<std::string> types;
+    for (const auto &parameter : property.parameters)
+        if (upper(parameter.name) == "TYPE")
+            for (const auto &type : parameter.values)
+                types.push_back(upper(type));
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
+bool hasParameter(const Property &property, std::string_view name) {
+    return std::any_of(property.parameters.begin(), property.parameters.end(),
+                       [&](const Parameter &parameter) { return upper(parameter.name) == name; });
+}
+
+// What 2.1 and 3.0 have and 4.0 has not (RFC 6350, appendix A), made 4.0: a LABEL becomes the LABEL of its
+// address, SORT-STRING the SORT-AS of the name, an AGENT given by address a RELATED agent; NAME and PROFILE, which
+// describe the directory entry rather than the person, go; what 4.0 has no place for stays as an X- property.
+void toVersion4(std::vector<Property> &properties) {
+    const auto addressFor = [&](const Property &label) -> Property * {
+        Property *only = nullptr;
+        int addresses = 0;
+        for (auto &property : properties) {
+            if (!isNamed(property, "ADR") || hasParameter(property, "LABEL"))
+                continue;
+            if (!label.group.empty() && upper(property.group) == upper(label.group))
+                return &property;
+            if (label.group.empty() && typesOf(property) == typesOf(label))
+                return &property;
+            only = &property;
+            ++addresses;
+        }
+        return addresses == 1 && label.group.empty() && typesOf(label).empty() ? only : nullptr;
+    };
+    std::vector<bool> gone(properties.size(), false);
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        auto &property = properties[i];
+        const std::string name = upper(property.name);
+        if (isUriProperty(name) && !property.value.starts_with("data:"))
+            property.value = withoutUriEscapes(property.value);
+        for (auto &parameter : property.parameters)
+            if (upper(parameter.name) == "LABEL")
+                for (auto &value : parameter.values)
+                    value = withLineBreaks(value);
+        if (name == "NAME" || name == "PROFILE") {
+            gone[i] = true;
+            continue;
+        }
+        if (name == "LABEL") {
+            if (auto *address = addressFor(property)) {
+                address->parameters.push_back({"LABEL", {unescapeText(property.value)}});
+                gone[i] = true;
+                continue;
+            }
+        } else if (name == "SORT-STRING") {
+            const auto n = std::find_if(properties.begin(), properties.end(), [](const Property &candidate) {
+                return isNamed(candidate, "N") && !hasParameter(candidate, "SORT-AS");
+            });
+            if (n != properties.end()) {
+                n->parameters.push_back({"SORT-AS", {unescapeText(property.value)}});
+                gone[i] = true;
+                continue;
+            }
+        } else if (name == "AGENT" && !upper(property.value).starts_with("BEGIN:VCARD") &&
+                   property.value.find(':') != std::string::npos) {
+            property.name = "RELATED";
+            std::erase_if(property.parameters,
+                          [](const Parameter &parameter) { return upper(parameter.name) == "VALUE"; });
+            property.parameters.push_back({"TYPE", {"agent"}});
+            property.value = withoutUriEscapes(property.value);
+            continue;
+        }
+        if (name == "LABEL" || name == "SORT-STRING" || name == "AGENT" || name == "CLASS" || name == "MAILER")
+            property.name = "X-" + property.name;
+    }
+    std::vector<Property> kept;
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        if (!gone[i])
+            kept.push_back(std::move(properties[i]));
+    properties = std::move(kept);
+}
+
 // The lines of one card (between BEGIN and END) made its properties; an error text when it is no card. Lines that
 // cannot be read go to skipped.
 std::optional<std::string> readCard(const std::vector<RawLine> &lines, Card &card, std::vector<std::string> &skipped) {
@@ -528,6 +653,7 @@ std::optional<std::string> readCard(const std::vector<RawLine> &lines, Card &car
         else
             card.properties.push_back(std::move(property));
     }
+    toVersion4(card.properties);
     readFields(card);
     if (card.fullName.empty() && card.familyName.empty() && card.givenName.empty())
         return "neither FN nor N";

@@ -32,9 +32,10 @@ std::string encodeParameterValue(std::string_view value) {
     for (const char c : value) {
         if (c == '^')
             out += "^^";
-        else if (c == '\n')
+        else if (c == '\n') {
             out += "^n";
-        else if (c == '"')
+            quote = true;
+        } else if (c == '"')
             out += "^'";
         else if (c == '\r')
             continue;

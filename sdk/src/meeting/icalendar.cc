@@ -673,7 +673,7 @@ std::optional<CalendarEvent> readIcalendar(std::string_view text) {
         if (components.size() == 2 && components.back() == "VEVENT")
             events.back().push_back(&line);
         else if (components.size() == 2 && components.back() == "VTIMEZONE" && line.name == "TZID")
-            zoneId = line.value;
+            zoneId = unescapeText(line.value);
         else if (components.size() == 3 && components[1] == "VTIMEZONE" && !observances.empty())
             observances.back().push_back(&line);
     }

@@ -14,6 +14,7 @@
 #include "accountmanager/signing_key.hh"
 #include "core/core_test_support.hh"
 #include "support/log_capture.hh"
+#include "text/base64.hh"
 
 namespace parlovox::test {
 namespace {
@@ -263,11 +264,26 @@ TEST_F(IdTokenRefreshTest, aRefreshedIdTokenIsSentOnlyOnceTheProvidersKeysVouchF
     }
 }
 
+// An unsigned token that claims the expiry: what the record keeps of an ID token once checked.
+std::string tokenExpiringAt(time_t expiry) {
+    auto part = [](const std::string &json) {
+        std::string text = text::base64Encode(std::vector<std::uint8_t>(json.begin(), json.end()));
+        for (char &c : text)
+            c = c == '+' ? '-' : c == '/' ? '_' : c;
+        return text.substr(0, text.find('='));
+    };
+    return part(R"({"alg":"RS256"})") + "." + part(R"({"exp":)" + std::to_string(expiry) + "}") + ".c2ln";
+}
+
 // The token endpoint's answer, applied to a record.
 TEST(TokenAnswerTest, appliesUsableGrantsOnly) {
     const time_t now = 1000;
+    const std::string lastId = tokenExpiringAt(2000);
+    const std::string expiredId = tokenExpiringAt(900);
+    const std::string newId = tokenExpiringAt(1030);
     struct Case {
         const char *name;
+        std::string held; // the access token the record holds
         long status;
         std::string body;
         bool useIdToken;
@@ -278,24 +294,31 @@ TEST(TokenAnswerTest, appliesUsableGrantsOnly) {
         time_t refreshExpiry;
     };
     const std::vector<Case> cases{
-        {"full grant", 200, R"({"access_token":"a2","expires_in":60,"refresh_token":"r2","refresh_expires_in":600})",
-         false, "", "a2", 1060, "r2", 1600},
-        {"no new refresh token keeps the old", 200, R"({"access_token":"a2","expires_in":"60"})", false, "", "a2", 1060,
-         "r1", 5},
-        {"no lifetime means no known expiry", 200, R"({"access_token":"a2","refresh_token":"r2"})", false, "", "a2", 0,
-         "r2", 0},
-        {"ID token when asked", 200, R"({"access_token":"a2","id_token":"i2"})", true, "", "i2", 0, "r1", 5},
-        {"access token without ID token", 200, R"({"access_token":"a2"})", true, "", "a2", 0, "r1", 5},
-        {"error answer", 400, R"({"error":"invalid_grant"})", false,
+        {"full grant", "a1", 200,
+         R"({"access_token":"a2","expires_in":60,"refresh_token":"r2","refresh_expires_in":600})", false, "", "a2",
+         1060, "r2", 1600},
+        {"no new refresh token keeps the old", "a1", 200, R"({"access_token":"a2","expires_in":"60"})", false, "", "a2",
+         1060, "r1", 5},
+        {"no lifetime means no known expiry", "a1", 200, R"({"access_token":"a2","refresh_token":"r2"})", false, "",
+         "a2", 0, "r2", 0},
+        {"ID token when asked, until it expires", "a1", 200,
+         R"({"access_token":"a2","expires_in":60,"id_token":")" + newId + R"("})", true, "", newId, 1030, "r1", 5},
+        {"ID token without a lifetime of the grant", "a1", 200,
+         R"({"access_token":"a2","id_token":")" + newId + R"("})", true, "", newId, 1030, "r1", 5},
+        {"no new ID token keeps the last", lastId, 200, R"({"access_token":"a2","expires_in":60,"refresh_token":"r2"})",
+         true, "", lastId, 1060, "r2", 0},
+        {"no new ID token and the last expired", expiredId, 200, R"({"access_token":"a2","expires_in":60})", true,
+         "the token endpoint's answer has no ID token and the last one has expired", expiredId, 5, "r1", 5},
+        {"error answer", "a1", 400, R"({"error":"invalid_grant"})", false,
          "the token endpoint answered with status 400 (invalid_grant)", "a1", 5, "r1", 5},
-        {"no access token", 200, R"({"token_type":"Bearer"})", false, "the token endpoint's answer has no access token",
-         "a1", 5, "r1", 5},
-        {"not JSON", 200, "<html/>", false, "the token endpoint's answer is not JSON", "a1", 5, "r1", 5},
+        {"no access token", "a1", 200, R"({"token_type":"Bearer"})", false,
+         "the token endpoint's answer has no access token", "a1", 5, "r1", 5},
+        {"not JSON", "a1", 200, "<html/>", false, "the token endpoint's answer is not JSON", "a1", 5, "r1", 5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         AuthInfo record("alice", "", "", "", "", RefreshDomain);
-        record.setAccessToken(std::make_shared<BearerToken>("a1", 5));
+        record.setAccessToken(std::make_shared<BearerToken>(c.held, 5));
         record.setRefreshToken(std::make_shared<BearerToken>("r1", 5));
         http::Response response;
         response.status = c.status;

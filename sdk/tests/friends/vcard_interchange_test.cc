@@ -50,6 +50,7 @@ std::vector<std::string> unfolded(const std::string &text) {
 }
 
 const std::string Jpeg = "/9j/4AAQSkZJRgABAQ==";
+const std::string Png = "iVBORw0KGgo=";
 
 const ShapeCase Shapes[] = {
     {.name = "nameWithAllFiveParts",
@@ -87,6 +88,39 @@ const ShapeCase Shapes[] = {
      .photo = "data:image/jpeg;base64," + Jpeg,
      .written = {"PHOTO:data:image/jpeg;base64," + Jpeg},
      .absent = {"BASE64:", "JPEG;"}},
+    {.name = "photoDataUriOf40",
+     .text = card("4.0", "FN:Anna\r\nPHOTO:data:image/jpeg;base64," + Jpeg + "\r\n"),
+     .fullName = "Anna",
+     .photo = "data:image/jpeg;base64," + Jpeg,
+     .written = {"PHOTO:data:image/jpeg;base64," + Jpeg},
+     .absent = {"\\;"}},
+    {.name = "inlinePhotoWhoseTypeIsNoFormat",
+     .text = card("3.0", "FN:Anna\r\nPHOTO;TYPE=WORK;ENCODING=b:" + Png + "\r\n"),
+     .fullName = "Anna",
+     .photo = "data:image/png;base64," + Png,
+     .written = {"PHOTO:data:image/png;base64," + Png},
+     .absent = {"image/work", "WORK"}},
+    {.name = "uriWithEscapedColonAndComma",
+     .text = card("3.0", "FN:Anna\r\nURL:http\\://anna.test/a\\,b\r\n"),
+     .fullName = "Anna",
+     .written = {"URL:http://anna.test/a,b"},
+     .absent = {"\\:", "\\,"}},
+    {.name = "propertiesThatVersion4HasNot",
+     .text = card("3.0", "FN:Anna\r\nN:Schmidt;Anna;;;\r\nADR;TYPE=WORK:;;Hauptstr. 1;Berlin;;10115;\r\n"
+                         "LABEL;TYPE=WORK:Hauptstr. 1\\nBerlin\r\nCLASS:PUBLIC\r\nSORT-STRING:Schmidt\r\n"
+                         "MAILER:Mail 2.0\r\nNAME:Anna's card\r\nPROFILE:VCARD\r\n"
+                         "AGENT;VALUE=uri:mailto:assistant@anna.test\r\nLABEL;TYPE=HOME:Elsewhere 2\r\n"),
+     .fullName = "Anna",
+     .written = {"N;SORT-AS=Schmidt:Schmidt;Anna;;;",
+                 "ADR;TYPE=WORK;LABEL=\"Hauptstr. 1^nBerlin\":;;Hauptstr. 1;Berlin;;10115;",
+                 "X-LABEL;TYPE=HOME:Elsewhere 2", "X-CLASS:PUBLIC", "X-MAILER:Mail 2.0",
+                 "RELATED;TYPE=agent:mailto:assistant@anna.test"},
+     .absent = {"\nLABEL", "\nCLASS", "SORT-STRING", "\nMAILER", "NAME:", "PROFILE", "AGENT"}},
+    {.name = "addressLabelOfSeveralLines",
+     .text = card("4.0", "FN:Anna\r\nADR;LABEL=\"Hauptstr. 1\\nBerlin\";TYPE=work:;;Hauptstr. 1;Berlin;;;\r\n"),
+     .fullName = "Anna",
+     .written = {"ADR;LABEL=\"Hauptstr. 1^nBerlin\";TYPE=work:;;Hauptstr. 1;Berlin;;;"},
+     .absent = {"\\n"}},
     {.name = "photoUriOf30",
      .text = card("3.0", "FN:Anna\r\nPHOTO;VALUE=uri;TYPE=PNG:https://pics.test/a.png\r\n"),
      .fullName = "Anna",

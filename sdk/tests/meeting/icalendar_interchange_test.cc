@@ -75,6 +75,9 @@ const std::string MonthDays = "BEGIN:VTIMEZONE\r\nTZID:Old rules\r\nBEGIN:STANDA
                               "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
 const std::string FixedOffset = "BEGIN:VTIMEZONE\r\nTZID:Office time\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
                                 "TZOFFSETFROM:+0530\r\nTZOFFSETTO:+0530\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+const std::string KualaLumpur = "BEGIN:VTIMEZONE\r\nTZID:Kuala Lumpur\\, Singapore\r\nBEGIN:STANDARD\r\n"
+                                "DTSTART:16010101T000000\r\nTZOFFSETFROM:+0800\r\nTZOFFSETTO:+0800\r\n"
+                                "END:STANDARD\r\nEND:VTIMEZONE\r\n";
 
 const Shape Shapes[] = {
     // Zones.
@@ -101,6 +104,10 @@ const Shape Shapes[] = {
      .start = SummerMorning},
     {.name = "fixedOffsetZone",
      .text = invitation("DTSTART;TZID=Office time:20261217T203000\r\n", FixedOffset),
+     .start = WinterAfternoon},
+    // The zone's own TZID is text, its comma escaped; the reference to it is a quoted parameter.
+    {.name = "zoneNameWithAComma",
+     .text = invitation("DTSTART;TZID=\"Kuala Lumpur, Singapore\":20261217T230000\r\n", KualaLumpur),
      .start = WinterAfternoon},
     {.name = "vendorPrefixedName",
      .text = invitation("DTSTART;TZID=/softwarestudio.org/Tzfile/Europe/Paris:20261217T160000\r\n"),

@@ -526,9 +526,12 @@ void FriendCore::writeIntoModel(const std::shared_ptr<FriendModel> &model) const
     model->setDefaultAddress(ToolModel::interpretUrl(mDefaultFullAddress));
 
     FriendModel::PhoneNumbers numbers;
-    for (const auto &entry : mPhoneNumberList)
+    for (const auto &entry : mPhoneNumberList) {
+        // "Phone" is what a number without a label shows, no kind of number a card could name.
+        const QString label = entryLabel(entry) == tr("device_id") ? QString() : entryLabel(entry);
         numbers.push_back(std::make_shared<parlovox::FriendPhoneNumber>(Utils::toStdString(entryAddress(entry)),
-                                                                        Utils::toStdString(entryLabel(entry))));
+                                                                        Utils::toStdString(label)));
+    }
     model->resetPhoneNumbers(numbers);
 
     model->setGivenName(mGivenName);

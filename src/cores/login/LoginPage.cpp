@@ -63,10 +63,9 @@ void LoginPage::login(const QString &username, const QString &password, QString 
     // A new sign-in replaces the one in progress: whatever the older one still reports is dropped.
     const CrossThread::ReplyGuard guard(this, mAttempts);
     auto showState = CrossThread::replyTo(
-        guard, [this, passwordGiven = !password.isEmpty()](parlovox::RegistrationState state, parlovox::Reason reason,
-                                                           const QString &message) {
+        guard, [this](parlovox::RegistrationState state, parlovox::Reason reason, const QString &message) {
             setRegistrationState(state);
-            mBadIds = AccountManager::credentialsRejected(reason, passwordGiven);
+            mBadIds = AccountManager::credentialsRejected(reason);
             emit reasonChanged();
             if (state == parlovox::RegistrationState::Failed) {
                 setErrorMessage(message.isEmpty() ? tr("default_account_connection_state_error_toast") : message);

@@ -1478,6 +1478,10 @@
         <translation>Die Konfiguration des Identitätsanbieters nennt einen anderen Aussteller</translation>
     </message>
     <message>
+        <source>oidc_authentication_no_id_token_error</source>
+        <translation>Der Identitätsanbieter hat kein ID-Token gesendet</translation>
+    </message>
+    <message>
         <source>oidc_authentication_id_token_error</source>
         <translation>Das ID-Token des Identitätsanbieters ist ungültig</translation>
     </message>

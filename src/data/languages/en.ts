@@ -1210,6 +1210,10 @@
         <translation>The identity provider's configuration names another issuer</translation>
     </message>
     <message>
+        <source>oidc_authentication_no_id_token_error</source>
+        <translation>The identity provider sent no ID token</translation>
+    </message>
+    <message>
         <source>oidc_authentication_id_token_error</source>
         <translation>The identity provider's ID token is not valid</translation>
     </message>

@@ -1203,6 +1203,10 @@
         <translation>La configuration du fournisseur d'identité désigne un autre émetteur</translation>
     </message>
     <message>
+        <source>oidc_authentication_no_id_token_error</source>
+        <translation>Le fournisseur d&apos;identité n&apos;a pas envoyé de jeton d&apos;identité</translation>
+    </message>
+    <message>
         <source>oidc_authentication_id_token_error</source>
         <translation>Le jeton d'identité du fournisseur n'est pas valide</translation>
     </message>

@@ -81,8 +81,10 @@ AccountManager::AccountManager(QObject *parent) : QObject(parent) {
                parlovox::AuthMethod method) {
             if (mAccountModel && mAuthInfo && mPasswordGiven && method == parlovox::AuthMethod::HttpDigest && info &&
                 core && info->getUsername() == mAuthInfo->getUsername() &&
-                toQt(info->getDomain()).compare(toQt(mAuthInfo->getDomain()), Qt::CaseInsensitive) == 0)
+                toQt(info->getDomain()).compare(toQt(mAuthInfo->getDomain()), Qt::CaseInsensitive) == 0) {
+                mPasswordRefused = true;
                 core->abortAuthentication(info);
+            }
         },
         Qt::DirectConnection);
     mPollTimer.setSingleShot(true);
@@ -107,8 +109,8 @@ QString AccountManager::normalizedUsername(const QString &typed) {
     return at < 0 ? name : name.left(at);
 }
 
-bool AccountManager::credentialsRejected(parlovox::Reason reason, bool passwordGiven) {
-    return reason == parlovox::Reason::Forbidden || (passwordGiven && reason == parlovox::Reason::Unauthorized);
+bool AccountManager::credentialsRejected(parlovox::Reason reason) {
+    return reason == parlovox::Reason::Forbidden;
 }
 
 std::shared_ptr<parlovox::Account> AccountManager::createAccount(const QString &assistantFile) {
@@ -210,6 +212,7 @@ bool AccountManager::login(QString username, QString password, QString displayNa
     core->addAuthInfo(authInfo);
 
     mPasswordGiven = !password.isEmpty();
+    mPasswordRefused = false;
     mAuthInfo = authInfo;
     mAccountModel = AccountModel::create(account);
     connect(mAccountModel.get(), &AccountModel::registrationStateChanged, this,
@@ -230,6 +233,9 @@ void AccountManager::onRegistrationStateChanged(const std::shared_ptr<parlovox::
                                                 const std::shared_ptr<parlovox::AuthInfo> &authInfo,
                                                 const std::shared_ptr<parlovox::Core> &core) {
     QString text = toQt(message);
+    // A registrar that challenges the typed password again refuses it as surely as one that forbids it; any other
+    // end (a sign-in at an identity provider that failed, a server out of reach) is not the password's fault.
+    const parlovox::Reason reason = mPasswordRefused ? parlovox::Reason::Forbidden : account->getError();
     if (mAccountModel && account == mAccountModel->getAccount()) {
         if (state == parlovox::RegistrationState::Failed) {
             qInfo().noquote() << log().arg(QStringLiteral("Registration failed: %1").arg(text));
@@ -246,9 +252,8 @@ void AccountManager::onRegistrationStateChanged(const std::shared_ptr<parlovox::
                     }
                 },
                 Qt::SingleShotConnection);
-            text = credentialsRejected(account->getError(), mPasswordGiven)
-                       ? tr("assistant_account_login_forbidden_error")
-                       : tr("assistant_account_login_error");
+            text = credentialsRejected(reason) ? tr("assistant_account_login_forbidden_error")
+                                               : tr("assistant_account_login_error");
             // Not from inside the account's own callback, and still done when this manager is gone by then.
             QMetaObject::invokeMethod(
                 CoreModel::getInstance().get(),
@@ -265,7 +270,7 @@ void AccountManager::onRegistrationStateChanged(const std::shared_ptr<parlovox::
             mAuthInfo.reset();
         }
     }
-    emit registrationStateChanged(state, account->getError(), text);
+    emit registrationStateChanged(state, reason, text);
 }
 
 std::shared_ptr<AccountManagerServicesModel> AccountManager::servicesModel() {

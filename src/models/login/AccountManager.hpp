@@ -77,8 +77,8 @@ public:
 
     // The user part of what was typed: no "sip:" scheme, nothing from the last "@" on.
     static QString normalizedUsername(const QString &typed);
-    // The server refused the credentials: a 403, or a second challenge in answer to a typed password.
-    static bool credentialsRejected(parlovox::Reason reason, bool passwordGiven);
+    // The server refused the credentials (reported as Forbidden, also for a typed password challenged again).
+    static bool credentialsRejected(parlovox::Reason reason);
 
 signals:
     void registrationStateChanged(parlovox::RegistrationState state, parlovox::Reason reason,
@@ -114,6 +114,8 @@ private:
     // Its credentials, as typed.
     std::shared_ptr<parlovox::AuthInfo> mAuthInfo;
     bool mPasswordGiven = false;
+    // The registrar asked again for the typed password: it refused it.
+    bool mPasswordRefused = false;
 
     std::shared_ptr<AccountManagerServicesModel> mAccountManagerServicesModel;
     QTimer mPollTimer;

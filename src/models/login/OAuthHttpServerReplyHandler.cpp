@@ -75,12 +75,25 @@ void OAuthHttpServerReplyHandler::onNewConnection() {
 }
 
 void OAuthHttpServerReplyHandler::answer(QTcpSocket *socket) {
-    // "GET /?code=…&state=… HTTP/1.1": the rest of the request does not matter.
-    const QList<QByteArray> requestLine = socket->readLine(MaxRequestBytes).trimmed().split(' ');
-    const QUrl target = requestLine.size() == 3 ? QUrl(QString::fromLatin1(requestLine[1])) : QUrl();
+    // "GET /?code=…&state=… HTTP/1.1": the rest of the request does not matter. A line longer than the limit
+    // (a provider's long error text) is read as far as it goes: its end would only be the protocol version.
+    const QByteArray line = socket->readLine(MaxRequestBytes);
+    const bool cut = !line.endsWith('\n');
+    const QList<QByteArray> requestLine = line.trimmed().split(' ');
+    const QUrl target = requestLine.size() == (cut ? 2 : 3) ? QUrl(QString::fromLatin1(requestLine[1])) : QUrl();
+    if (cut) {
+        // Closed with the rest unread, the connection would be reset before the browser reads its page: the
+        // rest is read and dropped, and the browser closes once it has the page.
+        connect(socket, &QTcpSocket::readyRead, socket, [socket]() { socket->readAll(); });
+        socket->readAll();
+    }
+    const auto reply = [socket, cut](const QByteArray &bytes) {
+        socket->write(bytes);
+        if (!cut)
+            socket->disconnectFromHost();
+    };
     if (requestLine.value(0) != "GET" || target.path() != QLatin1String("/")) {
-        socket->write(response("404 Not Found", QString(), QString()));
-        socket->disconnectFromHost();
+        reply(response("404 Not Found", QString(), QString()));
         return;
     }
     QString query = target.query(QUrl::FullyEncoded);
@@ -91,6 +104,5 @@ void OAuthHttpServerReplyHandler::answer(QTcpSocket *socket) {
     mTitle.clear();
     mText.clear();
     emit callbackReceived(values);
-    socket->write(response("200 OK", mTitle, mText));
-    socket->disconnectFromHost();
+    reply(response("200 OK", mTitle, mText));
 }

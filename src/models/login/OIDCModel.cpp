@@ -162,6 +162,7 @@ OIDCModel::OIDCModel(const std::shared_ptr<parlovox::AuthInfo> &authInfo, QObjec
 
     const QStringList scopes = scopeTokens(mServer);
     mFlow.setScope(scopes.join(' '));
+    mOpenIdAsked = scopes.contains(QStringLiteral("openid"));
     qInfo().noquote() << QStringLiteral("OIDC Scope set to [%1]").arg(mFlow.scope());
 
     const int timeout = config ? config->getInt("app", "oidc_timeout_ms", DefaultTimeoutMs) : DefaultTimeoutMs;
@@ -204,6 +205,8 @@ OIDCModel::OIDCModel(const std::shared_ptr<parlovox::AuthInfo> &authInfo, QObjec
     mCodeVerifier = randomText();
     // The nonce ties the ID token to this sign-in: a token replayed from another one does not carry it.
     mNonce = randomText();
+    // Qt's own state is 8 characters: too few to keep another page from completing this sign-in.
+    mFlow.setState(QString::fromLatin1(randomText()));
     mFlow.setModifyParametersFunction([this](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant> *parameters) {
         parameters->insert(QStringLiteral("application_type"), QStringLiteral("native"));
         switch (stage) {
@@ -421,7 +424,15 @@ void OIDCModel::onNetworkReplyFinished(QNetworkReply *reply) {
 }
 
 QString OIDCModel::providerError(const QString &error, const QString &description) const {
-    return tr("oidc_authentication_provider_error").arg(description.isEmpty() ? error : description);
+    const QString text = description.isEmpty() ? error : description;
+    if (text.size() <= MaxShownProviderText)
+        return tr("oidc_authentication_provider_error").arg(text);
+    // A text that long would run off the window: the log keeps the whole of it.
+    qWarning().noquote() << log().arg(QStringLiteral("Provider's error text: %1").arg(text));
+    QString shown = text.left(MaxShownProviderText - 1);
+    if (shown.back().isHighSurrogate())
+        shown.chop(1);
+    return tr("oidc_authentication_provider_error").arg(shown + QChar(0x2026));
 }
 
 // What the browser shows once it is back: the provider's refusal, or that the sign-in goes on here.
@@ -485,6 +496,13 @@ void OIDCModel::onTokenGranted() {
         return;
     const QString idToken = mFlow.extraTokens().value(QStringLiteral("id_token")).toString();
     if (idToken.isEmpty()) {
+        // The registrar wants the ID token the openid scope asked for: the access token is not it.
+        auto core = engine();
+        if (core && mOpenIdAsked && core->getConfig()->getBool("app", "oidc_use_id_token", false)) {
+            qWarning().noquote() << log().arg(QStringLiteral("No ID token in the answer to the openid scope"));
+            fail(tr("oidc_authentication_no_id_token_error"));
+            return;
+        }
         storeTokens();
         return;
     }

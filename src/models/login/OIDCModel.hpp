@@ -29,6 +29,8 @@ public:
     static constexpr int DefaultTimeoutMs = 120000;
     static constexpr auto DefaultScope = "offline_access";
     static constexpr auto DiscoverySuffix = "/.well-known/openid-configuration";
+    // Of a provider's error text, in characters: what a toast and the browser page show.
+    static constexpr int MaxShownProviderText = 300;
 
     OIDCModel(const std::shared_ptr<parlovox::AuthInfo> &authInfo, QObject *owner);
     ~OIDCModel() override;
@@ -78,6 +80,8 @@ private:
     QUrl mServer;
     QByteArray mCodeVerifier;
     QByteArray mNonce;
+    // The openid scope was asked for: the answer must bring an ID token.
+    bool mOpenIdAsked = false;
     QString mIssuer;
     QUrl mKeySetUrl;
     bool mEnded = false;

@@ -94,6 +94,7 @@ def main():
     parser.add_argument("--redirect-uri", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
+    parser.add_argument("--access-token-duration", type=int, default=3600)
     options = parser.parse_args()
     folder = os.path.abspath(options.folder)
     base = "http://127.0.0.1:%d" % options.port
@@ -135,7 +136,7 @@ def main():
         "module": "oidc", "name": "oidc", "display_name": "OpenID Connect", "order_rank": 0, "readonly": False,
         "parameters": {
             "iss": base + "/api/oidc", "jwt-type": "rsa", "jwt-key-size": "256", "key": private, "cert": public,
-            "access-token-duration": 3600, "refresh-token-duration": 86400, "code-duration": 600,
+            "access-token-duration": options.access_token_duration, "refresh-token-duration": 86400, "code-duration": 600,
             "refresh-token-rolling": True, "allow-non-oidc": False, "auth-type-code-enabled": True,
             "auth-type-token-enabled": False, "auth-type-id-token-enabled": False, "auth-type-none-enabled": False,
             "auth-type-password-enabled": False, "auth-type-client-enabled": False,

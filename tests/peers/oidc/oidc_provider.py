@@ -57,6 +57,7 @@ def loopback(url):
 class Provider(http.server.BaseHTTPRequestHandler):
     options = None
     codes = {}
+    refreshes = 0
 
     def log_message(self, format, *args):
         sys.stderr.write("%s\n" % (format % args))
@@ -134,6 +135,9 @@ class Provider(http.server.BaseHTTPRequestHandler):
         if not url.path.endswith("/token"):
             self.reply(404, {"error": "not_found"})
             return
+        if form.get("grant_type") == "refresh_token":
+            self.refresh(form)
+            return
         grant = Provider.codes.pop(form.get("code", ""), None)
         verifier = form.get("code_verifier", "")
         challenge = base64.urlsafe_b64encode(hashlib.sha256(verifier.encode()).digest()).rstrip(b"=").decode()
@@ -151,11 +155,27 @@ class Provider(http.server.BaseHTTPRequestHandler):
             return
         tokens = {"access_token": self.options.access_token, "token_type": "Bearer",
                   "expires_in": self.options.expires_in}
-        if grant[3]:
+        if grant[3] and self.options.id_token_fault != "missing":
             tokens["id_token"] = self.id_token(grant[2])
         if self.options.refresh_token:
             tokens["refresh_token"] = self.options.refresh_token
             tokens["refresh_expires_in"] = self.options.refresh_expires_in
+        self.reply(200, tokens, headers=[("Cache-Control", "no-store")])
+
+    def refresh(self, form):
+        if (
+            not self.options.refresh_token
+            or form.get("refresh_token") != self.options.refresh_token
+            or form.get("client_id") != self.options.client_id
+        ):
+            self.reply(400, {"error": "invalid_grant"})
+            return
+        Provider.refreshes += 1
+        tokens = {"access_token": "%s-%d" % (self.options.access_token, Provider.refreshes), "token_type": "Bearer",
+                  "expires_in": self.options.expires_in, "refresh_token": self.options.refresh_token,
+                  "refresh_expires_in": self.options.refresh_expires_in}
+        if self.options.id_token_on_refresh:
+            tokens["id_token"] = self.id_token("")
         self.reply(200, tokens, headers=[("Cache-Control", "no-store")])
 
     def id_token(self, nonce):
@@ -169,7 +189,10 @@ class Provider(http.server.BaseHTTPRequestHandler):
             "iat": now - (7200 if fault == "expired" else 0),
             "exp": now + (-3600 if fault == "expired" else 600),
             "nonce": "replayed-" + nonce if fault == "nonce" else nonce,
+            "jti": str(Provider.refreshes),
         }
+        if not nonce:
+            del claims["nonce"]
         signed = b64url(json.dumps({"alg": "RS256", "typ": "JWT", "kid": "test-key"}).encode()) + "." + b64url(
             json.dumps(claims).encode())
         key = Provider.forger if fault == "signature" else Provider.key
@@ -184,7 +207,7 @@ def main():
     parser.add_argument("--access-token", required=True)
     parser.add_argument("--refresh-token", default="")
     parser.add_argument("--key-folder", required=True)
-    parser.add_argument("--id-token-fault", choices=["", "issuer", "audience", "signature", "nonce", "expired"],
+    parser.add_argument("--id-token-fault", choices=["", "issuer", "audience", "signature", "nonce", "expired", "missing"],
                         default="")
     parser.add_argument("--discovery-issuer", default="")
     parser.add_argument("--refuse-authorization", default="")
@@ -192,6 +215,7 @@ def main():
     parser.add_argument("--expires-in", type=int, default=3600)
     parser.add_argument("--refresh-expires-in", type=int, default=86400)
     parser.add_argument("--no-token-endpoint", action="store_true")
+    parser.add_argument("--id-token-on-refresh", action="store_true")
     Provider.options = parser.parse_args()
     Provider.key = SigningKey(Provider.options.key_folder + "/signing.pem")
     # The same key id under another key: what a forger would send.

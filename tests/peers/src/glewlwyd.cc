@@ -25,6 +25,7 @@ Glewlwyd::Glewlwyd(Options options) : mOptions(std::move(options)) {
                                      "--redirect-uri",   mOptions.redirectUri,
                                      "--user",           mOptions.user,
                                      "--password",       mOptions.password};
+    command.insert(command.end(), {"--access-token-duration", std::to_string(mOptions.accessTokenDuration)});
     mProcess =
         std::make_unique<Process>(Process::Options{command, {}, mRunDirectory, mRunDirectory / "glewlwyd.log", {}});
     const bool ready =

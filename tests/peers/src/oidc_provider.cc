@@ -35,6 +35,8 @@ OidcProvider::OidcProvider(Options options) : mOptions(std::move(options)) {
             command.insert(command.end(), {option, *value});
     if (mOptions.withoutTokenEndpoint)
         command.push_back("--no-token-endpoint");
+    if (mOptions.idTokenOnRefresh)
+        command.push_back("--id-token-on-refresh");
     mProcess = std::make_unique<Process>(Process::Options{command, {}, mRunDirectory, mRunDirectory / "oidc.log", {}});
     const bool ready =
         waitUntil([&]() { return std::filesystem::exists(portFile) || !mProcess->running(); }, mOptions.startTimeout);

@@ -101,7 +101,8 @@ Popup {
                 Layout.maximumWidth: Utils.getSizeWithScreenRatio(300)
                 text: mainItem.description
                 textFormat: Text.RichText
-                wrapMode: Text.WordWrap
+                // A word longer than the line (a provider's token, an address) breaks rather than overflows.
+                wrapMode: Text.Wrap
                 color: DefaultStyle.main2_500_main
                 font.pixelSize: Utils.getSizeWithScreenRatio(12)
                 font.weight: Utils.getSizeWithScreenRatio(300)

@@ -26,6 +26,8 @@ public:
         std::string redirectUri;
         std::string user = "alice";
         std::string password = "glewlwyd-secret";
+        // Lifetime of the access tokens it hands out, in seconds.
+        int accessTokenDuration = 3600;
         std::filesystem::path runDirectory{};
         std::chrono::milliseconds startTimeout{30000};
     };

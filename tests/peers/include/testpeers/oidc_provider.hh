@@ -15,7 +15,8 @@ namespace testpeers {
 // A small OpenID Connect provider (oidc/oidc_provider.py) on 127.0.0.1 and a port it picks itself: discovery,
 // an authorization endpoint that redirects to the client's loopback address with a code, and a token endpoint
 // that hands out the configured tokens only to a PKCE (S256) verifier matching the challenge, with an RS256 ID
-// token carrying the request's nonce when the openid scope was asked for (key set at /jwks). Ready when the
+// token carrying the request's nonce when the openid scope was asked for (key set at /jwks), and refresh grants
+// whose access tokens are the configured one followed by "-<n>" for the n-th refresh. Ready when the
 // constructor returns, stopped with the object.
 class OidcProvider {
 public:
@@ -23,7 +24,8 @@ public:
         std::string clientId = "quilbex7-tests";
         std::string accessToken;
         std::string refreshToken{};
-        // One wrong part of the ID token: "issuer", "audience", "signature", "nonce" or "expired".
+        // One wrong part of the ID token: "issuer", "audience", "signature", "nonce" or "expired"; or "missing":
+        // none at all, though the openid scope was asked for.
         std::string idTokenFault{};
         // The issuer the discovery document names instead of its own address.
         std::string discoveryIssuer{};
@@ -31,6 +33,9 @@ public:
         std::string authorizationRefusal{};
         std::string tokenRefusal{};
         int expiresIn = 3600;
+        // A refresh grant (of refreshToken) answers with a new access token, the same refresh token, and a new
+        // ID token (without nonce) only when this is set.
+        bool idTokenOnRefresh = false;
         int refreshExpiresIn = 86400;
         // A discovery document without token_endpoint.
         bool withoutTokenEndpoint = false;
