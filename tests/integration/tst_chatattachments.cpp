@@ -183,6 +183,8 @@ private slots:
         settle();
         QCOMPARE(proxy->getCount(), 1);
         QCOMPARE(mToasts.descriptions(), QStringList{QStringLiteral("`%1` is not a file that can be sent.").arg(path)});
+        QVERIFY(App::getInstance()->getMainWindow()->grabWindow().save(
+            QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/chatattachments-refused-%1.png").arg(kind)));
     }
 
     // The place a refused file took in its call is not given to another.
