@@ -87,12 +87,12 @@ protected:
     SipSocket peer;
 };
 
+// Call logs (from the start), contacts, chat and meetings each in use.
 TEST_F(CoreDatabaseTest, everyPartOfTheCoreSharesOneConnection) {
     auto list = core->createFriendList();
     core->addFriendList(list);
     ASSERT_EQ(receiveMessages(0, 1), 1);
-    core->findConferenceInformationFromUri(Factory::get()->createAddress("sip:meeting@127.0.0.1"));
-    EXPECT_FALSE(core->getCallLogs().size());
+    EXPECT_FALSE(core->findConferenceInformationFromUri(Factory::get()->createAddress("sip:meeting@127.0.0.1")));
 
     EXPECT_EQ(openDescriptorsOf(folder.file("parlovox.db")), 1);
 }
