@@ -1,6 +1,6 @@
 // What chat costs the engine: how many incoming messages a core stores and acknowledges a second under a sipp
-// MESSAGE flood on loopback, and the time of one history page of 50 entries and of a text search in a room of
-// 100,000 stored messages.
+// MESSAGE flood on loopback, and the time of one history page of 50 entries, of a text search and of the unread
+// count in a room of 100,000 stored messages (half of them unread).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -162,5 +162,14 @@ void searchOver100000(benchmark::State &state) {
     }
 }
 BENCHMARK(searchOver100000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The unread count of the room, as the program asks for it at every arrival: it must not cost a count of the rows.
+void unreadCountOf50000(benchmark::State &state) {
+    auto &stored = storedRoom();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stored.room->getUnreadMessagesCount());
+    state.counters["unread"] = stored.room->getUnreadMessagesCount();
+}
+BENCHMARK(unreadCountOf50000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <vector>
@@ -160,6 +162,29 @@ private slots:
         QCOMPARE(mToasts.descriptions(), texts);
         if (rows)
             QCOMPARE(rowContent(*proxy, 0)->getFileSize(), quint64(size));
+    }
+
+    // A named pipe dropped on the composer used to hold the program for good; a folder is no file either.
+    void whatIsNoRegularFileIsRefusedWithAMessage_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("pipe");
+        QTest::newRow("folder") << QStringLiteral("folder");
+    }
+
+    void whatIsNoRegularFileIsRefusedWithAMessage() {
+        QFETCH(QString, kind);
+        const QString path = mFolder.filePath(QStringLiteral("dropped-%1").arg(kind));
+        if (kind == QStringLiteral("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(path));
+        auto proxy = composer();
+        proxy->addFiles({path, makeFile(QStringLiteral("beside-%1.txt").arg(kind))});
+        settle();
+        QCOMPARE(proxy->getCount(), 1);
+        QCOMPARE(mToasts.descriptions(), QStringList{QStringLiteral("`%1` is not a file that can be sent.").arg(path)});
+        QVERIFY(App::getInstance()->getMainWindow()->grabWindow().save(
+            QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/chatattachments-refused-%1.png").arg(kind)));
     }
 
     // The place a refused file took in its call is not given to another.

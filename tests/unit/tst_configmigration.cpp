@@ -16,6 +16,10 @@
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
+#include <testpeers/kamailio.hh>
+
+#include <memory>
+
 namespace {
 template <typename Function> void runInSdkThread(Function function) {
     QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), function, Qt::BlockingQueuedConnection);
@@ -222,6 +226,56 @@ private slots:
         QCOMPARE(readCopy(copy, "auth_info_1", "passwd"), std::string("bob-secret"));
         QCOMPARE(readCopy(copy, "proxy_0", "reg_identity"), std::string("sip:alice@example.org"));
         QVERIFY(isPrivate(copy));
+    }
+
+    // The password the engine turns into digests at the registrar's first challenge leaves the copy at that moment,
+    // not at the next stop: a crash meanwhile must not leave it there.
+    void aPasswordTurnedIntoDigestsLeavesTheCopyAtOnce() {
+        std::unique_ptr<testpeers::Kamailio> kamailio;
+        try {
+            testpeers::Kamailio::Options options;
+            options.users = {{"alice", "alice-registrar-secret"}};
+            options.transports = {testpeers::Transport::Udp};
+            kamailio = std::make_unique<testpeers::Kamailio>(options);
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        runInSdkThread([]() { CoreModel::getInstance()->getCore()->stop(); });
+        const QString path = configFile();
+        QDir(QFileInfo(path).path()).removeRecursively();
+        QDir().mkpath(QFileInfo(path).path());
+        const QString domain = QString::fromStdString(kamailio->domain());
+        const QString live = QStringLiteral("[ui]\nrc_version=0\n\n"
+                                            "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\n"
+                                            "reg_sendregister=1\n\n"
+                                            "[auth_info_0]\nusername=alice\npasswd=alice-registrar-secret\n"
+                                            "domain=%1\n")
+                                 .arg(domain, QString::fromStdString(kamailio->address(testpeers::Transport::Udp)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(live.toUtf8());
+        file.close();
+
+        App::getInstance()->initCore();
+        const QString copy = path + ".v0.bak";
+        const auto registered = [] {
+            bool ok = false;
+            runInSdkThread([&]() {
+                const auto accounts = CoreModel::getInstance()->getCore()->getAccountList();
+                ok = !accounts.empty() && accounts.front()->getState() == parlovox::RegistrationState::Ok;
+            });
+            return ok;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(registered(), 20000);
+
+        // The core still runs.
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray text = kept.readAll();
+        QVERIFY2(!text.contains("alice-registrar-secret"), text.constData());
+        QVERIFY(
+            !parlovox::Factory::get()->createConfig(copy.toStdString())->getString("auth_info_0", "ha1", "").empty());
+        runInSdkThread([]() { CoreModel::getInstance()->getCore()->stop(); });
     }
 };
 

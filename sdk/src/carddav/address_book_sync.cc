@@ -61,6 +61,11 @@ bool success(const http::Response &response) {
     return response.error.empty() && response.status >= 200 && response.status < 300;
 }
 
+// A whole WebDAV multi-status answer: one cut short or refused for its size is no list of the book.
+bool multistatus(const http::Response &response) {
+    return response.error.empty() && response.status == 207;
+}
+
 bool answered(const http::Response &response) {
     return response.error.empty() && response.status != 0;
 }
@@ -145,7 +150,7 @@ void AddressBookSync::send(const std::string &method, const std::string &url, st
 void AddressBookSync::discover(const std::string &url, int hops) {
     send("PROPFIND", url, {"Depth: 0", "Content-Type: application/xml; charset=utf-8"}, propfindDiscoveryBody(),
          [this, url, hops](const http::Response &response) {
-             if (response.status != 207)
+             if (!multistatus(response))
                  return fail(problemText("PROPFIND", response));
              const auto resources = parseMultistatus(response.body);
              for (const auto &resource : resources)
@@ -164,6 +169,8 @@ void AddressBookSync::discover(const std::string &url, int hops) {
              // A home lists its books one level down.
              send("PROPFIND", url, {"Depth: 1", "Content-Type: application/xml; charset=utf-8"},
                   propfindDiscoveryBody(), [this, url](const http::Response &listing) {
+                      if (!multistatus(listing))
+                          return fail(problemText("PROPFIND", listing));
                       for (const auto &resource : parseMultistatus(listing.body))
                           if (resource.isAddressBook)
                               return useCollection(resolve(url, resource.href));
@@ -322,7 +329,7 @@ void AddressBookSync::refetchTag(const std::string &href, std::function<void(con
 void AddressBookSync::pullTags() {
     send("PROPFIND", mCollection, {"Depth: 1", "Content-Type: application/xml; charset=utf-8"}, propfindEtagsBody(),
          [this](const http::Response &response) {
-             if (response.status != 207)
+             if (!multistatus(response))
                  return fail(problemText("PROPFIND", response));
              std::map<std::string, std::shared_ptr<Friend>> local;
              for (const auto &contact : FriendListAccess::friends(*mList))
@@ -371,7 +378,7 @@ void AddressBookSync::fetchNextBatch() {
     mToFetch.erase(mToFetch.begin(), mToFetch.begin() + static_cast<std::ptrdiff_t>(count));
     send("REPORT", mCollection, {"Depth: 1", "Content-Type: application/xml; charset=utf-8"}, multigetBody(hrefs),
          [this](const http::Response &response) {
-             if (response.status != 207)
+             if (!multistatus(response))
                  return fail(problemText("REPORT", response));
              auto store = FriendListAccess::store(*mList);
              std::optional<storage::Transaction> transaction;
@@ -419,8 +426,10 @@ void AddressBookSync::applyCard(const std::string &href, const std::string &etag
 }
 
 std::string AddressBookSync::problemText(const std::string &method, const http::Response &response) const {
-    if (!response.error.empty() || response.status == 0)
+    if (response.status == 0)
         return "The address book server cannot be reached: " + response.problem();
+    if (!response.error.empty())
+        return "The address book server's answer to " + method + " was refused: " + response.error + ".";
     return "The address book server answered " + method + " with HTTP " + std::to_string(response.status) + ".";
 }
 

@@ -10,7 +10,9 @@
 #include "chat/chat_message_reaction_impl.hh"
 #include "chat/chat_room_impl.hh"
 #include "chat/content_impl.hh"
+#include "chat/log_domain.hh"
 #include "chat/room_conference.hh"
+#include "logging/log.hh"
 #include "text/numbers.hh"
 
 namespace parlovox {
@@ -74,6 +76,10 @@ void ChatMessageImpl::addFileContent(std::shared_ptr<Content> content) {
     if (mRow.id != 0 || !file || std::find(mContents.begin(), mContents.end(), file) != mContents.end())
         return;
     auto &row = file->row();
+    if (!row.filePath.empty() && !ContentImpl::isRegularFile(row.filePath)) {
+        log(LogLevel::Warning, LogDomain, "file not attached: " + row.filePath + " is not a regular file");
+        return;
+    }
     row.file = true;
     // What the composer left open comes from the file itself.
     if (!row.filePath.empty()) {

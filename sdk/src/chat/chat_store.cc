@@ -248,6 +248,8 @@ bool ChatStore::insertMessage(MessageRow &row) {
     }
     if (!transaction.commit())
         return false;
+    if (const auto counted = mUnread.find(row.room); counted != mUnread.end() && !row.outgoing && !row.read)
+        ++counted->second;
     row.id = id;
     for (std::size_t i = 0; i < contentIds.size(); ++i)
         row.contents[i].id = contentIds[i];
@@ -304,35 +306,62 @@ void ChatStore::recoverInterruptedTransfers() {
     }
 }
 
+void ChatStore::forgetUnread(storage::Statement &changed) {
+    while (changed.step()) {
+        const auto counted = mUnread.find(changed.columnInt64(0));
+        if (counted != mUnread.end() && changed.columnInt(1) != 0)
+            --counted->second;
+    }
+    // A failure leaves the table's count unknown here: it is read again when next asked.
+    if (!changed.ok())
+        mUnread.clear();
+}
+
 void ChatStore::deleteMessage(std::int64_t message) {
-    mDb->run("DELETE FROM chat_messages WHERE id = ?", message);
+    auto deleted =
+        mDb->prepare("DELETE FROM chat_messages WHERE id = ? RETURNING room_id, outgoing = 0 AND is_read = 0");
+    deleted.bind(1, message);
+    forgetUnread(deleted);
 }
 
 void ChatStore::deleteMessages(std::int64_t room) {
     mDb->run("DELETE FROM chat_messages WHERE room_id = ?", room);
+    mUnread.erase(room);
 }
 
 void ChatStore::deleteRoom(std::int64_t room) {
     mDb->run("DELETE FROM chat_rooms WHERE id = ?", room);
+    mUnread.erase(room);
 }
 
 void ChatStore::markRead(std::int64_t message) {
-    mDb->run("UPDATE chat_messages SET is_read = 1 WHERE id = ?", message);
+    auto read = mDb->prepare("UPDATE chat_messages SET is_read = 1 WHERE id = ? AND is_read = 0 "
+                             "RETURNING room_id, outgoing = 0");
+    read.bind(1, message);
+    forgetUnread(read);
 }
 
 void ChatStore::markRoomRead(std::int64_t room) {
     mDb->run("UPDATE chat_messages SET is_read = 1 WHERE room_id = ? AND is_read = 0", room);
+    mUnread.erase(room);
 }
 
 void ChatStore::markReadUpTo(std::int64_t room, std::int64_t message) {
     mDb->run("UPDATE chat_messages SET is_read = 1 WHERE room_id = ? AND outgoing = 0 AND is_read = 0 AND id <= ?",
              room, message);
+    mUnread.erase(room);
 }
 
 int ChatStore::unreadCount(std::int64_t room) {
+    if (const auto counted = mUnread.find(room); counted != mUnread.end())
+        return counted->second;
     auto query = mDb->prepare("SELECT COUNT(*) FROM chat_messages WHERE room_id = ? AND outgoing = 0 AND is_read = 0");
     query.bind(1, room);
-    return query.step() ? query.columnInt(0) : 0;
+    if (!query.step())
+        return 0;
+    const int unread = query.columnInt(0);
+    mUnread.emplace(room, unread);
+    return unread;
 }
 
 int ChatStore::messageCount(std::int64_t room) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "storage/database.hh"
@@ -190,7 +191,13 @@ private:
     std::vector<ContentRow> contentsOf(std::int64_t message);
     std::vector<MessageRow> collect(storage::Statement &query, bool newestFirst);
 
+    // A message read or deleted: its room's count falls when it was an unread incoming one.
+    void forgetUnread(storage::Statement &changed);
+
     std::shared_ptr<storage::Database> mDb;
+    // Unread incoming messages per room, counted from the table once, then kept as messages arrive, are read and
+    // are deleted: a flood of messages must not have every room recounted for each one.
+    std::unordered_map<std::int64_t, int> mUnread;
 };
 
 } // namespace parlovox::chat

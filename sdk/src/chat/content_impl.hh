@@ -15,6 +15,8 @@ public:
     explicit ContentImpl(ContentRow row) : mRow(std::move(row)) {}
     // A file on this machine, typed after its extension.
     static std::shared_ptr<ContentImpl> ofFile(const std::string &path);
+    // Only a regular file can be sent: reading a named pipe or a device would wait, or never end.
+    static bool isRegularFile(const std::string &path);
 
     std::string getType() const override { return mRow.type; }
     std::string getSubtype() const override { return mRow.subtype; }

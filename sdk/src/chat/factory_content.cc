@@ -1,12 +1,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
 #include "chat/content_impl.hh"
 #include "chat/file_name.hh"
+#include "chat/log_domain.hh"
 #include "e2e/file_cipher.hh"
+#include "logging/log.hh"
 #include "text/ascii.hh"
 
 namespace parlovox {
@@ -31,6 +35,11 @@ constexpr MimeType KnownTypes[] = {
 };
 
 } // namespace
+
+bool ContentImpl::isRegularFile(const std::string &path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 std::shared_ptr<ContentImpl> ContentImpl::ofFile(const std::string &path) {
     ContentRow row;
@@ -83,6 +92,10 @@ void ContentImpl::setFilePath(const std::string &path) {
 std::shared_ptr<Content> Factory::createContentFromFile(const std::string &path) {
     if (path.empty())
         return nullptr;
+    if (!chat::ContentImpl::isRegularFile(path)) {
+        log(LogLevel::Warning, chat::LogDomain, "no content made of " + path + ": not a regular file");
+        return nullptr;
+    }
     return chat::ContentImpl::ofFile(path);
 }
 

@@ -113,6 +113,11 @@ void FileTransfers::progress(Transfer &transfer, std::uint64_t done, std::uint64
 bool FileTransfers::upload(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
                            const std::string &server, Limits limits, bool encrypt, Authorize authorize,
                            UploadDone done) {
+    // Replaced since it was attached, the file would hold the transfer at its first read.
+    if (!ContentImpl::isRegularFile(content->row().filePath)) {
+        log(LogLevel::Warning, LogDomain, "file not sent: " + content->row().filePath + " is not a regular file");
+        return false;
+    }
     auto transfer = std::make_unique<Transfer>();
     transfer->sendPath = content->row().filePath;
     if (encrypt) {

@@ -6,6 +6,7 @@
 #include "config/file_config.hh"
 #include "core/core_devices.hh"
 #include "core/core_impl.hh"
+#include "storage/database.hh"
 
 namespace parlovox::core {
 
@@ -27,6 +28,12 @@ std::string CoreImpl::databasePath() const {
     if (mConfig->path().empty())
         return {};
     return (std::filesystem::path(mConfig->path()).parent_path() / "parlovox.db").string();
+}
+
+std::shared_ptr<storage::Database> CoreImpl::areaDatabase(const std::vector<storage::Schema> &schemas) const {
+    if (!mDatabase->inMemory() && mDatabase->addSchemas(schemas))
+        return mDatabase;
+    return storage::Database::openInMemory(schemas);
 }
 
 std::string CoreImpl::partFileFolder() const {

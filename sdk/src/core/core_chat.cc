@@ -14,11 +14,10 @@ namespace parlovox::core {
 
 chat::ChatManager &CoreImpl::chats() const {
     if (!mChats) {
-        const std::string path = databasePath();
         std::vector<storage::Schema> schemas{chat::ChatStore::schema()};
         for (auto &schema : e2e::EndToEnd::schemas())
             schemas.push_back(std::move(schema));
-        auto db = path.empty() ? storage::Database::openInMemory(schemas) : storage::Database::open(path, schemas);
+        auto db = areaDatabase(schemas);
         auto *self = const_cast<CoreImpl *>(this);
         call::CallHost &host = *self;
         // Files travel over the core's HTTP client, which iterate polls.

@@ -27,8 +27,7 @@ namespace parlovox::core {
 friends::ContactStore &CoreImpl::contacts() const {
     if (!mContacts) {
         const std::vector<storage::Schema> schemas{friends::ContactStore::schema()};
-        auto db = mDataDir.empty() ? storage::Database::openInMemory(schemas)
-                                   : storage::Database::open(mDataDir + "/parlovox.db", schemas);
+        auto db = mDataDir.empty() ? storage::Database::openInMemory(schemas) : areaDatabase(schemas);
         auto *self = const_cast<CoreImpl *>(this);
         mContacts = friends::ContactStore::open(
             std::move(db), [self](EventQueue::Task task) { self->post(task); }, self->weak_from_this());

@@ -46,7 +46,8 @@ class CallSounds;
 
 namespace parlovox::storage {
 class Database;
-}
+struct Schema;
+} // namespace parlovox::storage
 
 namespace parlovox::friends {
 class ContactStore;
@@ -269,6 +270,10 @@ private:
     void postToCore(std::function<void()> task) override { post(std::move(task)); }
     // The engine's database file: in the data folder when one is set, else beside the configuration.
     std::string databasePath() const;
+    // The core's one connection to its database, with the tables of one more area: every area shares it, so no
+    // connection of this process ever closes the file under another's locks. In memory when the area cannot be set
+    // up there.
+    std::shared_ptr<storage::Database> areaDatabase(const std::vector<storage::Schema> &schemas) const;
     // Where downloads are written until complete: beside the database, "" when there is none.
     std::string partFileFolder() const;
 

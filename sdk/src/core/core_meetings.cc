@@ -10,9 +10,8 @@ namespace parlovox::core {
 
 meeting::MeetingManager &CoreImpl::meetings() const {
     if (!mMeetings) {
-        const std::string path = databasePath();
         const std::vector<storage::Schema> schemas{storage::ConferenceInfoStore::schema()};
-        auto db = path.empty() ? storage::Database::openInMemory(schemas) : storage::Database::open(path, schemas);
+        auto db = areaDatabase(schemas);
         meeting::MeetingHost &host = *const_cast<CoreImpl *>(this);
         mMeetings = std::make_shared<meeting::MeetingManager>(host, std::move(db));
     }

@@ -304,11 +304,13 @@ bool FileStore::available() {
 }
 
 bool FileStore::isSealed(const std::string &path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting at the open: a named pipe would hold the engine until someone wrote into it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    struct stat status {};
     unsigned char mark[SealMagic.size()];
-    const bool sealed = readExactly(fd, mark, sizeof mark) &&
+    const bool sealed = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && readExactly(fd, mark, sizeof mark) &&
                         std::string_view(reinterpret_cast<char *>(mark), sizeof mark) == SealMagic;
     ::close(fd);
     return sealed;

@@ -90,6 +90,8 @@ struct FriendAccess {
     static const std::shared_ptr<Vcard> &vcard(Friend &contact) { return contact.mVcard; }
     // Its addresses in place, without the copy getAddresses makes.
     static const std::list<std::shared_ptr<Address>> &addresses(const Friend &contact) { return contact.mAddresses; }
+    static std::list<std::shared_ptr<Address>> &addressList(Friend &contact) { return contact.mAddresses; }
+    static std::list<std::shared_ptr<FriendPhoneNumber>> &phoneList(Friend &contact) { return contact.mPhoneNumbers; }
     static std::vector<std::string> &vcardLines(Friend &contact) { return contact.mVcardLines; }
     static std::string &davHref(Friend &contact) { return contact.mDavHref; }
     static std::string &davEtag(Friend &contact) { return contact.mDavEtag; }

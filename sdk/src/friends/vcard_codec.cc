@@ -688,6 +688,9 @@ bool propertyOf(const std::string &line, Property &property) {
     return !normalise(std::move(raw), "4.0", property);
 }
 
+// No person's card comes near it; a card beyond it is refused whole rather than read for seconds and kept.
+constexpr std::size_t CardLineLimit = 1000;
+
 ReadResult read(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
@@ -695,6 +698,7 @@ ReadResult read(std::string_view text) {
     std::vector<RawLine> lines;
     std::vector<std::string> skippedLines;
     bool inCard = false;
+    bool tooLong = false;
     int index = 0;
     const auto skip = [&](const std::string &why) {
         ++result.skipped;
@@ -719,12 +723,17 @@ ReadResult read(std::string_view text) {
                 skip("no END before the next BEGIN");
             ++index;
             inCard = true;
+            tooLong = false;
             lines.clear();
             skippedLines.clear();
         } else if (end) {
             if (!inCard)
                 continue;
             inCard = false;
+            if (tooLong) {
+                skip("more than " + std::to_string(CardLineLimit) + " lines");
+                continue;
+            }
             Card card;
             std::vector<std::string> unreadable;
             if (const auto problem = readCard(lines, card, unreadable)) {
@@ -735,6 +744,10 @@ ReadResult read(std::string_view text) {
                 skipLine(why, "");
             result.skippedLines.insert(result.skippedLines.end(), skippedLines.begin(), skippedLines.end());
             result.cards.push_back(std::move(card));
+        } else if (inCard && (tooLong || lines.size() + skippedLines.size() >= CardLineLimit)) {
+            tooLong = true;
+            lines.clear();
+            skippedLines.clear();
         } else if (inCard) {
             if (error)
                 skipLine(*error, content);

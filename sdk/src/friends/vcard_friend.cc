@@ -1,5 +1,11 @@
 #include "friends/vcard_codec.hh"
 
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+
 #include <parlovox/address.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -8,6 +14,23 @@
 #include "friends/contact_store.hh"
 
 namespace parlovox::friends::vcard {
+
+namespace {
+
+// Equal for any two addresses that compare weakly equal: the user part, a telephone number without its visual
+// separators.
+std::string userKey(const Address &address) {
+    std::string user = address.getUsername();
+    if (address.getScheme() != "tel")
+        return user;
+    std::string key;
+    for (const char c : user)
+        if (c != '-' && c != '.' && c != '(' && c != ')')
+            key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return key;
+}
+
+} // namespace
 
 Card fromFriend(const Friend &contact) {
     std::vector<Property> properties;
@@ -27,18 +50,15 @@ Card fromFriend(const Friend &contact) {
     card.uid = vcard->getUid();
     // An address the card already had is written as the card wrote it, which an address object may print
     // otherwise.
-    std::vector<bool> used(stored.sipAddresses.size(), false);
+    std::unordered_map<std::string, std::deque<std::string>> asWritten;
+    for (const auto &written : stored.sipAddresses)
+        if (const auto known = Factory::get()->createAddress(written))
+            asWritten[known->asStringUriOnly()].push_back(written);
     for (const auto &address : contact.getAddresses()) {
         std::string uri = address->asStringUriOnly();
-        for (std::size_t i = 0; i < stored.sipAddresses.size(); ++i) {
-            if (used[i])
-                continue;
-            const auto known = Factory::get()->createAddress(stored.sipAddresses[i]);
-            if (known && known->asStringUriOnly() == uri) {
-                used[i] = true;
-                uri = stored.sipAddresses[i];
-                break;
-            }
+        if (const auto same = asWritten.find(uri); same != asWritten.end() && !same->second.empty()) {
+            uri = std::move(same->second.front());
+            same->second.pop_front();
         }
         card.sipAddresses.push_back(std::move(uri));
     }
@@ -56,15 +76,27 @@ void applyToFriend(const Card &card, Friend &contact) {
     vcard->setJobTitle(card.jobTitle);
     vcard->setPhoto(card.photo);
     vcard->setUid(card.uid);
-    for (const auto &address : contact.getAddresses())
-        contact.removeAddress(address);
-    for (const auto &uri : card.sipAddresses)
-        if (auto address = Factory::get()->createAddress(uri))
-            contact.addAddress(address);
-    for (const auto &number : contact.getPhoneNumbers())
-        contact.removePhoneNumber(number);
+    // Duplicates are found through a hash of what makes two addresses or numbers the same, not by comparing each
+    // with all before it: a card's length then costs its length, not its square.
+    auto &addresses = FriendAccess::addressList(contact);
+    addresses.clear();
+    std::unordered_map<std::string, std::vector<std::shared_ptr<const Address>>> addressesByUser;
+    for (const auto &uri : card.sipAddresses) {
+        auto address = Factory::get()->createAddress(uri);
+        if (!address)
+            continue;
+        auto &sameUser = addressesByUser[userKey(*address)];
+        if (std::any_of(sameUser.begin(), sameUser.end(), [&](const auto &held) { return held->weakEqual(address); }))
+            continue;
+        sameUser.push_back(address);
+        addresses.push_back(std::move(address));
+    }
+    auto &phones = FriendAccess::phoneList(contact);
+    phones.clear();
+    std::unordered_set<std::string> numbers;
     for (const auto &[number, label] : card.phones)
-        contact.addPhoneNumberWithLabel(std::make_shared<FriendPhoneNumber>(number, label));
+        if (!number.empty() && numbers.insert(number).second)
+            phones.push_back(std::make_shared<FriendPhoneNumber>(number, label));
     contact.setStarred(card.starred);
     auto &lines = FriendAccess::vcardLines(contact);
     lines.clear();

@@ -61,7 +61,14 @@ bool InboundConnections::tooSlow(int fd, Held &held, Clock::time_point now) cons
         held.lastReceived = now;
     }
     held.received = info.tcpi_bytes_received;
-    return held.unansweredSince && held.lastReceived - *held.unansweredSince > mRequestTimeout;
+    if (!held.unansweredSince)
+        return false;
+    // Nothing ever went back on this connection: what came is the start of its first request, however little (the
+    // stack's own time-out waits for more than a request line), and the limit runs from its first byte. Later, bytes
+    // left unanswered may be a whole ACK or answer, and only a request still coming is cut.
+    if (info.tcpi_bytes_acked == 0)
+        return now - *held.unansweredSince > mRequestTimeout;
+    return held.lastReceived - *held.unansweredSince > mRequestTimeout;
 }
 
 void InboundConnections::enforce(Clock::time_point now, bool busy) {

@@ -16,7 +16,9 @@ namespace parlovox::sip {
 // It also bounds the time a request may take to arrive. The stack's own time-out counts from the last bytes read,
 // so a peer sending one header line a second holds its connection for good. Here a peer that keeps sending for longer
 // than requestTimeout without anything sent back (every whole request gets an answer, every answer follows one of
-// our requests) is taken to be sending one request that long, and its connection is shut down.
+// our requests) is taken to be sending one request that long, and its connection is shut down. On a connection that
+// never had anything back, the time runs from its first byte whether or not more comes: the stack waits on a lone
+// first line for good.
 class InboundConnections {
 public:
     using Clock = std::chrono::steady_clock;

@@ -77,23 +77,34 @@ bool makeParentFolders(const std::string &path, std::string &error) {
 
 enum class FileCheck { Ok, Unusable, Failed };
 
-// Creates the file 0600 before SQLite does, so it never exists with wider rights, and narrows an older one.
+// Creates the file 0600 before SQLite does, so it never exists with wider rights, and narrows an older one. An
+// existing file is never opened here: closing any descriptor of it would drop every lock this process's connections
+// hold on it, and another program reading it would then take the write-ahead log away from under them.
 FileCheck prepareFile(const std::string &path, std::string &error) {
     if (!makeParentFolders(path, error))
         return FileCheck::Failed;
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        error = "not a regular file";
-        return FileCheck::Unusable;
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            error = "not a regular file";
+            return FileCheck::Unusable;
+        }
+        if ((info.st_mode & 07777) != 0600 && ::chmod(path.c_str(), 0600) != 0)
+            logLine(LogLevel::Warning, "cannot restrict " + path + " to its owner: " + std::strerror(errno));
+        return FileCheck::Ok;
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = std::string("cannot open: ") + std::strerror(errno);
+    if (errno != ENOENT) {
+        error = std::string("cannot read: ") + std::strerror(errno);
+        return errno == EACCES || errno == EPERM ? FileCheck::Unusable : FileCheck::Failed;
+    }
+    // A new file: no connection holds it yet, so closing this descriptor costs no lock.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) {
+        error = std::string("cannot create: ") + std::strerror(errno);
         return errno == EACCES || errno == EPERM || errno == EISDIR ? FileCheck::Unusable : FileCheck::Failed;
     }
-    if (::fstat(fd, &info) == 0 && (info.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0)
-        logLine(LogLevel::Warning, "cannot restrict " + path + " to its owner: " + std::strerror(errno));
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     return FileCheck::Ok;
 }
 
@@ -375,10 +386,19 @@ Database::SetUp Database::setUp(Database &db, const std::vector<Schema> &schemas
         if (const SetUp result = db.migrate(schema); result != SetUp::Ok)
             return result;
     }
-    // The check has read every page into this connection's cache, and each part of the engine has a connection of
-    // its own: kept, that would be up to the cache's 2 MiB per connection for the whole run.
+    // The check has read every page into this connection's cache: kept, that would be up to the cache's 2 MiB for
+    // the whole run.
     sqlite3_db_release_memory(db.mDb);
     return SetUp::Ok;
+}
+
+bool Database::addSchemas(const std::vector<Schema> &schemas) {
+    for (const auto &schema : schemas) {
+        if (migrate(schema) != SetUp::Ok)
+            return false;
+    }
+    sqlite3_db_release_memory(mDb);
+    return true;
 }
 
 std::shared_ptr<Database> Database::openInMemory(const std::vector<Schema> &schemas) {

@@ -96,6 +96,10 @@ public:
     static std::shared_ptr<Database> open(const std::string &path, const std::vector<Schema> &schemas);
     static std::shared_ptr<Database> openInMemory(const std::vector<Schema> &schemas);
 
+    // The engine's areas share one connection to the file: brings the tables of more areas up to date on this one.
+    // False, with a log line, when one of them cannot be set up here; the caller then keeps that area elsewhere.
+    bool addSchemas(const std::vector<Schema> &schemas);
+
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;

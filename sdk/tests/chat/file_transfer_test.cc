@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -849,6 +851,76 @@ TEST_F(HostileFileNameTest, aComposedFileTakesWhatTheComposerLeftOpenFromTheFile
         EXPECT_EQ(content->getFilePath(), path);
     }
 }
+
+struct AttachedFileCase {
+    const char *name;
+    // Makes the thing to attach at path.
+    std::function<void(const std::string &path)> make;
+    bool attached;
+};
+
+void PrintTo(const AttachedFileCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class FileAttachmentTest : public ::testing::TestWithParam<AttachedFileCase> {};
+
+// A named pipe or a folder dropped on the composer is refused at once: reading one would hold the engine until
+// something wrote into the pipe, which may never happen.
+TEST_P(FileAttachmentTest, onlyARegularFileIsAttached) {
+    const auto &c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.file("dropped");
+    c.make(path);
+    auto core = makeCore(folder);
+    ASSERT_EQ(core->start(), 0);
+    ASSERT_TRUE(addUnregisteredAlice(*core));
+    auto params = core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    const auto room = core->createChatRoom(params, {Factory::get()->createAddress("sip:bob@127.0.0.1")});
+    ASSERT_TRUE(room);
+
+    // Should the engine wait on the pipe, a writer that opens and closes it ends the wait, and the test fails.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool held = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (done.wait_for(lock, 5s, [&] { return finished; }))
+            return;
+        held = true;
+        if (const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0)
+            ::close(writer);
+    });
+    const auto made = Factory::get()->createContentFromFile(path);
+    auto content = core->createContent();
+    content->setFilePath(path);
+    const bool encrypted = content->isFileEncrypted();
+    const auto message = room->createEmptyMessage();
+    message->addFileContent(content);
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_all();
+    watchdog.join();
+
+    EXPECT_FALSE(held) << "the engine waited on the file";
+    EXPECT_EQ(made != nullptr, c.attached);
+    EXPECT_FALSE(encrypted);
+    EXPECT_EQ(message->getContents().size(), c.attached ? 1u : 0u);
+    core->stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileAttachmentTest,
+    ::testing::Values(
+        AttachedFileCase{"namedPipe", [](const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+                         false},
+        AttachedFileCase{"folder", [](const std::string &path) { fs::create_directory(path); }, false},
+        AttachedFileCase{"regularFile", [](const std::string &path) { writeBytes(path, "bytes"); }, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace parlovox::test

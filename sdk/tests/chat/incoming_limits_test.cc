@@ -237,6 +237,60 @@ TEST_F(IncomingMessageTest, floodFromOneSenderIsBoundedByItsOwnRate) {
     EXPECT_EQ(send(message("sip:quiet@127.0.0.1", "quiet-1", "hi"), SipSocket::Kind::Udp), 200);
 }
 
+// What the program does for each message: the unread counts of its room and of every account.
+class UnreadWatcher : public CoreListener {
+public:
+    void onMessageReceived(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room,
+                           const std::shared_ptr<ChatMessage> &) override {
+        roomUnread += room->getUnreadMessagesCount() > 0 ? 1 : 0;
+        lastTotal = core->getUnreadChatMessageCountFromActiveLocals();
+    }
+    int roomUnread = 0;
+    int lastTotal = 0;
+};
+
+// Forty senders at once, as many requests as they can push: every request has its answer at once (the flood's
+// driver gives up on one left unanswered for 300 ms), messages past the limit 503 with a Retry-After, and OPTIONS
+// answered throughout, while every arrival asks for the unread counts.
+TEST_F(IncomingMessageTest, floodFromFortySendersIsAnsweredAtOnceWithOptionsThroughout) {
+    const auto watcher = std::make_shared<UnreadWatcher>();
+    core->addListener(watcher);
+    // Fewer than the transactions the stack keeps at once, past which it refuses everything alike.
+    constexpr int Requests = 900;
+    constexpr int OptionsEvery = 8;
+    constexpr int Options = (Requests + OptionsEvery - 1) / OptionsEvery;
+    const auto answers = floodCore(core, peer, sipPort, Requests, [&](int i) {
+        if (i % OptionsEvery == 0) {
+            SipRequest options;
+            options.uri = "sip:alice@127.0.0.1:" + std::to_string(sipPort);
+            options.from = "sip:prober@127.0.0.1";
+            options.to = options.uri;
+            options.callId = "probe-" + std::to_string(i);
+            return options;
+        }
+        return message("sip:sender" + std::to_string(i % 40) + "@127.0.0.1", "forty-" + std::to_string(i),
+                       "message " + std::to_string(i));
+    });
+    core->removeListener(watcher);
+
+    const auto answered = [&](int status) { return answers.byStatus.count(status) ? answers.byStatus.at(status) : 0; };
+    EXPECT_EQ(answers.count, Requests);
+    const int taken = static_cast<int>(arrivals->texts.size());
+    EXPECT_EQ(answered(200), taken + Options) << [&] {
+        std::string all;
+        for (const auto &[status, first] : answers.firstByStatus)
+            all += std::to_string(status) + " x" + std::to_string(answers.byStatus.at(status)) + ": " + first + "\n";
+        return all;
+    }();
+    // Turned down by the rate over all senders, or by a sender's own.
+    EXPECT_EQ(answered(503) + answered(486), Requests - Options - taken);
+    ASSERT_GT(answered(503), 0);
+    EXPECT_GE(std::stoi(headerOf(answers.firstByStatus.at(503), "Retry-After")), 1);
+    EXPECT_EQ(watcher->roomUnread, taken);
+    EXPECT_EQ(watcher->lastTotal, taken);
+    EXPECT_EQ(core->getUnreadChatMessageCountFromActiveLocals(), taken);
+}
+
 struct Utf8Case {
     const char *name;
     std::string in;

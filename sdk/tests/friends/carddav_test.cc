@@ -310,6 +310,32 @@ TEST_F(CardDavTest, aCardTheServerRefusesFailsTheSyncWhileTheOthersArePushed) {
         EXPECT_EQ(contact->getVcard()->getUid() == "taken-uid", contact->getName() == "Person 15");
 }
 
+// More than the 16 MiB an answer may hold: the answer is refused, and with it the synchronisation, saying why;
+// nothing of it is taken for the whole book.
+TEST_F(CardDavTest, anAnswerTooLargeToReadFailsTheSyncWithItsReason) {
+    Engine engine(bookUrl(), Password);
+    const std::string small = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:small\r\nFN:Small\r\nEND:VCARD\r\n";
+    ASSERT_EQ(mServer->request("PUT", bookPath() + "small.vcf", User, {"Content-Type: text/vcard"}, small).status, 201);
+    std::string note;
+    for (int i = 0; i < 28000; ++i)
+        note += std::string(74, static_cast<char>('a' + i % 26)) + "\r\n ";
+    for (int i = 0; i < 9; ++i) {
+        const std::string large = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:large-" + std::to_string(i) + "\r\nFN:Large " +
+                                  std::to_string(i) + "\r\nNOTE:" + note + "x\r\nEND:VCARD\r\n";
+        ASSERT_EQ(mServer
+                      ->request("PUT", bookPath() + "large-" + std::to_string(i) + ".vcf", User,
+                                {"Content-Type: text/vcard"}, large)
+                      .status,
+                  201);
+    }
+
+    EXPECT_EQ(engine.sync(), FriendList::SyncStatus::Failure);
+    EXPECT_NE(engine.listener->failure.find("REPORT was refused: the answer is larger than 16777216 bytes"),
+              std::string::npos)
+        << engine.listener->failure;
+    EXPECT_TRUE(engine.book->getFriends().empty());
+}
+
 TEST_F(CardDavTest, wrongCredentialsFailWithAMessage) {
     Engine engine(bookUrl(), "not-the-password");
     engine.add("Gina", "sip:gina@quilbex7.test");

@@ -16,6 +16,7 @@
 
 #include "core/core_test_support.hh"
 #include "friends/vcard_codec.hh"
+#include "support/log_capture.hh"
 
 using namespace parlovox;
 using namespace parlovox::test;
@@ -163,6 +164,80 @@ TEST(VcardReaderTest, skipsCardsWithoutANameOrVersionAndKeepsTheOthers) {
     EXPECT_EQ(result.cards.back().fullName, "Last");
     EXPECT_EQ(result.skipped, 3);
     EXPECT_TRUE(result.skippedLines.empty());
+}
+
+// A card of lines content lines (beyond its FN), followed by a small one.
+std::string cardOfLinesThenASmallOne(int lines) {
+    std::string text = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Crowded\r\n";
+    for (int i = 0; i < lines; ++i)
+        text += "TEL:+3361" + std::to_string(1000000 + i) + "\r\n";
+    return text + "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nFN:Small\r\nEND:VCARD\r\n";
+}
+
+struct CardLengthCase {
+    const char *name;
+    // Content lines besides VERSION and FN.
+    int lines;
+    bool kept;
+};
+
+void PrintTo(const CardLengthCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class VcardLengthTest : public ::testing::TestWithParam<CardLengthCase> {};
+
+// No person's card holds thousands of numbers: such a card is refused whole, with a log line, and costs no more
+// than reading it; the card after it is read as usual.
+TEST_P(VcardLengthTest, aCardBeyondAPersonsLengthIsRefusedWithALogLine) {
+    const auto &c = GetParam();
+    ScopedLogCapture capture;
+    const auto result = friends::vcard::read(cardOfLinesThenASmallOne(c.lines));
+    ASSERT_EQ(result.cards.size(), c.kept ? 2u : 1u);
+    EXPECT_EQ(result.cards.back().fullName, "Small");
+    EXPECT_EQ(result.skipped, c.kept ? 0 : 1);
+    if (c.kept) {
+        EXPECT_EQ(result.cards.front().phones.size(), static_cast<std::size_t>(c.lines));
+    }
+    bool logged = false;
+    for (const auto &line : capture->lines())
+        logged = logged || line.message.find("Skipping vCard 1: more than 1000 lines") != std::string::npos;
+    EXPECT_EQ(logged, !c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, VcardLengthTest,
+                         ::testing::Values(CardLengthCase{"atTheLimit", 998, true},
+                                           CardLengthCase{"justBeyond", 999, false},
+                                           CardLengthCase{"fortyThousandNumbers", 40000, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Numbers and addresses that are the same are kept once, the first as written, in the card's order.
+TEST(VcardFriendTest, aCardsRepeatedNumbersAndAddressesAreKeptOnce) {
+    std::string text = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Repeated\r\n";
+    for (int i = 0; i < 200; ++i) {
+        text += "TEL:+3361" + std::to_string(1000 + i) + "\r\nTEL:+3361" + std::to_string(1000 + i / 2) + "\r\n";
+        text += "IMPP:sip:user" + std::to_string(i) + "@example.org\r\n";
+        text += "IMPP:sip:user" + std::to_string(i / 2) + "@EXAMPLE.org:5060\r\n";
+    }
+    text += "END:VCARD\r\n";
+    const auto read = friends::vcard::read(text);
+    ASSERT_EQ(read.cards.size(), 1u);
+
+    auto contact = std::make_shared<Friend>();
+    friends::vcard::applyToFriend(read.cards.front(), *contact);
+    const auto numbers = contact->getPhoneNumbers();
+    ASSERT_EQ(numbers.size(), 200u);
+    EXPECT_EQ(numbers.front(), "+33611000");
+    EXPECT_EQ(numbers.back(), "+33611199");
+    const auto addresses = contact->getAddresses();
+    ASSERT_EQ(addresses.size(), 200u);
+    EXPECT_EQ(addresses.front()->asStringUriOnly(), "sip:user0@example.org");
+    EXPECT_EQ(addresses.back()->asStringUriOnly(), "sip:user199@example.org");
+
+    const auto card = friends::vcard::fromFriend(*contact);
+    ASSERT_EQ(card.sipAddresses.size(), 200u);
+    EXPECT_EQ(card.sipAddresses[1], "sip:user1@example.org");
+    EXPECT_EQ(card.phones.size(), 200u);
 }
 
 TEST(VcardWriterTest, escapesTextAndNeverCutsACharacterWhenFolding) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <testpeers/ports.hh>
@@ -103,6 +104,44 @@ TEST_F(HalfSentRequestTest, incompleteRequestsAreDroppedQuickly) {
     EXPECT_GE(std::chrono::steady_clock::now() - started, 1s);
     EXPECT_EQ(optionsOnNewConnection(1s), 200);
 }
+
+struct StallCase {
+    const char *name;
+    // How much of a whole request the peer sends before it stops.
+    std::function<std::string(const std::string &whole)> part;
+};
+
+class StalledRequestTest : public HalfSentRequestTest, public ::testing::WithParamInterface<StallCase> {};
+
+// However little of the request came, the time-out runs from its first byte: the connection is closed about then,
+// and others are served meanwhile.
+TEST_P(StalledRequestTest, aRequestThatStallsIsCutAtTheTimeout) {
+    SipSocket stalled(SipSocket::Kind::Tcp);
+    ASSERT_TRUE(stalled.connectTo(sipPort));
+    ASSERT_TRUE(stalled.send(GetParam().part(options(stalled.port(), "stalled"))));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(optionsOnNewConnection(1s), 200);
+    EXPECT_TRUE(iterateUntil(
+        core,
+        [&] {
+            stalled.receive();
+            return stalled.closedByPeer();
+        },
+        6s));
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    // The time-out, and the pace at which connections are looked at.
+    EXPECT_GE(elapsed, 1400ms);
+    EXPECT_LT(elapsed, 3500ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, StalledRequestTest,
+    ::testing::Values(StallCase{"firstByte", [](const std::string &whole) { return whole.substr(0, 1); }},
+                      StallCase{"requestLine",
+                                [](const std::string &whole) { return whole.substr(0, whole.find("\r\n") + 2); }},
+                      StallCase{"allButTheEmptyLine",
+                                [](const std::string &whole) { return whole.substr(0, whole.find("\r\n\r\n") + 2); }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Each line comes well within the time-out, yet the whole request is bounded by it; a peer sending whole requests at
 // the same pace is answered throughout.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,9 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+
+#include <testpeers/process.hh>
+#include <testpeers/wait.hh>
 
 #include "storage/database.hh"
 #include "support/log_capture.hh"
@@ -22,6 +26,7 @@ namespace {
 
 const Migration NotesV1{1, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT NOT NULL)"};
 const Migration NotesV2{2, "ALTER TABLE notes ADD COLUMN pinned INTEGER NOT NULL DEFAULT 0"};
+const Migration NotesV3{3, "ALTER TABLE notes ADD COLUMN colour TEXT"};
 
 Schema notes(std::vector<Migration> migrations) {
     return Schema{"notes", std::move(migrations)};
@@ -379,4 +384,72 @@ TEST(DatabaseFile, anUnusableFolderFallsBackToMemory) {
     EXPECT_TRUE(db->inMemory());
     EXPECT_TRUE(db->run("INSERT INTO notes (text) VALUES (?)", "kept for this run"));
     EXPECT_EQ(notesTexts(*db), std::vector<std::string>{"kept for this run"});
+}
+
+// Several parts of a program keep connections to the file while a backup tool or a user's query reads it from
+// another process, again and again: every row written must still be there afterwards, and nothing moved aside.
+TEST(DatabaseFile, anotherProgramReadingTheFileCostsNothing) {
+    TempFolder folder;
+    const std::string path = folder.file("parlovox.db");
+    const Schema marks{"marks", {{1, "CREATE TABLE marks (id INTEGER PRIMARY KEY, text TEXT NOT NULL)"}}};
+    auto notesDb = Database::open(path, {notes({NotesV1})});
+    auto marksDb = Database::open(path, {marks});
+    ASSERT_FALSE(notesDb->inMemory());
+    ASSERT_FALSE(marksDb->inMemory());
+
+    testpeers::Process reader({.command = {"sh", "-c",
+                                           "while :; do sqlite3 \"$0\" .tables 'PRAGMA integrity_check' "
+                                           "'SELECT COUNT(*) FROM notes'; done",
+                                           path},
+                               .logFile = folder.file("reader.log")});
+    const auto readsDone = [&] {
+        const std::string log = reader.log();
+        std::size_t reads = 0;
+        for (auto at = log.find("ok\n"); at != std::string::npos; at = log.find("ok\n", at + 1))
+            ++reads;
+        return reads;
+    };
+    int written = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((written < 300 || readsDone() < 30) && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(notesDb->run("INSERT INTO notes (text) VALUES (?)", "n" + std::to_string(written)));
+        ASSERT_TRUE(marksDb->run("INSERT INTO marks (text) VALUES (?)", "m" + std::to_string(written)));
+        ++written;
+    }
+    ASSERT_GE(readsDone(), 30u) << reader.log();
+    reader.stop();
+    // What another program sees while the engine still runs, as after the engine is killed.
+    testpeers::Process counter(
+        {.command = {"sqlite3", path, "SELECT COUNT(*) FROM notes", "SELECT COUNT(*) FROM marks"},
+         .logFile = folder.file("counter.log")});
+    ASSERT_EQ(counter.wait(std::chrono::seconds(10)), 0) << counter.log();
+    EXPECT_EQ(counter.log(), std::to_string(written) + "\n" + std::to_string(written) + "\n");
+    notesDb.reset();
+    marksDb.reset();
+
+    EXPECT_TRUE(movedAside(folder, "parlovox.db").empty());
+    auto db = Database::open(path, {notes({NotesV1}), marks});
+    ASSERT_FALSE(db->inMemory());
+    auto count = db->prepare("SELECT (SELECT COUNT(*) FROM notes), (SELECT COUNT(*) FROM marks)");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.columnInt(0), written);
+    EXPECT_EQ(count.columnInt(1), written);
+}
+
+TEST(DatabaseFile, areasSharingAConnectionAreSetUpOnTheirOwn) {
+    TempFolder folder;
+    const std::string path = folder.file("parlovox.db");
+    const Schema marks{"marks", {{1, "CREATE TABLE marks (id INTEGER PRIMARY KEY, text TEXT NOT NULL)"}}};
+    Database::open(path, {notes({NotesV1, NotesV2})});
+
+    auto db = Database::open(path, {marks});
+    ASSERT_FALSE(db->inMemory());
+    // The file holds notes newer than this area knows: that area is refused, the one already set up goes on.
+    EXPECT_FALSE(db->addSchemas({notes({NotesV1})}));
+    EXPECT_EQ(db->schemaVersion("notes"), 2);
+    EXPECT_TRUE(db->run("INSERT INTO marks (text) VALUES (?)", "kept"));
+
+    EXPECT_TRUE(db->addSchemas({notes({NotesV1, NotesV2, NotesV3})}));
+    EXPECT_EQ(db->schemaVersion("notes"), 3);
+    EXPECT_TRUE(db->run("INSERT INTO notes (text, pinned, colour) VALUES (?, 1, ?)", "new", "red"));
 }

@@ -5118,6 +5118,14 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
         <source>popup_error_nb_files_not_found_message</source>
         <translation>%1 Dateien wurden nicht gefunden</translation>
     </message>
+    <message>
+        <source>popup_error_not_a_file_message</source>
+        <translation>`%1` ist keine Datei, die gesendet werden kann.</translation>
+    </message>
+    <message>
+        <source>popup_error_nb_not_files_message</source>
+        <translation>%1 Elemente sind keine Dateien, die gesendet werden können.</translation>
+    </message>
     <message numerus="yes">
         <source>popup_error_max_files_count_message</source>
         <translation>

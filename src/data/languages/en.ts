@@ -5131,6 +5131,14 @@ To enable them in a commercial project, please contact us.</translation>
         <source>popup_error_nb_files_not_found_message</source>
         <translation>%1 files were not found</translation>
     </message>
+    <message>
+        <source>popup_error_not_a_file_message</source>
+        <translation>`%1` is not a file that can be sent.</translation>
+    </message>
+    <message>
+        <source>popup_error_nb_not_files_message</source>
+        <translation>%1 items are not files that can be sent.</translation>
+    </message>
     <message numerus="yes">
         <source>popup_error_max_files_count_message</source>
         <translation>

@@ -5118,6 +5118,14 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
         <source>popup_error_nb_files_not_found_message</source>
         <translation>%1 fichiers sont introuvables</translation>
     </message>
+    <message>
+        <source>popup_error_not_a_file_message</source>
+        <translation>`%1` n'est pas un fichier qui peut être envoyé.</translation>
+    </message>
+    <message>
+        <source>popup_error_nb_not_files_message</source>
+        <translation>%1 éléments ne sont pas des fichiers qui peuvent être envoyés.</translation>
+    </message>
     <message numerus="yes">
         <source>popup_error_max_files_count_message</source>
         <translation>

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QThread>
 #include <QTimer>
@@ -254,6 +255,9 @@ private:
     void runIncomingCallCommand(const std::shared_ptr<parlovox::Core> &core,
                                 const std::shared_ptr<parlovox::Call> &call);
     void keepConfigCopy(int version);
+    // A clear password the engine turned into its digests while answering a challenge leaves the configuration's
+    // copies at once, not at the next start or stop.
+    void followSecretsIntoCopies();
 
     // Written here, read by the application's thread after a restart.
     std::atomic<int> mConfiguringStatus = 0;
@@ -269,6 +273,8 @@ private:
     // The user's file as it was before the core first read it, kept aside when a migration changes it.
     QString mConfigFilePath;
     QByteArray mConfigBeforeStart;
+    // The credential records that still held a clear password when last looked at.
+    QSet<QString> mClearPasswords;
     QMap<QString, QPointer<OIDCModel>> mOidcRequests;
 
     static std::shared_ptr<CoreModel> gCoreModel;

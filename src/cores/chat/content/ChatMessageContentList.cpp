@@ -100,12 +100,18 @@ void ChatMessageContentList::addFiles(const QStringList &paths) {
     QList<QFileInfo> batch;
     int missing = 0;
     QString lastMissing;
+    int notFiles = 0;
+    QString lastNotFile;
     int overLimit = 0;
     for (const QString &path : paths) {
         QFileInfo file(path);
         if (!file.exists()) {
             ++missing;
             lastMissing = path;
+        } else if (!file.isFile()) {
+            // A named pipe or a device would hold whoever reads it; a folder is no file to send.
+            ++notFiles;
+            lastNotFile = path;
         } else if (batch.size() + rows < MaxFileCount) {
             batch.append(file);
         } else {
@@ -116,6 +122,10 @@ void ChatMessageContentList::addFiles(const QStringList &paths) {
         showError(tr("popup_error_path_does_not_exist_message").arg(lastMissing));
     else if (missing > 1)
         showError(tr("popup_error_nb_files_not_found_message").arg(missing));
+    if (notFiles == 1)
+        showError(tr("popup_error_not_a_file_message").arg(lastNotFile));
+    else if (notFiles > 1)
+        showError(tr("popup_error_nb_not_files_message").arg(notFiles));
     if (overLimit > 0)
         showError(tr("popup_error_max_files_count_message", "", overLimit));
 
