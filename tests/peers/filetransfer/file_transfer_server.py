@@ -57,7 +57,9 @@ def parse_arguments():
 
 ARGS = parse_arguments()
 LOG_LOCK = threading.Lock()
-COUNTER = [0]
+# A storage kept from an earlier run goes on after its files rather than over them.
+COUNTER = [max((int(name) for name in os.listdir(ARGS.storage) if name.isdigit()), default=0)
+           if os.path.isdir(ARGS.storage) else 0]
 STALLED = set()
 SCHEME = "https" if ARGS.cert else "http"
 
