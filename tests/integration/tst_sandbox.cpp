@@ -250,6 +250,8 @@ private slots:
                                      << "--users takes a number from 2 to 6";
         QTest::newRow("not a number") << "--users=two"
                                       << "--users takes a number from 2 to 6";
+        QTest::newRow("no folder") << "--folder"
+                                   << "--folder takes a folder";
         QTest::newRow("unknown") << "--colour"
                                  << "unknown option \"--colour\"";
     }

@@ -29,7 +29,8 @@ sigset_t stopSignals();
 // A SIP world on 127.0.0.1: kamailio as registrar, proxy and presence agent, the conference server with its
 // database, the file-transfer server and the key server, and one copy of the program per user, each signed in
 // through its provisioning file. Without a display the windows go to a virtual one. Everything it starts ends with
-// it (children of a sandbox that dies are killed by the system).
+// it; should the sandbox itself be killed outright, the system kills its children, but not their own children
+// (kamailio's workers).
 class Sandbox {
 public:
     // Throws std::runtime_error (a peer's StartError among them) when something does not start.

@@ -42,7 +42,11 @@ std::optional<SandboxOptions> parseOptions(const std::vector<std::string> &argum
                 return std::nullopt;
             }
             options.users = *count;
-        } else if (name == "--folder" && !value.empty()) {
+        } else if (name == "--folder") {
+            if (value.empty()) {
+                error = "--folder takes a folder: --folder=DIR";
+                return std::nullopt;
+            }
             options.folder = std::filesystem::absolute(value);
         } else if (argument == "--silent") {
             options.silent = true;
