@@ -160,11 +160,11 @@ class SandboxTest : public QObject {
         return testpeers::waitUntil([&] { return pattern.match(programLog(user)).hasMatch(); }, Wait);
     }
 
-private slots:
-    void initTestCase() {
-        QVERIFY(mHome.isValid());
-        mFolder = mHome.filePath("sandbox");
+    // Starts the sandbox without a display and reads what it says; the password and registrar it gives replace the
+    // earlier ones.
+    void start() {
         testpeers::Environment env = {{"HOME", mHome.path().toStdString()}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+        mSandbox.reset();
         mSandbox = std::make_unique<testpeers::Process>(
             testpeers::Process::Options{.command = {QUILBEX7_SANDBOX, "--silent", "--folder=" + mFolder.toStdString()},
                                         .environment = env,
@@ -178,6 +178,7 @@ private slots:
         mRegistrar = static_cast<std::uint16_t>(registrar.captured(1).toUInt());
         mDomain = registrar.captured(2);
         static const QRegularExpression Password(QStringLiteral("sip:(\\w+)@\\S+  password (\\S+)"));
+        mPasswords.clear();
         for (auto it = Password.globalMatch(output()); it.hasNext();) {
             const auto user = it.next();
             mPasswords.insert(user.captured(1), user.captured(2));
@@ -186,10 +187,26 @@ private slots:
                  qPrintable(output()));
     }
 
-    void bothUsersAreSignedIn() {
+    QString fileServer() const {
+        static const QRegularExpression Files(QStringLiteral("file transfer: +(\\S+)"));
+        return Files.match(output()).captured(1);
+    }
+
+    void waitSignedIn() {
         for (const QString user : {"alice", "bob"})
             QVERIFY2(testpeers::waitUntil([&] { return probe(mRegistrar, mDomain, user) == 200; }, Wait, 500ms),
                      qPrintable(user + "\n" + programLog(user)));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(mHome.isValid());
+        mFolder = mHome.filePath("sandbox");
+        start();
+    }
+
+    void bothUsersAreSignedIn() {
+        waitSignedIn();
         // The third user is for the user's own client: known to the registrar, not signed in by the sandbox.
         QCOMPARE(probe(mRegistrar, mDomain, "carol"), 404);
     }
@@ -269,7 +286,7 @@ private slots:
         QVERIFY(!QDir(mHome.filePath("refused")).exists());
     }
 
-    // Last: Ctrl-C stops every process the sandbox started.
+    // Ctrl-C stops every process the sandbox started.
     void anInterruptStopsEverything() {
         const auto started = descendants(mSandbox->pid());
         QVERIFY(started.size() >= 6);
@@ -278,6 +295,20 @@ private slots:
         for (const pid_t pid : started)
             QVERIFY2(!testpeers::processAlive(pid), qPrintable(QString::number(pid)));
         QCOMPARE(probe(mRegistrar, mDomain, "alice"), 0);
+    }
+
+    // The same folder again: the profiles sign in with the passwords kept from the first run, and the files of the
+    // kept conversations are still at the address they were sent with.
+    void aSecondRunKeepsProfilesAndFileAddresses() {
+        const QString files = fileServer();
+        const auto passwords = mPasswords;
+        QVERIFY(!files.isEmpty());
+        start();
+        QCOMPARE(fileServer(), files);
+        QCOMPARE(mPasswords, passwords);
+        waitSignedIn();
+        QCOMPARE(::kill(mSandbox->pid(), SIGINT), 0);
+        QCOMPARE(mSandbox->wait(Wait), std::optional<int>(0));
     }
 };
 

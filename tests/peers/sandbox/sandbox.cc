@@ -1,5 +1,6 @@
 #include "sandbox.hh"
 
+#include <testpeers/errors.hh>
 #include <testpeers/ports.hh>
 
 #include <csignal>
@@ -17,6 +18,26 @@ bool hasDisplay() {
     const char *x = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+}
+
+// The file-transfer server on the port of the previous run when it is free, so that the files of the conversations
+// kept from it are still there; on another one otherwise.
+std::unique_ptr<testpeers::FileTransferServer> startFileServer(const std::filesystem::path &folder) {
+    testpeers::FileTransferServer::Options options{.runDirectory = folder};
+    const std::string previous = testpeers::readFile(folder / "port");
+    const bool number =
+        !previous.empty() && previous.size() <= 5 && previous.find_first_not_of("0123456789") == std::string::npos;
+    if (const int port = number ? std::stoi(previous) : 0; port > 0 && port <= 65535) {
+        if (!testpeers::portBound(testpeers::Transport::Tcp, static_cast<std::uint16_t>(port))) {
+            options.port = static_cast<std::uint16_t>(port);
+            try {
+                return std::make_unique<testpeers::FileTransferServer>(options);
+            } catch (const testpeers::StartError &) {
+                options.port = 0; // taken meanwhile
+            }
+        }
+    }
+    return std::make_unique<testpeers::FileTransferServer>(options);
 }
 
 // The sandbox's folder, closed to others, and the passwords' file in it.
@@ -56,8 +77,7 @@ Sandbox::Sandbox(const SandboxOptions &options)
                                              .outboundProxy = udp,
                                              .database = mOptions.folder / "conferences" / "focus.db",
                                              .runDirectory = mOptions.folder / "conferences"});
-    mFiles = std::make_unique<testpeers::FileTransferServer>(
-        testpeers::FileTransferServer::Options{.runDirectory = mOptions.folder / "files"});
+    mFiles = startFileServer(mOptions.folder / "files");
     testpeers::KeyServer::Options keys{.domain = mRegistrar->domain(), .realm = mRegistrar->domain()};
     for (const auto &user : UserNames)
         keys.users.emplace_back(user, mPasswords.of(user));

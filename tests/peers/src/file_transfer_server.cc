@@ -26,7 +26,8 @@ FileTransferServer::FileTransferServer(Options options) : mOptions(std::move(opt
         "--storage",        (mRunDirectory / "storage").string(),
         "--request-log",    (mRunDirectory / "requests.jsonl").string(),
         "--stall-seconds",  std::to_string(mOptions.stall.count()),
-        "--realm",          mOptions.realm};
+        "--realm",          mOptions.realm,
+        "--port",           std::to_string(mOptions.port)};
     for (const auto &[user, password] : mOptions.users)
         command.insert(command.end(), {"--user", user + ":" + password});
     if (mOptions.tls)
