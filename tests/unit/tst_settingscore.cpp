@@ -125,6 +125,7 @@ QList<Mirrored> mirrored() {
         {"themeMainColor", "ui", "theme_main_color", "blue", QStringLiteral("blue"), QStringLiteral("orange")},
         {"themeAboutPictureUrl", "ui", "theme_about_picture_url", "https://example.org/a.png",
          QStringLiteral("https://example.org/a.png"), QString()},
+        {"windowTitle", "ui", "window_title", "Quilbex7 - bob", QStringLiteral("Quilbex7 - bob"), QString()},
         {"vfsEnabled", "ui", "vfs_enabled", "5", true, false},
         {"displayNotificationContent", "ui", "display_notification_content", "0", false, true},
         {"automaticallyRecordCallsEnabled", "ui", "automatically_record_calls", "1", true, false},

@@ -252,6 +252,7 @@ const std::vector<Expected> &expectedSettings() {
         {"configLocale", "ui", "locale", Text, empty, CompareFirst, WithValue},
         {"themeMainColor", "ui", "theme_main_color", Text, QVariant(QStringLiteral("orange")), CompareFirst, WithValue},
         {"themeAboutPictureUrl", "ui", "theme_about_picture_url", Text, empty, CompareFirst, WithValue},
+        {"windowTitle", "ui", "window_title", Text, empty, CompareFirst, WithValue},
         {"vfsEnabled", "ui", "vfs_enabled", IntAsBool, no, WriteAlways, WithValue},
         {"emojiFontSize", "ui", "emoji_font_size", Int, QVariant(10), ReadOnly, None},
         {"emojiFont", "ui", "emoji_font", Text,

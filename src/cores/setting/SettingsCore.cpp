@@ -93,6 +93,7 @@ SettingsCore::SettingsCore(QObject *parent) : QObject(parent) {
     mShortcuts = model->getShortcuts();
     mThemeMainColor = model->getThemeMainColor();
     mThemeAboutPictureUrl = model->getThemeAboutPictureUrl();
+    mWindowTitle = model->getWindowTitle();
 }
 
 SettingsCore::SettingsCore(const SettingsCore &other) : QObject(nullptr), AbstractObject() {
@@ -103,6 +104,7 @@ SettingsCore::SettingsCore(const SettingsCore &other) : QObject(nullptr), Abstra
     // What no save writes and no undo restores stays fresh.
     mThemeMainColor.clear();
     mThemeAboutPictureUrl.clear();
+    mWindowTitle.clear();
     mShortcutCount = other.mShortcutCount;
     mShortcuts = other.mShortcuts;
     mMediaEncryptions = other.mMediaEncryptions;

@@ -45,7 +45,8 @@ class SettingsModel;
     X(bool, disableCommandLine, DisableCommandLine)                                                                    \
     X(QString, commandLine, CommandLine)                                                                               \
     X(QString, themeMainColor, ThemeMainColor)                                                                         \
-    X(QString, themeAboutPictureUrl, ThemeAboutPictureUrl)
+    X(QString, themeAboutPictureUrl, ThemeAboutPictureUrl)                                                             \
+    X(QString, windowTitle, WindowTitle)
 
 #define QUILBEX7_SETTINGS_DIRECT(X) QUILBEX7_SETTINGS_DIRECT_SAVED(X) QUILBEX7_SETTINGS_DIRECT_ONLY(X)
 

@@ -68,6 +68,7 @@ std::vector<Entry> build() {
          CompareFirst, WithValue},
         {Id::ThemeAboutPictureUrl, "themeAboutPictureUrl", Ui, "theme_about_picture_url", Text, empty, CompareFirst,
          WithValue},
+        {Id::WindowTitle, "windowTitle", Ui, "window_title", Text, empty, CompareFirst, WithValue},
         {Id::VfsEnabled, "vfsEnabled", Ui, "vfs_enabled", IntAsBool, no, WriteAlways, WithValue},
         {Id::EmojiFontSize, "emojiFontSize", Ui, "emoji_font_size", Int, QVariant(10), ReadOnly, None},
         {Id::EmojiFont, "emojiFont", Ui, "emoji_font", Text, QVariant(defaultEmojiFamily()), ReadOnly, None},

@@ -51,6 +51,7 @@ enum class Id {
     ConfigLocale,
     ThemeMainColor,
     ThemeAboutPictureUrl,
+    WindowTitle,
     VfsEnabled,
     EmojiFontSize,
     EmojiFont,

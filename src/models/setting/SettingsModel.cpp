@@ -225,6 +225,7 @@ void SettingsModel::notifyConfigReady() {
     emit disableCommandLineChanged(getDisableCommandLine());
     emit themeMainColorChanged(getThemeMainColor());
     emit themeAboutPictureUrlChanged(getThemeAboutPictureUrl());
+    emit windowTitleChanged(getWindowTitle());
 }
 
 // Meetings need a server that hosts them: they follow the default account's audio-video conference factory.

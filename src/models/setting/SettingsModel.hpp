@@ -100,6 +100,8 @@ public:
     QUILBEX7_SETTING(QString, getConfigLocale, setConfigLocale, ConfigLocale)
     QUILBEX7_SETTING(QString, getThemeMainColor, setThemeMainColor, ThemeMainColor)
     QUILBEX7_SETTING(QString, getThemeAboutPictureUrl, setThemeAboutPictureUrl, ThemeAboutPictureUrl)
+    // The main window's title in place of the program's name, for copies told apart on one desktop.
+    QUILBEX7_SETTING(QString, getWindowTitle, setWindowTitle, WindowTitle)
     QUILBEX7_SETTING(bool, getVfsEnabled, setVfsEnabled, VfsEnabled)
     QUILBEX7_READ_ONLY_SETTING(int, getEmojiFontSize, EmojiFontSize)
     QUILBEX7_READ_ONLY_SETTING(int, getTextMessageFontSize, TextMessageFontSize)
@@ -243,6 +245,7 @@ signals:
     void configLocaleChanged(QString value);
     void themeMainColorChanged(QString value);
     void themeAboutPictureUrlChanged(QString value);
+    void windowTitleChanged(QString value);
     void vfsEnabledChanged(bool enabled);
 
     void automaticallyRecordCallsEnabledChanged(bool enabled);

@@ -44,6 +44,7 @@ MODES = ("fail", "gone", "stall", "truncate", "stallonce")
 def parse_arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port-file", required=True)
+    parser.add_argument("--port", type=int, default=0, help="0: one the system picks")
     parser.add_argument("--storage", required=True)
     parser.add_argument("--request-log", required=True)
     parser.add_argument("--until", default="2099-12-31T23:59:59Z")
@@ -57,7 +58,9 @@ def parse_arguments():
 
 ARGS = parse_arguments()
 LOG_LOCK = threading.Lock()
-COUNTER = [0]
+# A storage kept from an earlier run goes on after its files rather than over them.
+COUNTER = [max((int(name) for name in os.listdir(ARGS.storage) if name.isdigit()), default=0)
+           if os.path.isdir(ARGS.storage) else 0]
 STALLED = set()
 SCHEME = "https" if ARGS.cert else "http"
 
@@ -293,7 +296,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 def main():
     os.makedirs(ARGS.storage, exist_ok=True)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", ARGS.port), Handler)
     server.daemon_threads = True
     if ARGS.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

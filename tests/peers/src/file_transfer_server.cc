@@ -17,6 +17,8 @@ FileTransferServer::FileTransferServer(Options options) : mOptions(std::move(opt
         std::filesystem::create_directories(mRunDirectory);
     }
     const auto portFile = mRunDirectory / "port";
+    // A kept run folder still holds the port of the previous run, which is nobody's now.
+    std::filesystem::remove(portFile);
     std::filesystem::create_directories(mRunDirectory / "storage");
     std::vector<std::string> command{
         "/usr/bin/python3", (dataDirectory() / "filetransfer" / "file_transfer_server.py").string(),
@@ -24,7 +26,8 @@ FileTransferServer::FileTransferServer(Options options) : mOptions(std::move(opt
         "--storage",        (mRunDirectory / "storage").string(),
         "--request-log",    (mRunDirectory / "requests.jsonl").string(),
         "--stall-seconds",  std::to_string(mOptions.stall.count()),
-        "--realm",          mOptions.realm};
+        "--realm",          mOptions.realm,
+        "--port",           std::to_string(mOptions.port)};
     for (const auto &[user, password] : mOptions.users)
         command.insert(command.end(), {"--user", user + ":" + password});
     if (mOptions.tls)

@@ -29,6 +29,8 @@ public:
         std::vector<std::pair<std::string, std::string>> users{};
         std::string realm = "files";
         const TestCa *tls = nullptr;
+        // 0: one the server picks. A given port that is taken fails the start.
+        std::uint16_t port = 0;
         std::chrono::milliseconds startTimeout{10000};
     };
 

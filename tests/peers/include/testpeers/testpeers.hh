@@ -1,6 +1,7 @@
 #pragma once
 
 // Everything tests use to start their peers on 127.0.0.1.
+#include <testpeers/conference_server.hh>
 #include <testpeers/data_dir.hh>
 #include <testpeers/errors.hh>
 #include <testpeers/file_transfer_server.hh>

@@ -142,7 +142,7 @@ AbstractWindow {
     }
 
     objectName: "mainWindow"
-    title: applicationName
+    title: SettingsCpp.windowTitle || applicationName
     color: DefaultStyle.grey_0
     minimumWidth: Utils.getSizeWithScreenRatio(1020)
     minimumHeight: Utils.getSizeWithScreenRatio(700)
