@@ -18,6 +18,7 @@
 //   be gone from the registrar by then.
 // Each kind starts once untimed (caches, databases), then runs the given number of times; medians are printed.
 // The program's own binaries are first dropped from the page cache and read again by one more untimed start.
+// The memory runs are made again with a fresh profile each start.
 // Run by hand: quilbex7_startup_bench [memory runs, default 5] [launch pairs, default 20].
 // Both run on one private session bus, as on a desktop: without one, every start would spawn a bus of its own.
 #include <xcb/xcb.h>
@@ -380,7 +381,7 @@ public:
               return options;
           }()),
           mScreen((mXvfb.exportEnvironment(), mXvfb.display())) {
-        writeProgramHome();
+        writeProgramHome(mProgramHome.path());
     }
 
     // A whole run: launch, memory and threads at 10 s, exit. With launchOnly, the process is ended at its first frame
@@ -421,6 +422,21 @@ public:
     const std::filesystem::path &programHome() const { return mProgramHome.path(); }
     const std::filesystem::path &floorHome() const { return mFloorHome.path(); }
 
+    // A profile with alice's account in its configuration and nothing else: no database, no caches.
+    void writeProgramHome(const std::filesystem::path &home) const {
+        std::filesystem::create_directories(home / "config/quilbex7");
+        std::ofstream(home / "config/quilbex7/parlovoxrc")
+            << "[sip]\nbind_address=127.0.0.1\nsip_tls_port=-1\nshutdown_timeout_ms=3000\n"
+            << "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
+            // The release file is not reachable from here: an automatic check at start would end in an error toast,
+            // which a connected desktop does not see.
+            << "[ui]\nrc_version=7\nauto_check_for_update_on_start=0\n"
+            << "[proxy_0]\nreg_identity=sip:alice@" << mKamailio.domain()
+            << "\nreg_proxy=sip:" << mKamailio.address(testpeers::Transport::Udp) << "\nreg_sendregister=1\n"
+            << "[auth_info_0]\nusername=alice\npasswd=" << AlicePassword << "\nrealm=" << mKamailio.domain()
+            << "\ndomain=" << mKamailio.domain() << "\n";
+    }
+
 private:
     // Ends pid with SIGTERM; the milliseconds it took.
     static double end(const char *binary, pid_t pid) {
@@ -439,21 +455,6 @@ private:
     }
 
     // alice's account on kamailio, so that the program starts to its main layout and registers.
-    void writeProgramHome() {
-        const auto home = mProgramHome.path();
-        std::filesystem::create_directories(home / "config/quilbex7");
-        std::ofstream(home / "config/quilbex7/parlovoxrc")
-            << "[sip]\nbind_address=127.0.0.1\nsip_tls_port=-1\nshutdown_timeout_ms=3000\n"
-            << "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
-            // The release file is not reachable from here: an automatic check at start would end in an error toast,
-            // which a connected desktop does not see.
-            << "[ui]\nrc_version=7\nauto_check_for_update_on_start=0\n"
-            << "[proxy_0]\nreg_identity=sip:alice@" << mKamailio.domain()
-            << "\nreg_proxy=sip:" << mKamailio.address(testpeers::Transport::Udp) << "\nreg_sendregister=1\n"
-            << "[auth_info_0]\nusername=alice\npasswd=" << AlicePassword << "\nrealm=" << mKamailio.domain()
-            << "\ndomain=" << mKamailio.domain() << "\n";
-    }
-
     static pid_t spawn(const char *binary, const std::filesystem::path &home) {
         for (const char *folder : {"config", "data", "runtime", "tmp"})
             std::filesystem::create_directories(home / folder);
@@ -560,8 +561,7 @@ Summary summarize(const std::vector<Figures> &runs) {
         privateMemory.push_back(static_cast<double>(figures.privateKiB) / 1024.0);
         const auto system = figures.privateKiBByKind.find("system files");
         privateOutsideSystem.push_back(
-            static_cast<double>(figures.privateKiB -
-                                (system == figures.privateKiBByKind.end() ? 0 : system->second)) /
+            static_cast<double>(figures.privateKiB - (system == figures.privateKiBByKind.end() ? 0 : system->second)) /
             1024.0);
         for (const auto &kind : memoryKinds()) {
             const auto found = figures.privateKiBByKind.find(kind);
@@ -626,15 +626,26 @@ int main(int argc, char *argv[]) {
             floorLaunches.push_back(bench.run(FLOOR_BINARY, bench.floorHome(), false, true));
             programLaunches.push_back(bench.run(program, bench.programHome(), true, true));
         }
+        // As a new user's first starts, or a profile another program wiped: every start in a profile of its own.
+        std::vector<Figures> freshRuns;
+        for (int run = 0; run < runs; ++run) {
+            testpeers::TempDir fresh;
+            bench.writeProgramHome(fresh.path());
+            freshRuns.push_back(bench.run(program, fresh.path(), true));
+        }
         const auto floorSummary = summarize(floor);
         const auto programSummary = summarize(programRuns);
+        const auto freshSummary = summarize(freshRuns);
         print("floor", floorSummary);
         print("program", programSummary);
+        print("program, fresh profile", freshSummary);
         std::printf("private memory the floor + %.1f MiB (target 25; shaders + %.1f MiB of it, resident + %.1f MiB), "
                     "exit %.0f ms (target 500)\n",
                     programSummary.privateMiB - floorSummary.privateMiB,
                     programSummary.shaderMiB - floorSummary.shaderMiB,
                     programSummary.residentMiB - floorSummary.residentMiB, programSummary.exitMs);
+        std::printf("private memory with a fresh profile the floor + %.1f MiB (target 25)\n",
+                    freshSummary.privateMiB - floorSummary.privateMiB);
         std::printf("private memory outside the system libraries the floor + %.1f MiB (%.1f against %.1f MiB)\n",
                     programSummary.privateOutsideSystemMiB - floorSummary.privateOutsideSystemMiB,
                     programSummary.privateOutsideSystemMiB, floorSummary.privateOutsideSystemMiB);
