@@ -16,6 +16,7 @@
 #include <testpeers/process.hh>
 
 #include "core/core_test_support.hh"
+#include "short_run.hh"
 #include "support/sip_flood.hh"
 
 namespace {
@@ -53,7 +54,7 @@ void databaseReadByAnotherProgramForAMinute(benchmark::State &state) {
         SipSocket peer;
         int rounds = 0;
         int received = 0;
-        const auto end = std::chrono::steady_clock::now() + 60s;
+        const auto end = std::chrono::steady_clock::now() + benchSize<std::chrono::seconds>(60s, 2s);
         while (std::chrono::steady_clock::now() < end) {
             auto contact = core->createFriend();
             contact->setName("Friend " + std::to_string(rounds));
