@@ -85,9 +85,23 @@ bool LocalSound::playFile(std::shared_ptr<SoundCard> card, const std::string &pa
 bool LocalSound::begin(Kind kind, std::shared_ptr<SoundCard> card,
                        std::function<size_t(int16_t *, size_t, int)> source) {
     std::lock_guard lock(mMutex);
+    const bool replacing = mSound && mSound->playing;
     if (mSound)
         mSound->cancel = true;
-    if (!card) {
+    std::thread previous = std::move(mThread);
+    std::unique_ptr<PlaybackStream> playback;
+    if (!replacing) {
+        // The sound before, if any, has handed its card back: this one starts on it before the caller goes on.
+        if (previous.joinable())
+            previous.join();
+        playback = card ? card->openPlayback(PreferredRate) : nullptr;
+        if (!playback) {
+            mKind = Kind::None;
+            log(LogLevel::Warning, LocalSoundDomain, "No card to play a local sound on");
+            return false;
+        }
+    } else if (!card) {
+        mThread = std::move(previous);
         mKind = Kind::None;
         log(LogLevel::Warning, LocalSoundDomain, "No card to play a local sound on");
         return false;
@@ -95,33 +109,34 @@ bool LocalSound::begin(Kind kind, std::shared_ptr<SoundCard> card,
     mKind = kind;
     auto sound = std::make_shared<Sound>();
     mSound = sound;
-    // The sound before may be waiting a frame on its card: the new thread waits for it to hand the card back, so
-    // that starting a sound never holds up the caller, which may be a call answering.
-    mThread = std::thread(
-        [sound, previous = std::move(mThread), card = std::move(card), source = std::move(source)]() mutable {
-            if (previous.joinable())
-                previous.join();
-            std::unique_ptr<PlaybackStream> playback = sound->cancel ? nullptr : card->openPlayback(PreferredRate);
-            if (!playback) {
-                if (!sound->cancel)
-                    log(LogLevel::Warning, LocalSoundDomain, "The card did not open to play a local sound");
-                sound->playing = false;
-                return;
-            }
-            const int rate = playback->sampleRate();
-            std::vector<int16_t> frame(static_cast<size_t>(rate * FrameMs / 1000));
-            while (!sound->cancel) {
-                const size_t n = source(frame.data(), frame.size(), rate);
-                if (n == 0 || !playback->write(frame.data(), n))
-                    break;
-                sound->frames += static_cast<int64_t>(n);
-                if (n < frame.size())
-                    break;
-            }
-            // Closing the stream hands the card back before anyone is told the sound ended.
-            playback.reset();
+    // The sound replaced may be waiting a frame on its card: the new thread waits for it to hand the card back, so
+    // that replacing a sound never holds up the caller, which may be a call answering.
+    mThread = std::thread([sound, previous = std::move(previous), playback = std::move(playback),
+                           card = std::move(card), source = std::move(source)]() mutable {
+        if (previous.joinable())
+            previous.join();
+        if (!playback && !sound->cancel)
+            playback = card->openPlayback(PreferredRate);
+        if (!playback) {
+            if (!sound->cancel)
+                log(LogLevel::Warning, LocalSoundDomain, "The card did not open to play a local sound");
             sound->playing = false;
-        });
+            return;
+        }
+        const int rate = playback->sampleRate();
+        std::vector<int16_t> frame(static_cast<size_t>(rate * FrameMs / 1000));
+        while (!sound->cancel) {
+            const size_t n = source(frame.data(), frame.size(), rate);
+            if (n == 0 || !playback->write(frame.data(), n))
+                break;
+            sound->frames += static_cast<int64_t>(n);
+            if (n < frame.size())
+                break;
+        }
+        // Closing the stream hands the card back before anyone is told the sound ended.
+        playback.reset();
+        sound->playing = false;
+    });
     return true;
 }
 
