@@ -620,9 +620,45 @@ private slots:
         }
     }
 
+    // However many answers met a contact again, its row tells each change of it once.
+    void aContactMetByManyAnswersTellsAChangeOnce() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        QVERIFY(searchAll(root, QStringLiteral("fiona"), Friends));
+        QSignalSpy answered(&root, &MagicSearchProxy::resultsProcessed);
+        for (const auto *text : {"fion", "fiona", "fio", "fiona"}) {
+            root.setSearchText(QString::fromLatin1(text));
+            QVERIFY(waitForMore(answered));
+        }
+        const auto list = root.getList();
+        QCOMPARE(list->rowCount(), 1);
+        const QPointer<FriendCore> fiona = list->contactAt(0);
+        QSignalSpy starred(list.get(), &MagicSearchList::friendStarredChanged);
+        QSignalSpy ownStarred(fiona.get(), &FriendCore::starredChanged);
+        const auto storedStar = []() {
+            return inSdkThread([]() {
+                return FriendLists::appList()
+                    ->findFriendByAddress(parlovox::Factory::get()->createAddress("sip:fiona@quilbex7.test"))
+                    ->getStarred();
+            });
+        };
+        // The suite's other tests know Fiona as a favourite.
+        const auto restore = qScopeGuard([&fiona, &storedStar]() {
+            if (fiona && fiona->setProperty("starred", true))
+                QTest::qWaitFor(storedStar, TimeoutMs);
+        });
+        QVERIFY(fiona->setProperty("starred", false));
+        QVERIFY(waitForMore(ownStarred));
+        QTRY_VERIFY_WITH_TIMEOUT(!storedStar(), TimeoutMs);
+        QCOMPARE(ownStarred.count(), 1);
+        QCOMPARE(starred.count(), 1);
+    }
+
     // A long answer gives the views its first rows, in their order, before its other rows are made; the rest comes
     // in below them, so that each view's first page is drawn early and stays as it was drawn.
     void aLongAnswerShowsItsFirstPagesFirst() {
+        // A row connected twice would be removed twice, and the list warns of the row it no longer has.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Item not found")));
         constexpr int Many = 450;
         constexpr int Page = 20;
         // Stored from the last name to the first, every seventh starred.
