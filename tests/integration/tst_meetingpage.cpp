@@ -414,6 +414,14 @@ private slots:
         QVERIFY(typeTime(find("meetingStartHour", form), QStringLiteral("1030")));
         QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1215")));
         QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)) == QStringLiteral("1h45mn"); }));
+        // A start moved later takes the end with it: the meeting keeps its length, never left ending the next day.
+        QVERIFY(typeTime(find("meetingStartHour", form), QStringLiteral("1300")));
+        QVERIFY2(waitFor([&]() { return find("meetingEndHour", form)->property("selectedTimeString") == "14:45"; }),
+                 qPrintable(find("meetingEndHour", form)->property("selectedTimeString").toString()));
+        QCOMPARE(textOf(find("meetingDurationText", form)), QStringLiteral("1h45mn"));
+        QCOMPARE(record->property("endDateTime").toDateTime(), QDateTime(mStart.date(), QTime(14, 45)));
+        QVERIFY(typeTime(find("meetingStartHour", form), QStringLiteral("1030")));
+        QVERIFY(waitFor([&]() { return find("meetingEndHour", form)->property("selectedTimeString") == "12:15"; }));
         QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1130")));
         QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)) == QStringLiteral("1h"); }));
         screenshot(mainWindow(), QStringLiteral("edited"));

@@ -169,12 +169,13 @@ FocusScope {
                             KeyNavigation.down: timeZoneCbox
                             KeyNavigation.left: endHour
                             KeyNavigation.right: endHour
+                            // A moved start takes the end with it: a new meeting lasts an hour, an edited one keeps
+                            // its length.
                             onSelectedDateTimeChanged: {
-                                mainItem.conferenceInfoGui.core.dateTime = selectedDateTime;
-                                if (mainItem.isCreation)
-                                    endHour.selectedDateTime = UtilsCpp.addSecs(selectedDateTime, 3600);
-                                else
-                                    endHour.writeEnd();
+                                const core = mainItem.conferenceInfoGui.core;
+                                const length = mainItem.isCreation || !core.dateTime || !core.endDateTime ? 3600 : (core.endDateTime - core.dateTime) / 1000;
+                                core.dateTime = selectedDateTime;
+                                endHour.selectedDateTime = UtilsCpp.addSecs(selectedDateTime, length);
                             }
                         }
                         TimeComboBox {
