@@ -16,6 +16,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -374,6 +375,67 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(section("contactsList")->property("currentIndex").toInt(), index, TimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(
             row("contactsList", index) && row("contactsList", index)->property("isSelected").toBool(), TimeoutMs);
+    }
+
+    // A row found by its second address stands for that address: the click selects it, the check mark shows it, and a
+    // second click takes that same address away.
+    void aRowFoundByAnotherAddressSelectsTheAddressItShows() {
+        const auto gwen = inSdkThread([]() {
+            auto contact = CoreModel::getInstance()->getCore()->createFriend();
+            contact->setName("Gwen Two");
+            contact->addAddress(parlovox::Factory::get()->createAddress("sip:gwen@quilbex7.test"));
+            contact->addAddress(parlovox::Factory::get()->createAddress("sip:gwen.office@work.test"));
+            FriendLists::appList()->addFriend(contact);
+            return contact;
+        });
+        const auto cleanUp = qScopeGuard([this, gwen]() {
+            list()->setProperty("multiSelectionEnabled", false);
+            inSdkThread([gwen]() { FriendLists::appList()->removeFriend(gwen); });
+            search(QString());
+        });
+        list()->setProperty("multiSelectionEnabled", true);
+        QVERIFY(search(QStringLiteral("office")));
+        QTRY_COMPARE_WITH_TIMEOUT(names("contactsList"), QStringList({"Gwen Two"}), TimeoutMs);
+        auto gwenRow = row("contactsList", 0);
+        QCOMPARE(gwenRow->property("addressFromFilter").toString(), QStringLiteral("sip:gwen.office@work.test"));
+        QSignalSpy added(list(), SIGNAL(contactAddedToSelection(QString)));
+        QSignalSpy removed(list(), SIGNAL(contactRemovedFromSelection(QString)));
+        click(gwenRow);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.at(0).at(0).toString(), QStringLiteral("sip:gwen.office@work.test"));
+        QCOMPARE(list()->property("selectedContacts").toStringList(), QStringList({"sip:gwen.office@work.test"}));
+        QTRY_VERIFY_WITH_TIMEOUT(child(gwenRow, "isSelectedCheck")->isVisible(), TimeoutMs);
+        click(gwenRow);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(0).toString(), QStringLiteral("sip:gwen.office@work.test"));
+        QVERIFY(list()->property("selectedContacts").toStringList().isEmpty());
+        QVERIFY(!child(gwenRow, "isSelectedCheck")->isVisible());
+    }
+
+    // A name with markup in it is shown as typed: its row's initial is drawn, the same character as its avatar's.
+    void aNameWithMarkupShowsItsInitial() {
+        const auto eve = inSdkThread([]() {
+            auto contact = CoreModel::getInstance()->getCore()->createFriend();
+            contact->setName("<b>Eve</b>");
+            contact->setAddress(parlovox::Factory::get()->createAddress("sip:eve@quilbex7.test"));
+            FriendLists::appList()->addFriend(contact);
+            return contact;
+        });
+        const auto cleanUp = qScopeGuard([this, eve]() {
+            inSdkThread([eve]() { FriendLists::appList()->removeFriend(eve); });
+            search(QString());
+        });
+        QVERIFY(search(QStringLiteral("eve")));
+        QTRY_COMPARE_WITH_TIMEOUT(names("contactsList"), QStringList({"<b>Eve</b>"}), TimeoutMs);
+        QQuickItem *eveRow = nullptr;
+        QVERIFY(QTest::qWaitFor([&]() { return (eveRow = row("contactsList", 0)) != nullptr; }, TimeoutMs));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        const auto initial = child(eveRow, "initialText");
+        QCOMPARE(initial->property("text").toString(), QStringLiteral("<"));
+        QCOMPARE(initial->opacity(), 1.0);
+        QVERIFY2(initial->property("contentWidth").toReal() > 0, "the initial is drawn");
+        QVERIFY(mWindow->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/markup-name-initial.png")));
     }
 
     // Down walks from the first section's header through its rows and on to the next section.
