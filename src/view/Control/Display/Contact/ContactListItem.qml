@@ -133,7 +133,7 @@ FocusScope {
                     Layout.topMargin: Utils.getSizeWithScreenRatio(2)
                     visible: mainItem.showDefaultAddress
                     maximumLineCount: 1
-                    text: UtilsCpp.boldTextPart(SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(mainItem.addressFromFilter) : mainItem.addressFromFilter, mainItem.highlightText)
+                    text: UtilsCpp.boldTextPart(UtilsCpp.getReadableAddress(SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(mainItem.addressFromFilter) : mainItem.addressFromFilter), mainItem.highlightText)
                     textFormat: Text.AutoText
                     elide: Text.ElideRight
                     font.weight: Utils.getSizeWithScreenRatio(300)

@@ -562,8 +562,8 @@ AbstractMainPage {
                                                 Text {
                                                     objectName: "addressText"
                                                     Layout.fillWidth: true
-                                                    text: SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(addressRow.listViewModelData.address)
-                                                                                       : addressRow.listViewModelData.address
+                                                    text: UtilsCpp.getReadableAddress(SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(addressRow.listViewModelData.address)
+                                                                                                                  : addressRow.listViewModelData.address)
                                                     font: Typography.p1
                                                 }
                                             }
