@@ -632,7 +632,11 @@ private slots:
         }
         const auto list = root.getList();
         QCOMPARE(list->rowCount(), 1);
-        const QPointer<FriendCore> fiona = list->contactAt(0);
+        // A handle wires the row to its contact, as a shown row is.
+        std::unique_ptr<FriendGui> handle(root.findFriendByAddress(QStringLiteral("sip:fiona@quilbex7.test")));
+        QVERIFY(handle);
+        const QPointer<FriendCore> fiona = handle->getCore();
+        QCOMPARE(fiona.get(), list->contactAt(0));
         QSignalSpy starred(list.get(), &MagicSearchList::friendStarredChanged);
         QSignalSpy ownStarred(fiona.get(), &FriendCore::starredChanged);
         const auto storedStar = []() {
@@ -644,8 +648,8 @@ private slots:
         };
         // The suite's other tests know Fiona as a favourite.
         const auto restore = qScopeGuard([&fiona, &storedStar]() {
-            if (fiona && fiona->setProperty("starred", true))
-                QTest::qWaitFor(storedStar, TimeoutMs);
+            if (fiona && fiona->setProperty("starred", true) && !QTest::qWaitFor(storedStar, TimeoutMs))
+                qWarning() << "Fiona is left without her star";
         });
         QVERIFY(fiona->setProperty("starred", false));
         QVERIFY(waitForMore(ownStarred));
