@@ -227,7 +227,15 @@ FocusScope {
                     weight: Typography.p2l.weight
                     leftMargin: 0
                     visible: model.count > 0
-                    model: TimeZoneProxy {}
+                    model: TimeZoneProxy {
+                        // Offsets as the clocks show them at the meeting's start; the order follows them, and so
+                        // must the row of the meeting's zone.
+                        dateTime: mainItem.conferenceInfoGui ? mainItem.conferenceInfoGui.core.dateTime : new Date()
+                        onDateTimeChanged: {
+                            if (mainItem.conferenceInfoGui && count > 0)
+                                timeZoneCbox.currentIndex = getIndex(mainItem.conferenceInfoGui.core.timeZoneModel);
+                        }
+                    }
                     currentIndex: mainItem.conferenceInfoGui && model.count > 0 ? model.getIndex(mainItem.conferenceInfoGui.core.timeZoneModel) : -1
                     onCurrentIndexChanged: {
                         // The index the record's zone already has is not written back into it.
