@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -23,6 +24,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <parlovox/address.hh>
@@ -434,8 +436,16 @@ private slots:
         const auto initial = child(eveRow, "initialText");
         QCOMPARE(initial->property("text").toString(), QStringLiteral("<"));
         QCOMPARE(initial->opacity(), 1.0);
-        QVERIFY2(initial->property("contentWidth").toReal() > 0, "the initial is drawn");
-        QVERIFY(mWindow->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/markup-name-initial.png")));
+        // Drawn: some pixel of its place stands out from the row behind it.
+        const QImage shot = mWindow->grabWindow();
+        QVERIFY(shot.save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/markup-name-initial.png")));
+        const QRect place = initial->mapRectToScene(QRectF(0, 0, initial->width(), initial->height())).toRect();
+        const int behind = shot.pixelColor(place.topLeft()).lightness();
+        bool drawn = false;
+        for (int y = place.top(); y <= place.bottom() && !drawn; ++y)
+            for (int x = place.left(); x <= place.right() && !drawn; ++x)
+                drawn = std::abs(shot.pixelColor(x, y).lightness() - behind) > 60;
+        QVERIFY2(drawn, "the initial is drawn");
     }
 
     // Down walks from the first section's header through its rows and on to the next section.
