@@ -398,6 +398,8 @@ private slots:
         list()->setProperty("multiSelectionEnabled", true);
         QVERIFY(search(QStringLiteral("office")));
         QTRY_COMPARE_WITH_TIMEOUT(names("contactsList"), QStringList({"Gwen Two"}), TimeoutMs);
+        // The list scrolls back to its top after an answer: aim once it is there.
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("contentY").toReal(), 0.0, TimeoutMs);
         auto gwenRow = row("contactsList", 0);
         QCOMPARE(gwenRow->property("addressFromFilter").toString(), QStringLiteral("sip:gwen.office@work.test"));
         QSignalSpy added(list(), SIGNAL(contactAddedToSelection(QString)));
