@@ -204,6 +204,28 @@ private slots:
         QCOMPARE(hideChanged.count(), 1);
     }
 
+    // A chooser leaves out the people it is told are in already, by any of their addresses, in every section.
+    void hiddenAddressesAreNotOffered() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        MagicSearchProxy favourites;
+        favourites.setFilterType(types({Type::Favorites}));
+        QSignalSpy hiddenChanged(&favourites, &MagicSearchProxy::hiddenAddressesChanged);
+        favourites.setHiddenAddresses({QStringLiteral("sip:fiona@quilbex7.test")});
+        // Set before the section joins its list, as QML may: it holds there too.
+        favourites.setParentProxy(&root);
+        QVERIFY(searchAll(root, QStringLiteral("*"), Friends));
+        QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Alice Local", "Fiona Star", "Ivy Green", "Star"}),
+                                  TimeoutMs);
+        QCOMPARE(names(favourites), QStringList());
+        root.setHiddenAddresses({QStringLiteral("sip:alice@quilbex7.test"), QStringLiteral("sip:star@quilbex7.test")});
+        QCOMPARE(names(root), QStringList({"Fiona Star", "Ivy Green"}));
+        favourites.setHiddenAddresses({});
+        favourites.setHiddenAddresses({});
+        QCOMPARE(hiddenChanged.count(), 2);
+        QCOMPARE(names(favourites), QStringList({"Fiona Star"}));
+    }
+
     // Starring a contact from QML reaches the engine and moves the contact into the favourites.
     void starringRefiltersTheFavourites() {
         MagicSearchProxy root;
