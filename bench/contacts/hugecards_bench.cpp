@@ -98,8 +98,8 @@ private slots:
         const auto bookUrl = mRadicale->addressBookUrl(BookUser, BookName);
         inSdkThread([bookUrl]() {
             auto engine = CoreModel::getInstance()->getCore();
-            engine->addAuthInfo(
-                parlovox::Factory::get()->createAuthInfo(BookUser, "", BookPassword, "", testpeers::Radicale::Realm, ""));
+            engine->addAuthInfo(parlovox::Factory::get()->createAuthInfo(BookUser, "", BookPassword, "",
+                                                                         testpeers::Radicale::Realm, ""));
             auto list = engine->createFriendList();
             list->setType(parlovox::FriendList::Type::CardDAV);
             list->setDisplayName("Work book");

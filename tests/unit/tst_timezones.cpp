@@ -82,7 +82,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(proxy.getCount() > 100, 20000);
         QCOMPARE(zoneAt(proxy, proxy.getDefaultIndex()).id(), system);
         if (system == "UTC")
-            QCOMPARE(proxy.data(proxy.index(proxy.getDefaultIndex(), 0)).toString(), QStringLiteral("(GMT+00:00) UTC "));
+            QCOMPARE(proxy.data(proxy.index(proxy.getDefaultIndex(), 0)).toString(),
+                     QStringLiteral("(GMT+00:00) UTC "));
     }
 
     // A zone with summer time is labelled, and ordered, by the offset its clocks have at the meeting's start.
@@ -153,10 +154,10 @@ private slots:
         QCOMPARE(zoneAt(proxy, proxy.getIndex(&tokyo)).id(), QByteArray("Asia/Tokyo"));
         const QTimeZone system = QTimeZone::systemTimeZone();
         const QTimeZone found = zoneAt(proxy, proxy.getIndex());
-        QVERIFY(found == system ||
-                (found.offsetFromUtc(QDateTime::currentDateTime()) ==
-                     system.offsetFromUtc(QDateTime::currentDateTime()) &&
-                 (system.territory() == QLocale::AnyTerritory || found.territory() == system.territory())));
+        QVERIFY(
+            found == system ||
+            (found.offsetFromUtc(QDateTime::currentDateTime()) == system.offsetFromUtc(QDateTime::currentDateTime()) &&
+             (system.territory() == QLocale::AnyTerritory || found.territory() == system.territory())));
         QCOMPARE(proxy.getDefaultIndex(), proxy.getIndex());
         // A zone not listed, without a territory: the first one with its standard-time offset.
         TimeZoneModel fixed(QTimeZone(3 * 3600));
