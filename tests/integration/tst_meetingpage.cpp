@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QLocale>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,6 +15,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
@@ -632,6 +634,12 @@ private slots:
 
         auto zones = find("meetingTimeZone", form);
         QVERIFY(waitFor([&]() { return zones && zones->isVisible(); }));
+        // A new meeting is in the machine's own zone, named by its territory, or by itself without one ("Etc/UTC").
+        const QTimeZone system = QTimeZone::systemTimeZone();
+        const QString systemName = system.territory() == QLocale::AnyTerritory
+                                       ? QString::fromLatin1(system.id())
+                                       : QLocale::territoryToString(system.territory());
+        QVERIFY2(waitFor([&]() { return findTextHolding(zones, systemName) != nullptr; }), qPrintable(systemName));
         QVERIFY(click(zones));
         auto list = zones->property("listView").value<QQuickItem *>();
         QVERIFY(list);

@@ -69,6 +69,7 @@ private slots:
     void theSystemZoneIsTheDefault_data() {
         QTest::addColumn<QByteArray>("system");
         QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("UTC as a machine is set to it, not listed by the platform") << QByteArray("Etc/UTC");
         QTest::newRow("a zone with summer time") << QByteArray("Europe/Dublin");
         QTest::newRow("a half-hour zone") << QByteArray("Asia/Kolkata");
     }
@@ -81,9 +82,9 @@ private slots:
         TimeZoneProxy proxy;
         QTRY_VERIFY_WITH_TIMEOUT(proxy.getCount() > 100, 20000);
         QCOMPARE(zoneAt(proxy, proxy.getDefaultIndex()).id(), system);
-        if (system == "UTC")
+        if (system.endsWith("UTC"))
             QCOMPARE(proxy.data(proxy.index(proxy.getDefaultIndex(), 0)).toString(),
-                     QStringLiteral("(GMT+00:00) UTC "));
+                     QStringLiteral("(GMT+00:00) %1 ").arg(QString::fromLatin1(system)));
     }
 
     // A zone with summer time is labelled, and ordered, by the offset its clocks have at the meeting's start.

@@ -36,16 +36,23 @@ TimeZoneList::TimeZoneList(QObject *parent) : ListProxy(parent) {
         QElapsedTimer timer;
         timer.start();
         QList<QSharedPointer<TimeZoneModel>> models;
-        // The machine's zone is offered whatever it is: a machine set to UTC has a zone of no territory.
-        const QByteArray system = QTimeZone::systemTimeZoneId();
         for (const auto &id : QTimeZone::availableTimeZoneIds()) {
             auto model = QSharedPointer<TimeZoneModel>::create(QTimeZone(id));
             if (std::any_of(models.cbegin(), models.cend(),
                             [&](const auto &kept) { return kept->getTimeZone() == model->getTimeZone(); }))
                 continue;
-            if (id != system && model->getTimeZone().territory() == QLocale::AnyTerritory)
+            if (model->getTimeZone().territory() == QLocale::AnyTerritory)
                 continue;
             // Read and freed where the list lives.
+            model->moveToThread(home);
+            models.append(model);
+        }
+        // The machine's zone is offered whatever it is: one set to UTC has a zone of no territory ("Etc/UTC"), which
+        // the platform does not even list.
+        const QTimeZone system = QTimeZone::systemTimeZone();
+        if (std::none_of(models.cbegin(), models.cend(),
+                         [&](const auto &kept) { return kept->getTimeZone() == system; })) {
+            auto model = QSharedPointer<TimeZoneModel>::create(system);
             model->moveToThread(home);
             models.append(model);
         }
