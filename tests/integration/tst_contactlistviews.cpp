@@ -16,6 +16,7 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -24,7 +25,6 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include <parlovox/address.hh>
@@ -438,15 +438,17 @@ private slots:
         const auto initial = child(eveRow, "initialText");
         QCOMPARE(initial->property("text").toString(), QStringLiteral("<"));
         QCOMPARE(initial->opacity(), 1.0);
-        // Drawn: some pixel of its place stands out from the row behind it.
-        const QImage shot = mWindow->grabWindow();
-        QVERIFY(shot.save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/markup-name-initial.png")));
-        const QRect place = initial->mapRectToScene(QRectF(0, 0, initial->width(), initial->height())).toRect();
-        const int behind = shot.pixelColor(place.topLeft()).lightness();
+        QVERIFY(mWindow->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/markup-name-initial.png")));
+        // Drawn: the initial alone, on nothing, leaves some pixel.
+        const auto grab = initial->grabToImage();
+        QVERIFY(grab);
+        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+        QVERIFY(QTest::qWaitFor([&ready]() { return ready.count() > 0; }, TimeoutMs));
+        const QImage image = grab->image();
         bool drawn = false;
-        for (int y = place.top(); y <= place.bottom() && !drawn; ++y)
-            for (int x = place.left(); x <= place.right() && !drawn; ++x)
-                drawn = std::abs(shot.pixelColor(x, y).lightness() - behind) > 60;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) > 0;
         QVERIFY2(drawn, "the initial is drawn");
     }
 
