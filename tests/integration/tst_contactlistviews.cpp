@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include <parlovox/address.hh>
 #include <parlovox/core.hh>
@@ -402,10 +403,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(list()->property("contentY").toReal(), 0.0, TimeoutMs);
         auto gwenRow = row("contactsList", 0);
         QCOMPARE(gwenRow->property("addressFromFilter").toString(), QStringLiteral("sip:gwen.office@work.test"));
+        // Still in its place between two looks, so that the click lands on it.
+        QPointF last(-1, -1);
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                const QPointF now = gwenRow->mapToScene({});
+                return std::exchange(last, now) == now;
+            },
+            TimeoutMs));
         QSignalSpy added(list(), SIGNAL(contactAddedToSelection(QString)));
         QSignalSpy removed(list(), SIGNAL(contactRemovedFromSelection(QString)));
         click(gwenRow);
-        QCOMPARE(added.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, TimeoutMs);
         QCOMPARE(added.at(0).at(0).toString(), QStringLiteral("sip:gwen.office@work.test"));
         QCOMPARE(list()->property("selectedContacts").toStringList(), QStringList({"sip:gwen.office@work.test"}));
         QTRY_VERIFY_WITH_TIMEOUT(child(gwenRow, "isSelectedCheck")->isVisible(), TimeoutMs);
