@@ -186,6 +186,9 @@ void ListManager::onCoreStarted(bool started) {
         emit mChatList->lUpdate();
     else
         setChatList(ChatList::create());
+    // Emptied when the engine stopped: a new engine (a restart, a remote configuration applied) holds the calls again.
+    if (mCallHistoryList)
+        emit mCallHistoryList->lUpdate(true);
     if (mAccountList) {
         mAccountList->setInitialized(false);
         emit mAccountList->lUpdate(true);

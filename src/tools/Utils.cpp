@@ -329,6 +329,10 @@ QString Utils::getUsername(const QString &address) {
     return AddressTexts::username(address);
 }
 
+QString Utils::getReadableAddress(const QString &address) {
+    return AddressTexts::readable(address);
+}
+
 bool Utils::isUsername(const QString &txt) {
     return AddressTexts::isUsername(txt);
 }

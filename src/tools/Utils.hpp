@@ -148,6 +148,7 @@ public:
     Q_INVOKABLE static VariantObject *isLocal(const QString &address);
     Q_INVOKABLE static VariantObject *haveAccount();
     Q_INVOKABLE static QString getUsername(const QString &address);
+    Q_INVOKABLE static QString getReadableAddress(const QString &address);
     Q_INVOKABLE static bool isUsername(const QString &txt);
     Q_INVOKABLE static QString getAddressToDisplay(const QVariantList &addressList, const QString &filter,
                                                    const QString &defaultAddress);

@@ -373,6 +373,23 @@ private slots:
         QCOMPARE(top->getCore()->getStatus(), CallStatus::Missed);
         QVERIFY(!top->getCore()->getIsOutgoing());
     }
+
+    // Last: a restart, as a remote configuration applied makes, replaces the engine; the history shows its calls
+    // again without being asked.
+    void theHistoryIsShownAgainAfterARestart() {
+        seed({logWith("before", 100), logWith("kept", 200)});
+        {
+            CallHistoryProxy proxy;
+            QVERIFY(reload(proxy));
+            QCOMPARE(users(proxy), (QStringList{"kept", "before"}));
+        }
+        auto app = App::getInstance();
+        QSignalSpy started(app, &App::coreStartedChanged);
+        app->restart();
+        QVERIFY(QTest::qWaitFor([&]() { return started.count() >= 2 && app->isCoreStarted(); }, EventTimeoutMs));
+        CallHistoryProxy proxy;
+        QTRY_COMPARE_WITH_TIMEOUT(users(proxy), (QStringList{"kept", "before"}), EventTimeoutMs);
+    }
 };
 
 int main(int argc, char *argv[]) {

@@ -2172,6 +2172,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->isActive(), EventTimeoutMs);
         QVERIFY(clickItem(
             window, findItem(findItem(picker, QStringLiteral("participantSearchBar")), QStringLiteral("searchField"))));
+        // Someone in the call already is not offered again, even typed in full.
+        auto chooser = findItem(picker, QStringLiteral("contactList"));
+        for (const char key : bob->uri())
+            QTest::keyClick(window, key);
+        QTRY_VERIFY_WITH_TIMEOUT(chooser->property("searchText").toString() == QString::fromStdString(bob->uri()) &&
+                                     !chooser->property("loading").toBool(),
+                                 EventTimeoutMs);
+        QCOMPARE(chooser->property("count").toInt(), 0);
+        screenshot(QStringLiteral("callswindow-participants-member-not-offered"), window);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Backspace);
         for (const char key : dave->uri())
             QTest::keyClick(window, key);
         // The typed address is offered as the contact list's one suggestion.

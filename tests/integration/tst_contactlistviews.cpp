@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -23,6 +26,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include <parlovox/address.hh>
 #include <parlovox/core.hh>
@@ -374,6 +378,87 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(section("contactsList")->property("currentIndex").toInt(), index, TimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(
             row("contactsList", index) && row("contactsList", index)->property("isSelected").toBool(), TimeoutMs);
+    }
+
+    // A row found by its second address stands for that address: the click selects it, the check mark shows it, and a
+    // second click takes that same address away.
+    void aRowFoundByAnotherAddressSelectsTheAddressItShows() {
+        const auto gwen = inSdkThread([]() {
+            auto contact = CoreModel::getInstance()->getCore()->createFriend();
+            contact->setName("Gwen Two");
+            contact->addAddress(parlovox::Factory::get()->createAddress("sip:gwen@quilbex7.test"));
+            contact->addAddress(parlovox::Factory::get()->createAddress("sip:gwen.office@work.test"));
+            FriendLists::appList()->addFriend(contact);
+            return contact;
+        });
+        const auto cleanUp = qScopeGuard([this, gwen]() {
+            list()->setProperty("multiSelectionEnabled", false);
+            inSdkThread([gwen]() { FriendLists::appList()->removeFriend(gwen); });
+            search(QString());
+        });
+        list()->setProperty("multiSelectionEnabled", true);
+        QVERIFY(search(QStringLiteral("office")));
+        QTRY_COMPARE_WITH_TIMEOUT(names("contactsList"), QStringList({"Gwen Two"}), TimeoutMs);
+        // The list scrolls back to its top after an answer: aim once it is there.
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("contentY").toReal(), 0.0, TimeoutMs);
+        auto gwenRow = row("contactsList", 0);
+        QCOMPARE(gwenRow->property("addressFromFilter").toString(), QStringLiteral("sip:gwen.office@work.test"));
+        // Still in its place between two looks, so that the click lands on it.
+        QPointF last(-1, -1);
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                const QPointF now = gwenRow->mapToScene({});
+                return std::exchange(last, now) == now;
+            },
+            TimeoutMs));
+        QSignalSpy added(list(), SIGNAL(contactAddedToSelection(QString)));
+        QSignalSpy removed(list(), SIGNAL(contactRemovedFromSelection(QString)));
+        click(gwenRow);
+        QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, TimeoutMs);
+        QCOMPARE(added.at(0).at(0).toString(), QStringLiteral("sip:gwen.office@work.test"));
+        QCOMPARE(list()->property("selectedContacts").toStringList(), QStringList({"sip:gwen.office@work.test"}));
+        QTRY_VERIFY_WITH_TIMEOUT(child(gwenRow, "isSelectedCheck")->isVisible(), TimeoutMs);
+        click(gwenRow);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(0).toString(), QStringLiteral("sip:gwen.office@work.test"));
+        QVERIFY(list()->property("selectedContacts").toStringList().isEmpty());
+        QVERIFY(!child(gwenRow, "isSelectedCheck")->isVisible());
+    }
+
+    // A name with markup in it is shown as typed: its row's initial is drawn, the same character as its avatar's.
+    void aNameWithMarkupShowsItsInitial() {
+        const auto eve = inSdkThread([]() {
+            auto contact = CoreModel::getInstance()->getCore()->createFriend();
+            contact->setName("<b>Eve</b>");
+            contact->setAddress(parlovox::Factory::get()->createAddress("sip:eve@quilbex7.test"));
+            FriendLists::appList()->addFriend(contact);
+            return contact;
+        });
+        const auto cleanUp = qScopeGuard([this, eve]() {
+            inSdkThread([eve]() { FriendLists::appList()->removeFriend(eve); });
+            search(QString());
+        });
+        QVERIFY(search(QStringLiteral("eve")));
+        QTRY_COMPARE_WITH_TIMEOUT(names("contactsList"), QStringList({"<b>Eve</b>"}), TimeoutMs);
+        QQuickItem *eveRow = nullptr;
+        QVERIFY(QTest::qWaitFor([&]() { return (eveRow = row("contactsList", 0)) != nullptr; }, TimeoutMs));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        const auto initial = child(eveRow, "initialText");
+        QCOMPARE(initial->property("text").toString(), QStringLiteral("<"));
+        QCOMPARE(initial->opacity(), 1.0);
+        QVERIFY(mWindow->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/markup-name-initial.png")));
+        // Drawn: the initial alone, on nothing, leaves some pixel.
+        const auto grab = initial->grabToImage();
+        QVERIFY(grab);
+        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+        QVERIFY(QTest::qWaitFor([&ready]() { return ready.count() > 0; }, TimeoutMs));
+        const QImage image = grab->image();
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY2(drawn, "the initial is drawn");
     }
 
     // Down walks from the first section's header through its rows and on to the next section.

@@ -861,6 +861,14 @@ private slots:
         screenshot(QStringLiteral("25b-deletion-refused"));
         QVERIFY(!toastShown(QStringLiteral("Carla Card has been deleted")));
         QCOMPARE(radicale->cardFiles(BookUser, BookName), cards);
+        // The server kept the card, and the list keeps the contact, deletable again.
+        QVERIFY2(waitFor([]() { return rowNamed("contactsList", QStringLiteral("Carla Card")) != nullptr; }),
+                 qPrintable(rowNames("contactsList").join(',')));
+        QVERIFY(inSdkThread([]() {
+            const auto book = SettingsModel::getCardDAVListForNewFriends();
+            return book && book->findFriendByAddress(
+                               parlovox::Factory::get()->createAddress("sip:carla@quilbex7.test")) != nullptr;
+        }));
     }
 
     // The vCard goes to a file of the vcards folder and the success toast names it.

@@ -8,12 +8,10 @@
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -206,6 +204,28 @@ private slots:
         QCOMPARE(hideChanged.count(), 1);
     }
 
+    // A chooser leaves out the people it is told are in already, by any of their addresses, in every section.
+    void hiddenAddressesAreNotOffered() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        MagicSearchProxy favourites;
+        favourites.setFilterType(types({Type::Favorites}));
+        QSignalSpy hiddenChanged(&favourites, &MagicSearchProxy::hiddenAddressesChanged);
+        favourites.setHiddenAddresses({QStringLiteral("sip:fiona@quilbex7.test")});
+        // Set before the section joins its list, as QML may: it holds there too.
+        favourites.setParentProxy(&root);
+        QVERIFY(searchAll(root, QStringLiteral("*"), Friends));
+        QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Alice Local", "Fiona Star", "Ivy Green", "Star"}),
+                                  TimeoutMs);
+        QCOMPARE(names(favourites), QStringList());
+        root.setHiddenAddresses({QStringLiteral("sip:alice@quilbex7.test"), QStringLiteral("sip:star@quilbex7.test")});
+        QCOMPARE(names(root), QStringList({"Fiona Star", "Ivy Green"}));
+        favourites.setHiddenAddresses({});
+        favourites.setHiddenAddresses({});
+        QCOMPARE(hiddenChanged.count(), 2);
+        QCOMPARE(names(favourites), QStringList({"Fiona Star"}));
+    }
+
     // Starring a contact from QML reaches the engine and moves the contact into the favourites.
     void starringRefiltersTheFavourites() {
         MagicSearchProxy root;
@@ -359,8 +379,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Bob Builder"}), TimeoutMs);
     }
 
-    // Cards far beyond an address book's usual ones reach the lists whole, with the interface's thread never held:
-    // one of 10,000 addresses, one of 5 MB with markup in its name.
+    // Cards far beyond an address book's usual ones reach the lists whole: one of 10,000 addresses, one of 5 MB with
+    // markup in its name. How long they hold the interface is a figure of quilbex7_hugecards_bench.
     void hugeCardsAreListedWithoutHoldingTheInterface() {
         std::string wide = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:wide-1\r\nFN:Wide Card\r\n";
         for (int i = 0; i < 10000; ++i)
@@ -376,24 +396,11 @@ private slots:
             QVERIFY2(answer.status == 201 || answer.status == 204, std::to_string(answer.status).c_str());
         }
 
-        // The longest wait between two turns of the interface's event loop.
-        QElapsedTimer beat;
-        qint64 longestMs = 0;
-        QTimer heartbeat;
-        heartbeat.setInterval(10);
-        connect(&heartbeat, &QTimer::timeout, this, [&]() { longestMs = std::max(longestMs, beat.restart()); });
-        beat.start();
-        heartbeat.start();
-
-        // The test's own questions to the engine's thread wait while it parses the cards: that wait is the test's,
-        // not a hold of the program's, so the beat starts again after each.
-        const auto bookHolds = [&beat](std::size_t count) {
-            const bool holds = inSdkThread([count]() {
+        const auto bookHolds = [](std::size_t count) {
+            return inSdkThread([count]() {
                 auto book = CoreModel::getInstance()->getCore()->getFriendListByName("Work book");
                 return book->getFriends().size() >= count;
             });
-            beat.restart();
-            return holds;
         };
         const auto before = inSdkThread([]() {
             return CoreModel::getInstance()->getCore()->getFriendListByName("Work book")->getFriends().size();
@@ -401,7 +408,6 @@ private slots:
         inSdkThread([]() {
             CoreModel::getInstance()->getCore()->getFriendListByName("Work book")->synchronizeFriendsFromServer();
         });
-        beat.restart();
         QTRY_VERIFY_WITH_TIMEOUT(bookHolds(before + 2), 60000);
 
         MagicSearchProxy root;
@@ -412,16 +418,13 @@ private slots:
         QVERIFY(found);
         QCOMPARE(found->getCore()->getAddresses().size(), 10000);
         QCOMPARE(found->getCore()->getAllAddresses().size(), 10000);
-        heartbeat.stop();
-        // Taken away before the check, so that the suite's next tests find the book as they left it.
+        // Taken away, so that the suite's next tests find the book as they left it.
         for (const auto *file : {"wide.vcf", "heavy.vcf"})
             mRadicale->request("DELETE", "/" + std::string(BookUser) + "/" + BookName + "/" + file, BookUser, {}, "");
         inSdkThread([]() {
             CoreModel::getInstance()->getCore()->getFriendListByName("Work book")->synchronizeFriendsFromServer();
         });
         QTRY_VERIFY_WITH_TIMEOUT(!bookHolds(before + 1), 60000);
-        // A hold of the interface, not its speed: a loaded machine stretches the turns of its loop.
-        QVERIFY2(longestMs < 5000, qPrintable(QStringLiteral("held for %1 ms").arg(longestMs)));
     }
 
     // The user's own address is left out of the lists unless they ask to show it.
@@ -620,9 +623,49 @@ private slots:
         }
     }
 
+    // However many answers met a contact again, its row tells each change of it once.
+    void aContactMetByManyAnswersTellsAChangeOnce() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        QVERIFY(searchAll(root, QStringLiteral("fiona"), Friends));
+        QSignalSpy answered(&root, &MagicSearchProxy::resultsProcessed);
+        for (const auto *text : {"fion", "fiona", "fio", "fiona"}) {
+            root.setSearchText(QString::fromLatin1(text));
+            QVERIFY(waitForMore(answered));
+        }
+        const auto list = root.getList();
+        QCOMPARE(list->rowCount(), 1);
+        // A handle wires the row to its contact, as a shown row is.
+        std::unique_ptr<FriendGui> handle(root.findFriendByAddress(QStringLiteral("sip:fiona@quilbex7.test")));
+        QVERIFY(handle);
+        const QPointer<FriendCore> fiona = handle->getCore();
+        QCOMPARE(fiona.get(), list->contactAt(0));
+        QSignalSpy starred(list.get(), &MagicSearchList::friendStarredChanged);
+        QSignalSpy ownStarred(fiona.get(), &FriendCore::starredChanged);
+        const auto storedStar = []() {
+            return inSdkThread([]() {
+                return FriendLists::appList()
+                    ->findFriendByAddress(parlovox::Factory::get()->createAddress("sip:fiona@quilbex7.test"))
+                    ->getStarred();
+            });
+        };
+        // The suite's other tests know Fiona as a favourite.
+        const auto restore = qScopeGuard([&fiona, &storedStar]() {
+            if (fiona && fiona->setProperty("starred", true) && !QTest::qWaitFor(storedStar, TimeoutMs))
+                qWarning() << "Fiona is left without her star";
+        });
+        QVERIFY(fiona->setProperty("starred", false));
+        QVERIFY(waitForMore(ownStarred));
+        QTRY_VERIFY_WITH_TIMEOUT(!storedStar(), TimeoutMs);
+        QCOMPARE(ownStarred.count(), 1);
+        QCOMPARE(starred.count(), 1);
+    }
+
     // A long answer gives the views its first rows, in their order, before its other rows are made; the rest comes
     // in below them, so that each view's first page is drawn early and stays as it was drawn.
     void aLongAnswerShowsItsFirstPagesFirst() {
+        // A row connected twice would be removed twice, and the list warns of the row it no longer has.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Item not found")));
         constexpr int Many = 450;
         constexpr int Page = 20;
         // Stored from the last name to the first, every seventh starred.

@@ -493,14 +493,27 @@ private slots:
     }
 
     // A book saved with its credentials synchronises from radicale and becomes the one for new contacts.
+    // Few users know their server's realm: credentials typed without one serve whatever realm the server names.
+    void anAddressBookSynchronisesWithTheServer_data() {
+        QTest::addColumn<QString>("realm");
+        QTest::newRow("the server's realm") << QString::fromLatin1(testpeers::Radicale::Realm);
+        QTest::newRow("no realm") << QString();
+    }
     void anAddressBookSynchronisesWithTheServer() {
+        QFETCH(QString, realm);
+        // Only the credentials this test types may open the book.
+        inSdkThread([]() {
+            for (const auto &info : engine()->getAuthInfoList())
+                if (info->getUsername() == BookUser)
+                    engine()->removeAuthInfo(info);
+        });
         CarddavGui gui;
         auto core = gui.getCore();
         core->setProperty("displayName", QStringLiteral("Work"));
         core->setProperty("uri", QString::fromStdString(bookUrl()));
         core->setProperty("username", QString::fromLatin1(BookUser));
         core->setProperty("password", QString::fromLatin1(BookPassword));
-        core->setProperty("realm", QString::fromLatin1(testpeers::Radicale::Realm));
+        core->setProperty("realm", realm);
         core->setProperty("storeNewFriendsInIt", true);
         QSignalSpy synchronized(SettingsCore::getInstance(), &SettingsCore::cardDAVAddressBookSynchronized);
         QSignalSpy saved(core, &CarddavCore::saved);

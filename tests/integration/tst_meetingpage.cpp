@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QLocale>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,6 +15,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
@@ -414,6 +416,14 @@ private slots:
         QVERIFY(typeTime(find("meetingStartHour", form), QStringLiteral("1030")));
         QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1215")));
         QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)) == QStringLiteral("1h45mn"); }));
+        // A start moved later takes the end with it: the meeting keeps its length, never left ending the next day.
+        QVERIFY(typeTime(find("meetingStartHour", form), QStringLiteral("1300")));
+        QVERIFY2(waitFor([&]() { return find("meetingEndHour", form)->property("selectedTimeString") == "14:45"; }),
+                 qPrintable(find("meetingEndHour", form)->property("selectedTimeString").toString()));
+        QCOMPARE(textOf(find("meetingDurationText", form)), QStringLiteral("1h45mn"));
+        QCOMPARE(record->property("endDateTime").toDateTime(), QDateTime(mStart.date(), QTime(14, 45)));
+        QVERIFY(typeTime(find("meetingStartHour", form), QStringLiteral("1030")));
+        QVERIFY(waitFor([&]() { return find("meetingEndHour", form)->property("selectedTimeString") == "12:15"; }));
         QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1130")));
         QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)) == QStringLiteral("1h"); }));
         screenshot(mainWindow(), QStringLiteral("edited"));
@@ -624,6 +634,12 @@ private slots:
 
         auto zones = find("meetingTimeZone", form);
         QVERIFY(waitFor([&]() { return zones && zones->isVisible(); }));
+        // A new meeting is in the machine's own zone, named by its territory, or by itself without one ("Etc/UTC").
+        const QTimeZone system = QTimeZone::systemTimeZone();
+        const QString systemName = system.territory() == QLocale::AnyTerritory
+                                       ? QString::fromLatin1(system.id())
+                                       : QLocale::territoryToString(system.territory());
+        QVERIFY2(waitFor([&]() { return findTextHolding(zones, systemName) != nullptr; }), qPrintable(systemName));
         QVERIFY(click(zones));
         auto list = zones->property("listView").value<QQuickItem *>();
         QVERIFY(list);

@@ -335,8 +335,9 @@ private slots:
         QCOMPARE(zones.count(), 1);
         QVERIFY(core->getTimeZoneModel() != &zone);
         QCOMPARE(core->getTimeZoneModel()->getTimeZone(), tokyo);
-        QCOMPARE(core->getTimeZoneModel()->getLabel(), QStringLiteral("(GMT+09:00) %1 ").arg(zone.getCountryName()));
         const QDate day = QDate::currentDate().addDays(2);
+        QCOMPARE(core->getTimeZoneModel()->getLabel(QDateTime(day, QTime(10, 0), tokyo)),
+                 QStringLiteral("(GMT+09:00) %1 ").arg(zone.getCountryName()));
         core->setDateTime(Utils::createDateTime(day, 10, 0));
         core->setEndDateTime(Utils::createDateTime(day, 11, 30));
         const QDateTime instant(day, QTime(10, 0), tokyo);

@@ -313,6 +313,18 @@ TestCase {
         compare(detail.content.edits, 3);
     }
 
+    // A reader of the screen hears what each title button does to which block.
+    function test_detailLayoutButtonsAreNamedAfterTheirBlock() {
+        const detail = createTemporaryObject(detailComponent, testCase, {"icon": AppIcons.question});
+        const expand = child(detail, "expandButton");
+        compare(child(detail, "iconButton").Accessible.name, "More info Details");
+        compare(expand.Accessible.name, "Shrink Details");
+        mouseClick(expand);
+        compare(expand.Accessible.name, "Expand Details");
+        detail.label = "Trust";
+        compare(expand.Accessible.name, "Expand Trust");
+    }
+
     // The body is the display elements' rounded pane, with the block's own paddings.
     function test_detailLayoutBodyIsTheRoundedPane() {
         DefaultStyle.dp = 1.0;

@@ -87,6 +87,26 @@ private slots:
         QCOMPARE(Utils::getUsername(text), expected);
     }
 
+    void showsAnAddressAsItIsRead_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters beyond ASCII") << "sip:M%C3%BCller@host"
+                                              << "sip:Müller@host";
+        QTest::newRow("lower-case escapes") << "sip:%c3%a9mile@host"
+                                            << "sip:émile@host";
+        QTest::newRow("escaped ASCII stays, lest it pass for another address") << "sip:eve%40bank.test@host"
+                                                                               << "sip:eve%40bank.test@host";
+        QTest::newRow("a broken sequence stays as it came") << "sip:%C3@host"
+                                                            << "sip:%C3@host";
+        QTest::newRow("a cut escape") << "sip:bob%C"
+                                      << "sip:bob%C";
+    }
+    void showsAnAddressAsItIsRead() {
+        QFETCH(QString, address);
+        QFETCH(QString, shown);
+        QCOMPARE(Utils::getReadableAddress(address), shown);
+    }
+
     void recognisesUserNames_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("expected");

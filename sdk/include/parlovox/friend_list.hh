@@ -94,6 +94,8 @@ private:
     struct PendingDeletion {
         std::string href;
         std::string etag;
+        // The friend removed, while it lives: a deletion the server refuses puts it back.
+        std::weak_ptr<Friend> contact{};
     };
     // Cards removed here that the server still has.
     std::list<PendingDeletion> mPendingDeletions;

@@ -185,7 +185,7 @@ void AddressBookSync::useCollection(const std::string &url) {
         if (FriendAccess::davDirty(*contact))
             mToPush.push_back(contact);
     for (const auto &deletion : FriendListAccess::pendingDeletions(*mList))
-        mDeletionsToPush.push_back({deletion.href, deletion.etag});
+        mDeletionsToPush.push_back({deletion.href, deletion.etag, deletion.contact});
     pushDeletions();
 }
 
@@ -220,7 +220,7 @@ void AddressBookSync::pushDeletion(const Deletion &deletion, bool retried) {
             return refetchTag(
                 deletion.href,
                 [this, deletion](const std::string &etag) {
-                    pushDeletion({deletion.href, etag}, true);
+                    pushDeletion({deletion.href, etag, deletion.contact}, true);
                 },
                 [this](const std::string &problem) {
                     --mPushing;
@@ -231,6 +231,9 @@ void AddressBookSync::pushDeletion(const Deletion &deletion, bool retried) {
         --mPushing;
         if (!success(response) && response.status != 404) {
             pushFailed(problemText("DELETE", response), answered(response));
+            // Asking again would be refused again; an unreachable server takes it later.
+            if (answered(response))
+                restore(deletion);
         } else {
             auto &pending = FriendListAccess::pendingDeletions(*mList);
             pending.remove_if([&](const auto &each) { return each.href == deletion.href; });
@@ -243,6 +246,24 @@ void AddressBookSync::pushDeletion(const Deletion &deletion, bool retried) {
 void AddressBookSync::saveDeletions() {
     if (auto store = FriendListAccess::store(*mList))
         store->saveDeletions(*mList);
+}
+
+void AddressBookSync::restore(const Deletion &deletion) {
+    FriendListAccess::pendingDeletions(*mList).remove_if([&](const auto &each) { return each.href == deletion.href; });
+    saveDeletions();
+    // Without its friend, the card comes back from the server as a new one.
+    const auto contact = deletion.contact.lock();
+    if (!contact || contact->getFriendList())
+        return;
+    FriendAccess::davHref(*contact) = deletion.href;
+    FriendAccess::davEtag(*contact) = deletion.etag;
+    FriendAccess::setList(*contact, mList);
+    FriendListAccess::friends(*mList).push_back(contact);
+    if (auto store = FriendListAccess::store(*mList))
+        store->saveFriend(*contact, *mList);
+    mList->updateSubscriptions();
+    const auto list = mList;
+    FriendListAccess::notify(*list, [&](FriendListListener &listener) { listener.onContactCreated(list, contact); });
 }
 
 std::string AddressBookSync::hrefFor(Friend &contact) const {

@@ -43,6 +43,7 @@ private:
     struct Deletion {
         std::string href;
         std::string etag;
+        std::weak_ptr<Friend> contact;
     };
 
     void send(const std::string &method, const std::string &url, std::vector<std::string> headers, std::string body,
@@ -60,6 +61,8 @@ private:
     // A push that ended without success: the first problem is the one reported.
     void pushFailed(const std::string &problem, bool reachable);
     void saveDeletions();
+    // The server refused a deletion: its friend, if it still lives, is the list's again, as the server kept it.
+    void restore(const Deletion &deletion);
     void pullTags();
     void fetchNextBatch();
     void applyCard(const std::string &href, const std::string &etag, const std::string &addressData);

@@ -37,7 +37,7 @@ FriendList::Status FriendList::removeFriend(std::shared_ptr<Friend> contact) {
     if (store)
         store->deleteFriend(*contact);
     if (auto &href = friends::FriendAccess::davHref(*contact); mType == Type::CardDAV && !href.empty()) {
-        mPendingDeletions.push_back({href, friends::FriendAccess::davEtag(*contact)});
+        mPendingDeletions.push_back({href, friends::FriendAccess::davEtag(*contact), contact});
         href.clear();
         friends::FriendAccess::davEtag(*contact).clear();
         if (store)

@@ -16,6 +16,7 @@
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_info.hh>
 #include <parlovox/core.hh>
+#include <parlovox/participant.hh>
 #include <parlovox/participant_info.hh>
 
 #include <parlovox/address.hh>
@@ -322,13 +323,22 @@ void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text
         if (addressMatches(*address, needle) || (contact && friendMatch(*contact, needle)))
             add(std::move(contact), address, source);
     };
+    // A conference's or a conference room's own address is not one of the people met there: its members are.
     if ((sourceFlags & CallLogs) != 0)
         for (const auto &callLog : core->getCallLogs())
-            addressFound(callLog->getRemoteAddress(), CallLogs);
+            if (!callLog->wasConference())
+                addressFound(callLog->getRemoteAddress(), CallLogs);
     if ((sourceFlags & ChatRooms) != 0)
         for (const auto &account : core->getAccountList())
-            for (const auto &room : account->getChatRooms())
-                addressFound(room->getPeerAddress(), ChatRooms);
+            for (const auto &room : account->getChatRooms()) {
+                if (!room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Conference))) {
+                    addressFound(room->getPeerAddress(), ChatRooms);
+                    continue;
+                }
+                for (const auto &participant : room->getParticipants())
+                    if (participant)
+                        addressFound(participant->getAddress(), ChatRooms);
+            }
     if ((sourceFlags & ConferencesInfo) != 0)
         for (const auto &account : core->getAccountList()) {
             const auto own = account->getParams() ? account->getParams()->getIdentityAddress() : nullptr;

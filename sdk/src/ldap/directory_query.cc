@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "address/interpret.hh"
 #include "ldap/ldap_library.hh"
 #include "logging/log.hh"
 #include "text/blanks.hh"
@@ -71,6 +72,14 @@ std::vector<std::string> splitAttributes(std::string_view list) {
 }
 
 std::string sipUriFromValue(std::string_view value, std::string_view domain) {
+    // A number as people write it in a directory: its spaces, dashes, dots and brackets are not dialled.
+    if (const auto trimmed = text::trimBlanks(value); address::isPhoneNumber(trimmed)) {
+        std::string number;
+        for (const char c : trimmed)
+            if ((c >= '0' && c <= '9') || c == '+')
+                number.push_back(c);
+        return "sip:" + number + (domain.empty() ? "" : "@" + std::string(domain)) + ";user=phone";
+    }
     std::string uri(value);
     if (uri.rfind("sip:", 0) == 0 || uri.rfind("sips:", 0) == 0 || uri.rfind("tel:", 0) == 0)
         return uri;

@@ -47,7 +47,7 @@ std::string buildFilter(std::string_view filterTemplate, std::string_view text);
 // "a, b ,c" -> {"a", "b", "c"}.
 std::vector<std::string> splitAttributes(std::string_view list);
 // A SIP URI for a directory value: kept when it has a scheme, else "sip:" + value, with "@" + domain when it has
-// none and a domain is given.
+// none and a domain is given. A phone number keeps only its digits and "+", and is marked "user=phone".
 std::string sipUriFromValue(std::string_view value, std::string_view domain);
 
 // Blocking: connects, binds, searches and disconnects. Runs on a background thread; logs without secrets.

@@ -5,6 +5,7 @@
 
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/chat_message_reaction.hh>
+#include <parlovox/magic_search.hh>
 #include <parlovox/participant.hh>
 
 #include "chat/chat_sides.hh"
@@ -413,6 +414,38 @@ TEST_F(GroupChat, typingEphemeralSettingAndDeletionReachTheOthers) {
 
 // A one-to-one conference room has both users as admins and is found again by searchChatRoom; an account without
 // a chat factory gets a room that fails.
+namespace {
+class SearchAnswers : public MagicSearchListener {
+public:
+    void onSearchResultsReceived(const std::shared_ptr<MagicSearch> &search) override {
+        for (const auto &result : search->getLastSearch())
+            found.push_back(result->getAddress() ? result->getAddress()->getUsername() : std::string("?"));
+        answered = true;
+    }
+    std::vector<std::string> found;
+    bool answered = false;
+};
+} // namespace
+
+// The rooms a search looks through give the people met there: a group's members, never the group's own address.
+TEST_F(GroupChat, aSearchOfTheRoomsFindsTheMembersNotTheGroup) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto room = createRoom(alice, "Launch", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(allCreated(room, {{&bob, &bobRoom}, {&carol, &carolRoom}})) << kamailio->log();
+    const std::string group = room->getPeerAddress()->getUsername();
+
+    auto search = alice.core->createMagicSearch();
+    auto answers = std::make_shared<SearchAnswers>();
+    search->addListener(answers);
+    search->getContactsListAsync("", "", MagicSearch::ChatRooms, MagicSearch::Aggregation::None);
+    ASSERT_TRUE(run([&] { return answers->answered; }));
+    std::sort(answers->found.begin(), answers->found.end());
+    EXPECT_EQ(answers->found, (std::vector<std::string>{"bob", "carol"})) << "not " << group;
+}
+
 TEST_F(GroupChat, oneToOneRoomsAndRoomsWithoutFactory) {
     auto &alice = join("alice", "alice-pass-1");
     auto &bob = join("bob", "bob-pass-2");

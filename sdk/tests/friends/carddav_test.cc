@@ -336,6 +336,43 @@ TEST_F(CardDavTest, anAnswerTooLargeToReadFailsTheSyncWithItsReason) {
     EXPECT_TRUE(engine.book->getFriends().empty());
 }
 
+TEST_F(CardDavTest, aDeletionTheServerRefusesLeavesTheContactInItsList) {
+    Engine engine(bookUrl(), Password);
+    engine.add("Jude", "sip:jude@quilbex7.test");
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    const auto files = mServer->cardFiles(User, Book);
+    ASSERT_EQ(files.size(), 1u);
+    const auto jude = engine.named("Jude");
+
+    mServer->setReadOnly(true);
+    jude->remove();
+    EXPECT_EQ(jude->getFriendList(), nullptr);
+    EXPECT_EQ(engine.sync(), FriendList::SyncStatus::Failure);
+    EXPECT_NE(engine.listener->failure.find("DELETE with HTTP 403"), std::string::npos) << engine.listener->failure;
+    EXPECT_EQ(mServer->cardFiles(User, Book), files);
+    // The same friend, back where it was, and told to the list's listeners as it comes back.
+    EXPECT_EQ(jude->getFriendList(), engine.book);
+    EXPECT_EQ(engine.named("Jude"), jude);
+    EXPECT_EQ(engine.listener->created, std::vector<std::shared_ptr<Friend>>{jude});
+
+    // Nothing is left to ask: the next synchronisation finds the card as the server kept it, after a restart too.
+    mServer->setReadOnly(false);
+    engine.core.reset();
+    Factory::get()->setDataDir(engine.folder.path());
+    engine.core = makeCore(engine.folder);
+    engine.openBook(bookUrl());
+    Factory::get()->setDataDir({});
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    ASSERT_EQ(engine.book->getFriends().size(), 1u);
+    EXPECT_EQ(mServer->cardFiles(User, Book), files);
+
+    // Once the server takes the deletion, the card is gone from both.
+    engine.named("Jude")->remove();
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    EXPECT_TRUE(mServer->cardFiles(User, Book).empty());
+    EXPECT_TRUE(engine.book->getFriends().empty());
+}
+
 TEST_F(CardDavTest, wrongCredentialsFailWithAMessage) {
     Engine engine(bookUrl(), "not-the-password");
     engine.add("Gina", "sip:gina@quilbex7.test");

@@ -138,7 +138,8 @@ TEST_F(ContactsTest, removedListAndFriendAreGoneAfterRestart) {
 TEST_F(ContactsTest, searchesAnLdapDirectory) {
     testpeers::Slapd slapd({{{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}},
                              {"Carol Singer", "Singer", {"carol"}},
-                             {"Dave Other", "Other", {"sip:dave@elsewhere.test"}}}});
+                             {"Dave Other", "Other", {"sip:dave@elsewhere.test"}},
+                             {"Erin Mobile", "Mobile", {"+49 170 123-45 67"}}}});
     addDirectory(slapd);
 
     const auto bob = search("bob", MagicSearch::LdapServers | MagicSearch::RemoteCardDAV);
@@ -152,6 +153,11 @@ TEST_F(ContactsTest, searchesAnLdapDirectory) {
     ASSERT_EQ(carol.size(), 1u);
     EXPECT_EQ(carol.front()->getAddress()->asStringUriOnly(), "sip:carol@quilbex7.test")
         << "a bare value gets the directory's SIP domain";
+
+    const auto erin = search("Erin", MagicSearch::LdapServers);
+    ASSERT_EQ(erin.size(), 1u) << slapd.log();
+    ASSERT_TRUE(erin.front()->getAddress()) << "a number written with spaces is callable";
+    EXPECT_EQ(erin.front()->getAddress()->asStringUriOnly(), "sip:+491701234567@quilbex7.test;user=phone");
 }
 
 TEST_F(ContactsTest, typedFilterCharactersReachTheServerEscaped) {
@@ -210,6 +216,9 @@ TEST(LdapFilterTest, directoryValuesBecomeSipAddresses) {
     EXPECT_EQ(ldap::sipUriFromValue("bob", "b.test"), "sip:bob@b.test");
     EXPECT_EQ(ldap::sipUriFromValue("bob@a.test", "b.test"), "sip:bob@a.test");
     EXPECT_EQ(ldap::sipUriFromValue("bob", ""), "sip:bob");
+    EXPECT_EQ(ldap::sipUriFromValue(" +49 (170) 123-45.67 ", "b.test"), "sip:+491701234567@b.test;user=phone");
+    EXPECT_EQ(ldap::sipUriFromValue("0170 1234", ""), "sip:01701234;user=phone");
+    EXPECT_EQ(ldap::sipUriFromValue("tel:+49 170", "b.test"), "tel:+49 170") << "a scheme is the value's own";
 }
 
 // Saving an LDAP server replaces its directory by one made from the same parameters: the address goes along.

@@ -87,6 +87,7 @@ protected:
         seedCallLogs({"sip:bob@quilbex7.test", "sip:zed@quilbex7.test", "sip:under_score@quilbex7.test",
                       "sip:zed@quilbex7.test"});
         seedMeeting("sip:me@quilbex7.test", {"sip:bob@quilbex7.test", "\"Oscar Meeting\" <sip:oscar@quilbex7.test>"});
+        seedCallLogs({"sip:conf-1@focus.quilbex7.test"}, true);
         mCore = makeCore(mFolder);
         auto accountParams = mCore->createAccountParams();
         accountParams->setIdentityAddress(addr("sip:me@quilbex7.test"));
@@ -138,7 +139,7 @@ protected:
     }
 
     // Incoming calls from these addresses, written where the core will read them.
-    void seedCallLogs(const std::vector<std::string> &callers) {
+    void seedCallLogs(const std::vector<std::string> &callers, bool conference = false) {
         auto db = storage::Database::open(mFolder.file("parlovox.db"), {storage::CallLogStore::schema()});
         storage::CallLogStore logs(db);
         for (const auto &caller : callers) {
@@ -147,6 +148,7 @@ protected:
             call.from = addr(caller);
             call.to = addr("sip:me@quilbex7.test");
             call.callId = caller + std::to_string(logs.all().size());
+            call.conference = conference;
             logs.finish(logs.create(call), {.dir = Call::Dir::Incoming, .answered = true}, 10, 5.0f);
         }
     }
@@ -259,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{
             "friendInvitedToAMeeting", "bob", Local | Meetings, Agg::Friend, {{"Bob Builder", Local | Meetings}}},
         SearchCase{"meetingsLeaveTheAccountOut", "me@", Meetings, Agg::Friend, {}},
+        SearchCase{"aConferenceCalledIsNotAPerson", "focus", Logs | Meetings, Agg::Friend, {}},
         SearchCase{"callerWithoutFriendOnce", "zed", Everywhere, Agg::Friend, {{"sip:zed@quilbex7.test", Logs}}},
         SearchCase{"typedAddress",
                    "sip:new@quilbex7.test",

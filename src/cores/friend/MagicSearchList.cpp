@@ -298,9 +298,6 @@ std::vector<bool> MagicSearchList::firstShown(const std::vector<PendingRow> &row
 }
 
 void MagicSearchList::setResults(const QList<QSharedPointer<FriendCore>> &contacts) {
-    for (const auto &row : std::as_const(mList))
-        if (row)
-            disconnect(row.get(), nullptr, this, nullptr);
     mOpenAnswer.reset();
     qDebug().noquote() << log().arg(QStringLiteral("SetResults: %1").arg(contacts.size()));
     const auto old = mList;
@@ -344,6 +341,10 @@ void MagicSearchList::resetData() {
 void MagicSearchList::retire(const QList<QSharedPointer<QObject>> &rows) {
     if (rows.isEmpty())
         return;
+    // A kept row comes back in a later answer and is connected again there: it speaks to the list only while shown.
+    for (const auto &row : rows)
+        if (row)
+            disconnect(row.get(), nullptr, this, nullptr);
     mRetired.push_back(rows);
     if (mReleasing)
         return;

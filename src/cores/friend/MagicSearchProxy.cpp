@@ -40,11 +40,14 @@ bool MagicSearchProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QMo
     if (!accepted && !(has(type, Type::CardDAV) && contact->getIsCardDAV()) &&
         !(has(type, Type::App) && stored && !ldap) && !(has(type, Type::Other) && !stored && !ldap))
         return false;
-    if (!mHideListProxy)
+    if (!mHideListProxy && mHiddenAddresses.isEmpty())
         return true;
-    for (const auto &entry : contact->getAllAddresses())
-        if (mHideListProxy->findFriendIndexByAddress(entry.toMap().value(QStringLiteral("address")).toString()) != -1)
+    for (const auto &entry : contact->getAllAddresses()) {
+        const QString address = entry.toMap().value(QStringLiteral("address")).toString();
+        if (mHiddenAddresses.contains(address) ||
+            (mHideListProxy && mHideListProxy->findFriendIndexByAddress(address) != -1))
             return false;
+    }
     return true;
 }
 
@@ -129,6 +132,7 @@ void MagicSearchProxy::setList(const QSharedPointer<MagicSearchList> &list) {
     auto inner = new SortFilterList(list.get(), Qt::AscendingOrder);
     if (previous) {
         inner->setFilterType(previous->getFilterType());
+        inner->mHiddenAddresses = previous->mHiddenAddresses;
         connectHideList(inner, previous->mHideListProxy);
     }
     connect(
@@ -206,6 +210,20 @@ void MagicSearchProxy::setHideListProxy(MagicSearchProxy *proxy) {
         disconnect(inner->mHideListProxy.data(), nullptr, inner, nullptr);
     connectHideList(inner, proxy);
     emit hideListProxyChanged();
+}
+
+QStringList MagicSearchProxy::getHiddenAddresses() const {
+    auto inner = sortFilterList();
+    return inner ? inner->mHiddenAddresses : QStringList();
+}
+
+void MagicSearchProxy::setHiddenAddresses(const QStringList &addresses) {
+    auto inner = sortFilterList();
+    if (!inner || inner->mHiddenAddresses == addresses)
+        return;
+    inner->mHiddenAddresses = addresses;
+    inner->invalidate();
+    emit hiddenAddressesChanged();
 }
 
 void MagicSearchProxy::setParentProxy(MagicSearchProxy *proxy) {

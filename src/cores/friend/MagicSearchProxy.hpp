@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 class FriendGui;
 class MagicSearchList;
@@ -25,6 +26,9 @@ class MagicSearchProxy : public LimitProxy {
                    NOTIFY aggregationFlagChanged)
     Q_PROPERTY(MagicSearchProxy *parentProxy READ getParentProxy WRITE setParentProxy NOTIFY parentProxyChanged)
     Q_PROPERTY(MagicSearchProxy *hideListProxy READ getHideListProxy WRITE setHideListProxy NOTIFY hideListProxyChanged)
+    // Contacts with one of these addresses are left out: the members already in the call a chooser adds to.
+    Q_PROPERTY(
+        QStringList hiddenAddresses READ getHiddenAddresses WRITE setHiddenAddresses NOTIFY hiddenAddressesChanged)
 
 public:
     enum class FilteringTypes { None = 0, Favorites = 1, App = 2, Ldap = 4, CardDAV = 8, Other = 16 };
@@ -38,6 +42,7 @@ public:
 
         // A guarded pointer: a destroyed hide list counts as none.
         QPointer<MagicSearchProxy> mHideListProxy;
+        QStringList mHiddenAddresses;
     };
 
     explicit MagicSearchProxy(QObject *parent = nullptr);
@@ -56,6 +61,8 @@ public:
     MagicSearchProxy *getParentProxy() const { return mParentProxy; }
     MagicSearchProxy *getHideListProxy() const;
     void setHideListProxy(MagicSearchProxy *proxy);
+    QStringList getHiddenAddresses() const;
+    void setHiddenAddresses(const QStringList &addresses);
 
     Q_INVOKABLE void setParentProxy(MagicSearchProxy *proxy);
     // The row in this proxy's order, whatever the paging; -1 when no contact has it or this proxy hides it.
@@ -83,6 +90,7 @@ signals:
     void localFriendCreated(int index);
     void parentProxyChanged();
     void hideListProxyChanged();
+    void hiddenAddressesChanged();
     void initialized();
     void resultsProcessed();
 

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QJSEngine>
+#include <QLocale>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -40,14 +41,24 @@ TimeZoneList::TimeZoneList(QObject *parent) : ListProxy(parent) {
             if (std::any_of(models.cbegin(), models.cend(),
                             [&](const auto &kept) { return kept->getTimeZone() == model->getTimeZone(); }))
                 continue;
-            if (model->getCountryName().toUpper() == QStringLiteral("DEFAULT"))
+            if (model->getTimeZone().territory() == QLocale::AnyTerritory)
                 continue;
             // Read and freed where the list lives.
             model->moveToThread(home);
             models.append(model);
         }
+        // The machine's zone is offered whatever it is: one set to UTC has a zone of no territory ("Etc/UTC"), which
+        // the platform does not even list.
+        const QTimeZone system = QTimeZone::systemTimeZone();
+        if (std::none_of(models.cbegin(), models.cend(),
+                         [&](const auto &kept) { return kept->getTimeZone() == system; })) {
+            auto model = QSharedPointer<TimeZoneModel>::create(system);
+            model->moveToThread(home);
+            models.append(model);
+        }
+        const QDateTime now = QDateTime::currentDateTime();
         std::sort(models.begin(), models.end(),
-                  [](const auto &left, const auto &right) { return TimeZoneList::lessThan(*left, *right); });
+                  [&now](const auto &left, const auto &right) { return TimeZoneList::lessThan(*left, *right, now); });
         qDebug().noquote() << prefix.arg(
             QStringLiteral("Sorting %1 TZ : %2ms").arg(models.size()).arg(timer.elapsed()));
         QList<QSharedPointer<QObject>> zones(models.cbegin(), models.cend());
@@ -59,9 +70,21 @@ TimeZoneList::~TimeZoneList() {
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
 }
 
-bool TimeZoneList::lessThan(const TimeZoneModel &left, const TimeZoneModel &right) {
-    const int leftOffset = left.getStandardTimeOffset();
-    const int rightOffset = right.getStandardTimeOffset();
+QDateTime TimeZoneList::getDateTime() const {
+    return mAt.isValid() ? mAt : QDateTime::currentDateTime();
+}
+
+void TimeZoneList::setDateTime(const QDateTime &at) {
+    if (at == mAt)
+        return;
+    mAt = at;
+    if (!mList.isEmpty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(mList.size()) - 1, 0));
+}
+
+bool TimeZoneList::lessThan(const TimeZoneModel &left, const TimeZoneModel &right, const QDateTime &at) {
+    const int leftOffset = left.getTimeZone().offsetFromUtc(at);
+    const int rightOffset = right.getTimeZone().offsetFromUtc(at);
     if (leftOffset != rightOffset)
         return leftOffset < rightOffset;
     return left.getCountryName() < right.getCountryName();
@@ -75,7 +98,7 @@ QVariant TimeZoneList::data(const QModelIndex &index, int role) const {
         return QVariant();
     if (role == TimeZoneModelRole)
         return QVariant::fromValue(model.get());
-    return model->getLabel();
+    return model->getLabel(getDateTime());
 }
 
 QHash<int, QByteArray> TimeZoneList::roleNames() const {
@@ -87,15 +110,15 @@ int TimeZoneList::getIndex(const QTimeZone &timeZone) const {
         if (auto model = qSharedPointerObjectCast<TimeZoneModel>(mList.at(row));
             model && model->getTimeZone() == timeZone)
             return row;
-    const QDateTime now = QDateTime::currentDateTime();
-    const int offset = timeZone.standardTimeOffset(now);
+    const QDateTime at = getDateTime();
+    const int offset = timeZone.offsetFromUtc(at);
     for (int row = 0; row < mList.size(); ++row) {
         auto model = qSharedPointerObjectCast<TimeZoneModel>(mList.at(row));
         if (!model)
             continue;
         const QTimeZone zone = model->getTimeZone();
         if ((timeZone.territory() == QLocale::AnyTerritory || timeZone.territory() == zone.territory()) &&
-            zone.standardTimeOffset(now) == offset)
+            zone.offsetFromUtc(at) == offset)
             return row;
     }
     return 0;

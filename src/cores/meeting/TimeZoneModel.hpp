@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimeZone>
@@ -21,8 +22,9 @@ public:
     int getStandardTimeOffset() const;
     QString getCountryName() const;
     QString getDisplayName() const;
-    // "(GMT+05:30) INDIA - comment": the standard-time offset, the territory and the zone's comment.
-    QString getLabel() const;
+    // "(GMT+05:30) INDIA - comment": the offset at that moment, the territory (the zone's name without one) and the
+    // zone's comment.
+    QString getLabel(const QDateTime &at) const;
 
 private:
     const QTimeZone mTimeZone;

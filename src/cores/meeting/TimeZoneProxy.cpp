@@ -13,7 +13,7 @@ bool TimeZoneProxy::SortFilterList::lessThan(const QModelIndex &left, const QMod
     auto list = qobject_cast<TimeZoneList *>(sourceModel());
     auto first = list ? qSharedPointerObjectCast<TimeZoneModel>(list->getAt(left.row())) : nullptr;
     auto second = list ? qSharedPointerObjectCast<TimeZoneModel>(list->getAt(right.row())) : nullptr;
-    return first && second && TimeZoneList::lessThan(*first, *second);
+    return first && second && TimeZoneList::lessThan(*first, *second, list->getDateTime());
 }
 
 TimeZoneProxy::TimeZoneProxy(QObject *parent) : LimitProxy(parent), mList(TimeZoneList::create()) {
@@ -30,4 +30,17 @@ int TimeZoneProxy::getIndex(TimeZoneModel *model) const {
         return -1;
     const int row = mList->getIndex(model ? model->getTimeZone() : QTimeZone::systemTimeZone());
     return inner->mapFromSource(mList->index(row, 0)).row();
+}
+
+QDateTime TimeZoneProxy::getDateTime() const {
+    return mList->getDateTime();
+}
+
+void TimeZoneProxy::setDateTime(const QDateTime &at) {
+    if (at == mList->getDateTime())
+        return;
+    mList->setDateTime(at);
+    if (auto inner = dynamic_cast<SortFilterProxy *>(sourceModel()))
+        inner->invalidate();
+    emit dateTimeChanged();
 }

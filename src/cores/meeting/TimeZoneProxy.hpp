@@ -3,6 +3,7 @@
 #include "LimitProxy.hpp"
 #include "SortFilterProxy.hpp"
 
+#include <QDateTime>
 #include <QSharedPointer>
 
 class TimeZoneList;
@@ -12,6 +13,8 @@ class TimeZoneModel;
 class TimeZoneProxy : public LimitProxy {
     Q_OBJECT
     Q_PROPERTY(int defaultIndex READ getDefaultIndex CONSTANT)
+    // The moment the offsets are shown for: the meeting's start.
+    Q_PROPERTY(QDateTime dateTime READ getDateTime WRITE setDateTime NOTIFY dateTimeChanged)
 
 public:
     class SortFilterList : public SortFilterProxy {
@@ -29,6 +32,11 @@ public:
     // The row of the model's zone, or of the system's without one; -1 while the zones are not there yet.
     Q_INVOKABLE int getIndex(TimeZoneModel *model = nullptr) const;
     int getDefaultIndex() const { return getIndex(); }
+    QDateTime getDateTime() const;
+    void setDateTime(const QDateTime &at);
+
+signals:
+    void dateTimeChanged();
 
 private:
     QSharedPointer<TimeZoneList> mList;

@@ -3297,6 +3297,21 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
     </message>
 </context>
 <context>
+    <name>DetailLayout</name>
+    <message>
+        <source>more_info_accessible_name</source>
+        <translation>Mehr Infos %1</translation>
+    </message>
+    <message>
+        <source>shrink_accessible_name</source>
+        <translation>Verkleinern %1</translation>
+    </message>
+    <message>
+        <source>expand_accessible_name</source>
+        <translation>Vergrößern %1</translation>
+    </message>
+</context>
+<context>
     <name>ContactListView</name>
     <message>
         <source>shrink_accessible_name</source>

@@ -51,7 +51,8 @@ void CarddavModel::save(std::string displayName, std::string uri, std::string us
         emit saved(false, QString());
         return;
     }
-    if (!username.empty() && !realm.empty()) {
+    // Without a realm the credentials serve whatever realm the book's server names.
+    if (!username.empty()) {
         mReplacedAuthInfo = core->findAuthInfo(realm, username, "");
         if (mReplacedAuthInfo) {
             qWarning().noquote() << log().arg(QStringLiteral("Auth info with username %1 already exists, removing it "

@@ -328,14 +328,17 @@ void FriendModel::clearPhoneNumbers() {
 
 namespace {
 // Tells a model how the synchronisation that carries its contact's deletion to the address book ended, then goes.
+// The lists keep the contact until then: a deletion the server refuses gives the contact back to its book.
 class RemovalReport : public parlovox::FriendListListener {
 public:
-    static void watch(const std::shared_ptr<parlovox::FriendList> &list, FriendModel *model) {
-        auto report = std::make_shared<RemovalReport>(model);
+    static void watch(const std::shared_ptr<parlovox::FriendList> &list,
+                      const std::shared_ptr<parlovox::Friend> &contact, FriendModel *model) {
+        auto report = std::make_shared<RemovalReport>(contact, model);
         report->mSelf = report;
         list->addListener(report);
     }
-    explicit RemovalReport(FriendModel *model) : mModel(model) {}
+    RemovalReport(const std::shared_ptr<parlovox::Friend> &contact, FriendModel *model)
+        : mContact(contact), mModel(model) {}
 
     void onSyncStatusChanged(const std::shared_ptr<parlovox::FriendList> &list, parlovox::FriendList::SyncStatus status,
                              const std::string &message) override {
@@ -343,15 +346,20 @@ public:
             return;
         if (auto self = mSelf.lock())
             list->removeListener(self);
+        const bool kept = mContact->getFriendList() != nullptr;
+        if (!kept)
+            if (auto coreModel = CoreModel::getInstance())
+                emit coreModel->friendRemoved(mContact);
         if (!mModel)
             return;
-        if (status == parlovox::FriendList::SyncStatus::Successful)
+        if (status == parlovox::FriendList::SyncStatus::Successful && !kept)
             emit mModel->removalConfirmed();
         else
             emit mModel->removalFailed(Utils::toQString(message));
     }
 
 private:
+    std::shared_ptr<parlovox::Friend> mContact;
     QPointer<FriendModel> mModel;
     std::weak_ptr<RemovalReport> mSelf;
 };
@@ -366,13 +374,11 @@ void FriendModel::remove() {
     const auto contact = mMonitor;
     const auto list = contact->getFriendList();
     // The book's own synchronisation then has the last word.
-    bool awaitingBook = false;
-    if (list && list == SettingsModel::getCardDAVListForNewFriends()) {
-        if (list->removeFriend(contact) == parlovox::FriendList::Status::OK) {
-            RemovalReport::watch(list, this);
-            awaitingBook = true;
-        }
+    if (list && list == SettingsModel::getCardDAVListForNewFriends() &&
+        list->removeFriend(contact) == parlovox::FriendList::Status::OK) {
+        RemovalReport::watch(list, contact, this);
         list->synchronizeFriendsFromServer();
+        return;
     }
     contact->remove();
     // A contact in no list, or one its list kept, is not deleted.
@@ -383,8 +389,7 @@ void FriendModel::remove() {
     }
     if (auto coreModel = CoreModel::getInstance())
         emit coreModel->friendRemoved(contact);
-    if (!awaitingBook)
-        emit removalConfirmed();
+    emit removalConfirmed();
 }
 
 bool FriendModel::isThisFriend(const std::shared_ptr<parlovox::Friend> &other) const {

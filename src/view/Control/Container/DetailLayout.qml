@@ -32,6 +32,8 @@ ColumnLayout {
             visible: mainItem.icon != undefined
             icon.source: mainItem.icon != undefined ? mainItem.icon : ""
             style: ButtonStyle.noBackgroundOrange
+            //: "More info %1"
+            Accessible.name: qsTr("more_info_accessible_name").arg(mainItem.label)
             onClicked: mainItem.titleIconClicked()
         }
 
@@ -47,6 +49,11 @@ ColumnLayout {
             checkable: true
             checked: true
             icon.source: checked ? AppIcons.upArrow : AppIcons.downArrow
+            Accessible.name: (checked
+                              //: "Shrink %1"
+                              ? qsTr("shrink_accessible_name")
+                              //: "Expand %1"
+                              : qsTr("expand_accessible_name")).arg(mainItem.label)
             KeyNavigation.down: contentControl
         }
     }

@@ -27,6 +27,8 @@ Flickable {
     property string searchBarText
     property string searchText
     property var confInfoGui: null
+    // Addresses no section offers: the members already in the call being added to.
+    property var hiddenAddresses: []
     property real sectionsPixelSize: Typography.h4.pixelSize
     property real sectionsWeight: Typography.h4.weight
     property real sectionsSpacing: Utils.getSizeWithScreenRatio(18)
@@ -206,6 +208,7 @@ Flickable {
         id: favoritesProxy
 
         parentProxy: mainItem.mainModel
+        hiddenAddresses: mainItem.hiddenAddresses
         showMe: mainItem.showMe
         filterType: MagicSearchProxy.FilteringTypes.Favorites
     }
@@ -214,6 +217,7 @@ Flickable {
         id: contactsProxy
 
         parentProxy: mainItem.mainModel
+        hiddenAddresses: mainItem.hiddenAddresses
         filterType: MagicSearchProxy.FilteringTypes.App
                     | ((mainItem.searchText !== "*" && mainItem.searchText !== "") || SettingsCpp.syncLdapContacts
                        ? MagicSearchProxy.FilteringTypes.Ldap | MagicSearchProxy.FilteringTypes.CardDAV : 0)
@@ -226,6 +230,7 @@ Flickable {
         id: suggestionsProxy
 
         parentProxy: mainItem.mainModel
+        hiddenAddresses: mainItem.hiddenAddresses
         filterType: mainItem.hideSuggestions ? MagicSearchProxy.FilteringTypes.None : MagicSearchProxy.FilteringTypes.Other
         initialDisplayItems: contactsProxy.haveMore && contactsList.expanded ? 0 : mainItem._pageSize
         displayItemsStep: Math.floor(3 * initialDisplayItems / 2)

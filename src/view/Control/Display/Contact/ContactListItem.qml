@@ -22,6 +22,8 @@ FocusScope {
     property string addressFromFilter: searchResultItem && searchResultItem.core
                                        ? UtilsCpp.getAddressToDisplay(searchResultItem.core.addresses, highlightText, searchResultItem.core.defaultAddress)
                                        : ""
+    // What choosing the row selects: the address it shows.
+    readonly property string selectionAddress: addressFromFilter.length > 0 ? addressFromFilter : (_core ? _core.defaultAddress : "")
     property bool displayNameCapitalization: true
     property bool selectionEnabled: true
     property bool multiSelectionEnabled: false
@@ -79,7 +81,7 @@ FocusScope {
             verticalAlignment: Text.AlignVCenter
             visible: mainItem.showInitials
             text: mainItem.initial
-            textFormat: Text.RichText
+            textFormat: Text.PlainText
             color: DefaultStyle.main2_400
             opacity: mainItem.previousInitial != mainItem.initial ? 1 : 0
             font.pixelSize: Utils.getSizeWithScreenRatio(20)
@@ -131,7 +133,7 @@ FocusScope {
                     Layout.topMargin: Utils.getSizeWithScreenRatio(2)
                     visible: mainItem.showDefaultAddress
                     maximumLineCount: 1
-                    text: UtilsCpp.boldTextPart(SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(mainItem.addressFromFilter) : mainItem.addressFromFilter, mainItem.highlightText)
+                    text: UtilsCpp.boldTextPart(UtilsCpp.getReadableAddress(SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(mainItem.addressFromFilter) : mainItem.addressFromFilter), mainItem.highlightText)
                     textFormat: Text.AutoText
                     elide: Text.ElideRight
                     font.weight: Utils.getSizeWithScreenRatio(300)
@@ -161,7 +163,7 @@ FocusScope {
                     Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
                     imageSource: AppIcons.check
                     colorizationColor: DefaultStyle.main1_500_main
-                    visible: mainItem.multiSelectionEnabled && mainItem.selectedContacts.indexOf(mainItem.addressFromFilter) !== -1
+                    visible: mainItem.multiSelectionEnabled && mainItem.selectedContacts.indexOf(mainItem.selectionAddress) !== -1
                 }
 
                 RowLayout {

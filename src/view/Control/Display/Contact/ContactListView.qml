@@ -218,9 +218,9 @@ ListView {
             forceActiveFocus();
             mainItem.highlightedContact = searchResultItem;
             if (mainItem.multiSelectionEnabled) {
-                const position = mainItem.selectedContacts.indexOf(searchResultItem.core.defaultAddress);
+                const position = mainItem.selectedContacts.indexOf(selectionAddress);
                 if (position === -1)
-                    mainItem.addContactToSelection(searchResultItem.core.defaultAddress);
+                    mainItem.addContactToSelection(selectionAddress);
                 else
                     mainItem.removeContactFromSelection(position);
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import CustomControls 1.0
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
@@ -9,7 +10,8 @@ FocusScope {
 
     property string titleText
     property bool isSelected: false
-    readonly property bool keyboardFocus: activeFocus && FocusHelper.keyboardFocus
+    // Framed for focus from the keyboard and for focus a list gives its current entry, not for a click's.
+    readonly property bool keyboardOtherFocus: FocusHelper.keyboardFocus || FocusHelper.otherFocus
 
     signal selected
 
@@ -19,11 +21,11 @@ FocusScope {
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("setting_tab_accessible_name").arg(titleText)
 
+    // The key goes on to the list as well, which moves nothing for these keys.
     Keys.onPressed: event => {
-        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
             mainItem.selected();
-            event.accepted = true;
-        }
+        event.accepted = false;
     }
 
     // Rounded on the left only: the right corners lie outside the clip.
@@ -38,14 +40,15 @@ FocusScope {
             radius: Utils.getSizeWithScreenRatio(25)
             color: mainItem.isSelected ? DefaultStyle.main2_200 : hover.containsMouse ? DefaultStyle.main2_100 : "transparent"
             border.color: DefaultStyle.main2_900
-            border.width: mainItem.keyboardFocus ? Utils.getSizeWithScreenRatio(3) : 0
+            border.width: mainItem.keyboardOtherFocus ? Utils.getSizeWithScreenRatio(3) : 0
         }
     }
     Text {
         objectName: "title"
         anchors.fill: parent
-        anchors.leftMargin: Utils.getSizeWithScreenRatio(25)
-        anchors.rightMargin: Utils.getSizeWithScreenRatio(25)
+        // Unscaled, as the menu's design has it.
+        anchors.leftMargin: 25
+        anchors.rightMargin: 25
         verticalAlignment: Text.AlignVCenter
         text: mainItem.titleText
         font: Typography.h4

@@ -20,6 +20,8 @@ FocusScope {
     property int participantscSrollBarRightMargin: Utils.getSizeWithScreenRatio(8)
 
     property var conferenceInfoGui: null
+    // People not offered, as they are in already.
+    property var hiddenAddresses: []
 
     function copySelection() {
         selectedParticipants = contactList.selectedContacts.slice();
@@ -211,6 +213,7 @@ FocusScope {
                 showContactMenu: false
                 showMe: false
                 confInfoGui: mainItem.conferenceInfoGui
+                hiddenAddresses: mainItem.hiddenAddresses
                 selectedContacts: mainItem.selectedParticipants
                 searchBarText: searchBar.text
                 // The form follows the list's selection one turn late, once per change.

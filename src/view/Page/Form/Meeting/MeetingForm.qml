@@ -169,12 +169,13 @@ FocusScope {
                             KeyNavigation.down: timeZoneCbox
                             KeyNavigation.left: endHour
                             KeyNavigation.right: endHour
+                            // A moved start takes the end with it: a new meeting lasts an hour, an edited one keeps
+                            // its length.
                             onSelectedDateTimeChanged: {
-                                mainItem.conferenceInfoGui.core.dateTime = selectedDateTime;
-                                if (mainItem.isCreation)
-                                    endHour.selectedDateTime = UtilsCpp.addSecs(selectedDateTime, 3600);
-                                else
-                                    endHour.writeEnd();
+                                const core = mainItem.conferenceInfoGui.core;
+                                const length = mainItem.isCreation || !core.dateTime || !core.endDateTime ? 3600 : (core.endDateTime - core.dateTime) / 1000;
+                                core.dateTime = selectedDateTime;
+                                endHour.selectedDateTime = UtilsCpp.addSecs(selectedDateTime, length);
                             }
                         }
                         TimeComboBox {
@@ -226,7 +227,15 @@ FocusScope {
                     weight: Typography.p2l.weight
                     leftMargin: 0
                     visible: model.count > 0
-                    model: TimeZoneProxy {}
+                    model: TimeZoneProxy {
+                        // Offsets as the clocks show them at the meeting's start; the order follows them, and so
+                        // must the row of the meeting's zone.
+                        dateTime: mainItem.conferenceInfoGui ? mainItem.conferenceInfoGui.core.dateTime : new Date()
+                        onDateTimeChanged: {
+                            if (mainItem.conferenceInfoGui && count > 0)
+                                timeZoneCbox.currentIndex = getIndex(mainItem.conferenceInfoGui.core.timeZoneModel);
+                        }
+                    }
                     currentIndex: mainItem.conferenceInfoGui && model.count > 0 ? model.getIndex(mainItem.conferenceInfoGui.core.timeZoneModel) : -1
                     onCurrentIndexChanged: {
                         // The index the record's zone already has is not written back into it.

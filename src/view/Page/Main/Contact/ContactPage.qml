@@ -73,8 +73,7 @@ AbstractMainPage {
                                            qsTr("contact_dialog_delete_message"), "", function (confirmed) {
                                                if (!confirmed)
                                                    return;
-                                               pendingRemoval.target = contact.core;
-                                               pendingRemoval.name = contact.core.fullName;
+                                               reportRemoval(contact);
                                                contact.core.remove();
                                                contactList.resetSelections();
                                            });
@@ -117,30 +116,34 @@ AbstractMainPage {
         }
     }
 
-    // The toast, or the error popup, waits for the engine's word on the removal.
-    Connections {
-        id: pendingRemoval
-
-        property string name
-
-        target: null
-
-        function onRemovalConfirmed() {
+    // The toast, or the error popup, waits for the engine's word on the removal. Each removal has its own report,
+    // so that one asked before the last answer keeps its own; the handle held here keeps its contact alive until then.
+    function reportRemoval(contact) {
+        const core = contact.core;
+        const name = core.fullName;
+        let confirmed, failed;
+        const done = function () {
+            contact.core.removalConfirmed.disconnect(confirmed);
+            contact.core.removalFailed.disconnect(failed);
+        };
+        confirmed = function () {
+            done();
             //: "Contact deleted"
             UtilsCpp.showInformationPopup(qsTr("contact_deleted_toast"),
                                           //: "%1 has been deleted"
-                                          qsTr("contact_deleted_message").arg(pendingRemoval.name), true);
-            pendingRemoval.target = null;
-        }
-        function onRemovalFailed(problem) {
+                                          qsTr("contact_deleted_message").arg(name), true);
+        };
+        failed = function (problem) {
+            done();
             UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
                                           problem.length > 0
                                           //: "%1 could not be deleted: %2"
-                                          ? qsTr("contact_not_deleted_reason_message").arg(pendingRemoval.name).arg(problem)
+                                          ? qsTr("contact_not_deleted_reason_message").arg(name).arg(problem)
                                           //: "%1 could not be deleted"
-                                          : qsTr("contact_not_deleted_message").arg(pendingRemoval.name), false);
-            pendingRemoval.target = null;
-        }
+                                          : qsTr("contact_not_deleted_message").arg(name), false);
+        };
+        core.removalConfirmed.connect(confirmed);
+        core.removalFailed.connect(failed);
     }
 
     component ActionsButtons: RowLayout {
@@ -559,8 +562,8 @@ AbstractMainPage {
                                                 Text {
                                                     objectName: "addressText"
                                                     Layout.fillWidth: true
-                                                    text: SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(addressRow.listViewModelData.address)
-                                                                                       : addressRow.listViewModelData.address
+                                                    text: UtilsCpp.getReadableAddress(SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(addressRow.listViewModelData.address)
+                                                                                                                  : addressRow.listViewModelData.address)
                                                     font: Typography.p1
                                                 }
                                             }

@@ -93,7 +93,16 @@ Control.Control {
             }
             // Only the list's own page shows its count: the add page keeps its title.
             onCountChanged: if (participantsStack.currentItem === participantList) mainItem.showListTitle()
-            onAddParticipantRequested: participantsStack.push(addParticipantComp)
+            // Those in the call already are not offered again.
+            onAddParticipantRequested: {
+                const members = [];
+                for (let row = 0; row < participantList.model.count; ++row) {
+                    const participant = participantList.model.getAt(row);
+                    if (participant && participant.core && !participant.core.isMe)
+                        members.push(participant.core.sipAddress);
+                }
+                participantsStack.push(addParticipantComp, {"hiddenAddresses": members});
+            }
         }
     }
 
