@@ -71,7 +71,7 @@ Mosaic {
                          && mainItem.callState != ParlovoxEnums.CallState.Released
                 qmlName: "G_" + avatarCell.index
                 call: grid.call && !grid.call.core.isConference ? grid.call : null
-                account: avatarCell.index == 0 && accountObj ? accountObj.value : null
+                account: avatarCell.index == 0 && accountObj && accountObj.value ? accountObj.value : null
                 participantDevice: avatarCell.currentDevice
                 displayAll: false
                 displayPresence: false
