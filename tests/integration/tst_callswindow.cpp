@@ -2158,6 +2158,59 @@ private slots:
         QCOMPARE(carol->state(), parlovox::Call::State::StreamsRunning);
     }
 
+    // The local preview dragged across the call's video area stays where it is dropped, and a right click sends it
+    // back to the bottom-right corner, a margin from both edges.
+    void aDraggedPreviewReturnsToItsCornerOnARightClick() {
+        auto bob = sharedPeer("bob");
+        QVERIFY(bob);
+        auto window = answeredCallWindow(bob, true);
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "preview"), EventTimeoutMs);
+        auto preview = find(window, "preview");
+        const QRect area = sceneRect(find(window, "callLayoutLoader"));
+        // Sizes follow the screen ratio: the preview is 300 wide at ratio 1, the margin 10.
+        const int margin = qRound(10 * preview->width() / 300);
+        const QPoint grip = sceneRect(preview).center();
+        const QPoint drop = grip - QPoint(area.width() / 3, area.height() / 3);
+        QTest::mousePress(window, Qt::LeftButton, {}, grip);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, grip + (drop - grip) * step / 10, 10);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
+        // It follows the pointer from where the move became a drag: the first steps only tell it from a click.
+        const QPoint step = (drop - grip) / 10;
+        const auto dropped = [&]() {
+            return (sceneRect(preview).center() - drop).manhattanLength() <= 2 * step.manhattanLength() + 2;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(dropped(),
+                                  qPrintable(QStringLiteral("the preview is centred at %1,%2, dropped at %3,%4")
+                                                 .arg(sceneRect(preview).center().x())
+                                                 .arg(sceneRect(preview).center().y())
+                                                 .arg(drop.x())
+                                                 .arg(drop.y())),
+                                  EventTimeoutMs);
+        QVERIFY(area.contains(sceneRect(preview)));
+        // It stays where it was dropped.
+        const QRect dragged = sceneRect(preview);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QCOMPARE(sceneRect(preview), dragged);
+        screenshot(QStringLiteral("callswindow-preview-dragged"), window);
+
+        QTest::mouseClick(window, Qt::RightButton, {}, sceneRect(preview).center());
+        const auto home = [&]() {
+            const QRect rect = sceneRect(preview);
+            return qAbs(area.right() - rect.right() - margin) <= 1 && qAbs(area.bottom() - rect.bottom() - margin) <= 1;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(home(),
+                                  qPrintable(QStringLiteral("the preview is at %1,%2 in %3,%4")
+                                                 .arg(sceneRect(preview).right())
+                                                 .arg(sceneRect(preview).bottom())
+                                                 .arg(area.right())
+                                                 .arg(area.bottom())),
+                                  EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-preview-home"), window);
+        endCallsWith(bob);
+    }
+
     // Seven peers join: the grid holds six tiles, this side's camera first and five peers, each with his own
     // picture; when one of the five leaves, a peer who waited takes the freed place.
     void theGridHoldsSixTilesAndGivesAFreedPlaceToAWaitingDevice() {
