@@ -1959,17 +1959,39 @@ private slots:
         const auto screenShown = [&]() {
             auto big = bigTile();
             auto label = big ? findItem(big, QStringLiteral("nameLabel")) : nullptr;
-            return big && tileAddress(big).startsWith(QStringLiteral("sip:bob@")) && label &&
-                   label->property("text").toString().startsWith(bob.user, Qt::CaseInsensitive) &&
-                   big->property("videoShown").toBool() &&
-                   !patternMismatch(window->grabWindow(), sceneRect(big).adjusted(20, 20, -20, -40), bob.shift)
-                        .isEmpty();
+            if (!big || !tileAddress(big).startsWith(QStringLiteral("sip:bob@")) || !label ||
+                !label->property("text").toString().startsWith(bob.user, Qt::CaseInsensitive) ||
+                !big->property("videoShown").toBool())
+                return false;
+            // The display's picture, the call's window on it: neither any member's camera nor one flat colour.
+            const QImage picture = window->grabWindow();
+            const QRect area = sceneRect(big).adjusted(20, 20, -20, -40);
+            for (int shift = 0; shift < 8; ++shift)
+                if (patternMismatch(picture, area, shift).isEmpty())
+                    return false;
+            QSet<QRgb> colours;
+            for (int y = area.top(); y <= area.bottom(); y += 3)
+                for (int x = area.left(); x <= area.right(); x += 3)
+                    colours.insert(picture.pixel(x, y) & 0xf0f0f0);
+            return colours.size() > 20;
         };
         if (!QTest::qWaitFor(screenShown, EventTimeoutMs)) {
             screenshot(QStringLiteral("groupcall-bob-shares-wrong"), window);
             QFAIL(qPrintable(QStringLiteral("the big tile shows %1 as \"%2\"")
                                  .arg(tileAddress(bigTile()),
                                       findItem(bigTile(), QStringLiteral("nameLabel"))->property("text").toString())));
+        }
+        // Beside it every other member keeps his own picture.
+        const auto othersShown = [&]() {
+            QStringList wrong;
+            for (const auto *member : {&alice, &carol, &dave})
+                if (const auto side = tileMismatch(window, sideTileOf(*member), *member, true); !side.isEmpty())
+                    wrong << member->user + QStringLiteral(": ") + side;
+            return wrong.join(QStringLiteral("; "));
+        };
+        if (!QTest::qWaitFor([&]() { return othersShown().isEmpty(); }, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-bob-shares-others-wrong"), window);
+            QFAIL(qPrintable(othersShown()));
         }
         screenshot(QStringLiteral("groupcall-bob-shares"), window);
     }
@@ -2501,8 +2523,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string("alice"), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(sharedBy(carol), std::string("alice"), EventTimeoutMs);
-        // While a screen is shared the column shows every device, the one in the big tile too.
-        QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 3, EventTimeoutMs);
+        // While a screen is shared the column shows every device but the one in the big tile, whose one picture
+        // two tiles could not both draw: this side's and the other member's.
+        QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 2, EventTimeoutMs);
         // The header's banner tells the user, and its button stops the sharing.
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "bannerText"), QStringLiteral("You are sharing your screen"),
                                   EventTimeoutMs);
