@@ -31,6 +31,7 @@
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
 #include <parlovox/call_log.hh>
+#include <parlovox/call_params.hh>
 #include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_info.hh>
@@ -283,11 +284,17 @@ void Notifier::notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call) {
         }
     }
     auto gui = new CallGui(CallCore::create(call));
-    // A meeting is announced by its subject, a plain call by its caller.
+    // A meeting or a group call is announced by its subject, a plain call by its caller.
     const auto callLog = call->getCallLog();
     const auto meeting = callLog ? callLog->getConferenceInfo() : nullptr;
-    const QString displayName =
-        meeting ? QString::fromStdString(meeting->getSubject()) : ToolModel::getDisplayName(call->getRemoteAddress());
+    const auto remote = call->getRemoteAddress();
+    const auto remoteParams = call->getRemoteParams();
+    const QString invitationSubject = remote && remote->hasUriParam("isfocus") && remoteParams
+                                          ? QString::fromStdString(remoteParams->getCustomHeader("Subject"))
+                                          : QString();
+    const QString displayName = meeting                        ? QString::fromStdString(meeting->getSubject())
+                                : !invitationSubject.isEmpty() ? invitationSubject
+                                                               : ToolModel::getDisplayName(remote);
     QPointer<Notifier> notifier(this);
     QPointer<CallGui> handle(gui);
     QMetaObject::invokeMethod(App::getInstance(), [notifier, handle, displayName]() {

@@ -19,20 +19,24 @@
 #include <parlovox/audio_device.hh>
 #include <parlovox/auth_info.hh>
 #include <parlovox/conference.hh>
+#include <parlovox/conference_params.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/participant.hh>
 #include <parlovox/participant_device.hh>
 #include <parlovox/payload_type.hh>
+#include <parlovox/video.hh>
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QMap>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -429,6 +433,87 @@ class CallsWindowTest : public QObject {
                 return true;
             }
         return false;
+    }
+
+    // A member of a group call: one of the peers, or this side ("alice", shift 0, no peer).
+    struct GroupMember {
+        QString user;
+        int shift;
+        std::shared_ptr<VideoPeer> peer;
+    };
+
+    // Bob, carol and dave, each with a camera of its own shift, in a group call that the user starts and all answer
+    // with video; the calls window shows it.
+    void startGroupCallOfFour(std::vector<GroupMember> &members, QPointer<QQuickWindow> &window) {
+        QStringList addresses;
+        int shift = 0;
+        for (const char *user : {"bob", "carol", "dave"}) {
+            auto peer = registeredPeer(user);
+            QVERIFY(peer);
+            peer->setPatternShift(++shift);
+            members.push_back({QLatin1String(user), shift, peer});
+            addresses << QString::fromStdString(peer->uri());
+        }
+        QVERIFY(inSdkThread([addresses]() {
+            QString error;
+            return ToolModel::createGroupCall(QStringLiteral("Team sync"), addresses, &error);
+        }));
+        for (const auto &member : members) {
+            QTRY_VERIFY_WITH_TIMEOUT(calledByTheFocus(member.peer), EventTimeoutMs);
+            QCOMPARE(member.peer->acceptWithVideo(), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        window = callsWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() {
+                                      auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+                                      auto conference = call ? call->getConference() : nullptr;
+                                      return conference ? int(conference->getParticipantDeviceList().size()) : 0;
+                                  }),
+                                  4, EventTimeoutMs);
+        members.insert(members.begin(), GroupMember{QStringLiteral("alice"), 0, nullptr});
+    }
+
+    // What is wrong with a tile that should show that member: its device, its name and its own picture; empty
+    // when all are right.
+    // A side tile is wider than its picture, which fills its height: it is looked at whole.
+    static QString tileMismatch(QQuickWindow *window, QQuickItem *tile, const GroupMember &member,
+                                bool sideTile = false) {
+        if (!tile || !tile->isVisible())
+            return QStringLiteral("no tile");
+        const QString address = tileAddress(tile);
+        if (!address.startsWith(QStringLiteral("sip:%1@").arg(member.user)))
+            return QStringLiteral("shows the device %1").arg(address);
+        auto label = findItem(tile, QStringLiteral("nameLabel"));
+        const QString name = label ? label->property("text").toString() : QString();
+        if (!name.startsWith(member.user, Qt::CaseInsensitive))
+            return QStringLiteral("named \"%1\"").arg(name);
+        if (!tile->property("videoShown").toBool())
+            return QStringLiteral("shows no video");
+        const QRect area = sideTile ? sceneRect(tile) : sceneRect(tile).adjusted(20, 20, -20, -40);
+        const QString picture = patternMismatch(window->grabWindow(), area, member.shift);
+        return picture.isEmpty() ? QString() : QStringLiteral("picture: ") + picture;
+    }
+
+    // The program's own microphone becomes its file card playing that sound, as the peers' do.
+    static bool programSpeaks(const QString &path, const std::vector<int16_t> &samples) {
+        if (!tonefiles::writeWav(path, 16000, samples))
+            return false;
+        return inSdkThread([path]() {
+            auto core = CoreModel::getInstance()->getCore();
+            core->getConfig()->setString("sound", "file_card_capture", path.toStdString());
+            core->reloadSoundDevices();
+            // The call may hold a device of its own, which it would keep.
+            auto call = core->getCurrentCall();
+            for (const auto &device : core->getExtendedAudioDevices())
+                if (device->getId() == "File: file") {
+                    core->setInputAudioDevice(device);
+                    if (call)
+                        call->setInputAudioDevice(device);
+                    return true;
+                }
+            return false;
+        });
     }
 
     static QQuickWindow *fixtureWindow(const QByteArray &qml) {
@@ -1716,6 +1801,15 @@ private slots:
             return tiles.size() == 3;
         };
         QTRY_VERIFY_WITH_TIMEOUT(closedUp(), EventTimeoutMs);
+        // The rebuilt tiles draw their pictures at once, not black: this side's camera, carol's, bob's avatar.
+        const auto picturesBack = [&]() {
+            return showsOwnPattern(find(window, "gridTile0"), 0) && showsOwnPattern(tileOf(carol), carol.shift) &&
+                   avatarDrawn();
+        };
+        if (!QTest::qWaitFor(picturesBack, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-dave-left-black"), window);
+            QFAIL("a tile of the rebuilt grid shows no picture");
+        }
         screenshot(QStringLiteral("groupcall-dave-left"), window);
 
         // The participants panel: carol becomes an administrator, bob is sent away.
@@ -1762,6 +1856,381 @@ private slots:
                                      !carolSees().contains(QStringLiteral("dave")),
                                  EventTimeoutMs);
         screenshot(QStringLiteral("groupcall-bob-removed"), window);
+    }
+
+    // Carol speaks, then the user: the user's own window keeps carol in the big tile, under her name and with her
+    // picture, and this side's camera stays in its own tile beside the two others. A member's shared screen then
+    // takes the big tile under that member's name.
+    void theSpeakersOwnWindowKeepsTheMemberWhoSpokeBefore() {
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        std::vector<GroupMember> members;
+        QPointer<QQuickWindow> window;
+        startGroupCallOfFour(members, window);
+        if (QTest::currentTestFailed())
+            return;
+        const auto &alice = members[0];
+        const auto &bob = members[1];
+        const auto &carol = members[2];
+        const auto &dave = members[3];
+        QVERIFY(chooseLayout(window, 1));
+        const auto bigTile = [&window]() { return find(window, "activeSpeakerSticker"); };
+        QVERIFY(speakTone(carol.peer, mToneFolder.filePath(QStringLiteral("carol.wav"))));
+        QTRY_VERIFY2_WITH_TIMEOUT(tileMismatch(window, bigTile(), carol).isEmpty(),
+                                  qPrintable(tileMismatch(window, bigTile(), carol)), EventTimeoutMs);
+
+        // Carol falls silent and the user speaks: the server names this side's device.
+        const auto nullCard = [&carol]() -> std::shared_ptr<parlovox::AudioDevice> {
+            for (const auto &device : carol.peer->core->getExtendedAudioDevices())
+                if (device->getId() == "Null: null")
+                    return device;
+            return nullptr;
+        };
+        QVERIFY(nullCard());
+        carol.peer->call()->setInputAudioDevice(nullCard());
+        // The program goes back to its silent card for the tests that follow.
+        const auto silentAgain = qScopeGuard([]() {
+            inSdkThread([]() {
+                auto core = CoreModel::getInstance()->getCore();
+                for (const auto &device : core->getExtendedAudioDevices())
+                    if (device->getId() == "Null: null")
+                        core->setInputAudioDevice(device);
+                return true;
+            });
+        });
+        QVERIFY(programSpeaks(mToneFolder.filePath(QStringLiteral("alice.wav")), tonefiles::tone(600, 16000, 4000)));
+        const auto userSpeaks = []() {
+            return inSdkThread([]() {
+                auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+                auto conference = call ? call->getConference() : nullptr;
+                auto speaker = conference ? conference->getActiveSpeakerParticipantDevice() : nullptr;
+                return speaker && speaker->getAddress()->getUsername() == "alice";
+            });
+        };
+        const auto speakerState = []() {
+            return inSdkThread([]() {
+                auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+                auto conference = call ? call->getConference() : nullptr;
+                auto speaker = conference ? conference->getActiveSpeakerParticipantDevice() : nullptr;
+                auto device = call ? call->getInputAudioDevice() : nullptr;
+                return QStringLiteral("speaker %1, input %2, muted %3/%4")
+                    .arg(QString::fromStdString(speaker ? speaker->getAddress()->asString() : "none"),
+                         QString::fromStdString(device ? device->getId() : "none"))
+                    .arg(call && call->getMicrophoneMuted())
+                    .arg(conference && conference->getMicrophoneMuted());
+            });
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(userSpeaks(), qPrintable(speakerState()), EventTimeoutMs);
+        // The view may be built anew on the change: every tile is looked up at each look.
+        const auto sideTileOf = [&window](const GroupMember &member) -> QQuickItem * {
+            for (const auto &name : sideTiles(window))
+                if (tileAddress(find(window, qPrintable(name))).startsWith(QStringLiteral("sip:%1@").arg(member.user)))
+                    return find(window, qPrintable(name));
+            return nullptr;
+        };
+        const auto allRight = [&]() {
+            QStringList wrong;
+            if (const auto big = tileMismatch(window, bigTile(), carol); !big.isEmpty())
+                wrong << QStringLiteral("big tile: ") + big;
+            if (!find(window, "sideSticker0") || !find(window, "sideSticker0")->property("previewEnabled").toBool())
+                wrong << QStringLiteral("this side's camera is not first");
+            for (const auto *member : {&alice, &bob, &dave})
+                if (const auto side = tileMismatch(window, sideTileOf(*member), *member, true); !side.isEmpty())
+                    wrong << member->user + QStringLiteral(": ") + side;
+            if (sideTileOf(carol))
+                wrong << QStringLiteral("carol is beside herself");
+            return wrong.join(QStringLiteral("; "));
+        };
+        if (!QTest::qWaitFor([&]() { return userSpeaks() && allRight().isEmpty(); }, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-user-speaks-wrong"), window);
+            QFAIL(qPrintable(allRight()));
+        }
+        screenshot(QStringLiteral("groupcall-user-speaks"), window);
+
+        // Bob shares his screen: the big tile shows it under his name, not the speaker's.
+        auto screen = std::make_shared<parlovox::VideoSourceDescriptor>();
+        screen->setScreenSharing(parlovox::VideoSourceScreenSharingType::Display, nullptr);
+        bob.peer->call()->setVideoSource(screen);
+        auto params = bob.peer->core->createCallParams(bob.peer->call());
+        params->enableScreenSharing(true);
+        params->enableVideo(true);
+        params->setVideoDirection(parlovox::MediaDirection::SendRecv);
+        QCOMPARE(bob.peer->call()->update(params), 0);
+        const auto screenShown = [&]() {
+            auto big = bigTile();
+            auto label = big ? findItem(big, QStringLiteral("nameLabel")) : nullptr;
+            if (!big || !tileAddress(big).startsWith(QStringLiteral("sip:bob@")) || !label ||
+                !label->property("text").toString().startsWith(bob.user, Qt::CaseInsensitive) ||
+                !big->property("videoShown").toBool())
+                return false;
+            // The display's picture, the call's window on it: neither any member's camera nor one flat colour.
+            const QImage picture = window->grabWindow();
+            const QRect area = sceneRect(big).adjusted(20, 20, -20, -40);
+            for (int shift = 0; shift < 8; ++shift)
+                if (patternMismatch(picture, area, shift).isEmpty())
+                    return false;
+            QSet<QRgb> colours;
+            for (int y = area.top(); y <= area.bottom(); y += 3)
+                for (int x = area.left(); x <= area.right(); x += 3)
+                    colours.insert(picture.pixel(x, y) & 0xf0f0f0);
+            return colours.size() > 20;
+        };
+        if (!QTest::qWaitFor(screenShown, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-bob-shares-wrong"), window);
+            QFAIL(qPrintable(QStringLiteral("the big tile shows %1 as \"%2\"")
+                                 .arg(tileAddress(bigTile()),
+                                      findItem(bigTile(), QStringLiteral("nameLabel"))->property("text").toString())));
+        }
+        // Beside it every other member keeps his own picture.
+        const auto othersShown = [&]() {
+            QStringList wrong;
+            for (const auto *member : {&alice, &carol, &dave})
+                if (const auto side = tileMismatch(window, sideTileOf(*member), *member, true); !side.isEmpty())
+                    wrong << member->user + QStringLiteral(": ") + side;
+            return wrong.join(QStringLiteral("; "));
+        };
+        if (!QTest::qWaitFor([&]() { return othersShown().isEmpty(); }, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-bob-shares-others-wrong"), window);
+            QFAIL(qPrintable(othersShown()));
+        }
+        screenshot(QStringLiteral("groupcall-bob-shares"), window);
+    }
+
+    // The user who starts a group call is told the encryption its media use, as its members are: the server offers
+    // SRTP with SDES keys.
+    void theGroupCallsCreatorIsToldItsMediaEncryption() {
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        std::vector<GroupMember> members;
+        QPointer<QQuickWindow> window;
+        startGroupCallOfFour(members, window);
+        if (QTest::currentTestFailed())
+            return;
+        const auto used = []() {
+            return inSdkThread([]() {
+                auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+                auto params = call ? call->getCurrentParams() : nullptr;
+                return params ? int(params->getMediaEncryption()) : -1;
+            });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(used(), int(parlovox::MediaEncryption::SRTP), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"),
+                                  QStringLiteral("Point-to-point encrypted call"), EventTimeoutMs);
+        // A change of layout renegotiates the media, which stay encrypted.
+        QVERIFY(chooseLayout(window, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() {
+                                      auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+                                      return call ? int(call->getState()) : -1;
+                                  }),
+                                  int(parlovox::Call::State::StreamsRunning), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(used(), int(parlovox::MediaEncryption::SRTP), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"),
+                                  QStringLiteral("Point-to-point encrypted call"), EventTimeoutMs);
+        QVERIFY(click(window, "encryptionStatusText"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionLine"), QStringLiteral("Media encryption : SRTP"),
+                                  EventTimeoutMs);
+        screenshot(QStringLiteral("groupcall-creator-encryption"), window);
+    }
+
+    // Four members in the grid, each tile with its member's picture and name; in the audio-only layout no picture
+    // comes, and every tile shows its member's avatar and name instead of a black area.
+    void everyTileShowsItsMembersPictureOrAvatarAndName() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Unable to assign \\[undefined\\]")));
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        std::vector<GroupMember> members;
+        QPointer<QQuickWindow> window;
+        startGroupCallOfFour(members, window);
+        if (QTest::currentTestFailed())
+            return;
+        const auto tileOf = [&window](const GroupMember &member) -> QQuickItem * {
+            for (auto tile : gridTiles(window))
+                if (tileAddress(tile).startsWith(QStringLiteral("sip:%1@").arg(member.user)))
+                    return tile;
+            return nullptr;
+        };
+        QVERIFY(chooseLayout(window, 0));
+        const auto picturesShown = [&]() {
+            QStringList wrong;
+            for (const auto &member : members)
+                if (const auto tile = tileMismatch(window, tileOf(member), member); !tile.isEmpty())
+                    wrong << member.user + QStringLiteral(": ") + tile;
+            return wrong.join(QStringLiteral("; "));
+        };
+        if (!QTest::qWaitFor([&]() { return picturesShown().isEmpty(); }, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-four-grid-wrong"), window);
+            QFAIL(qPrintable(picturesShown()));
+        }
+        QVERIFY(gridTiles(window).first()->property("previewEnabled").toBool());
+        screenshot(QStringLiteral("groupcall-four-grid"), window);
+
+        QVERIFY(chooseLayout(window, 2));
+        const auto avatarsShown = [&]() {
+            QStringList wrong;
+            const QImage picture = window->grabWindow();
+            for (const auto &member : members) {
+                auto tile = tileOf(member);
+                auto avatar = tile ? findItem(tile, QStringLiteral("avatar")) : nullptr;
+                auto label = tile ? findItem(tile, QStringLiteral("nameLabel")) : nullptr;
+                if (!avatar || !avatar->isVisible() || !label) {
+                    wrong << member.user + QStringLiteral(": no avatar");
+                    continue;
+                }
+                const QRect disc = sceneRect(avatar);
+                const QRect inside = sceneRect(tile).adjusted(20, 20, -20, -20);
+                if (pixelsOfLightness(picture, disc, 200, 255) <= disc.width() * disc.height() / 2)
+                    wrong << member.user + QStringLiteral(": the avatar is not drawn");
+                if (pixelsOfLightness(picture, inside, 0, 20) >= inside.width() * inside.height() / 100)
+                    wrong << member.user + QStringLiteral(": black");
+                if (!label->property("text").toString().startsWith(member.user, Qt::CaseInsensitive))
+                    wrong << member.user + QStringLiteral(": named ") + label->property("text").toString();
+            }
+            return wrong.join(QStringLiteral("; "));
+        };
+        if (!QTest::qWaitFor([&]() { return gridTiles(window).size() == 4 && avatarsShown().isEmpty(); },
+                             EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-four-audio-only-wrong"), window);
+            QFAIL(qPrintable(avatarsShown()));
+        }
+        screenshot(QStringLiteral("groupcall-four-audio-only"), window);
+    }
+
+    // Bob starts a group call with the user and carol: the user's ringing card names the call by its subject. Once in,
+    // the user is no administrator: the program refuses to remove, promote or invite anyone, and says so in its log;
+    // asked straight, the server refuses too, and every member stays as he was.
+    void anInvitedMemberSeesTheSubjectAndCannotManageTheCall() {
+        FocusPeer focus(*gRegistrar);
+        auto bob = registeredPeer("bob");
+        auto carol = registeredPeer("carol");
+        QVERIFY(bob && carol);
+        auto bobParams = bob->account->getParams()->clone();
+        bobParams->setAudioVideoConferenceFactoryAddress(
+            parlovox::Factory::get()->createAddress(focus.audioVideoFactoryUri()));
+        bob->account->setParams(bobParams);
+        auto params = bob->core->createConferenceParams(nullptr);
+        params->setAccount(bob->account);
+        params->setSubject("Design review");
+        auto conference = bob->core->createConferenceWithParams(params);
+        QVERIFY(conference);
+        auto callParams = bob->core->createCallParams(nullptr);
+        QCOMPARE(conference->inviteParticipants({parlovox::Factory::get()->createAddress(programUri()),
+                                                 parlovox::Factory::get()->createAddress(carol->uri())},
+                                                callParams),
+                 0);
+        QTRY_VERIFY_WITH_TIMEOUT(calledByTheFocus(carol), EventTimeoutMs);
+        QCOMPARE(carol->call()->accept(), 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(callNotification(), EventTimeoutMs);
+        auto card = callNotification();
+        QTRY_VERIFY_WITH_TIMEOUT(textsIn(card->contentItem()).contains(QStringLiteral("Design review")),
+                                 EventTimeoutMs);
+        QVERIFY(textsIn(card->contentItem()).contains(QStringLiteral("Incoming call")));
+        screenshot(QStringLiteral("groupcall-invitation"), card);
+        QVERIFY(click(card, "acceptButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> window = callsWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+
+        // Everyone is in; the user is no administrator.
+        const auto members = [&conference]() {
+            QMap<QString, bool> admins;
+            for (const auto &participant : conference->getParticipantList())
+                if (!participant->isFocus() && participant->getAddress()->getUsername() != "bob")
+                    admins[QString::fromStdString(participant->getAddress()->getUsername())] = participant->isAdmin();
+            return admins;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(members().size(), 2, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            callList()->getCurrentCallCore() && callList()->getCurrentCallCore()->getConferenceCore(), EventTimeoutMs);
+        auto core = callList()->getCurrentCallCore();
+        auto model = core->getConferenceCore()->getModel();
+        const auto carolThere = [model]() {
+            return inSdkThread([model]() {
+                for (const auto &participant : model->getMonitor()->getParticipantList())
+                    if (participant->getAddress()->getUsername() == "carol")
+                        return participant;
+                return std::shared_ptr<parlovox::Participant>();
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(carolThere(), EventTimeoutMs);
+        QVERIFY(!inSdkThread([model]() { return model->getMonitor()->getMe()->isAdmin(); }));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Participant removal refused")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Administrator change refused")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Invitation refused")));
+        const std::string dave = "sip:dave@" + gRegistrar->domain();
+        inSdkThread([model, carol = carolThere(), dave]() {
+            model->removeParticipant(carol);
+            model->setParticipantAdminStatus(carol, true);
+            model->addParticipant(parlovox::Factory::get()->createAddress(dave));
+            // The engine itself asks what the program did not: the server answers no.
+            model->getMonitor()->removeParticipant(carol);
+            model->getMonitor()->setParticipantAdminStatus(carol, true);
+            return true;
+        });
+        // Bob's own change of subject reaches the user after the requests above reached the server.
+        QCOMPARE(conference->setSubject("Design review, take two"), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getConferenceCore()->getSubject(), QStringLiteral("Design review, take two"),
+                                  EventTimeoutMs);
+        QVERIFY(carolThere());
+        QVERIFY(!carolThere()->isAdmin());
+        const auto seen = members();
+        QCOMPARE(seen.keys(), (QStringList{QStringLiteral("alice"), QStringLiteral("carol")}));
+        QVERIFY(!seen.value(QStringLiteral("carol")));
+        QCOMPARE(carol->state(), parlovox::Call::State::StreamsRunning);
+    }
+
+    // The local preview dragged across the call's video area stays where it is dropped, and a right click sends it
+    // back to the bottom-right corner, a margin from both edges.
+    void aDraggedPreviewReturnsToItsCornerOnARightClick() {
+        auto bob = sharedPeer("bob");
+        QVERIFY(bob);
+        auto window = answeredCallWindow(bob, true);
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "preview"), EventTimeoutMs);
+        auto preview = find(window, "preview");
+        const QRect area = sceneRect(find(window, "callLayoutLoader"));
+        // Sizes follow the screen ratio: the preview is 300 wide at ratio 1, the margin 10.
+        const int margin = qRound(10 * preview->width() / 300);
+        const QPoint grip = sceneRect(preview).center();
+        const QPoint drop = grip - QPoint(area.width() / 3, area.height() / 3);
+        QTest::mousePress(window, Qt::LeftButton, {}, grip);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, grip + (drop - grip) * step / 10, 10);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
+        // It follows the pointer from where the move became a drag: the first steps only tell it from a click.
+        const QPoint step = (drop - grip) / 10;
+        const auto dropped = [&]() {
+            return (sceneRect(preview).center() - drop).manhattanLength() <= 2 * step.manhattanLength() + 2;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(dropped(),
+                                  qPrintable(QStringLiteral("the preview is centred at %1,%2, dropped at %3,%4")
+                                                 .arg(sceneRect(preview).center().x())
+                                                 .arg(sceneRect(preview).center().y())
+                                                 .arg(drop.x())
+                                                 .arg(drop.y())),
+                                  EventTimeoutMs);
+        QVERIFY(area.contains(sceneRect(preview)));
+        // It stays where it was dropped.
+        const QRect dragged = sceneRect(preview);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QCOMPARE(sceneRect(preview), dragged);
+        screenshot(QStringLiteral("callswindow-preview-dragged"), window);
+
+        QTest::mouseClick(window, Qt::RightButton, {}, sceneRect(preview).center());
+        const auto home = [&]() {
+            const QRect rect = sceneRect(preview);
+            return qAbs(area.right() - rect.right() - margin) <= 1 && qAbs(area.bottom() - rect.bottom() - margin) <= 1;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(home(),
+                                  qPrintable(QStringLiteral("the preview is at %1,%2 in %3,%4")
+                                                 .arg(sceneRect(preview).right())
+                                                 .arg(sceneRect(preview).bottom())
+                                                 .arg(area.right())
+                                                 .arg(area.bottom())),
+                                  EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-preview-home"), window);
+        endCallsWith(bob);
     }
 
     // Seven peers join: the grid holds six tiles, this side's camera first and five peers, each with his own
@@ -2054,8 +2523,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string("alice"), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(sharedBy(carol), std::string("alice"), EventTimeoutMs);
-        // While a screen is shared the column shows every device, the one in the big tile too.
-        QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 3, EventTimeoutMs);
+        // While a screen is shared the column shows every device but the one in the big tile, whose one picture
+        // two tiles could not both draw: this side's and the other member's.
+        QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 2, EventTimeoutMs);
         // The header's banner tells the user, and its button stops the sharing.
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "bannerText"), QStringLiteral("You are sharing your screen"),
                                   EventTimeoutMs);

@@ -436,11 +436,13 @@ private slots:
             []() { return CoreModel::getInstance()->getCore()->getDefaultAccount()->getContactAddress() != nullptr; }));
         // A change of the devices is when the place is given: carol leaves, bob is the one other device.
         auto conference = call->getConferenceCore();
-        QSignalSpy speakers(conference.get(), &ConferenceCore::activeSpeakerDeviceChanged);
         carol->call()->terminate();
         QTRY_COMPARE_WITH_TIMEOUT(conference->getParticipantDeviceCount(), 2, EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(speakers.count() >= 1, EventTimeoutMs);
-        QVERIFY(conference->getActiveSpeakerDevice());
+        // Bob may have had the place already: his tile then stays as it is.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            conference->getActiveSpeakerDevice() &&
+                conference->getActiveSpeakerDevice()->getAddress().contains(QStringLiteral("sip:bob@")),
+            EventTimeoutMs);
         QVERIFY2(conference->getActiveSpeakerDevice()->getAddress().contains(QStringLiteral("sip:bob@")),
                  qPrintable(conference->getActiveSpeakerDevice()->getAddress()));
         QVERIFY(!conference->getActiveSpeakerDevice()->isLocal());

@@ -84,12 +84,16 @@ private slots:
                  QStringLiteral("Bandwidth : \u2191 32 kbits/s \u2193 0 kbits/s"));
         QCOMPARE(CallStatsTexts::bandwidth(12.5f, -12.5f),
                  QStringLiteral("Bandwidth : \u2191 13 kbits/s \u2193 -13 kbits/s"));
-        QCOMPARE(CallStatsTexts::lossRate(0.5f, 1.23456789f), QStringLiteral("Loss rate: 0.5% 1.23457%"));
+        QCOMPARE(CallStatsTexts::lossRate(0.5f, 1.23456789f), QStringLiteral("Loss rate: 0.5% 1.2%"));
+        QCOMPARE(CallStatsTexts::lossRate(0.f, 12.96f), QStringLiteral("Loss rate: 0% 13%"));
         QCOMPARE(CallStatsTexts::jitterBuffer(60.f), QStringLiteral("Jitter buffer : 60 ms"));
+        QCOMPARE(CallStatsTexts::jitterBuffer(59.6f), QStringLiteral("Jitter buffer : 60 ms"));
         QCOMPARE(CallStatsTexts::resolution(QString(), QString()), QStringLiteral("Video resolution: \u2191  \u2193 "));
         QCOMPARE(CallStatsTexts::resolution(QStringLiteral("vga"), QStringLiteral("qvga")),
                  QStringLiteral("Video resolution: \u2191 vga \u2193 qvga"));
-        QCOMPARE(CallStatsTexts::fps(29.97f, 15.f), QStringLiteral("FPS : \u2191 29.97 \u2193 15"));
+        // Frames per second as a person reads them: whole frames.
+        QCOMPARE(CallStatsTexts::fps(29.97f, 15.f), QStringLiteral("FPS : \u2191 30 \u2193 15"));
+        QCOMPARE(CallStatsTexts::fps(24.8819f, 0.4f), QStringLiteral("FPS : \u2191 25 \u2193 0"));
     }
 };
 

@@ -30,6 +30,9 @@ bool CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     const std::string callId = sip && sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : "";
     mRemoteOffered = takeRemoteSdp(sip);
     takeRemoteContact(sip);
+    // A conference's invitation names it by its subject, which the ringing call shows.
+    if (mRemoteParams && sip && sip->sip_subject && sip->sip_subject->g_value)
+        mRemoteParams->addCustomHeader("Subject", sip->sip_subject->g_value);
     // A body that claims to be SDP but is not one is no offer we can answer, nor a call without an offer.
     const bool unreadableOffer = carriesSdp(sip) && !mRemoteOffered;
     std::string peerHost = mMedia.remoteAudio() ? mMedia.remoteAudio()->address : "127.0.0.1";

@@ -665,6 +665,29 @@ TEST_P(BadEarlyAnswerTest, cancelsTheCall) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadEarlyAnswerTest, ::testing::ValuesIn(BadSdps), badSdpName);
 
 // A re-INVITE with port 0 disables the stream: the answer disables it too and no more RTP goes to the peer.
+// A ringing call keeps the subject its invitation gave it, which names a conference's invitation; a call invited
+// without one has none.
+TEST_F(CallSignallingTest, aRingingCallKeepsTheSubjectOfItsInvitation) {
+    for (const auto &[scenario, subject] :
+         {std::pair<std::string, std::string>{"call_with_subject.xml", "Design review"},
+          std::pair<std::string, std::string>{"call.xml", ""}}) {
+        SCOPED_TRACE(scenario);
+        recorder->calls.clear();
+        recorder->states.clear();
+        auto options = sippOptions(scenario);
+        options.target = "127.0.0.1:" + std::to_string(sipPort);
+        testpeers::Sipp peer(options);
+        ASSERT_TRUE(waitFor([&] { return recorder->last() != nullptr; })) << peer.wait().describe();
+        auto call = recorder->last();
+        ASSERT_TRUE(call->getRemoteParams());
+        EXPECT_EQ(call->getRemoteParams()->getCustomHeader("Subject"), subject);
+        EXPECT_EQ(call->accept(), 0);
+        ASSERT_TRUE(released(call)) << describe(recorder->states) << peer.wait().describe();
+        const auto result = peer.wait();
+        EXPECT_TRUE(result.success) << result.describe();
+    }
+}
+
 TEST_F(CallSignallingTest, reofferWithPortZeroStopsTheAudio) {
     UdpPeer media;
     ASSERT_GT(media.port(), 0);

@@ -26,6 +26,24 @@
 using ParlovoxEnums::CallState;
 
 namespace {
+// States in which the call's streams run with what was negotiated.
+bool mediaRunning(parlovox::Call::State state) {
+    using State = parlovox::Call::State;
+    switch (state) {
+    case State::Connected:
+    case State::StreamsRunning:
+    case State::Updating:
+    case State::UpdatedByRemote:
+    case State::Pausing:
+    case State::Paused:
+    case State::PausedByRemote:
+    case State::Resuming:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool sendsVideo(parlovox::MediaDirection direction) {
     return direction == parlovox::MediaDirection::SendOnly || direction == parlovox::MediaDirection::SendRecv;
 }
@@ -92,7 +110,11 @@ CallCore::CallCore(const std::shared_ptr<parlovox::Call> &call) : QObject(nullpt
     mTransferState = ParlovoxEnums::fromSdk(call->getTransferState());
     mLocalToken = Utils::toQString(mCallModel->getLocalAuthenticationToken());
     mRemoteTokens = mCallModel->getRemoteAuthenticationTokens();
-    mEncryption = params ? ParlovoxEnums::fromSdk(params->getMediaEncryption()) : ParlovoxEnums::MediaEncryption::None;
+    // A core built for a running call shows what its media use: a call answered as its peer offered, as a group
+    // call's creator answers the server, uses another encryption than its own parameters ask.
+    auto inForce = call->getCurrentParams();
+    auto used = inForce && mediaRunning(call->getState()) ? inForce : params;
+    mEncryption = used ? ParlovoxEnums::fromSdk(used->getMediaEncryption()) : ParlovoxEnums::MediaEncryption::None;
     mIsMismatch = call->getZrtpCacheMismatchFlag();
     // A core rebuilt for a running call shows the verification the engine already holds.
     mTokenVerified = call->getAuthenticationTokenVerified();

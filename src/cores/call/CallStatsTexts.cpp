@@ -20,6 +20,11 @@ QString translated(const char *id) {
     return QCoreApplication::translate("CallCore", id);
 }
 
+// A figure to one decimal place, as a person reads it; no trailing zero.
+double toTenths(float value) {
+    return std::round(static_cast<double>(value) * 10) / 10;
+}
+
 QString codecOf(const std::shared_ptr<const parlovox::PayloadType> &payload) {
     return CallStatsTexts::codec(payload ? Utils::toQString(payload->getMimeType()) : QString(),
                                  payload ? payload->getClockRate() : 0);
@@ -39,11 +44,11 @@ QString CallStatsTexts::bandwidth(float upload, float download) {
 }
 
 QString CallStatsTexts::lossRate(float sender, float receiver) {
-    return translated("call_stats_loss_rate_label").arg(static_cast<double>(sender)).arg(static_cast<double>(receiver));
+    return translated("call_stats_loss_rate_label").arg(toTenths(sender)).arg(toTenths(receiver));
 }
 
 QString CallStatsTexts::jitterBuffer(float milliseconds) {
-    return translated("call_stats_jitter_buffer_label").arg(static_cast<double>(milliseconds));
+    return translated("call_stats_jitter_buffer_label").arg(static_cast<double>(std::round(milliseconds)));
 }
 
 QString CallStatsTexts::resolution(const QString &sent, const QString &received) {
@@ -53,9 +58,9 @@ QString CallStatsTexts::resolution(const QString &sent, const QString &received)
 QString CallStatsTexts::fps(float sent, float received) {
     return translated("call_stats_fps_label")
         .arg(Up)
-        .arg(static_cast<double>(sent))
+        .arg(static_cast<double>(std::round(sent)))
         .arg(Down)
-        .arg(static_cast<double>(received));
+        .arg(static_cast<double>(std::round(received)));
 }
 
 AudioStats CallStatsTexts::audioStatsOf(const std::shared_ptr<parlovox::Call> &call) {

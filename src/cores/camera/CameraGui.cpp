@@ -281,8 +281,10 @@ std::optional<CameraGui::VideoTarget> CameraGui::currentTarget() const {
             return VideoTarget{model, drawInto(model, name, "CallModel")};
         break;
     case WindowIdLocation::Device:
+        // Several cores, each with its model, may show one device: the stream is the engine's device, which an
+        // item letting go of its own core must not take from another item drawing it.
         if (auto model = modelOf(mParticipantDevice))
-            return VideoTarget{model, drawInto(model, name, "ParticipantDevice")};
+            return VideoTarget{model->getMonitor(), drawInto(model, name, "ParticipantDevice")};
         break;
     case WindowIdLocation::None:
         break;

@@ -4,7 +4,6 @@
 #include "ParticipantDeviceGui.hpp"
 #include "ParticipantGui.hpp"
 #include "Thread.hpp"
-#include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDebug>
@@ -34,7 +33,7 @@ ConferenceCore::ConferenceCore(const std::shared_ptr<parlovox::Conference> &conf
     mConferenceModel = ConferenceModel::create(conference);
     mSubject = Utils::toQString(conference->getSubject());
     mParticipantDeviceCount = static_cast<int>(conference->getParticipantDeviceList().size());
-    if (auto speaker = conference->getActiveSpeakerParticipantDevice())
+    if (auto speaker = mConferenceModel->getShownSpeaker())
         mActiveSpeakerDevice = ParticipantDeviceCore::create(speaker, false);
     mIsLocalScreenSharing = mConferenceModel->isLocalScreenSharing();
     mIsScreenSharingEnabled = mConferenceModel->isScreenSharingEnabled();
@@ -52,30 +51,21 @@ ConferenceCore::~ConferenceCore() {
         mConferenceModel->removeListener();
 }
 
-QSharedPointer<ParticipantDeviceCore>
-ConferenceCore::fallbackSpeaker(const std::shared_ptr<parlovox::Conference> &conference) {
-    const auto devices = conference->getParticipantDeviceList();
-    if (devices.size() <= 1)
-        return nullptr;
-    // The server may name this user's device by the account's identity rather than by its contact address, which
-    // is all isMe knows; the conference itself knows which devices are its local member's.
-    for (const auto &device : devices)
-        if (device && !ToolModel::isMe(device->getAddress()) && !ToolModel::isLocal(conference, device))
-            return ParticipantDeviceCore::create(device, false);
-    return nullptr;
+QSharedPointer<ParticipantDeviceCore> ConferenceCore::shownSpeaker() const {
+    auto device = mConferenceModel->getShownSpeaker();
+    return device ? ParticipantDeviceCore::create(device, false) : nullptr;
 }
 
 void ConferenceCore::setSelf(QSharedPointer<ConferenceCore> me) {
     mConferenceModelConnection = SafeConnection<ConferenceCore, ConferenceModel>::create(me, mConferenceModel);
     auto connection = mConferenceModelConnection.get();
     ConferenceCore *core = this;
-    connection->makeConnectToCore(&ConferenceModel::activeSpeakerParticipantDevice,
-                                  [connection, core](const std::shared_ptr<parlovox::Conference> &,
-                                                     const std::shared_ptr<parlovox::ParticipantDevice> &device) {
-                                      auto speaker = ParticipantDeviceCore::create(device, false);
-                                      connection->invokeToCore(
-                                          [core, speaker]() { core->setActiveSpeakerDevice(speaker); });
-                                  });
+    const auto followSpeaker = [connection, core]() {
+        auto speaker = core->shownSpeaker();
+        connection->invokeToCore([core, speaker]() { core->setActiveSpeakerDevice(speaker); });
+    };
+    connection->makeConnectToCore(&ConferenceModel::activeSpeakerParticipantDevice, followSpeaker);
+    connection->makeConnectToCore(&ConferenceModel::participantDeviceScreenSharingChanged, followSpeaker);
     connection->makeConnectToCore(
         &ConferenceModel::conferenceStateChanged,
         [connection, core](const std::shared_ptr<parlovox::Conference> &conference, parlovox::Conference::State state) {
@@ -88,28 +78,19 @@ void ConferenceCore::setSelf(QSharedPointer<ConferenceCore> me) {
                 auto meCore = ParticipantCore::create(me, true);
                 connection->invokeToCore([core, meCore]() { core->setMe(meCore); });
             }
-            if (auto device = conference->getActiveSpeakerParticipantDevice()) {
-                auto speaker = ParticipantDeviceCore::create(device, false);
-                const QString uri = uriOf(conference);
-                connection->invokeToCore([core, speaker, uri]() {
-                    core->setActiveSpeakerDevice(speaker);
-                    core->mUri = uri;
-                    emit core->conferenceUriChanged();
-                });
-            } else if (auto speaker = fallbackSpeaker(conference)) {
-                connection->invokeToCore([core, speaker]() { core->setActiveSpeakerDevice(speaker); });
-            }
+            auto speaker = core->shownSpeaker();
+            const QString uri = uriOf(conference);
+            connection->invokeToCore([core, speaker, uri]() {
+                core->setActiveSpeakerDevice(speaker);
+                core->mUri = uri;
+                emit core->conferenceUriChanged();
+            });
         });
     connection->makeConnectToCore(
         &ConferenceModel::participantDeviceCountChanged,
         [connection, core](const std::shared_ptr<parlovox::Conference> &conference, int count) {
-            QSharedPointer<ParticipantDeviceCore> speaker;
-            if (auto device = conference->getActiveSpeakerParticipantDevice())
-                speaker = ParticipantDeviceCore::create(device, false);
-            else
-                speaker = fallbackSpeaker(conference);
-            if (speaker)
-                connection->invokeToCore([core, speaker]() { core->setActiveSpeakerDevice(speaker); });
+            auto speaker = core->shownSpeaker();
+            connection->invokeToCore([core, speaker]() { core->setActiveSpeakerDevice(speaker); });
             // The conference's conversation is known once the server has named it, often after the call began.
             const auto params = conference->getCurrentParams();
             const bool chatEnabled = params && params->chatEnabled();
@@ -208,7 +189,10 @@ void ConferenceCore::setMe(const QSharedPointer<ParticipantCore> &me) {
 }
 
 void ConferenceCore::setActiveSpeakerDevice(const QSharedPointer<ParticipantDeviceCore> &device) {
-    if (mActiveSpeakerDevice == device)
+    // Each event brings a new core, also of the device already shown, whose tile need not be built again.
+    const bool sameDevice =
+        mActiveSpeakerDevice && device && mActiveSpeakerDevice->getUniqueAddress() == device->getUniqueAddress();
+    if (mActiveSpeakerDevice == device || sameDevice)
         return;
     mActiveSpeakerDevice = device;
     qDebug().noquote() << log().arg(QStringLiteral("Changing active speaker device to %1")

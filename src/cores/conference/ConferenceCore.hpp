@@ -86,9 +86,8 @@ signals:
     void lToggleScreenSharing();
 
 private:
-    // SDK thread: the first device that is not this user's own, when the engine names no active speaker.
-    static QSharedPointer<ParticipantDeviceCore>
-    fallbackSpeaker(const std::shared_ptr<parlovox::Conference> &conference);
+    // SDK thread: a core of the device the speaker's tile shows, null when there is none.
+    QSharedPointer<ParticipantDeviceCore> shownSpeaker() const;
 
     QSharedPointer<SafeConnection<ConferenceCore, ConferenceModel>> mConferenceModelConnection;
     std::shared_ptr<ConferenceModel> mConferenceModel;

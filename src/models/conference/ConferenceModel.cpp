@@ -7,11 +7,14 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include <parlovox/address.hh>
 #include <parlovox/audio_device.hh>
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
 #include <parlovox/core.hh>
+#include <parlovox/participant.hh>
 
 namespace {
 QString fullAddressOf(const std::shared_ptr<const parlovox::ParticipantDevice> &device) {
@@ -43,14 +46,52 @@ std::shared_ptr<ConferenceModel> ConferenceModel::create(const std::shared_ptr<p
     return model;
 }
 
+bool ConferenceModel::isOtherMembersDevice(const std::shared_ptr<parlovox::ParticipantDevice> &device) const {
+    // The server may name this user's device by the account's identity rather than by its contact address, which
+    // is all isMe knows; the conference itself knows which devices are its local member's.
+    return device && !ToolModel::isMe(device->getAddress()) && !ToolModel::isLocal(mMonitor, device);
+}
+
+std::shared_ptr<parlovox::ParticipantDevice> ConferenceModel::getShownSpeaker() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (auto screen = mMonitor->getScreenSharingParticipantDevice(); isOtherMembersDevice(screen))
+        return screen;
+    if (auto speaker = mMonitor->getActiveSpeakerParticipantDevice(); isOtherMembersDevice(speaker)) {
+        mLastOtherSpeaker = speaker;
+        return speaker;
+    }
+    const auto devices = mMonitor->getParticipantDeviceList();
+    if (auto last = mLastOtherSpeaker.lock(); last && std::find(devices.begin(), devices.end(), last) != devices.end())
+        return last;
+    for (const auto &device : devices)
+        if (isOtherMembersDevice(device))
+            return device;
+    return nullptr;
+}
+
+// A conference whose local participant is no administrator: the server refuses the change anyway, so it is not
+// asked.
+bool ConferenceModel::refusedForNonAdmin(const char *request) const {
+    auto me = mMonitor->getMe();
+    if (me && me->isAdmin())
+        return false;
+    auto address = mMonitor->getConferenceAddress();
+    qWarning().noquote() << log().arg(
+        QStringLiteral("%1 refused: the local participant is no administrator of %2")
+            .arg(QString::fromLatin1(request), address ? Utils::toQString(address->asStringUriOnly()) : QString()));
+    return true;
+}
+
 void ConferenceModel::addParticipant(const std::shared_ptr<parlovox::Address> &address) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (refusedForNonAdmin("Invitation"))
+        return;
     mMonitor->addParticipant(address);
 }
 
 void ConferenceModel::removeParticipant(const std::shared_ptr<parlovox::Address> &address) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    if (!address)
+    if (!address || refusedForNonAdmin("Participant removal"))
         return;
     const std::string uri = address->asStringUriOnly();
     for (const auto &participant : mMonitor->getParticipantList()) {
@@ -62,11 +103,15 @@ void ConferenceModel::removeParticipant(const std::shared_ptr<parlovox::Address>
 
 void ConferenceModel::removeParticipant(const std::shared_ptr<parlovox::Participant> &participant) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (refusedForNonAdmin("Participant removal"))
+        return;
     mMonitor->removeParticipant(participant);
 }
 
 void ConferenceModel::setParticipantAdminStatus(std::shared_ptr<parlovox::Participant> participant, bool status) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (refusedForNonAdmin("Administrator change"))
+        return;
     mMonitor->setParticipantAdminStatus(std::move(participant), status);
 }
 

@@ -17,7 +17,8 @@ class ChatRoom;
 } // namespace parlovox
 
 // One engine conference in the SDK thread: its events become signals and the interface's requests engine calls.
-// Keeps no state of its own; every answer is asked from the engine when it is wanted.
+// Every answer is asked from the engine when it is wanted; only the member who spoke last is remembered, which the
+// engine forgets as soon as this user speaks.
 class ConferenceModel : public ::Listener<parlovox::Conference, parlovox::ConferenceListener>,
                         public parlovox::ConferenceListener,
                         public AbstractObject {
@@ -38,6 +39,9 @@ public:
     void removeParticipant(const std::shared_ptr<parlovox::Participant> &participant);
     void setParticipantAdminStatus(std::shared_ptr<parlovox::Participant> participant, bool status);
     int getParticipantDeviceCount() const;
+    // The device the speaker's tile shows: another member's shared screen, else the other member speaking, else the
+    // one who spoke before while this user speaks, else the first other member. Never one of this user's own.
+    std::shared_ptr<parlovox::ParticipantDevice> getShownSpeaker();
     bool isLocalScreenSharing() const;
     bool isScreenSharingEnabled() const;
     void toggleScreenSharing();
@@ -125,4 +129,10 @@ private:
                               const std::shared_ptr<const parlovox::AudioDevice> &device) override;
     void onActiveSpeakerParticipantDevice(const std::shared_ptr<parlovox::Conference> &conference,
                                           const std::shared_ptr<const parlovox::ParticipantDevice> &device) override;
+
+    // Logs the refusal when the local participant is no administrator.
+    bool refusedForNonAdmin(const char *request) const;
+    bool isOtherMembersDevice(const std::shared_ptr<parlovox::ParticipantDevice> &device) const;
+
+    std::weak_ptr<parlovox::ParticipantDevice> mLastOtherSpeaker;
 };

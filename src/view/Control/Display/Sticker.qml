@@ -231,7 +231,9 @@ Item {
                     visible: false
                     qmlName: mainItem.qmlName
                     isPreview: mainItem.previewEnabled
-                    call: mainItem.call
+                    // A device draws its own stream: the call's main stream is whoever the server picks, which may
+                    // not be the device whose name the tile shows.
+                    call: mainItem.participantDevice ? null : mainItem.call
                     participantDevice: mainItem.participantDevice
                     onRequestNewRenderer: {
                         console.debug("Request new renderer for " + mainItem.qmlName)

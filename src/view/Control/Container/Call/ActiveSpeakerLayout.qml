@@ -72,11 +72,11 @@ Item {
 
                 required property var modelData
                 required property int index
+                // The big tile's device is not shown twice, also while it shares its screen: a device sends one
+                // picture, which two tiles cannot both draw. The member speaking beside a share is in the column.
                 readonly property bool shown: !!modelData && mainItem.callState != ParlovoxEnums.CallState.End
                                               && mainItem.callState != ParlovoxEnums.CallState.Released
-                                              && (modelData.core.address != mainItem.activeSpeakerAddress
-                                                  || (!!mainItem.conference
-                                                      && mainItem.conference.core.isScreenSharingEnabled))
+                                              && modelData.core.address != mainItem.activeSpeakerAddress
 
                 width: Utils.getSizeWithScreenRatio(300)
                 height: shown ? Utils.getSizeWithScreenRatio(195) : 0

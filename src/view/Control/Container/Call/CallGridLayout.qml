@@ -71,8 +71,14 @@ Mosaic {
                          && mainItem.callState != ParlovoxEnums.CallState.Released
                 qmlName: "G_" + avatarCell.index
                 call: grid.call && !grid.call.core.isConference ? grid.call : null
-                account: avatarCell.index == 0 && accountObj ? accountObj.value : null
+                account: avatarCell.index == 0 && accountObj && accountObj.value ? accountObj.value : null
                 participantDevice: avatarCell.currentDevice
+                // An audio-only call receives no member's video, whatever the members say they send.
+                videoEnabled: avatarCell.currentDevice
+                              ? avatarCell.currentDevice.core.videoEnabled
+                                && grid.call.core.conferenceVideoLayout !== ParlovoxEnums.ConferenceLayout.AudioOnly
+                              : !!grid.call && (previewEnabled ? grid.call.core.cameraEnabled
+                                                               : grid.call.core.remoteVideoEnabled)
                 displayAll: false
                 displayPresence: false
                 Component.onCompleted: console.log(qmlName + " is " + (call ? call.core.remoteAddress
