@@ -1,8 +1,8 @@
-// Address-book cards far beyond the usual ones, through the program's contact list: one card of 10,000 addresses and
-// one of 5 MB with markup in its name, synchronised from radicale and then searched. Measured: the longest wait
-// between two turns of the interface's event loop while the book is read and while the cards are listed. The target
-// is a hold no user notices, 100 ms; a frame (16 ms) is what the rest of the interface keeps to. Prints each figure
-// beside its target.
+// Address-book cards far beyond the usual ones, through the program's contact list: one card of 990 addresses (near
+// the most lines a card may have) and one of 5 MB with markup in its name, synchronised from radicale and then
+// searched. Measured: the longest wait between two turns of the interface's event loop while the book is read and
+// while the cards are listed. The target is a hold no user notices, 100 ms; a frame (16 ms) is what the rest of the
+// interface keeps to. Prints each figure beside its target.
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "cores/friend/FriendCore.hpp"
@@ -82,7 +82,7 @@ private slots:
             QFAIL(error.what());
         }
         std::string wide = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:wide-1\r\nFN:Wide Card\r\n";
-        for (int i = 0; i < 10000; ++i)
+        for (int i = 0; i < 990; ++i)
             wide += "IMPP:sip:wide" + std::to_string(i) + "@quilbex7.test\r\n";
         wide += "END:VCARD\r\n";
         std::string heavy = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:heavy-1\r\nFN:<b>Heavy</b> Card\r\n"

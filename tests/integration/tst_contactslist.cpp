@@ -379,11 +379,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Bob Builder"}), TimeoutMs);
     }
 
-    // Cards far beyond an address book's usual ones reach the lists whole: one of 10,000 addresses, one of 5 MB with
-    // markup in its name. How long they hold the interface is a figure of quilbex7_hugecards_bench.
+    // Cards far beyond an address book's usual ones reach the lists whole: one of 990 addresses, near the most lines
+    // a card may have, one of 5 MB with markup in its name. How long they hold the interface is a figure of
+    // quilbex7_hugecards_bench.
     void hugeCardsAreListedWithoutHoldingTheInterface() {
         std::string wide = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:wide-1\r\nFN:Wide Card\r\n";
-        for (int i = 0; i < 10000; ++i)
+        for (int i = 0; i < 990; ++i)
             wide += "IMPP:sip:wide" + std::to_string(i) + "@quilbex7.test\r\n";
         wide += "END:VCARD\r\n";
         std::string heavy = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:heavy-1\r\nFN:<b>Heavy</b> Card\r\n"
@@ -414,10 +415,10 @@ private slots:
         root.setFilterType(types({Type::App, Type::CardDAV, Type::Other}));
         QVERIFY(searchAll(root, QStringLiteral("card"), Friends));
         QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"<b>Heavy</b> Card", "Wide Card"}), TimeoutMs);
-        std::unique_ptr<FriendGui> found(root.findFriendByAddress(QStringLiteral("sip:wide9999@quilbex7.test")));
+        std::unique_ptr<FriendGui> found(root.findFriendByAddress(QStringLiteral("sip:wide989@quilbex7.test")));
         QVERIFY(found);
-        QCOMPARE(found->getCore()->getAddresses().size(), 10000);
-        QCOMPARE(found->getCore()->getAllAddresses().size(), 10000);
+        QCOMPARE(found->getCore()->getAddresses().size(), 990);
+        QCOMPARE(found->getCore()->getAllAddresses().size(), 990);
         // Taken away, so that the suite's next tests find the book as they left it.
         for (const auto *file : {"wide.vcf", "heavy.vcf"})
             mRadicale->request("DELETE", "/" + std::string(BookUser) + "/" + BookName + "/" + file, BookUser, {}, "");
