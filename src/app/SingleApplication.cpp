@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace {
-// A process ended by exit() (help, version, a rejected command line) still clears its part of the block.
+// A process ended by exit() (a rejected command line) still clears its part of the block.
 SingleApplicationPrivate *gLivePrivate = nullptr;
 // Made by decideFirst and taken over by the constructor's body, in the same thread, before anything else runs.
 SingleApplicationPrivate *gDecided = nullptr;

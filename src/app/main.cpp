@@ -1,5 +1,7 @@
 #include "App.hpp"
+#include "CommandLine.hpp"
 #include "Locale.hpp"
+#include "LocaleManager.hpp"
 
 #include <QDebug>
 #include <QLoggingCategory>
@@ -130,18 +132,31 @@ bool onlyPrints(int argc, char *argv[]) {
     }
     return false;
 }
+// Help and version print in the user's language and leave, before the single-instance step: they claim nothing and
+// ask no running instance anything.
+int printAndLeave(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quilbex7"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILBEX7_VERSION));
+    LocaleManager locales;
+    locales.createTranslators();
+    locales.initLocale();
+    CommandLine().process(application);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char *argv[]) {
-    // Window ids, capture and positions need X11; on Wayland desktops this means XWayland.
-    const bool printsOnly = onlyPrints(argc, argv);
     // Help and version are read by people and scripts: the start-up's log lines stay out of them.
-    if (printsOnly)
+    if (onlyPrints(argc, argv)) {
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+        return printAndLeave(argc, argv);
+    }
+    // Window ids, capture and positions need X11; on Wayland desktops this means XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", printsOnly ? "offscreen" : "xcb");
+        qputenv("QT_QPA_PLATFORM", "xcb");
     std::thread driverPreload;
-    if (!printsOnly && qgetenv("QT_QPA_PLATFORM") == "xcb")
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
         driverPreload = preloadLibraries();
 
     qDebug() << "[Main] Setting ShareOpenGLContexts";

@@ -442,6 +442,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
     }
 
+    // With no server to take them, the traces cannot be shared, and the page says why.
+    void debugPageSaysThatNoServerTakesTheTraces() {
+        inSdkThread([]() {
+            SettingsModel::getInstance()->setLogsUploadUrl(QString());
+            return true;
+        });
+        if (stackTop() != QStringLiteral("helpPage")) {
+            click(find(QStringLiteral("settingsMenuButton")));
+            click(find(QStringLiteral("helpButton")));
+            QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("helpPage"), EventTimeoutMs);
+        }
+        click(find(QStringLiteral("troubleshootingButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(form() && find(QStringLiteral("shareLogsHint"), form()), EventTimeoutMs);
+        auto hint = find(QStringLiteral("shareLogsHint"), form());
+        QCOMPARE(hint->property("text").toString(), QStringLiteral("No server is configured to receive the traces."));
+        QVERIFY(!find(QStringLiteral("shareLogsButton"), form())->isEnabled());
+        screenshot("debug-no-server");
+    }
+
     void debugPageUploadsTheTraces_data() {
         QTest::addColumn<int>("status");
         QTest::newRow("stored") << 200;
@@ -496,6 +515,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form() && find(QStringLiteral("shareLogsButton"), form()), EventTimeoutMs);
         auto share = find(QStringLiteral("shareLogsButton"), form());
         QTRY_VERIFY_WITH_TIMEOUT(share->isEnabled(), EventTimeoutMs);
+        QVERIFY2(!find(QStringLiteral("shareLogsHint"), form()), "no hint while a server takes the traces");
         click(share);
         if (status == 200) {
             QQuickItem *clipboard = nullptr;

@@ -227,6 +227,44 @@ private slots:
         QVERIFY2(next.waitFor(receivedLine("show"), before), next.mOutput.constData());
     }
 
+    // Help and version only print: run beside a running first, from its profile or another one, they say nothing
+    // of instances, and the first keeps its claim and goes on serving later starts.
+    void helpAndVersionLeaveTheFirstAlone_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("otherProfile");
+        QTest::addColumn<QByteArray>("printed");
+        QTest::newRow("help, same profile") << QStringLiteral("--help") << false << QByteArray("Usage: ");
+        QTest::newRow("help, other profile") << QStringLiteral("--help") << true << QByteArray("Usage: ");
+        QTest::newRow("version, other profile")
+            << QStringLiteral("--version") << true << QByteArray("quilbex7 " QUILBEX7_VERSION);
+    }
+
+    void helpAndVersionLeaveTheFirstAlone() {
+        QFETCH(QString, option);
+        QFETCH(bool, otherProfile);
+        QFETCH(QByteArray, printed);
+        Program primary(environment());
+        startPrimary(primary);
+        const auto before = primary.mark();
+
+        QTemporaryDir otherHome;
+        QVERIFY(QDir(otherHome.path()).mkdir("runtime"));
+        QVERIFY(QFile::setPermissions(otherHome.filePath("runtime"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // Another profile of the same user: its own folders, the temporary folder that holds the instances' block.
+        auto other = offscreenProgramEnvironment(otherHome);
+        other.insert("TMPDIR", environment().value("TMPDIR"));
+        Program printing(otherProfile ? other : environment());
+        printing.start({option});
+        QVERIFY(printing.finish());
+        QCOMPARE(printing.mProcess.exitCode(), 0);
+        QVERIFY2(printing.mOutput.startsWith(printed), printing.mOutput.constData());
+
+        Program second(environment());
+        runSecond({}, second);
+        QVERIFY2(primary.waitFor(receivedLine("show"), before), primary.mOutput.constData());
+    }
+
     // SIGTERM, as a session sends it at its end, is a normal quit: the claim goes with the program.
     void firstThatWasTerminatedLeavesNoClaim() {
         {

@@ -22,27 +22,12 @@ TestCase {
         }
     }
 
-    // A pad that opens and closes like the dial-pad popup, with the members the search bar uses.
     Component {
         id: padPopupComponent
 
-        NumericPad {
-            property bool opened: visible
-
-            signal keyPadKeyPressed(var event)
-
-            function open() {
-                visible = true;
-            }
-
-            function close() {
-                visible = false;
-            }
-
+        NumericPadPopup {
             x: 10
             y: 80
-            visible: false
-            onKeyPadKeyPressed: event => handleKeyPadEvent(event)
         }
     }
 
@@ -287,11 +272,11 @@ TestCase {
         compare(requests.count, 1);
         verify(pad.visible);
         verify(dialer.checked);
-        mouseClick(key(pad, "numPadKey5"));
-        mouseClick(key(pad, "numPadKey#"));
+        mouseClick(key(pad.contentItem, "numPadKey5"));
+        mouseClick(key(pad.contentItem, "numPadKey#"));
         compare(bar.text, "5#");
         verify(!dialer.visible, "the dialer gives way to the clear button");
-        mouseClick(key(pad, "eraseButton"));
+        mouseClick(key(pad.contentItem, "eraseButton"));
         compare(bar.text, "5");
         // Keys typed into the field go to the open pad; Return launches the call and goes no further.
         const launches = spy(pad, "launchCall");
@@ -304,11 +289,11 @@ TestCase {
         keyClick(Qt.Key_Return);
         compare(launches.count, 1);
         bar.handleNumericPadPopupButtonsPressed = false;
-        mouseClick(key(pad, "numPadKey1"));
+        mouseClick(key(pad.contentItem, "numPadKey1"));
         compare(bar.text, "578");
         bar.clearText();
         mouseClick(dialer);
-        verify(!pad.visible);
+        tryVerify(() => !pad.visible);
         compare(requests.count, 1, "closing emits nothing");
     }
 

@@ -75,13 +75,13 @@ private slots:
     void migratesToVersion7() {
         QFETCH(int, version);
         QFETCH(bool, preset);
-        const QString domain = QString::fromLatin1(ServiceDefaults::Domain);
+        const QString domain = QString::fromLatin1(ServiceDefaults::domain());
         QString text = QStringLiteral("[ui]\nrc_version=%1\n\n[misc]\nlog_collection_upload_server_url=%2\n\n"
                                       "[video]\nautomatically_accept=0\n\n"
                                       "[proxy_0]\nreg_identity=sip:alice@%3\nreg_proxy=sip:127.0.0.1:9\n"
                                       "reg_sendregister=0\npublish_expires=60\n")
                            .arg(version)
-                           .arg(QString::fromLatin1(ServiceDefaults::FormerLogUploadUrl), domain);
+                           .arg(QString::fromLatin1(ServiceDefaults::formerLogUploadUrl()), domain);
         if (preset)
             text += "reg_route=sip:127.0.0.1:9\nconference_factory_uri=sip:factory@127.0.0.1\n";
         text += "\n[proxy_1]\nreg_identity=sip:bob@other.example\nreg_proxy=sip:127.0.0.1:9\nreg_sendregister=0\n"
@@ -134,7 +134,7 @@ private slots:
         else
             QVERIFY(service.routes.empty());
         QCOMPARE(uploadUrl,
-                 std::string(migrates ? ServiceDefaults::LogUploadUrl : ServiceDefaults::FormerLogUploadUrl));
+                 std::string(migrates ? ServiceDefaults::logUploadUrl() : ServiceDefaults::formerLogUploadUrl()));
         QCOMPARE(service.kestAlgo, std::string(migrates ? "c25519" : ""));
 
         // An account of another domain only gets the key algorithm.

@@ -259,7 +259,8 @@ const std::vector<Expected> &expectedSettings() {
          QVariant(QFont(QStringLiteral("Noto Color Emoji"), -1, -1, false).family()), ReadOnly, None},
         {"textMessageFontSize", "ui", "text_message_font_size", Int, QVariant(10), ReadOnly, None},
         {"textMessageFont", "ui", "text_message_font", Text, QVariant(QApplication::font().family()), ReadOnly, None},
-        {"defaultDomain", "app", "default_domain", Text, QVariant(QStringLiteral("sip.quilbex7.org")), ReadOnly, None},
+        // The default build names no service.
+        {"defaultDomain", "app", "default_domain", Text, empty, ReadOnly, None},
         {"automaticallyRecordCallsEnabled", "ui", "automatically_record_calls", IntAsBool, no, WriteAlways, WithValue},
         {"callForwardToAddress", "ui", "call_forward_to_address", Text, empty, WriteAlways, WithValue},
         {"commandLine", "ui", "command_line", Text, empty, CompareFirst, WithValue},
@@ -633,14 +634,13 @@ private slots:
         QCOMPARE(onDisk("ui", "chat_sound_notification_file"), QString("/sounds/chat/new.wav"));
     }
 
-    void versionCheckAddressIsStoredOnFirstReadAndTrimmed() {
+    // The default build names no release directory: nothing is stored until someone names one.
+    void versionCheckAddressIsOnlyTheOneNamedAndTrimmed() {
         auto s = model();
         auto cfg = config();
         inSdk([&]() { cfg->cleanEntry("misc", "version_check_url_root"); });
-        const QString first = inSdk([&]() { return s->getVersionCheckUrl(); });
-        QVERIFY(first.startsWith("https://"));
-        QVERIFY(first.endsWith("/releases"));
-        QCOMPARE(onDisk("misc", "version_check_url_root"), first);
+        QCOMPARE(inSdk([&]() { return s->getVersionCheckUrl(); }), QString());
+        QVERIFY(!inSdk([&]() { return cfg->hasEntry("misc", "version_check_url_root"); }));
 
         QSignalSpy changed(s.get(), &SettingsModel::versionCheckUrlChanged);
         inSdk([&]() { s->setVersionCheckUrl("  https://updates.example/releases  "); });

@@ -82,6 +82,7 @@ SettingsCore::SettingsCore(QObject *parent) : QObject(parent) {
         {ParlovoxEnums::MediaEncryption::None, ParlovoxEnums::MediaEncryption::Srtp,
          ParlovoxEnums::MediaEncryption::Zrtp, ParlovoxEnums::MediaEncryption::Dtls});
     mLogsEmail = model->getLogsEmail();
+    mLogsUploadAvailable = !model->getLogsUploadUrl().isEmpty();
     mDefaultDomain = model->getDefaultDomain();
     if (const auto account = defaultAccount())
         mShowAccountDevices = domainOf(account) == mDefaultDomain;
@@ -130,6 +131,7 @@ SettingsCore::SettingsCore(const SettingsCore &other) : QObject(nullptr), Abstra
     mEchoCancellationCalibration = other.mEchoCancellationCalibration;
     mLogsFolder = other.mLogsFolder;
     mLogsEmail = other.mLogsEmail;
+    mLogsUploadAvailable = other.mLogsUploadAvailable;
     mDnd = other.mDnd;
     mDefaultDomain = other.mDefaultDomain;
     mShowAccountDevices = other.mShowAccountDevices;
@@ -228,6 +230,12 @@ void SettingsCore::followModel() {
             return;
         core->setAutoStart(autoStart);
         emit core->autoStartChanged();
+    });
+    connection->forwardToCore(&SettingsModel::logsUploadUrlChanged, [core](const QString &url) {
+        if (core->mLogsUploadAvailable == !url.isEmpty())
+            return;
+        core->mLogsUploadAvailable = !url.isEmpty();
+        emit core->logsUploadAvailableChanged();
     });
     connection->forwardToCore(&SettingsModel::downloadFolderChanged,
                               [core](const QString &folder) { core->setDownloadFolder(folder); });

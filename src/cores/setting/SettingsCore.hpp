@@ -129,6 +129,8 @@ class SettingsCore : public QObject, public AbstractObject {
     // Changed only by a reload; announced so that the pages showing it follow.
     Q_PROPERTY(QString logsFolder READ getLogsFolder NOTIFY logsFolderChanged)
     Q_PROPERTY(QString logsEmail READ getLogsEmail CONSTANT)
+    // Logs are uploaded only to a server the build or the configuration names.
+    Q_PROPERTY(bool logsUploadAvailable READ isLogsUploadAvailable NOTIFY logsUploadAvailableChanged)
     Q_PROPERTY(bool dnd READ getDnd WRITE lEnableDnd NOTIFY dndChanged)
     Q_PROPERTY(bool isSaved READ getIsSaved WRITE setIsSaved NOTIFY isSavedChanged)
     Q_PROPERTY(
@@ -216,6 +218,7 @@ public:
     QString getLogsFolder() const { return mLogsFolder; }
     void setLogsFolder(const QString &folder);
     QString getLogsEmail() const { return mLogsEmail; }
+    bool isLogsUploadAvailable() const { return mLogsUploadAvailable; }
     bool getDnd() const { return mDnd; }
     void setDnd(bool dnd);
     bool getIsSaved() const { return mIsSaved; }
@@ -298,6 +301,7 @@ signals:
     void cardDAVMinCharForResearchChanged(int min);
     void cardDAVAddressBookSynchronized();
     void logsUploadTerminated(bool status, QString url);
+    void logsUploadAvailableChanged();
     void logsFolderChanged(QString folder);
     void firstLaunchChanged(bool firstLaunch);
     void showVerifyDeviceConfirmationChanged(bool showVerifyDeviceConfirmation);
@@ -347,6 +351,7 @@ private:
     int mEchoCancellationCalibration = 0;
     QString mLogsFolder;
     QString mLogsEmail;
+    bool mLogsUploadAvailable = false;
     bool mDnd = false;
     bool mIsSaved = true;
     // Direct requests sent and not yet settled: raised in the SDK thread, lowered in the GUI thread.

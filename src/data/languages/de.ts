@@ -2590,6 +2590,10 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
         <translation>Protokolle werden hochgeladen…</translation>
     </message>
     <message>
+        <source>settings_debug_share_logs_no_server</source>
+        <translation>Es ist kein Server für den Empfang der Protokolle eingerichtet.</translation>
+    </message>
+    <message>
         <source>settings_debug_share_logs_message</source>
         <translation>Die Debug-Protokolle wurden hochgeladen. Wie möchten Sie den Link teilen?</translation>
     </message>

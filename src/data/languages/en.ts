@@ -3318,6 +3318,10 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>Uploading traces…</translation>
     </message>
     <message>
+        <source>settings_debug_share_logs_no_server</source>
+        <translation>No server is configured to receive the traces.</translation>
+    </message>
+    <message>
         <source>settings_debug_share_logs_message</source>
         <translation>Debug traces have been uploaded. How would you like to share the link?</translation>
     </message>

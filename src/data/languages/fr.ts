@@ -3075,6 +3075,10 @@ Seul votre correspondant peut les déchiffrer.</translation>
         <translation>Envoi des traces…</translation>
     </message>
     <message>
+        <source>settings_debug_share_logs_no_server</source>
+        <translation>Aucun serveur n'est configuré pour recevoir les traces.</translation>
+    </message>
+    <message>
         <source>settings_debug_share_logs_message</source>
         <translation>Les traces de débogage ont été envoyées. Comment souhaitez-vous partager le lien ?</translation>
     </message>

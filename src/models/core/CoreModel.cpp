@@ -200,12 +200,15 @@ void CoreModel::checkForUpdate(const std::string &version, bool requestedByUser)
     if (!mCore)
         return;
     auto config = mCore->getConfig();
-    if (!config->getBool("ui", "check_for_update_enabled", true)) {
+    // Only a release directory the configuration or the build names is asked.
+    const bool configured = !config->getString("misc", "version_check_url_root", "").empty();
+    if (!config->getBool("ui", "check_for_update_enabled", true) ||
+        (!configured && *ServiceDefaults::versionCheckUrlRoot() == '\0')) {
         qInfo().noquote() << log().arg("Check for update settings is not set");
         return;
     }
-    if (config->getString("misc", "version_check_url_root", "").empty())
-        config->setString("misc", "version_check_url_root", ServiceDefaults::VersionCheckUrlRoot);
+    if (!configured)
+        config->setString("misc", "version_check_url_root", ServiceDefaults::versionCheckUrlRoot());
     qInfo().noquote() << log().arg("Checking for update for version") << toQString(version);
     mCore->checkForUpdate(version);
 }
@@ -252,7 +255,7 @@ void CoreModel::start() {
     }
     core->enableFriendListSubscription(true);
     if (core->getLogCollectionUploadServerUrl().empty())
-        core->setLogCollectionUploadServerUrl(ServiceDefaults::LogUploadUrl);
+        core->setLogCollectionUploadServerUrl(ServiceDefaults::logUploadUrl());
 
     const bool fixedTimer = core->getConfig()->getBool("app", "iterate_with_fixed_timer", false);
     mIterator = new CoreIterator(core, fixedTimer ? CoreIterator::Mode::Fixed : CoreIterator::Mode::OnWake, this);
@@ -326,12 +329,14 @@ void CoreModel::migrate() {
     keepConfigCopy(oldVersion);
 
     const auto interpret = [this](const char *text) { return mCore->interpretUrl(text, false); };
+    const std::string serviceDomain = ServiceDefaults::domain();
+    const auto named = [](const char *text) { return *text != '\0'; };
     const QString migrating = log().arg("Migrating");
     for (const auto &account : mCore->getAccountList()) {
         auto params = account->getParams()->clone();
         const auto identityAddress = params->getIdentityAddress();
         const QString identity = identityAddress ? addressText(identityAddress) : QStringLiteral("no-identity");
-        if (params->getDomain() == ServiceDefaults::Domain) {
+        if (!serviceDomain.empty() && params->getDomain() == serviceDomain) {
             if (oldVersion < 1) {
                 params->setContactParameters("message-expires=2419200");
                 params->setExpires(600);
@@ -340,9 +345,10 @@ void CoreModel::migrate() {
                                   << ", expires =" << 600;
             }
             if (oldVersion < 2) {
-                const bool unchanged = !params->getConferenceFactoryUri().empty();
+                const bool unchanged =
+                    !params->getConferenceFactoryUri().empty() || !named(ServiceDefaults::chatConferenceFactoryUri());
                 if (!unchanged)
-                    params->setConferenceFactoryAddress(interpret(ServiceDefaults::ChatConferenceFactoryUri));
+                    params->setConferenceFactoryAddress(interpret(ServiceDefaults::chatConferenceFactoryUri()));
                 qInfo().noquote() << migrating << identity << "for version 2. Conference factory URI"
                                   << (unchanged ? QStringLiteral("unchanged")
                                                 : "= " + addressText(params->getConferenceFactoryAddress()));
@@ -356,10 +362,11 @@ void CoreModel::migrate() {
                 qInfo().noquote() << migrating << identity << "for version 4. Enable RTP bundle mode";
             }
             if (oldVersion < 5) {
-                const bool unchanged = params->getAudioVideoConferenceFactoryAddress() != nullptr;
+                const bool unchanged = params->getAudioVideoConferenceFactoryAddress() != nullptr ||
+                                       !named(ServiceDefaults::audioVideoConferenceFactoryUri());
                 if (!unchanged)
                     params->setAudioVideoConferenceFactoryAddress(
-                        interpret(ServiceDefaults::AudioVideoConferenceFactoryUri));
+                        interpret(ServiceDefaults::audioVideoConferenceFactoryUri()));
                 qInfo().noquote() << migrating << identity << "for version 5. Video conference factory URI"
                                   << (unchanged ? QStringLiteral("unchanged")
                                                 : "= " + addressText(params->getAudioVideoConferenceFactoryAddress()));
@@ -369,17 +376,18 @@ void CoreModel::migrate() {
                 qInfo().noquote() << migrating << identity << "for version 6. publish expires =" << 120;
             }
             if (oldVersion < 7) {
-                if (params->getRoutesAddresses().empty()) {
-                    const auto route = interpret(ServiceDefaults::OutboundRoute);
+                if (params->getRoutesAddresses().empty() && named(ServiceDefaults::outboundRoute())) {
+                    const auto route = interpret(ServiceDefaults::outboundRoute());
                     params->setRoutesAddresses({route});
                     qInfo().noquote() << migrating << identity
                                       << "for version 7. Setting route to: " << addressText(route);
                 }
-                if (mCore->getLogCollectionUploadServerUrl() == ServiceDefaults::FormerLogUploadUrl) {
-                    mCore->setLogCollectionUploadServerUrl(ServiceDefaults::LogUploadUrl);
+                if (named(ServiceDefaults::formerLogUploadUrl()) &&
+                    mCore->getLogCollectionUploadServerUrl() == ServiceDefaults::formerLogUploadUrl()) {
+                    mCore->setLogCollectionUploadServerUrl(ServiceDefaults::logUploadUrl());
                     qInfo().noquote() << migrating << identity
                                       << "for version 7. Setting Log collection upload server rul to: "
-                                      << ServiceDefaults::LogUploadUrl;
+                                      << ServiceDefaults::logUploadUrl();
                 }
             }
         }

@@ -1,15 +1,17 @@
 #pragma once
 
-// Built-in addresses of our public SIP service, used by the configuration migration and as defaults.
+// Addresses of a public SIP service and of the servers around it, named by the build (all empty unless the build
+// sets them): a default that names a host nobody here runs would send users' requests and logs to whoever owns it.
+// Each feature that needs one stays off while it is empty.
 namespace ServiceDefaults {
-// An account whose domain is exactly this one is an account of our service.
-constexpr auto Domain = "sip.quilbex7.org";
-constexpr auto ChatConferenceFactoryUri = "sip:conference-factory@sip.quilbex7.org";
-constexpr auto AudioVideoConferenceFactoryUri = "sip:videoconference-factory@sip.quilbex7.org";
-constexpr auto OutboundRoute = "sip:sip.quilbex7.org;transport=tls";
+// An account whose domain is exactly this one is an account of the service.
+const char *domain();
+const char *chatConferenceFactoryUri();
+const char *audioVideoConferenceFactoryUri();
+const char *outboundRoute();
 // Where log files are uploaded now, and where older configurations still point.
-constexpr auto LogUploadUrl = "https://files.quilbex7.org/logs/upload";
-constexpr auto FormerLogUploadUrl = "https://www.quilbex7.org/logs/upload.php";
+const char *logUploadUrl();
+const char *formerLogUploadUrl();
 // The release directory the version check reads when the configuration names none.
-constexpr auto VersionCheckUrlRoot = "https://download.quilbex7.org/releases";
+const char *versionCheckUrlRoot();
 } // namespace ServiceDefaults

@@ -36,7 +36,7 @@ QString toQt(const std::string &text) {
 }
 
 QString defaultDomain(const std::shared_ptr<parlovox::Core> &core) {
-    return toQt(core->getConfig()->getString("app", "default_domain", ServiceDefaults::Domain));
+    return toQt(core->getConfig()->getString("app", "default_domain", ServiceDefaults::domain()));
 }
 
 // A domain may be typed with a port ("example.org:5070", "[::1]:5070"): the identity then takes both.
@@ -140,13 +140,21 @@ bool AccountManager::login(QString username, QString password, QString displayNa
         return false;
     };
 
-    const bool appAccount = domain.isEmpty() || domain.compare(ServiceDefaults::Domain, Qt::CaseInsensitive) == 0;
+    const QString serviceDomain = QString::fromUtf8(ServiceDefaults::domain());
+    const bool appAccount =
+        domain.isEmpty() || (!serviceDomain.isEmpty() && domain.compare(serviceDomain, Qt::CaseInsensitive) == 0);
     auto account = createAccount(QString::fromLatin1(appAccount ? AppAccountPreset : OtherAccountPreset));
     if (!account || !account->getParams())
         return fail(tr("assistant_account_login_params_configuration_error"));
     auto params = account->getParams()->clone();
+    // Without a preset identity the account is at the typed domain, else at the default one; with neither, nowhere.
+    const QString fallbackDomain = defaultDomain(core);
+    if (!params->getIdentityAddress() && domain.isEmpty() && fallbackDomain.isEmpty())
+        return fail(tr("assistant_account_login_proxy_address_error"));
+    // A reserved name stands for the domain until the typed one replaces it.
+    const QString identityDomain = fallbackDomain.isEmpty() ? QStringLiteral("invalid") : fallbackDomain;
     auto identity = params->getIdentityAddress() ? params->getIdentityAddress()->clone()
-                                                 : factory->createAddress("sip:user@" + toStd(defaultDomain(core)));
+                                                 : factory->createAddress("sip:user@" + toStd(identityDomain));
     if (!identity)
         return fail(tr("assistant_account_login_params_configuration_error"));
 
@@ -156,14 +164,12 @@ bool AccountManager::login(QString username, QString password, QString displayNa
     if (mAccountModel)
         return false;
 
+    // With no domain typed, the account's is the preset's.
+    const QString signedInDomain = domain.isEmpty() ? toQt(identity->getDomain()) : domain;
     for (const auto &existing : core->getAccountList()) {
         if (!existing || !existing->getParams())
             continue;
-        if (domain.isEmpty()) {
-            domain = QString::fromLatin1(ServiceDefaults::Domain);
-            qDebug().noquote() << log().arg(QStringLiteral("Empty domain, using `%1`.").arg(domain));
-        }
-        if (isSameIdentity(*identity, domain, existing->getParams()->getIdentityAddress()))
+        if (isSameIdentity(*identity, signedInDomain, existing->getParams()->getIdentityAddress()))
             return fail(tr("assistant_account_login_already_connected_error"));
     }
 

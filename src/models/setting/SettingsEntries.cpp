@@ -77,7 +77,7 @@ std::vector<Entry> build() {
         {Id::TextMessageFont, "textMessageFont", Ui, "text_message_font", Text, QVariant(QApplication::font().family()),
          ReadOnly, None},
         {Id::DefaultDomain, "defaultDomain", App, "default_domain", Text,
-         QVariant(QString::fromLatin1(ServiceDefaults::Domain)), ReadOnly, None},
+         QVariant(QString::fromUtf8(ServiceDefaults::domain())), ReadOnly, None},
         {Id::AutomaticallyRecordCallsEnabled, "automaticallyRecordCallsEnabled", Ui, "automatically_record_calls",
          IntAsBool, no, WriteAlways, WithValue},
         {Id::CallForwardToAddress, "callForwardToAddress", Ui, "call_forward_to_address", Text, empty, WriteAlways,

@@ -4,6 +4,7 @@
 #include "Thread.hpp"
 #include "models/audio/AudioDevices.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/core/ServiceDefaults.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "models/logger/LoggerModel.hpp"
 #include "tools/Utils.hpp"
@@ -27,8 +28,6 @@ std::shared_ptr<SettingsModel> SettingsModel::gSettingsModel;
 
 namespace {
 constexpr auto ReadOnlySuffix = "/readonly";
-// Where new releases are announced.
-constexpr auto DefaultVersionCheckUrl = "https://download.quilbex7.org/releases";
 } // namespace
 
 SettingsModel::SettingsModel() {
@@ -499,13 +498,15 @@ void SettingsModel::setChatNotificationSoundPath(const QString &path) {
     emit chatNotificationSoundPathChanged(cleaned);
 }
 
-// The first read puts the default address in the configuration, where the engine's update check reads it.
+// The first read puts the build's address, if it names one, in the configuration, where the engine's update check
+// reads it.
 QString SettingsModel::getVersionCheckUrl() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     QString url = readEntry(Id::VersionCheckUrl).toString();
     if (url.isEmpty()) {
-        url = QString::fromLatin1(DefaultVersionCheckUrl);
-        writeEntry(Id::VersionCheckUrl, url);
+        url = QString::fromUtf8(ServiceDefaults::versionCheckUrlRoot());
+        if (!url.isEmpty())
+            writeEntry(Id::VersionCheckUrl, url);
     }
     return url;
 }
@@ -570,7 +571,7 @@ void SettingsModel::setLogsUploadUrl(const QString &url) {
     if (!engine || url == getLogsUploadUrl())
         return;
     engine->setLogCollectionUploadServerUrl(url.toStdString());
-    emit logsUploadUrlChanged();
+    emit logsUploadUrlChanged(url);
 }
 
 void SettingsModel::sendLogs() {
@@ -578,6 +579,10 @@ void SettingsModel::sendLogs() {
     auto engine = core();
     if (!engine)
         return;
+    if (engine->getLogCollectionUploadServerUrl().empty()) {
+        qWarning().noquote() << log().arg("Logs not sent: no upload server is configured.");
+        return;
+    }
     qInfo().noquote() << QStringLiteral("Send logs to: `%1` from `%2`.")
                              .arg(Utils::toQString(engine->getLogCollectionUploadServerUrl()),
                                   Utils::toQString(parlovox::Core::getLogCollectionPath()));

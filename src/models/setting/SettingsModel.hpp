@@ -277,7 +277,7 @@ signals:
     void autoCheckForUpdateOnStartChanged();
     void shortcutCountChanged(int value);
     void shortcutsChanged(QVariantList value);
-    void logsUploadUrlChanged();
+    void logsUploadUrlChanged(QString url);
 
     void captureDevicesChanged(QVariantList devices);
     void playbackDevicesChanged(QVariantList devices);

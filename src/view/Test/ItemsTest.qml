@@ -104,7 +104,7 @@ Window {
             scaleLettersFactor: 2
         }
 
-        // Each field under its caption; the fields stand for the interface's text field.
+        // Each of the interface's text fields under its caption.
         RowLayout {
             Repeater {
                 model: [{"caption": "mandatory text input", "placeholder": "default text", "hidden": false, "digits": false},

@@ -146,12 +146,20 @@ AbstractSettingsLayout {
                     objectName: "shareLogsButton"
                     style: ButtonStyle.tertiary
                     text: qsTr("settings_debug_share_logs_title")
-                    enabled: SettingsCpp.logsEnabled || SettingsCpp.fullLogsEnabled
+                    enabled: SettingsCpp.logsUploadAvailable && (SettingsCpp.logsEnabled || SettingsCpp.fullLogsEnabled)
                     onClicked: {
                         UtilsCpp.getMainWindow().showLoadingPopup(qsTr("settings_debug_share_logs_loading_message"));
                         SettingsCpp.sendLogs();
                     }
                 }
+            }
+            Text {
+                objectName: "shareLogsHint"
+                Layout.alignment: Qt.AlignRight
+                visible: !SettingsCpp.logsUploadAvailable
+                text: qsTr("settings_debug_share_logs_no_server")
+                color: DefaultStyle.main2_600
+                font: Typography.p2
             }
         }
     }
