@@ -39,6 +39,7 @@
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -199,6 +200,75 @@ class ConversationFlowTest : public QObject {
             return message && !message->isRemoteMessage() && message->getText() == text && onScreen(0);
         });
     }
+    static QStringList popupTexts() {
+        QStringList texts;
+        if (auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+            for (const auto &value : layout->property("popupList").toList())
+                if (auto popup = value.value<QObject *>())
+                    texts << popup->property("description").toString();
+        return texts;
+    }
+    static void closePopups() {
+        if (auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+            for (const auto &value : layout->property("popupList").toList())
+                if (auto popup = value.value<QObject *>())
+                    QMetaObject::invokeMethod(popup, "close");
+        QVERIFY(waitFor([]() { return popupTexts().isEmpty(); }));
+    }
+    static int heldFiles() { return composer()->property("selectedFilesCount").toInt(); }
+    static QString composerText() { return composer()->property("text").toString(); }
+    // Dropped onto the composer as from a file manager; held in the strip once the view has built its content.
+    static void dropOnComposer(const QStringList &paths) {
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        QMimeData mime;
+        mime.setUrls(urls);
+        const QPoint at = centreOf(composer());
+        const int before = heldFiles();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mainWindow(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mainWindow(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mainWindow(), &drop);
+        QVERIFY(waitFor([&]() { return heldFiles() == before + int(paths.size()); }));
+    }
+    QString writeFile(const QString &name, const QByteArray &bytes) {
+        QFile file(mFolder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        return file.fileName();
+    }
+    // The menu of the bubble in row index, opened with the right button on its padding.
+    void openMenuOf(int index) {
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        auto bubble = row(index) ? findNamed(row(index), QStringLiteral("chatBubble")) : nullptr;
+        QVERIFY(bubble);
+        const QPoint padding = bubble->mapToScene(QPointF(4, bubble->height() / 2)).toPoint();
+        QTest::mouseMove(mainWindow(), padding);
+        QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, padding);
+    }
+    // The peer's text, shown as the newest row.
+    void peerSays(const std::string &text) {
+        mBob->sendText(mBobRoom, text);
+        QVERIFY(waitFor([&]() {
+            const auto message = messageAt(0);
+            return message && message->isRemoteMessage() && message->getText() == QString::fromStdString(text) &&
+                   onScreen(0);
+        }));
+    }
+    static void setFileTransferServer(const std::string &url) {
+        inSdkThread([url]() {
+            chatpeers::programCore()->getConfig()->setString("misc", "file_transfer_server_url", url);
+            return true;
+        });
+    }
+    static std::string fileTransferServer() {
+        return inSdkThread(
+            []() { return chatpeers::programCore()->getConfig()->getString("misc", "file_transfer_server_url", ""); });
+    }
+
     QString stateIconOf(int index) const {
         auto icon = row(index) ? findNamed(row(index), QStringLiteral("stateIcon")) : nullptr;
         return icon ? icon->property("imageSource").toUrl().toString() : QString();
@@ -466,6 +536,97 @@ private slots:
         click(findNamed(row(0), QStringLiteral("fileMouseArea")));
         QVERIFY(waitFor([&]() { return !opened.urls().isEmpty(); }));
         QCOMPARE(opened.urls().first(), QUrl::fromLocalFile(path));
+    }
+
+    // The message answered stays the one answered while another message's panel is opened and closed: the reply
+    // goes to it, with the text and the file, and only then leave the composer and the strip.
+    void aReplyGoesOutAfterAnotherMessagesPanelWasClosed() {
+        open(QStringLiteral("bob"), mBobConversation);
+        closePopups();
+        peerSays("Which train?");
+        openMenuOf(0);
+        QVERIFY(waitFor([this]() { return named("replyButton") != nullptr; }));
+        click(named("replyButton"));
+        QVERIFY(waitFor([]() { return chatView()->property("replyingToMessage").toBool(); }));
+
+        openMenuOf(0);
+        QVERIFY(waitFor([this]() { return named("receptionInfoButton") != nullptr; }));
+        click(named("receptionInfoButton"));
+        QVERIFY(waitFor([this]() { return named("messageImdnStatusInfos") != nullptr; }));
+        click(findNamed(named("messageImdnStatusInfos"), QStringLiteral("goBackButton")));
+        QVERIFY(waitFor([this]() { return named("messageImdnStatusInfos") == nullptr; }));
+        QVERIFY(chatView()->property("replyingToMessage").toBool());
+        QVERIFY(waitFor([this]() { return named("replyHeaderLayout") != nullptr; }));
+
+        const QString ticket = writeFile(QStringLiteral("ticket.txt"), "seat 42\n");
+        QVERIFY(!ticket.isEmpty());
+        dropOnComposer({ticket});
+        focusComposer();
+        type(QStringLiteral("The 8:10"));
+        screenshot(QStringLiteral("reply-after-panel"));
+        const size_t before = mBob->received().size();
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(mBob->waitReceived(before + 1, 60000));
+        const auto reply = mBob->received().back();
+        QVERIFY(reply->isReply());
+        QCOMPARE(reply->getReplyMessage() ? reply->getReplyMessage()->getUtf8Text() : std::string(),
+                 std::string("Which train?"));
+        QCOMPARE(reply->getUtf8Text(), std::string("The 8:10"));
+        QCOMPARE(fileNames(reply), QStringList{QStringLiteral("ticket.txt")});
+        QVERIFY(waitFor([]() { return composerText().isEmpty() && heldFiles() == 0; }));
+        QVERIFY(!chatView()->property("replyingToMessage").toBool());
+        QVERIFY(popupTexts().isEmpty());
+    }
+
+    // With no file-transfer server set, a message of files cannot go: the user is told why, the text and the files
+    // stay in the composer, nothing enters the history, and the same Return sends them once a server is set.
+    void aSendThatCannotGoKeepsTheTextAndTheFiles_data() {
+        QTest::addColumn<bool>("reply");
+        QTest::newRow("message") << false;
+        QTest::newRow("reply") << true;
+    }
+    void aSendThatCannotGoKeepsTheTextAndTheFiles() {
+        QFETCH(bool, reply);
+        open(QStringLiteral("bob"), mBobConversation);
+        closePopups();
+        const std::string server = fileTransferServer();
+        QVERIFY(!server.empty());
+        const std::string question = std::string("Send me the plan? ") + QTest::currentDataTag();
+        peerSays(question);
+        if (reply) {
+            openMenuOf(0);
+            QVERIFY(waitFor([this]() { return named("replyButton") != nullptr; }));
+            click(named("replyButton"));
+            QVERIFY(waitFor([]() { return chatView()->property("replyingToMessage").toBool(); }));
+        }
+        const QString plan = writeFile(QStringLiteral("plan.txt"), "ground floor\n");
+        dropOnComposer({plan});
+        focusComposer();
+        const QString text = QStringLiteral("Here it is");
+        type(text);
+        setFileTransferServer("");
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(waitFor([]() {
+            const QStringList texts = popupTexts();
+            return texts.size() == 1 && texts.first().contains(QStringLiteral("No file-transfer server is set"));
+        }));
+        screenshot(QStringLiteral("not-sent-") + QString::fromLatin1(QTest::currentDataTag()));
+        QCOMPARE(composerText(), text);
+        QCOMPARE(heldFiles(), 1);
+        QCOMPARE(chatView()->property("replyingToMessage").toBool(), reply);
+        QCOMPARE(textAt(0), QString::fromStdString(question));
+
+        setFileTransferServer(server);
+        closePopups();
+        focusComposer();
+        const size_t before = mBob->received().size();
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(mBob->waitReceived(before + 1, 60000));
+        const auto arrived = mBob->received().back();
+        QCOMPARE(arrived->isReply(), reply);
+        QCOMPARE(fileNames(arrived), QStringList{QStringLiteral("plan.txt")});
+        QVERIFY(waitFor([]() { return composerText().isEmpty() && heldFiles() == 0; }));
+        QVERIFY(!chatView()->property("replyingToMessage").toBool());
     }
 
     // In a group, the peer's message carries the sender's name above its bubble.

@@ -316,6 +316,18 @@ void ChatCore::wireModelUpdates() {
         });
 }
 
+void ChatCore::reportSend(const QString &failure) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    mChatModelConnection->invokeToCore([this, failure]() {
+        if (failure.isEmpty()) {
+            emit messageSent();
+            return;
+        }
+        Utils::showInformationPopup(tr("chat_message_not_sent_title"), failure, false);
+        emit messageSendFailed(failure);
+    });
+}
+
 void ChatCore::wireMessageRequests() {
     auto connection = mChatModelConnection.get();
     ChatCore *core = this;
@@ -327,9 +339,11 @@ void ChatCore::wireMessageRequests() {
             auto chatMessage = core->getModel()->createTextMessage(message);
             if (!chatMessage) {
                 qWarning() << core->log().arg("The room made no message: nothing sent");
+                core->reportSend(tr("chat_message_not_made_error"));
                 return;
             }
             chatMessage->send();
+            core->reportSend(QString());
         });
     });
     connection->makeConnectToModel(&ChatCore::lSendMessage, [connection, core](QString message, QVariantList files) {
@@ -342,12 +356,20 @@ void ChatCore::wireMessageRequests() {
                 contents.append(handle->getCore()->getContentModel());
         }
         connection->invokeToModel([core, message, contents]() {
-            auto chatMessage = core->getModel()->createMessage(message, contents);
+            const auto model = core->getModel();
+            if (!contents.isEmpty() && !model->canSendFiles()) {
+                qWarning() << core->log().arg("No file-transfer server is set: nothing sent");
+                core->reportSend(tr("chat_message_no_file_server_error"));
+                return;
+            }
+            auto chatMessage = model->createMessage(message, contents);
             if (!chatMessage) {
                 qWarning() << core->log().arg("The room made no message: nothing sent");
+                core->reportSend(tr("chat_message_not_made_error"));
                 return;
             }
             chatMessage->send();
+            core->reportSend(QString());
         });
     });
     connection->makeConnectToModel(&ChatCore::lCompose, [connection, core]() {

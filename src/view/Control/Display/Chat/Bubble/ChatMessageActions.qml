@@ -49,6 +49,7 @@ RowLayout {
                 IconLabelButton {
                     objectName: "resendButton"
                     visible: mainItem.message.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered
+                             || mainItem.message.msgState === ParlovoxEnums.ChatMessageState.StateFileTransferError
                     inverseLayout: true
                     icon.source: AppIcons.chatTeardropText
                     text: qsTranslate("ChatMessage", "chat_message_send_again")
