@@ -538,6 +538,35 @@ private slots:
         QCOMPARE(opened.urls().first(), QUrl::fromLocalFile(path));
     }
 
+    // A message that comes into the conversation on screen, its newest row in view, is read at once: no badge stays
+    // and the sender learns it was read. While the window is not active it stays unread until the window is.
+    void aMessageArrivingInTheShownConversationIsRead() {
+        open(QStringLiteral("bob"), mBobConversation);
+        QVERIFY(waitFor([this]() { return !list()->property("loading").toBool() && count() > 0; }));
+        QVERIFY(wheelUntil(false, [this]() { return onScreen(0); }));
+        auto chat = qobject_cast<ChatGui *>(chatView()->property("chat").value<QObject *>());
+        QVERIFY(chat && chat->getCore());
+        QVERIFY(waitFor([&]() { return chat->getCore()->getUnreadMessagesCount() == 0; }));
+
+        const auto seen = mBob->sendText(mBobRoom, "Still there?");
+        QVERIFY(waitFor([this]() { return textAt(0) == QStringLiteral("Still there?") && onScreen(0); }));
+        QVERIFY(mBob->waitState(seen, parlovox::ChatMessage::State::Displayed));
+        QVERIFY(waitFor([&]() { return chat->getCore()->getUnreadMessagesCount() == 0; }));
+        screenshot(QStringLiteral("arrived-read"));
+
+        mainWindow()->showMinimized();
+        QVERIFY(waitFor([]() { return !mainWindow()->isActive(); }));
+        const auto unseen = mBob->sendText(mBobRoom, "Hello?");
+        QVERIFY(waitFor([&]() { return chat->getCore()->getUnreadMessagesCount() == 1; }));
+        const auto states = mBob->statesOf(unseen);
+        QVERIFY(std::find(states.begin(), states.end(), parlovox::ChatMessage::State::Displayed) == states.end());
+        mainWindow()->showNormal();
+        mainWindow()->requestActivate();
+        QVERIFY(waitFor([]() { return mainWindow()->isActive(); }));
+        QVERIFY(mBob->waitState(unseen, parlovox::ChatMessage::State::Displayed));
+        QVERIFY(waitFor([&]() { return chat->getCore()->getUnreadMessagesCount() == 0; }));
+    }
+
     // The message answered stays the one answered while another message's panel is opened and closed: the reply
     // goes to it, with the text and the file, and only then leave the composer and the strip.
     void aReplyGoesOutAfterAnotherMessagesPanelWasClosed() {

@@ -103,6 +103,21 @@ ListView {
             row.requestAutoPlayVoiceRecording();
     }
     onAtYEndChanged: if (atYEnd && chat && count !== 0) chat.core.lMarkAsRead()
+    // What comes in while the newest row is wholly in view, on screen, is read; the mark itself waits for the
+    // window to be active.
+    function _markShownAsRead() {
+        if (chat && chat.core && chat.core.unreadMessagesCount > 0 && visible && lastItemVisible && !loading)
+            chat.core.lMarkAsRead();
+    }
+    onLastItemVisibleChanged: _markShownAsRead()
+    onVisibleChanged: _markShownAsRead()
+    onCountChanged: Qt.callLater(_markShownAsRead)
+    Connections {
+        target: mainItem.chat ? mainItem.chat.core : null
+        function onUnreadMessagesCountChanged() {
+            mainItem._markShownAsRead();
+        }
+    }
 
     onFilterTextChanged: {
         lastIndexFoundWithFilter = -1;
