@@ -675,7 +675,8 @@ private slots:
         QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
     }
 
-    // Asked to play, the bubble plays its voice message, and tells when the message has played to its end.
+    // Asked to play, the bubble fetches its voice message from the server, plays it, and tells when it has played to
+    // its end.
     void aVoiceMessagePlaysOnRequestAndTellsItsEnd() {
         const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("voice.wav"));
         QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)));
@@ -709,7 +710,8 @@ private slots:
         }));
         auto core = coreOf(voice);
         QVERIFY(core && core->isVoiceRecording());
-        // Fetched from the file-transfer server through the content's own request, on the handle a proxy gives.
+        // The file is on the peers' plain-http server, which nothing fetches by itself: the play button fetches it
+        // and then plays it.
         ChatMessageGui handle(core);
         ChatMessageContentProxy voices;
         voices.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
@@ -717,15 +719,14 @@ private slots:
         QCOMPARE(voices.getCount(), 1);
         std::unique_ptr<ChatMessageContentGui> content(voices.getChatMessageContentAtIndex(0));
         QVERIFY(content && content->getCore());
-        if (content->getCore()->getFilePath().isEmpty())
-            emit content->getCore()->lDownloadFile();
-        QVERIFY(waitFor([&]() { return !content->getCore()->getFilePath().isEmpty(); }));
+        QVERIFY(!content->getCore()->wasDownloaded());
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         auto bar = child(bubble, "mediaProgressBar");
         QVERIFY(bar && bar->isVisible());
         QSignalSpy ended(bubble, SIGNAL(endOfVoiceRecordingReached()));
-        QVERIFY(QMetaObject::invokeMethod(bubble, "requestAutoPlayVoiceRecording"));
+        click(child(bar, "playStopButton"));
+        QVERIFY(waitFor([&]() { return content->getCore()->wasDownloaded(); }));
         const auto playing = [&]() {
             auto player = child(bubble, "soudPlayerLoader");
             return player && player->parentItem() && player->parentItem()->property("isPlaying").toBool();
