@@ -114,6 +114,7 @@ class ConversationFlowTest : public QObject {
     QElapsedTimer mClock;
     int mStep = 0;
     std::function<void()> mNewest;
+    std::string mFileTransferServer;
 
     static QQuickItem *named(const char *name) { return findNamed(mainWindow()->contentItem(), QLatin1String(name)); }
     static QQuickItem *chatView() { return named("selectedChatView"); }
@@ -289,6 +290,8 @@ private slots:
         mBob = ChatPeer::make("bob");
         QVERIFY(mBob->waitRegistered());
         mBobRoom = mBob->roomWith(chatpeers::programUri());
+        mFileTransferServer = fileTransferServer();
+        QVERIFY(!mFileTransferServer.empty());
         mClock.start();
 
         // The conversation with bob already has a history, older than this run.
@@ -308,6 +311,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
         QVERIFY(mainwindowitems::openTab(2));
     }
+
+    // A test that set no file-transfer server and failed leaves none for the next.
+    void cleanup() { setFileTransferServer(mFileTransferServer); }
 
     void cleanupTestCase() {
         mBobRoom.reset();
@@ -618,8 +624,6 @@ private slots:
         QFETCH(bool, reply);
         open(QStringLiteral("bob"), mBobConversation);
         closePopups();
-        const std::string server = fileTransferServer();
-        QVERIFY(!server.empty());
         const std::string question = std::string("Send me the plan? ") + QTest::currentDataTag();
         peerSays(question);
         if (reply) {
@@ -645,7 +649,7 @@ private slots:
         QCOMPARE(chatView()->property("replyingToMessage").toBool(), reply);
         QCOMPARE(textAt(0), QString::fromStdString(question));
 
-        setFileTransferServer(server);
+        setFileTransferServer(mFileTransferServer);
         closePopups();
         focusComposer();
         const size_t before = mBob->received().size();
