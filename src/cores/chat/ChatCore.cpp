@@ -238,7 +238,16 @@ void ChatCore::wireModelUpdates() {
                                   [connection, core](const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
                                                      const std::shared_ptr<const parlovox::EventLog> &eventLog) {
                                       auto item = EventLogCore::create(eventLog, chatRoom);
-                                      connection->invokeToCore([core, item]() { emit core->eventsInserted({item}); });
+                                      connection->invokeToCore([core, item]() {
+                                          emit core->eventsInserted({item});
+                                          emit core->lUpdateLastUpdatedTime();
+                                      });
+                                  });
+    // A message that disappeared is no longer the conversation's last one, whether its history is shown or not.
+    connection->makeConnectToCore(&ChatModel::ephemeralMessageDeleted,
+                                  [connection, core](const std::shared_ptr<parlovox::ChatRoom> &,
+                                                     const std::shared_ptr<const parlovox::EventLog> &) {
+                                      connection->invokeToCore([core]() { emit core->lUpdateLastMessage(); });
                                   });
     connection->makeConnectToCore(
         &ChatModel::isComposingReceived,
@@ -388,8 +397,11 @@ void ChatCore::wireMessageRequests() {
         auto lastModel = core->mLastMessage ? core->mLastMessage->getModel() : nullptr;
         connection->invokeToModel([connection, core, lastModel]() {
             auto last = core->getModel()->getLastMessageInHistory();
-            if (!last)
+            if (!last) {
+                if (lastModel)
+                    connection->invokeToCore([core]() { core->setLastMessage(nullptr); });
                 return;
+            }
             if (lastModel && lastModel->getMonitor() == last)
                 return;
             auto messageCore = ChatMessageCore::create(last);
