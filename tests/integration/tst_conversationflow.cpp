@@ -662,6 +662,41 @@ private slots:
         QVERIFY(!chatView()->property("replyingToMessage").toBool());
     }
 
+    // The menu of the newest messages, at the foot of the window, opens wholly within it: Delete stays in reach.
+    void theMenuOfTheNewestMessageStaysInTheWindow_data() {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("received") << false;
+        QTest::newRow("sent") << true;
+    }
+    void theMenuOfTheNewestMessageStaysInTheWindow() {
+        QFETCH(bool, own);
+        open(QStringLiteral("bob"), mBobConversation);
+        closePopups();
+        if (own) {
+            focusComposer();
+            type(QStringLiteral("Menu of mine"));
+            QTest::keyClick(mainWindow(), Qt::Key_Return);
+            QVERIFY(ownNewest(QStringLiteral("Menu of mine")));
+        } else {
+            mBob->sendText(mBobRoom, "Menu of bob's");
+            QVERIFY(waitFor([this]() { return textAt(0) == QStringLiteral("Menu of bob's"); }));
+            QVERIFY(wheelUntil(false, [this]() { return onScreen(0); }));
+        }
+        openMenuOf(0);
+        QQuickItem *remove = nullptr;
+        QVERIFY(waitFor([&]() { return (remove = named("deleteButton")) != nullptr && remove->height() > 0; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        // Once the panel has its place for its full height.
+        QVERIFY(waitFor([&]() {
+            const QRectF box = remove->mapRectToScene(QRectF(0, 0, remove->width(), remove->height()));
+            return box.top() >= 0 && box.bottom() <= mainWindow()->height();
+        }));
+        screenshot(QStringLiteral("newest-menu-") + QString::fromLatin1(QTest::currentDataTag()));
+        // A press outside closes it.
+        focusComposer();
+        QVERIFY(waitFor([this]() { return named("deleteButton") == nullptr; }));
+    }
+
     // In a group, the peer's message carries the sender's name above its bubble.
     void aGroupAnswerCarriesTheSendersName() {
         const auto room = inSdkThread([]() {
