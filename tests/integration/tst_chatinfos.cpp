@@ -407,8 +407,9 @@ private slots:
             auto text = find("subjectText", infos());
             return text && text->property("text").toString() == QString::fromStdString(RenamedSubject);
         }));
-        // Return saved without a line break and closed the editor.
+        // Return saved without a line break and closed the editor; the group's picture takes the new initials.
         QVERIFY(!find("subjectEditor", infos()));
+        QVERIFY(waitFor([]() { return shownChat()->getAvatarUri() == QString::fromStdString(RenamedSubject); }));
     }
 
     // A subject of 1,000 characters reaches the members as typed, and the page keeps it within its frames: on the

@@ -294,7 +294,12 @@ void ChatCore::wireModelUpdates() {
                                   [connection, core](const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
                                                      const std::shared_ptr<const parlovox::EventLog> &) {
                                       const QString title = Utils::toQString(chatRoom->getSubject());
-                                      connection->invokeToCore([core, title]() { core->setTitle(title); });
+                                      connection->invokeToCore([core, title]() {
+                                          core->setTitle(title);
+                                          // A group's picture is its subject's initials.
+                                          if (core->getIsGroupChat())
+                                              core->setAvatarUri(title);
+                                      });
                                   });
     auto rebuildParticipants = [connection, core](const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
                                                   const std::shared_ptr<const parlovox::EventLog> &) {
