@@ -103,13 +103,12 @@ ListView {
             row.requestAutoPlayVoiceRecording();
     }
     onAtYEndChanged: if (atYEnd && chat && count !== 0) chat.core.lMarkAsRead()
-    // What comes in while the newest row is wholly in view, on screen, is read; the mark itself waits for the
-    // window to be active.
+    // What comes in while the list stands at its newest end, on screen, is read as well; the mark itself waits for
+    // the window to be active.
     function _markShownAsRead() {
-        if (chat && chat.core && chat.core.unreadMessagesCount > 0 && visible && lastItemVisible && !loading)
+        if (chat && chat.core && chat.core.unreadMessagesCount > 0 && visible && atYEnd && count !== 0 && !loading)
             chat.core.lMarkAsRead();
     }
-    onLastItemVisibleChanged: _markShownAsRead()
     onVisibleChanged: _markShownAsRead()
     onCountChanged: Qt.callLater(_markShownAsRead)
     Connections {
