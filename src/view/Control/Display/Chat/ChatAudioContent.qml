@@ -38,7 +38,8 @@ Item {
     }
 
     // A received voice message whose file is still on the server is fetched when the user asks for it, and then
-    // plays; what comes by itself is only what the account's own server holds.
+    // plays; what comes by itself is only what the account's own server holds. Joined to the content only then: a
+    // resting view holds no connection.
     property bool _playWhenFetched: false
     function _fetched() {
         const core = _playback ? chatMessageContentGui.core : null;
@@ -46,19 +47,18 @@ Item {
             return true;
         if (!_playWhenFetched) {
             _playWhenFetched = true;
+            core.wasDownloadedChanged.connect(_playOnceFetched);
             core.lDownloadFile();
         }
         return false;
     }
-    Connections {
-        target: mainItem._playback ? mainItem.chatMessageContentGui.core : null
-        function onWasDownloadedChanged(downloaded) {
-            if (!downloaded || !mainItem._playWhenFetched)
-                return;
-            mainItem._playWhenFetched = false;
-            // Once the player has the file's path, which the same download sets.
-            Qt.callLater(mainItem.requestPlaying);
-        }
+    function _playOnceFetched(downloaded) {
+        if (!downloaded || !_playWhenFetched)
+            return;
+        _playWhenFetched = false;
+        chatMessageContentGui.core.wasDownloadedChanged.disconnect(_playOnceFetched);
+        // Once the player has the file's path, which the same download sets.
+        Qt.callLater(requestPlaying);
     }
 
     // The player of a voice content, made now if it was not yet; null in recording mode.
