@@ -416,6 +416,37 @@ private slots:
         QCOMPARE(chat->getLastMessageState(), State::StateDelivered);
     }
 
+    // The conversation's time, which its row in the list shows, follows a message the user sends.
+    void aSentMessageMovesTheConversationTime() {
+        auto chat = programChatWith(chatpeers::uriOf("ivan"));
+        QVERIFY(chat);
+        const QDateTime earlier = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+        chat->setLastUpdatedTime(earlier);
+        QSignalSpy changed(chat.get(), &ChatCore::lastUpdatedTimeChanged);
+        emit chat->lSendTextMessage(QStringLiteral("Sent now"));
+        QVERIFY(waitFor([&]() { return !changed.isEmpty(); }));
+        QVERIFY(chat->getLastUpdatedTime().secsTo(QDateTime::currentDateTime()) < 60);
+    }
+
+    // A message that disappears leaves the conversation's preview, which then shows the message before it; the
+    // conversation's history need not be on screen for that.
+    void aDisappearedMessageLeavesThePreview() {
+        auto chat = programChatWith(mBob->uri());
+        QVERIFY(chat);
+        auto bobRoom = mBob->roomWith(chatpeers::programUri());
+        QVERIFY(mBob->sendText(bobRoom, "This one stays"));
+        QTRY_COMPARE_WITH_TIMEOUT(chat->getLastMessageText(), QStringLiteral("This one stays"), EventTimeoutMs);
+        QCOMPARE(bobRoom->activateEphemeral(1), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(chat->getEphemeralLifetime(), 1, EventTimeoutMs);
+        QVERIFY(mBob->sendText(bobRoom, "This one goes"));
+        QTRY_COMPARE_WITH_TIMEOUT(chat->getLastMessageText(), QStringLiteral("This one goes"), EventTimeoutMs);
+        // Read, it counts down its second and goes.
+        inSdkThread([chat]() { chat->getModel()->getMonitor()->markAsRead(); });
+        QTRY_COMPARE_WITH_TIMEOUT(chat->getLastMessageText(), QStringLiteral("This one stays"), EventTimeoutMs);
+        QCOMPARE(bobRoom->deactivateEphemeral(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(chat->getEphemeralLifetime(), 0, EventTimeoutMs);
+    }
+
     void markAsReadWaitsForTheWindowToBeActive_data() {
         QTest::addColumn<int>("unread");
         QTest::addColumn<int>("reads");

@@ -630,6 +630,18 @@ private slots:
                    !findTextHolding(messageList(), QStringLiteral("Hello from bob"));
         }));
         screenshot(QStringLiteral("forwarded"));
+        // The list and the notifications follow the view to carol; a click on bob's row, highlighted before the
+        // forward, brings bob's conversation back.
+        QVERIFY(waitFor([]() {
+            return identifierOf(App::getInstance()->getCurrentChat()) == conversationWith(chatpeers::uriOf("carol"));
+        }));
+        select(QStringLiteral("bob"));
+        QCOMPARE(identifierOf(App::getInstance()->getCurrentChat()), conversationWith(chatpeers::uriOf("bob")));
+        QVERIFY(waitFor([]() {
+            return findTextHolding(messageList(), QStringLiteral("Hello from bob")) &&
+                   !findTextHolding(messageList(), QStringLiteral("Hello from carol"));
+        }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
 
         // To dave, with whom there is no conversation yet: it is made first.
         QVERIFY(conversationWith(mDave->uri()).isEmpty());

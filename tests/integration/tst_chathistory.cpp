@@ -200,6 +200,36 @@ private slots:
         QCOMPARE(texts(*list), newestFirst(history, 45));
     }
 
+    // Messages sent while a page is read: the engine holds them before the page is read, the rows get them after;
+    // every page still goes on where the last one ended, the whole history comes in, once each.
+    void liveMessagesDuringPageLoadsSkipNothing_data() {
+        QTest::addColumn<int>("live");
+        QTest::newRow("one") << 1;
+        QTest::newRow("three") << 3;
+    }
+    void liveMessagesDuringPageLoadsSkipNothing() {
+        QFETCH(int, live);
+        const auto history = messages(45);
+        const auto chat = conversation(history);
+        QVERIFY(chat.chat);
+        auto proxy = open(chat);
+        QVERIFY(proxy);
+        auto list = listOf(*proxy);
+        QCOMPARE(list->rowCount(), 20);
+        QStringList sent;
+        // Both go to the SDK thread in this order, before the rows hear of the new messages.
+        for (int i = 0; i < live; ++i) {
+            sent.prepend(QStringLiteral("live %1").arg(i));
+            emit chat.chat->lSendTextMessage(sent.first());
+        }
+        proxy->displayMore();
+        settle();
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 40 + live, WaitMs);
+        nextPage(*proxy);
+        nextPage(*proxy);
+        QCOMPARE(texts(*list), sent + newestFirst(history, 45));
+    }
+
     // Requests made while a reload runs: the earliest of them runs once it is done, the others never.
     void heldRequestsRunOnceAfterTheReload_data() {
         QTest::addColumn<bool>("pageFirst");
@@ -286,8 +316,7 @@ private slots:
     // older neighbour changes is told for that role alone, so its bubble keeps its message.
     void aRowTellsWhetherItStartsARun() {
         // Oldest first: the newest row, 0, is the last.
-        std::vector<Item> history{{"bob 1"}, {"bob 2"}, {"", false, true, 16}, {"bob 3"}, {"mine", true},
-                                  {"bob 4"}};
+        std::vector<Item> history{{"bob 1"}, {"bob 2"}, {"", false, true, 16}, {"bob 3"}, {"mine", true}, {"bob 4"}};
         for (int i = 0; i < 20; ++i)
             history.push_back({"run " + std::to_string(i)});
         const auto chat = conversation(history);

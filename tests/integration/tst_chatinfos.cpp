@@ -407,8 +407,9 @@ private slots:
             auto text = find("subjectText", infos());
             return text && text->property("text").toString() == QString::fromStdString(RenamedSubject);
         }));
-        // Return saved without a line break and closed the editor.
+        // Return saved without a line break and closed the editor; the group's picture takes the new initials.
         QVERIFY(!find("subjectEditor", infos()));
+        QVERIFY(waitFor([]() { return shownChat()->getAvatarUri() == QString::fromStdString(RenamedSubject); }));
     }
 
     // A subject of 1,000 characters reaches the members as typed, and the page keeps it within its frames: on the
@@ -599,8 +600,9 @@ private slots:
         QCOMPARE(changed.count(), 0);
     }
 
-    // Ephemeral messages set to one minute on the settings page apply when leaving it with its back button: the
-    // members see the change in their history, and the panel's entry names the lifetime.
+    // Ephemeral messages set to one minute on the settings page apply as the row is chosen, before the page is left:
+    // the members see the change in their history, the panel's entry names the lifetime, and the page opened again
+    // shows it checked.
     void anAdministratorSetsEphemeralMessages() {
         openInfosOf(QStringLiteral("Team"));
         if (QTest::currentTestFailed())
@@ -611,18 +613,17 @@ private slots:
         QVERIFY(find("ephemeralOption4", page) && find("ephemeralOption4", page)->property("checked").toBool());
         QVERIFY(!find("ephemeralOption5", page));
         QVERIFY(click(find("ephemeralOption0", page)));
-        QVERIFY(find("ephemeralOption0", page)->property("checked").toBool());
+        QVERIFY(waitFor([&]() { return find("ephemeralOption0", page)->property("checked").toBool(); }));
         QVERIFY(!find("ephemeralOption4", page)->property("checked").toBool());
-        // Only the back button applies the choice.
-        QVERIFY(!roomAt(mBob, RenamedSubject)->ephemeralEnabled());
-        screenshot(QStringLiteral("group-ephemeral"));
-        QVERIFY(click(find("ephemeralBackButton", page)));
+        QCOMPARE(shownChat()->getEphemeralLifetime(), 60);
         for (const auto &peer : {mBob, mDave})
             QVERIFY2(waitFor([&]() {
                          auto room = roomAt(peer, RenamedSubject);
                          return room && room->ephemeralEnabled() && room->getEphemeralLifetime() == 60;
                      }),
                      peer->user().c_str());
+        screenshot(QStringLiteral("group-ephemeral"));
+        QVERIFY(click(find("ephemeralBackButton", page)));
         const auto notices = [](const std::shared_ptr<parlovox::ChatRoom> &room) {
             QList<int> types;
             for (const auto &event : room->getHistoryEvents(0))
@@ -637,6 +638,12 @@ private slots:
             return infos() && entriesOf("otherActionsGroup").contains(QStringLiteral("Ephemeral messages : 1 minute"));
         }));
         screenshot(QStringLiteral("group-ephemeral-on"));
+        QVERIFY(clickEntry(QStringLiteral("Ephemeral messages : 1 minute")));
+        QVERIFY(waitFor([&]() { return (page = find("ephemeralSettings", chatView())) != nullptr; }));
+        QVERIFY(find("ephemeralOption0", page)->property("checked").toBool());
+        QVERIFY(!find("ephemeralOption4", page)->property("checked").toBool());
+        QVERIFY(click(find("ephemeralBackButton", page)));
+        QVERIFY(waitFor([]() { return infos() != nullptr; }));
     }
 
     // "@" at the end of the composer's text offers the members; a click completes bob's user name and a space,
@@ -764,7 +771,7 @@ private slots:
         screenshot(QStringLiteral("group-member"));
 
         // Bob's lifetime of three days is none of the page's own: it shows as a row of its own that cannot be chosen
-        // again. A choice dropped by closing the panel changes nothing.
+        // again. A choice holds at once, also when the panel is then closed instead of left by its back button.
         QCOMPARE(bobsRoom->activateEphemeral(259200), 0);
         QVERIFY(waitFor([]() { return shownChat()->getEphemeralLifetime() == 259200; }));
         QVERIFY(clickEntry(QStringLiteral("Ephemeral messages : 3 days")));
@@ -777,12 +784,15 @@ private slots:
         QVERIFY(!custom->isEnabled());
         QCOMPARE(custom->opacity(), 0.5);
         QVERIFY(click(find("ephemeralOption1", page)));
-        QVERIFY(find("ephemeralOption1", page)->property("checked").toBool() && !custom->property("checked").toBool());
+        QVERIFY(waitFor([&]() {
+            return find("ephemeralOption1", page)->property("checked").toBool() &&
+                   !custom->property("checked").toBool();
+        }));
+        QCOMPARE(shownChat()->getEphemeralLifetime(), 3600);
         screenshot(QStringLiteral("group-member-ephemeral"));
         QVERIFY(click(find("detailsPanelButton", chatView())));
         QVERIFY(waitFor([]() { return !find("ephemeralSettings", chatView()); }));
-        QCOMPARE(bobsRoom->getEphemeralLifetime(), 259200L);
-        QCOMPARE(shownChat()->getEphemeralLifetime(), 259200);
+        QCOMPARE(shownChat()->getEphemeralLifetime(), 3600);
     }
 };
 

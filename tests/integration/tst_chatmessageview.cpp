@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -39,6 +41,8 @@
 #include <parlovox/chat_message_reaction.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_params.hh>
+#include <parlovox/config.hh>
+#include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -671,7 +675,8 @@ private slots:
         QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
     }
 
-    // Asked to play, the bubble plays its voice message, and tells when the message has played to its end.
+    // Asked to play, the bubble fetches its voice message from the server, plays it, and tells when it has played to
+    // its end.
     void aVoiceMessagePlaysOnRequestAndTellsItsEnd() {
         const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("voice.wav"));
         QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)));
@@ -705,7 +710,8 @@ private slots:
         }));
         auto core = coreOf(voice);
         QVERIFY(core && core->isVoiceRecording());
-        // Fetched from the file-transfer server through the content's own request, on the handle a proxy gives.
+        // The file is on the peers' plain-http server, which nothing fetches by itself: the play button fetches it
+        // and then plays it.
         ChatMessageGui handle(core);
         ChatMessageContentProxy voices;
         voices.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
@@ -713,15 +719,14 @@ private slots:
         QCOMPARE(voices.getCount(), 1);
         std::unique_ptr<ChatMessageContentGui> content(voices.getChatMessageContentAtIndex(0));
         QVERIFY(content && content->getCore());
-        if (content->getCore()->getFilePath().isEmpty())
-            emit content->getCore()->lDownloadFile();
-        QVERIFY(waitFor([&]() { return !content->getCore()->getFilePath().isEmpty(); }));
+        QVERIFY(!content->getCore()->wasDownloaded());
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         auto bar = child(bubble, "mediaProgressBar");
         QVERIFY(bar && bar->isVisible());
         QSignalSpy ended(bubble, SIGNAL(endOfVoiceRecordingReached()));
-        QVERIFY(QMetaObject::invokeMethod(bubble, "requestAutoPlayVoiceRecording"));
+        click(child(bar, "playStopButton"));
+        QVERIFY(waitFor([&]() { return content->getCore()->wasDownloaded(); }));
         const auto playing = [&]() {
             auto player = child(bubble, "soudPlayerLoader");
             return player && player->parentItem() && player->parentItem()->property("isPlaying").toBool();
@@ -899,9 +904,23 @@ private slots:
         QVERIFY(waitFor([&]() { return !opened(child(clicked, "optionsMenu")); }));
     }
 
-    // A message the engine could not deliver shows the warning and offers to send it again; the menu stays open
-    // while the engine tries once more.
+    // A message the engine could not deliver, or whose file it could not upload, shows the warning and offers to
+    // send it again; the menu stays open while the engine tries once more.
+    void anUndeliveredMessageCanBeSentAgain_data() {
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<int>("failed");
+        QTest::newRow("text not delivered") << false << int(ParlovoxEnums::ChatMessageState::StateNotDelivered);
+        QTest::newRow("file not uploaded") << true << int(ParlovoxEnums::ChatMessageState::StateFileTransferError);
+    }
     void anUndeliveredMessageCanBeSentAgain() {
+        QFETCH(bool, withFile);
+        QFETCH(int, failed);
+        const auto failedState = ParlovoxEnums::ChatMessageState(failed);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("plan.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("ground floor\n") > 0);
+        file.close();
         const auto room = inSdkThread([]() {
             auto core = chatpeers::programCore();
             auto params = core->createConferenceParams(nullptr);
@@ -909,19 +928,30 @@ private slots:
             return core->createChatRoom(params, {address(chatpeers::uriOf("nobody"))});
         });
         QVERIFY(room);
-        auto core = inSdkThread([room]() {
+        // Without a file-transfer server the file cannot be uploaded.
+        const std::string server = inSdkThread([withFile]() {
+            auto config = chatpeers::programCore()->getConfig();
+            const std::string url = config->getString("misc", "file_transfer_server_url", "");
+            if (withFile)
+                config->setString("misc", "file_transfer_server_url", "");
+            return url;
+        });
+        auto core = inSdkThread([room, withFile, path]() {
             auto message = room->createMessageFromUtf8("Anyone there?");
+            if (withFile)
+                message->addFileContent(parlovox::Factory::get()->createContentFromFile(path.toStdString()));
             message->send();
             return ChatMessageCore::create(message);
         });
         QVERIFY(core);
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        QVERIFY(
-            waitFor([&]() { return core->getMessageState() == ParlovoxEnums::ChatMessageState::StateNotDelivered; }));
+        QVERIFY(waitFor([&]() { return core->getMessageState() == failedState; }));
         auto icon = child(bubble, "stateIcon");
         QCOMPARE(icon->property("imageSource").toUrl(), QUrl(QStringLiteral("image://internal/warning-circle.svg")));
-        QVERIFY(!child(bubble, "stateBusyIndicator")->isVisible());
+        // Made only once the message was in progress.
+        const auto busy = child(bubble, "stateBusyIndicator");
+        QVERIFY(!busy || !busy->isVisible());
         openMenu(bubble);
         auto menu = child(bubble, "optionsMenu");
         auto resend = child(popupContent(menu), "resendButton");
@@ -930,15 +960,22 @@ private slots:
         QVERIFY(resend->mapToScene(QPointF(0, 0)).y() <
                 findText(popupContent(menu), QStringLiteral("Reception info"))->mapToScene(QPointF(0, 0)).y());
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
-        screenshot(QStringLiteral("bubble-not-delivered-menu"));
+        screenshot(QStringLiteral("bubble-failed-menu-") +
+                   QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
         QList<ParlovoxEnums::ChatMessageState> states;
         connect(core.get(), &ChatMessageCore::messageStateChanged, this,
                 [&]() { states.append(core->getMessageState()); });
+        inSdkThread([server]() {
+            chatpeers::programCore()->getConfig()->setString("misc", "file_transfer_server_url", server);
+            return true;
+        });
         click(resend);
-        QVERIFY(waitFor([&]() {
-            return states.contains(ParlovoxEnums::ChatMessageState::StateInProgress) &&
-                   states.last() == ParlovoxEnums::ChatMessageState::StateNotDelivered;
-        }));
+        QVERIFY(waitFor(
+            [&]() {
+                return states.contains(ParlovoxEnums::ChatMessageState::StateInProgress) &&
+                       states.last() == ParlovoxEnums::ChatMessageState::StateNotDelivered;
+            },
+            60000));
         QVERIFY(opened(menu));
         pressOutside();
         QVERIFY(waitFor([&]() { return !opened(menu); }));
@@ -969,9 +1006,9 @@ private slots:
         QVERIFY2(lit.lightness() > QColor(0xEE, 0xF6, 0xF8).lightness(), qPrintable(lit.name()));
         // The contents stay over the light: the time's glyphs are drawn darker than it.
         auto time = child(bubble, "timeText");
-        const QRect timeBox = QRectF(time->mapToScene(QPointF(0, 0)) * image.devicePixelRatio(),
-                                     time->size() * image.devicePixelRatio())
-                                  .toAlignedRect();
+        const QRect timeBox =
+            QRectF(time->mapToScene(QPointF(0, 0)) * image.devicePixelRatio(), time->size() * image.devicePixelRatio())
+                .toAlignedRect();
         int darkest = 255;
         for (int y = timeBox.top(); y <= timeBox.bottom(); ++y)
             for (int x = timeBox.left(); x <= timeBox.right(); ++x)
@@ -1198,11 +1235,10 @@ private slots:
             found.sort();
             return found;
         };
-        QVERIFY(waitFor(
-            [&]() {
-                strip = child(bubbleAt(0), "reactionsButton");
-                return strip && strip->isVisible() && entries().size() == 2 && entries().join(' ').contains(" 2");
-            }));
+        QVERIFY(waitFor([&]() {
+            strip = child(bubbleAt(0), "reactionsButton");
+            return strip && strip->isVisible() && entries().size() == 2 && entries().join(' ').contains(" 2");
+        }));
         QCOMPARE(entries(), (QStringList{Heart + QStringLiteral(" 2"), ThumbsUp}));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         screenshot(QStringLiteral("bubble-group-reactions"));

@@ -79,13 +79,23 @@ Rectangle {
         }
         onSendMessage: {
             const files = contents.getAll();
+            if (files.length === 0 && text.trim() === "") {
+                text = "";
+                return;
+            }
             if (files.length === 0)
                 chat.core.lSendTextMessage(text);
             else
                 chat.core.lSendMessage(text, files);
-            contents.clear();
         }
         onDropped: files => contents.addFiles(files)
+        Connections {
+            target: messageSender.chat ? messageSender.chat.core : null
+            function onMessageSent() {
+                messageSender.text = "";
+                contents.clear();
+            }
+        }
     }
 }
 )";
@@ -299,7 +309,7 @@ private slots:
     }
 
     // Typed with real keys: Shift+Return breaks the line, Return sends, the peer is told of the typing and receives
-    // the text, and the field is empty again once the view has read it.
+    // the text, and the field is empty again once the message has gone.
     void typedTextIsSentWithReturnAndReachesThePeer() {
         focusTextArea();
         QVERIFY(named("recordButton"));
@@ -321,7 +331,7 @@ private slots:
 
         QTest::keyClick(window(), Qt::Key_Return);
         QCOMPARE(sent.count(), 1);
-        QCOMPARE(composerText(), QString());
+        QVERIFY(waitFor([this]() { return composerText().isEmpty(); }));
         QCOMPARE(mChat->getSendingText(), QString());
         QVERIFY(mBob->waitReceivedText(typed.toStdString()));
         QVERIFY(named("recordButton"));
@@ -348,7 +358,7 @@ private slots:
         type(text);
         QTest::keyClick(window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(sent.count(), sends ? 1 : 0);
-        QCOMPARE(composerText(), sends ? QString() : text + QLatin1Char('\n'));
+        QVERIFY(waitFor([&]() { return composerText() == (sends ? QString() : text + QLatin1Char('\n')); }));
         if (sends)
             QVERIFY(mBob->waitReceivedText(text.toStdString()));
         clearText();
@@ -386,7 +396,7 @@ private slots:
         click(named("sendMessageButton"));
         QCOMPARE(sent.count(), 2);
         QVERIFY(mBob->waitReceivedText("draft more"));
-        QCOMPARE(composerText(), QString());
+        QVERIFY(waitFor([this]() { return composerText().isEmpty(); }));
     }
 
     // An emoji chosen in the picker goes in at the cursor, the picker stays open, and the text with it is sent.
@@ -480,7 +490,7 @@ private slots:
         QCOMPARE(fileNames(arrived),
                  (QStringList{QStringLiteral("notes.txt"), QStringLiteral("<b>odd <i> 100% name.csv"),
                               QStringLiteral("sunset.png")}));
-        QCOMPARE(fileCount(), 0);
+        QVERIFY(waitFor([this]() { return fileCount() == 0; }));
         std::shared_ptr<parlovox::Content> received;
         for (const auto &content : arrived->getContents())
             if (content->getName() == "sunset.png")

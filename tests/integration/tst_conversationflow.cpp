@@ -39,6 +39,7 @@
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -113,6 +114,7 @@ class ConversationFlowTest : public QObject {
     QElapsedTimer mClock;
     int mStep = 0;
     std::function<void()> mNewest;
+    std::string mFileTransferServer;
 
     static QQuickItem *named(const char *name) { return findNamed(mainWindow()->contentItem(), QLatin1String(name)); }
     static QQuickItem *chatView() { return named("selectedChatView"); }
@@ -199,6 +201,75 @@ class ConversationFlowTest : public QObject {
             return message && !message->isRemoteMessage() && message->getText() == text && onScreen(0);
         });
     }
+    static QStringList popupTexts() {
+        QStringList texts;
+        if (auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+            for (const auto &value : layout->property("popupList").toList())
+                if (auto popup = value.value<QObject *>())
+                    texts << popup->property("description").toString();
+        return texts;
+    }
+    static void closePopups() {
+        if (auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+            for (const auto &value : layout->property("popupList").toList())
+                if (auto popup = value.value<QObject *>())
+                    QMetaObject::invokeMethod(popup, "close");
+        QVERIFY(waitFor([]() { return popupTexts().isEmpty(); }));
+    }
+    static int heldFiles() { return composer()->property("selectedFilesCount").toInt(); }
+    static QString composerText() { return composer()->property("text").toString(); }
+    // Dropped onto the composer as from a file manager; held in the strip once the view has built its content.
+    static void dropOnComposer(const QStringList &paths) {
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        QMimeData mime;
+        mime.setUrls(urls);
+        const QPoint at = centreOf(composer());
+        const int before = heldFiles();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mainWindow(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mainWindow(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mainWindow(), &drop);
+        QVERIFY(waitFor([&]() { return heldFiles() == before + int(paths.size()); }));
+    }
+    QString writeFile(const QString &name, const QByteArray &bytes) {
+        QFile file(mFolder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        return file.fileName();
+    }
+    // The menu of the bubble in row index, opened with the right button on its padding.
+    void openMenuOf(int index) {
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        auto bubble = row(index) ? findNamed(row(index), QStringLiteral("chatBubble")) : nullptr;
+        QVERIFY(bubble);
+        const QPoint padding = bubble->mapToScene(QPointF(4, bubble->height() / 2)).toPoint();
+        QTest::mouseMove(mainWindow(), padding);
+        QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, padding);
+    }
+    // The peer's text, shown as the newest row.
+    void peerSays(const std::string &text) {
+        mBob->sendText(mBobRoom, text);
+        QVERIFY(waitFor([&]() {
+            const auto message = messageAt(0);
+            return message && message->isRemoteMessage() && message->getText() == QString::fromStdString(text) &&
+                   onScreen(0);
+        }));
+    }
+    static void setFileTransferServer(const std::string &url) {
+        inSdkThread([url]() {
+            chatpeers::programCore()->getConfig()->setString("misc", "file_transfer_server_url", url);
+            return true;
+        });
+    }
+    static std::string fileTransferServer() {
+        return inSdkThread(
+            []() { return chatpeers::programCore()->getConfig()->getString("misc", "file_transfer_server_url", ""); });
+    }
+
     QString stateIconOf(int index) const {
         auto icon = row(index) ? findNamed(row(index), QStringLiteral("stateIcon")) : nullptr;
         return icon ? icon->property("imageSource").toUrl().toString() : QString();
@@ -219,6 +290,8 @@ private slots:
         mBob = ChatPeer::make("bob");
         QVERIFY(mBob->waitRegistered());
         mBobRoom = mBob->roomWith(chatpeers::programUri());
+        mFileTransferServer = fileTransferServer();
+        QVERIFY(!mFileTransferServer.empty());
         mClock.start();
 
         // The conversation with bob already has a history, older than this run.
@@ -238,6 +311,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
         QVERIFY(mainwindowitems::openTab(2));
     }
+
+    // A test that set no file-transfer server and failed leaves none for the next.
+    void cleanup() { setFileTransferServer(mFileTransferServer); }
 
     void cleanupTestCase() {
         mBobRoom.reset();
@@ -466,6 +542,159 @@ private slots:
         click(findNamed(row(0), QStringLiteral("fileMouseArea")));
         QVERIFY(waitFor([&]() { return !opened.urls().isEmpty(); }));
         QCOMPARE(opened.urls().first(), QUrl::fromLocalFile(path));
+    }
+
+    // A message that comes into the conversation on screen, its newest row in view, is read at once: no badge stays
+    // and the sender learns it was read. While the window is not active it stays unread until the window is.
+    void aMessageArrivingInTheShownConversationIsRead() {
+        open(QStringLiteral("bob"), mBobConversation);
+        QVERIFY(waitFor([this]() { return !list()->property("loading").toBool() && count() > 0; }));
+        QVERIFY(wheelUntil(false, [this]() { return onScreen(0); }));
+        auto chat = qobject_cast<ChatGui *>(chatView()->property("chat").value<QObject *>());
+        QVERIFY(chat && chat->getCore());
+        QVERIFY(waitFor([&]() { return chat->getCore()->getUnreadMessagesCount() == 0; }));
+
+        const auto seen = mBob->sendText(mBobRoom, "Still there?");
+        QVERIFY(waitFor([this]() { return textAt(0) == QStringLiteral("Still there?") && onScreen(0); }));
+        QVERIFY(mBob->waitState(seen, parlovox::ChatMessage::State::Displayed));
+        QVERIFY(waitFor([&]() { return chat->getCore()->getUnreadMessagesCount() == 0; }));
+        screenshot(QStringLiteral("arrived-read"));
+
+        mainWindow()->showMinimized();
+        QVERIFY(waitFor([]() { return !mainWindow()->isActive(); }));
+        const auto unseen = mBob->sendText(mBobRoom, "Hello?");
+        QVERIFY(waitFor([&]() { return chat->getCore()->getUnreadMessagesCount() == 1; }));
+        const auto states = mBob->statesOf(unseen);
+        QVERIFY(std::find(states.begin(), states.end(), parlovox::ChatMessage::State::Displayed) == states.end());
+        mainWindow()->showNormal();
+        mainWindow()->requestActivate();
+        QVERIFY(waitFor([]() { return mainWindow()->isActive(); }));
+        QVERIFY(mBob->waitState(unseen, parlovox::ChatMessage::State::Displayed));
+        QVERIFY(waitFor([&]() { return chat->getCore()->getUnreadMessagesCount() == 0; }));
+    }
+
+    // The message answered stays the one answered while another message's panel is opened and closed: the reply
+    // goes to it, with the text and the file, and only then leave the composer and the strip.
+    void aReplyGoesOutAfterAnotherMessagesPanelWasClosed() {
+        open(QStringLiteral("bob"), mBobConversation);
+        closePopups();
+        peerSays("Which train?");
+        openMenuOf(0);
+        QVERIFY(waitFor([this]() { return named("replyButton") != nullptr; }));
+        click(named("replyButton"));
+        QVERIFY(waitFor([]() { return chatView()->property("replyingToMessage").toBool(); }));
+
+        openMenuOf(0);
+        QVERIFY(waitFor([this]() { return named("receptionInfoButton") != nullptr; }));
+        click(named("receptionInfoButton"));
+        QVERIFY(waitFor([this]() { return named("messageImdnStatusInfos") != nullptr; }));
+        click(findNamed(named("messageImdnStatusInfos"), QStringLiteral("goBackButton")));
+        QVERIFY(waitFor([this]() { return named("messageImdnStatusInfos") == nullptr; }));
+        QVERIFY(chatView()->property("replyingToMessage").toBool());
+        QVERIFY(waitFor([this]() { return named("replyHeaderLayout") != nullptr; }));
+
+        const QString ticket = writeFile(QStringLiteral("ticket.txt"), "seat 42\n");
+        QVERIFY(!ticket.isEmpty());
+        dropOnComposer({ticket});
+        focusComposer();
+        type(QStringLiteral("The 8:10"));
+        screenshot(QStringLiteral("reply-after-panel"));
+        const size_t before = mBob->received().size();
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(mBob->waitReceived(before + 1, 60000));
+        const auto reply = mBob->received().back();
+        QVERIFY(reply->isReply());
+        QCOMPARE(reply->getReplyMessage() ? reply->getReplyMessage()->getUtf8Text() : std::string(),
+                 std::string("Which train?"));
+        QCOMPARE(reply->getUtf8Text(), std::string("The 8:10"));
+        QCOMPARE(fileNames(reply), QStringList{QStringLiteral("ticket.txt")});
+        QVERIFY(waitFor([]() { return composerText().isEmpty() && heldFiles() == 0; }));
+        QVERIFY(!chatView()->property("replyingToMessage").toBool());
+        QVERIFY(popupTexts().isEmpty());
+    }
+
+    // With no file-transfer server set, a message of files cannot go: the user is told why, the text and the files
+    // stay in the composer, nothing enters the history, and the same Return sends them once a server is set.
+    void aSendThatCannotGoKeepsTheTextAndTheFiles_data() {
+        QTest::addColumn<bool>("reply");
+        QTest::newRow("message") << false;
+        QTest::newRow("reply") << true;
+    }
+    void aSendThatCannotGoKeepsTheTextAndTheFiles() {
+        QFETCH(bool, reply);
+        open(QStringLiteral("bob"), mBobConversation);
+        closePopups();
+        const std::string question = std::string("Send me the plan? ") + QTest::currentDataTag();
+        peerSays(question);
+        if (reply) {
+            openMenuOf(0);
+            QVERIFY(waitFor([this]() { return named("replyButton") != nullptr; }));
+            click(named("replyButton"));
+            QVERIFY(waitFor([]() { return chatView()->property("replyingToMessage").toBool(); }));
+        }
+        const QString plan = writeFile(QStringLiteral("plan.txt"), "ground floor\n");
+        dropOnComposer({plan});
+        focusComposer();
+        const QString text = QStringLiteral("Here it is");
+        type(text);
+        setFileTransferServer("");
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(waitFor([]() {
+            const QStringList texts = popupTexts();
+            return texts.size() == 1 && texts.first().contains(QStringLiteral("No file-transfer server is set"));
+        }));
+        screenshot(QStringLiteral("not-sent-") + QString::fromLatin1(QTest::currentDataTag()));
+        QCOMPARE(composerText(), text);
+        QCOMPARE(heldFiles(), 1);
+        QCOMPARE(chatView()->property("replyingToMessage").toBool(), reply);
+        QCOMPARE(textAt(0), QString::fromStdString(question));
+
+        setFileTransferServer(mFileTransferServer);
+        closePopups();
+        focusComposer();
+        const size_t before = mBob->received().size();
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(mBob->waitReceived(before + 1, 60000));
+        const auto arrived = mBob->received().back();
+        QCOMPARE(arrived->isReply(), reply);
+        QCOMPARE(fileNames(arrived), QStringList{QStringLiteral("plan.txt")});
+        QVERIFY(waitFor([]() { return composerText().isEmpty() && heldFiles() == 0; }));
+        QVERIFY(!chatView()->property("replyingToMessage").toBool());
+    }
+
+    // The menu of the newest messages, at the foot of the window, opens wholly within it: Delete stays in reach.
+    void theMenuOfTheNewestMessageStaysInTheWindow_data() {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("received") << false;
+        QTest::newRow("sent") << true;
+    }
+    void theMenuOfTheNewestMessageStaysInTheWindow() {
+        QFETCH(bool, own);
+        open(QStringLiteral("bob"), mBobConversation);
+        closePopups();
+        if (own) {
+            focusComposer();
+            type(QStringLiteral("Menu of mine"));
+            QTest::keyClick(mainWindow(), Qt::Key_Return);
+            QVERIFY(ownNewest(QStringLiteral("Menu of mine")));
+        } else {
+            mBob->sendText(mBobRoom, "Menu of bob's");
+            QVERIFY(waitFor([this]() { return textAt(0) == QStringLiteral("Menu of bob's"); }));
+            QVERIFY(wheelUntil(false, [this]() { return onScreen(0); }));
+        }
+        openMenuOf(0);
+        QQuickItem *remove = nullptr;
+        QVERIFY(waitFor([&]() { return (remove = named("deleteButton")) != nullptr && remove->height() > 0; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        // Once the panel has its place for its full height.
+        QVERIFY(waitFor([&]() {
+            const QRectF box = remove->mapRectToScene(QRectF(0, 0, remove->width(), remove->height()));
+            return box.top() >= 0 && box.bottom() <= mainWindow()->height();
+        }));
+        screenshot(QStringLiteral("newest-menu-") + QString::fromLatin1(QTest::currentDataTag()));
+        // A press outside closes it.
+        focusComposer();
+        QVERIFY(waitFor([this]() { return named("deleteButton") == nullptr; }));
     }
 
     // In a group, the peer's message carries the sender's name above its bubble.

@@ -238,7 +238,16 @@ void ChatCore::wireModelUpdates() {
                                   [connection, core](const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
                                                      const std::shared_ptr<const parlovox::EventLog> &eventLog) {
                                       auto item = EventLogCore::create(eventLog, chatRoom);
-                                      connection->invokeToCore([core, item]() { emit core->eventsInserted({item}); });
+                                      connection->invokeToCore([core, item]() {
+                                          emit core->eventsInserted({item});
+                                          emit core->lUpdateLastUpdatedTime();
+                                      });
+                                  });
+    // A message that disappeared is no longer the conversation's last one, whether its history is shown or not.
+    connection->makeConnectToCore(&ChatModel::ephemeralMessageDeleted,
+                                  [connection, core](const std::shared_ptr<parlovox::ChatRoom> &,
+                                                     const std::shared_ptr<const parlovox::EventLog> &) {
+                                      connection->invokeToCore([core]() { emit core->lUpdateLastMessage(); });
                                   });
     connection->makeConnectToCore(
         &ChatModel::isComposingReceived,
@@ -285,7 +294,12 @@ void ChatCore::wireModelUpdates() {
                                   [connection, core](const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
                                                      const std::shared_ptr<const parlovox::EventLog> &) {
                                       const QString title = Utils::toQString(chatRoom->getSubject());
-                                      connection->invokeToCore([core, title]() { core->setTitle(title); });
+                                      connection->invokeToCore([core, title]() {
+                                          core->setTitle(title);
+                                          // A group's picture is its subject's initials.
+                                          if (core->getIsGroupChat())
+                                              core->setAvatarUri(title);
+                                      });
                                   });
     auto rebuildParticipants = [connection, core](const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
                                                   const std::shared_ptr<const parlovox::EventLog> &) {
@@ -316,6 +330,18 @@ void ChatCore::wireModelUpdates() {
         });
 }
 
+void ChatCore::reportSend(const QString &failure) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    mChatModelConnection->invokeToCore([this, failure]() {
+        if (failure.isEmpty()) {
+            emit messageSent();
+            return;
+        }
+        Utils::showInformationPopup(tr("chat_message_not_sent_title"), failure, false);
+        emit messageSendFailed(failure);
+    });
+}
+
 void ChatCore::wireMessageRequests() {
     auto connection = mChatModelConnection.get();
     ChatCore *core = this;
@@ -327,9 +353,11 @@ void ChatCore::wireMessageRequests() {
             auto chatMessage = core->getModel()->createTextMessage(message);
             if (!chatMessage) {
                 qWarning() << core->log().arg("The room made no message: nothing sent");
+                core->reportSend(tr("chat_message_not_made_error"));
                 return;
             }
             chatMessage->send();
+            core->reportSend(QString());
         });
     });
     connection->makeConnectToModel(&ChatCore::lSendMessage, [connection, core](QString message, QVariantList files) {
@@ -342,12 +370,20 @@ void ChatCore::wireMessageRequests() {
                 contents.append(handle->getCore()->getContentModel());
         }
         connection->invokeToModel([core, message, contents]() {
-            auto chatMessage = core->getModel()->createMessage(message, contents);
+            const auto model = core->getModel();
+            if (!contents.isEmpty() && !model->canSendFiles()) {
+                qWarning() << core->log().arg("No file-transfer server is set: nothing sent");
+                core->reportSend(tr("chat_message_no_file_server_error"));
+                return;
+            }
+            auto chatMessage = model->createMessage(message, contents);
             if (!chatMessage) {
                 qWarning() << core->log().arg("The room made no message: nothing sent");
+                core->reportSend(tr("chat_message_not_made_error"));
                 return;
             }
             chatMessage->send();
+            core->reportSend(QString());
         });
     });
     connection->makeConnectToModel(&ChatCore::lCompose, [connection, core]() {
@@ -366,8 +402,11 @@ void ChatCore::wireMessageRequests() {
         auto lastModel = core->mLastMessage ? core->mLastMessage->getModel() : nullptr;
         connection->invokeToModel([connection, core, lastModel]() {
             auto last = core->getModel()->getLastMessageInHistory();
-            if (!last)
+            if (!last) {
+                if (lastModel)
+                    connection->invokeToCore([core]() { core->setLastMessage(nullptr); });
                 return;
+            }
             if (lastModel && lastModel->getMonitor() == last)
                 return;
             auto messageCore = ChatMessageCore::create(last);

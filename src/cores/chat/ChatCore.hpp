@@ -130,6 +130,9 @@ public:
 
     // SDK thread: the room's participants followed by the local one; new cores at every call.
     QList<QSharedPointer<ParticipantCore>> buildParticipants(const std::shared_ptr<parlovox::ChatRoom> &chatRoom) const;
+    // SDK thread: the answer to a send request, told in the GUI thread: messageSent when a message went to the
+    // engine, otherwise the failure's popup and messageSendFailed, so that the view keeps what was to be sent.
+    void reportSend(const QString &failure);
     // SDK thread: title and avatar text again after a contact of the other party changed.
     void updateInfo(const std::shared_ptr<parlovox::Friend> &updatedFriend, bool isRemoval);
 
@@ -159,6 +162,8 @@ signals:
     void conferenceJoined();
     void participantAddressesChanged(bool success);
     void peerAddressChanged();
+    void messageSent();
+    void messageSendFailed(QString reason);
 
     void lDeleteMessage(ChatMessageGui *message);
     void lDelete();

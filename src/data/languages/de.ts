@@ -1757,6 +1757,18 @@
         <source>info_toast_deleted_message_history</source>
         <translation>Der Nachrichtenverlauf wurde gelöscht</translation>
     </message>
+    <message>
+        <source>chat_message_not_sent_title</source>
+        <translation>Nachricht nicht gesendet</translation>
+    </message>
+    <message>
+        <source>chat_message_not_made_error</source>
+        <translation>Die Unterhaltung konnte die Nachricht nicht erstellen. Ihr Text bleibt im Eingabefeld.</translation>
+    </message>
+    <message>
+        <source>chat_message_no_file_server_error</source>
+        <translation>Es ist kein Dateiübertragungsserver eingestellt, daher können keine Dateien gesendet werden. Ihr Text und die Dateien bleiben im Eingabefeld.</translation>
+    </message>
 </context>
 <context>
     <name>ChatMessageCore</name>

@@ -1880,6 +1880,18 @@
         <source>info_toast_deleted_message_history</source>
         <translation>Message history has been deleted</translation>
     </message>
+    <message>
+        <source>chat_message_not_sent_title</source>
+        <translation>Message not sent</translation>
+    </message>
+    <message>
+        <source>chat_message_not_made_error</source>
+        <translation>The conversation could not make the message. What you wrote is still in the composer.</translation>
+    </message>
+    <message>
+        <source>chat_message_no_file_server_error</source>
+        <translation>No file-transfer server is set, so files cannot be sent. What you wrote and the files are still in the composer.</translation>
+    </message>
 </context>
 <context>
     <name>ChatMessageCore</name>

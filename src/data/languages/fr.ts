@@ -1764,6 +1764,18 @@
         <source>info_toast_deleted_message_history</source>
         <translation>L&apos;historique des messages a été supprimé</translation>
     </message>
+    <message>
+        <source>chat_message_not_sent_title</source>
+        <translation>Message non envoyé</translation>
+    </message>
+    <message>
+        <source>chat_message_not_made_error</source>
+        <translation>La conversation n'a pas pu créer le message. Ce que vous avez écrit reste dans la zone de saisie.</translation>
+    </message>
+    <message>
+        <source>chat_message_no_file_server_error</source>
+        <translation>Aucun serveur de partage de fichiers n'est défini : les fichiers ne peuvent pas être envoyés. Ce que vous avez écrit et les fichiers restent dans la zone de saisie.</translation>
+    </message>
 </context>
 <context>
     <name>ChatMessageCore</name>

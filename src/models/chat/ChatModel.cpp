@@ -15,6 +15,7 @@
 #include <parlovox/address.hh>
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/chat_message.hh>
+#include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/participant.hh>
@@ -75,6 +76,13 @@ ChatModel::createMessage(const QString &text, const QList<std::shared_ptr<ChatMe
     if (!text.isEmpty())
         message->addUtf8TextContent(Utils::toStdString(text));
     return message;
+}
+
+bool ChatModel::canSendFiles() const {
+    const auto coreModel = CoreModel::getInstance();
+    const auto core = coreModel ? coreModel->getCore() : nullptr;
+    const auto config = core ? core->getConfig() : nullptr;
+    return config && !config->getString("misc", "file_transfer_server_url", "").empty();
 }
 
 std::shared_ptr<parlovox::ChatMessage> ChatModel::createTextMessage(const QString &text) {

@@ -48,6 +48,8 @@ public:
     std::shared_ptr<parlovox::ChatMessage>
     createMessage(const QString &text, const QList<std::shared_ptr<ChatMessageContentModel>> &contents);
     std::shared_ptr<parlovox::ChatMessage> createTextMessage(const QString &text);
+    // Files go through the file-transfer server: without one set, a message of files cannot go.
+    bool canSendFiles() const;
     std::shared_ptr<parlovox::ChatMessage> createForwardMessage(const std::shared_ptr<parlovox::ChatMessage> &message);
     std::shared_ptr<parlovox::ChatMessage> createReplyMessage(const std::shared_ptr<parlovox::ChatMessage> &message);
     std::shared_ptr<parlovox::ChatMessage>

@@ -200,11 +200,15 @@ void forwardMessageTo(ChatMessageGui *message, ChatGui *chat) {
 }
 
 void sendReplyMessage(ChatMessageGui *message, ChatGui *chat, const QString &replyText, const QVariantList &files) {
+    const QSharedPointer<ChatCore> chatCore = chat ? chat->getSharedCore() : nullptr;
     const auto conversation = chatModel(chat);
     const auto repliedTo = messageModel(message);
     if (!conversation || !repliedTo) {
         const QString reason = !repliedTo ? text("chat_message_reply_error") : text("chat_error");
-        showError("info_popup_error_title", text("info_popup_reply_message_error").arg(reason));
+        const QString failure = text("info_popup_reply_message_error").arg(reason);
+        showError("info_popup_error_title", failure);
+        if (chatCore)
+            emit chatCore->messageSendFailed(failure);
         return;
     }
     QList<std::shared_ptr<ChatMessageContentModel>> contents;
@@ -213,11 +217,16 @@ void sendReplyMessage(ChatMessageGui *message, ChatGui *chat, const QString &rep
         if (auto core = handle ? handle->getCore() : nullptr)
             contents.append(core->getContentModel());
     }
-    postToEngine([conversation, repliedTo, replyText, contents]() {
+    postToEngine([chatCore, conversation, repliedTo, replyText, contents]() {
         guard("sendReplyMessage");
+        if (!contents.isEmpty() && !conversation->canSendFiles()) {
+            qWarning().noquote() << "[Utils] No file-transfer server is set: the reply is not sent";
+            chatCore->reportSend(QCoreApplication::translate("ChatCore", "chat_message_no_file_server_error"));
+            return;
+        }
         const auto reply = conversation->createReplyMessage(repliedTo->getMonitor());
         if (!reply) {
-            postError("info_popup_error_title", "info_popup_send_reply_message_error_message");
+            chatCore->reportSend(text("info_popup_send_reply_message_error_message"));
             return;
         }
         reply->addUtf8TextContent(TextBridge::toStdString(replyText));
@@ -225,6 +234,7 @@ void sendReplyMessage(ChatMessageGui *message, ChatGui *chat, const QString &rep
             if (content)
                 reply->addFileContent(content->getContent());
         reply->send();
+        chatCore->reportSend(QString());
     });
 }
 

@@ -77,7 +77,11 @@ void EventLogList::setChatCore(QSharedPointer<ChatCore> chatCore) {
     mChatCore = chatCore;
     if (mChatCore) {
         connect(mChatCore.get(), &ChatCore::eventListCleared, this, [this]() {
-            mEventsRead = 0;
+            if (mModelConnection)
+                mModelConnection->invokeToModel([this]() {
+                    mEventsRead = 0;
+                    mHistorySizeAtRead = 0;
+                });
             mRowsReach = 0;
             resetData();
         });
@@ -139,6 +143,7 @@ void EventLogList::loadFirstPage(const std::shared_ptr<ChatModel> &model) {
         const auto events = model->getHistoryRange(0, pageSize);
         const int read = static_cast<int>(events.size());
         mEventsRead = read;
+        mHistorySizeAtRead = model->getHistorySizeEvents();
         auto batch = std::make_shared<Batch>(buildBatch(events, model));
         connection->invokeToCore([this, read, batch]() {
             mRowsReach = read;
@@ -191,12 +196,15 @@ void EventLogList::loadNextPage(const std::shared_ptr<ChatModel> &model) {
     connection->invokeToModel([this, connection, model]() {
         Thread::mustBeInParlovoxThread(log().arg(QStringLiteral("next page")));
         const int size = model->getHistorySizeEvents();
+        // Events that came since the last read are newer than all those read, which moved as many positions older;
+        // one that went may have been older than what was read, and then the page repeats an event, never skips one.
+        mEventsRead = std::max(0, mEventsRead + size - mHistorySizeAtRead);
+        mHistorySizeAtRead = size;
         const int begin = mEventsRead;
         const int end = std::min(size, begin + mDisplayItemsStep);
         if (end <= begin)
             return;
         const auto events = model->getHistoryRange(begin, end);
-        // Events delivered meanwhile are counted where they are inserted, so the count is raised, not set.
         const int reach = begin + static_cast<int>(events.size());
         mEventsRead += static_cast<int>(events.size());
         auto batch = std::make_shared<Batch>(buildBatch(events, model));
@@ -234,8 +242,7 @@ void EventLogList::insertEvents(const Batch &events) {
     for (const auto &item : events) {
         if (!item || std::any_of(rows.cbegin(), rows.cend(), [&item](const auto &row) { return row == item; }))
             continue;
-        // A new event is the newest: every event already read moves one position older.
-        ++mEventsRead;
+        // A new event is the newest: every row moves one position older.
         ++mRowsReach;
         connectItem(item);
         prepend(item);
@@ -267,7 +274,6 @@ void EventLogList::connectItem(const QSharedPointer<EventLogCore> &item) {
         int row = -1;
         get(core.get(), &row);
         if (remove(qSharedPointerCast<QObject>(core))) {
-            --mEventsRead;
             --mRowsReach;
             olderNeighbourChanged(row - 1);
         }
@@ -388,7 +394,9 @@ void EventLogList::loadMessagesUpTo(const std::shared_ptr<ChatModel> &model,
     // The rows now reach from the newest event down to the first of the context before the searched one. A next page
     // read since the rows ended at last may already have read further.
     const int reach = lastReach + static_cast<int>(events.size());
-    for (int read = mEventsRead; read < reach && !mEventsRead.compare_exchange_weak(read, reach);) {
+    if (reach > mEventsRead) {
+        mEventsRead = reach;
+        mHistorySizeAtRead = model->getHistorySizeEvents();
     }
     auto batch = std::make_shared<Batch>(buildBatch(events, model));
     mModelConnection->invokeToCore([this, batch, event, reach]() {

@@ -93,9 +93,12 @@ private:
     QSharedPointer<SafeConnection<EventLogList, CoreModel>> mModelConnection;
     // Read by the SDK-thread steps when they run, written by the GUI thread.
     std::atomic<int> mDisplayItemsStep = 0;
-    // Where the next page starts: the history events read so far, kept or dropped, and those delivered live,
-    // which push the older ones one position further from the newest.
+    // Where the next page starts: the history events read so far, kept or dropped, and those that came since,
+    // which push the older ones one position further from the newest. Counted in the SDK thread, where the history
+    // grows: the rows hear of a new event later than the engine holds it.
     std::atomic<int> mEventsRead = 0;
+    // The history's size when it was last read. SDK thread.
+    int mHistorySizeAtRead = 0;
     // The same count for the events the rows reach down to; the SDK's may be ahead while a page is on its way.
     int mRowsReach = 0;
     const int mContextBeforeSearchedEvent = 3;

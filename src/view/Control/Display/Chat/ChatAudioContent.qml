@@ -30,9 +30,35 @@ Item {
 
     // From the beginning, whatever the player is doing.
     function requestPlaying() {
+        if (!_fetched())
+            return;
         const player = _askPlayer();
         if (player)
             player.play(true);
+    }
+
+    // A received voice message whose file is still on the server is fetched when the user asks for it, and then
+    // plays; what comes by itself is only what the account's own server holds. Joined to the content only then: a
+    // resting view holds no connection.
+    property bool _playWhenFetched: false
+    function _fetched() {
+        const core = _playback ? chatMessageContentGui.core : null;
+        if (!core || core.wasDownloaded || !core.isFileTransfer)
+            return true;
+        if (!_playWhenFetched) {
+            _playWhenFetched = true;
+            core.wasDownloadedChanged.connect(_playOnceFetched);
+            core.lDownloadFile();
+        }
+        return false;
+    }
+    function _playOnceFetched(downloaded) {
+        if (!downloaded || !_playWhenFetched)
+            return;
+        _playWhenFetched = false;
+        chatMessageContentGui.core.wasDownloadedChanged.disconnect(_playOnceFetched);
+        // Once the player has the file's path, which the same download sets.
+        Qt.callLater(requestPlaying);
     }
 
     // The player of a voice content, made now if it was not yet; null in recording mode.
@@ -124,6 +150,8 @@ Item {
                 mainItem._player.item.core.lStop();
         }
         onPlayStopButtonToggled: {
+            if (!mainItem._fetched())
+                return;
             const player = mainItem._askPlayer();
             if (player)
                 player.play(false);
@@ -131,6 +159,8 @@ Item {
                 mainItem.recorderGui.core.lStop();
         }
         onSeekRequested: ms => {
+            if (!mainItem._fetched())
+                return;
             const player = mainItem._askPlayer();
             if (player)
                 player.core.lSeek(ms);

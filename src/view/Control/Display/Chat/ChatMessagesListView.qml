@@ -103,6 +103,20 @@ ListView {
             row.requestAutoPlayVoiceRecording();
     }
     onAtYEndChanged: if (atYEnd && chat && count !== 0) chat.core.lMarkAsRead()
+    // What comes in while the list stands at its newest end, on screen, is read as well; the mark itself waits for
+    // the window to be active.
+    function _markShownAsRead() {
+        if (chat && chat.core && chat.core.unreadMessagesCount > 0 && visible && atYEnd && count !== 0 && !loading)
+            chat.core.lMarkAsRead();
+    }
+    onVisibleChanged: _markShownAsRead()
+    onCountChanged: Qt.callLater(_markShownAsRead)
+    Connections {
+        target: mainItem.chat ? mainItem.chat.core : null
+        function onUnreadMessagesCountChanged() {
+            mainItem._markShownAsRead();
+        }
+    }
 
     onFilterTextChanged: {
         lastIndexFoundWithFilter = -1;

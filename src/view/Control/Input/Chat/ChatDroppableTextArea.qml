@@ -25,6 +25,7 @@ Control.Control {
     signal focusTextArea
     signal dropped(var files)
     signal validText(string text)
+    // The parent empties the field once the message has gone: a send that fails keeps what was written.
     signal sendMessage
     signal emojiClicked
     signal composing
@@ -56,13 +57,6 @@ Control.Control {
         // The window the composer is in now, also when it was put there after it was made.
         _fileDialog.parentWindow = mainItem.Window.window;
         _fileDialog.open();
-    }
-
-    // Every handler of the parent reads the text being sent before the field is cleared.
-    function _send() {
-        mainItem.sendMessage();
-        if (mainItem.textArea)
-            mainItem.textArea.clear();
     }
 
     leftPadding: Utils.getSizeWithScreenRatio(15)
@@ -212,7 +206,7 @@ Control.Control {
                             Keys.onPressed: event => {
                                 event.accepted = false;
                                 if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !(event.modifiers & Qt.ShiftModifier)) {
-                                    mainItem._send();
+                                    mainItem.sendMessage();
                                     event.accepted = true;
                                 } else if (event.key === Qt.Key_Tab) {
                                     if (recordButton.visible)
@@ -253,7 +247,7 @@ Control.Control {
                             icon.source: AppIcons.paperPlaneRight
                             Layout.preferredHeight: height
                             visible: sendingTextArea.text.length > 0 || mainItem.selectedFilesCount > 0
-                            onClicked: mainItem._send()
+                            onClicked: mainItem.sendMessage()
                         }
                     }
                 }

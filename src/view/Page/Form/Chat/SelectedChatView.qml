@@ -32,6 +32,10 @@ FocusScope {
     property CallGui call: null
     property alias callHeaderContent: chatHeader
     property bool replyingToMessage: false
+    // The message answered, kept apart from chatMessage, which the details panels take and give back.
+    property ChatMessageGui repliedMessage: null
+    // What the last send asked to go: taken from the composer and the strip only once it has gone.
+    property var _pendingSend: null
     property string lastChar
     property AccountGui currentAccount: AppCpp.currentAccount
     property bool showEncryptedInfo: !!currentAccount && !!currentAccount.core
@@ -48,7 +52,12 @@ FocusScope {
     // An answer goes with the conversation it was started in.
     onChatChanged: {
         replyingToMessage = false;
+        _pendingSend = null;
         searchBarLayout.visible = false;
+    }
+    onReplyingToMessageChanged: {
+        if (!replyingToMessage)
+            repliedMessage = null;
     }
     onOneOneCall: video => {
         if (contact)
@@ -346,6 +355,7 @@ FocusScope {
                             Control.ScrollBar.vertical: scrollbar
                             onReplyToMessageRequested: chatMessage => {
                                 mainItem.chatMessage = chatMessage;
+                                mainItem.repliedMessage = chatMessage;
                                 mainItem.replyingToMessage = true;
                             }
                             onShowReactionsForMessageRequested: chatMessage => detailsPanel.showFor(chatMessage, SelectedChatView.PanelType.MessageReactions)
@@ -479,14 +489,14 @@ FocusScope {
 
                                 objectName: "replyHeaderLayout"
                                 spacing: 0
-                                visible: !!mainItem.chatMessage && mainItem.replyingToMessage
+                                visible: !!mainItem.repliedMessage && mainItem.replyingToMessage
 
                                 Text {
                                     objectName: "replyHeader"
                                     Layout.fillWidth: true
                                     //: "Reply to %1"
-                                    text: mainItem.chatMessage
-                                          ? qsTr("reply_to_label").arg(UtilsCpp.boldTextPart(mainItem.chatMessage.core.fromName, mainItem.chatMessage.core.fromName))
+                                    text: mainItem.repliedMessage
+                                          ? qsTr("reply_to_label").arg(UtilsCpp.boldTextPart(mainItem.repliedMessage.core.fromName, mainItem.repliedMessage.core.fromName))
                                           : ""
                                     color: DefaultStyle.main2_500_main
                                     textFormat: Text.RichText
@@ -496,7 +506,7 @@ FocusScope {
                                 Text {
                                     objectName: "replyText"
                                     Layout.fillWidth: true
-                                    text: mainItem.chatMessage ? mainItem.chatMessage.core.text : ""
+                                    text: mainItem.repliedMessage ? mainItem.repliedMessage.core.text : ""
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     maximumLineCount: Number.MAX_SAFE_INTEGER
@@ -588,18 +598,44 @@ FocusScope {
                     }
                     onSendMessage: {
                         const files = contents.getAll();
-                        if (mainItem.replyingToMessage) {
-                            mainItem.replyingToMessage = false;
-                            UtilsCpp.sendReplyMessage(mainItem.chatMessage, mainItem.chat, text, files);
-                        } else if (files.length === 0) {
-                            mainItem.chat.core.lSendTextMessage(text);
-                        } else {
-                            mainItem.chat.core.lSendMessage(text, files);
+                        const reply = mainItem.replyingToMessage;
+                        if (!reply && files.length === 0 && text.trim() === "") {
+                            text = "";
+                            return;
                         }
-                        contents.clear();
+                        mainItem._pendingSend = {
+                            "text": text,
+                            "files": files,
+                            "reply": reply
+                        };
+                        if (reply)
+                            UtilsCpp.sendReplyMessage(mainItem.repliedMessage, mainItem.chat, text, files);
+                        else if (files.length === 0)
+                            mainItem.chat.core.lSendTextMessage(text);
+                        else
+                            mainItem.chat.core.lSendMessage(text, files);
                     }
                     onDropped: files => contents.addFiles(files)
 
+                    Connections {
+                        target: mainItem.chat ? mainItem.chat.core : null
+                        // Text typed meanwhile stays; only the files that went leave the strip.
+                        function onMessageSent() {
+                            const sent = mainItem._pendingSend;
+                            if (!sent)
+                                return;
+                            mainItem._pendingSend = null;
+                            if (messageSender.text === sent.text)
+                                messageSender.text = "";
+                            for (let i = 0; i < sent.files.length; ++i)
+                                contents.removeContent(sent.files[i]);
+                            if (sent.reply)
+                                mainItem.replyingToMessage = false;
+                        }
+                        function onMessageSendFailed() {
+                            mainItem._pendingSend = null;
+                        }
+                    }
                     Connections {
                         target: mainItem
                         function onReplyingToMessageChanged() {

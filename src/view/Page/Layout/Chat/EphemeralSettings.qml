@@ -5,14 +5,14 @@ import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
-// How long the messages of one conversation live. The rows only move the check mark; the back button applies a
-// choice that differs from the conversation's lifetime, and a lifetime outside the list shows as a row of its own
-// that cannot be chosen again.
+// How long the messages of one conversation live. A row applies its lifetime when it is chosen, and the check mark
+// follows the conversation's own lifetime; a lifetime outside the list shows as a row of its own that cannot be
+// chosen again.
 ColumnLayout {
     id: mainItem
 
     property ChatGui chatGui
-    property int selectedLifetime: chatGui ? chatGui.core.ephemeralLifetime : 0
+    readonly property int selectedLifetime: chatGui ? chatGui.core.ephemeralLifetime : 0
     //: "1 minute"
     property var model: [{
             "title": qsTr("one_minute"),
@@ -60,11 +60,7 @@ ColumnLayout {
             objectName: "ephemeralBackButton"
             style: ButtonStyle.noBackground
             icon.source: AppIcons.leftArrow
-            onClicked: {
-                if (mainItem.chatGui.core.ephemeralLifetime !== mainItem.selectedLifetime)
-                    mainItem.chatGui.core.ephemeralLifetime = mainItem.selectedLifetime;
-                mainItem.done();
-            }
+            onClicked: mainItem.done()
         }
         Text {
             Layout.fillWidth: true
@@ -129,7 +125,10 @@ ColumnLayout {
                         enabled: !optionItem.modelData.disabled
                         opacity: optionItem.modelData.disabled ? 0.5 : 1.0
                         checked: optionItem.modelData.lifetime === mainItem.selectedLifetime
-                        onClicked: mainItem.selectedLifetime = optionItem.modelData.lifetime
+                        onClicked: {
+                            if (mainItem.chatGui && mainItem.selectedLifetime !== optionItem.modelData.lifetime)
+                                mainItem.chatGui.core.ephemeralLifetime = optionItem.modelData.lifetime;
+                        }
                         contentItem: Text {
                             objectName: "ephemeralOptionLabel"
                             text: optionItem.modelData.title

@@ -134,6 +134,11 @@ AbstractMainPage {
             anchors.fill: parent
             visible: !!chat
             chat: mainItem.selectedChatGui
+            // The view went to another conversation by itself (a forward): the list selects it too.
+            onChatChanged: {
+                if (chat && (!mainItem.selectedChatGui || chat.core.identifier !== mainItem.selectedChatGui.core.identifier))
+                    mainItem.openChatRequested(chat);
+            }
         }
     }
 

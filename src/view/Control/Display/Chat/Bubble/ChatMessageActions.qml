@@ -25,6 +25,9 @@ RowLayout {
         popup.padding: 0
         // Each message's popups are made when they first show, and kept: a conversation holds many
         // bubbles, and an entry must outlive the click that closes its popup.
+        // The entries' full height, also once the loaded column has laid them out: the panel is placed within the
+        // window by its height.
+        popup.height: optionsMenuLoader.item ? optionsMenuLoader.item.implicitHeight : 0
         popup.contentItem: Loader {
             id: optionsMenuLoader
 
@@ -49,6 +52,7 @@ RowLayout {
                 IconLabelButton {
                     objectName: "resendButton"
                     visible: mainItem.message.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered
+                             || mainItem.message.msgState === ParlovoxEnums.ChatMessageState.StateFileTransferError
                     inverseLayout: true
                     icon.source: AppIcons.chatTeardropText
                     text: qsTranslate("ChatMessage", "chat_message_send_again")

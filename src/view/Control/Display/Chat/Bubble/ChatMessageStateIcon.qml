@@ -14,6 +14,7 @@ Image {
         case ParlovoxEnums.ChatMessageState.StateDelivered:
             return AppIcons.envelope;
         case ParlovoxEnums.ChatMessageState.StateNotDelivered:
+        case ParlovoxEnums.ChatMessageState.StateFileTransferError:
             return AppIcons.warningCircle;
         case ParlovoxEnums.ChatMessageState.StateDeliveredToUser:
             return AppIcons.check;
