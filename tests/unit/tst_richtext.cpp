@@ -191,6 +191,35 @@ private slots:
         QCOMPARE(shown, QString(text).remove(' '));
     }
 
+    // A link shows without the marks that reorder text, so that it reads as the address it opens; the address keeps
+    // them, and a click on it asks first.
+    void linksShowWithoutReorderingMarks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("https://127.0.0.1:8443/\u202Egnp.exe") << "https://127.0.0.1:8443/gnp.exe";
+        QTest::newRow("isolates and embeddings")
+            << QStringLiteral("https://x.test/\u2067a\u2069\u202Bb\u202C\u2066c\u2068d\u202Ae\u202Df")
+            << "https://x.test/abcdef";
+        QTest::newRow("marks") << QStringLiteral("sip:bob\u200F\u200E\u061C@x.test") << "sip:bob@x.test";
+    }
+    void linksShowWithoutReorderingMarks() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QTextDocument document;
+        document.setHtml(RichTextEncoder::encode(text));
+        QString anchorText;
+        QString href;
+        for (auto fragment = document.begin().begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().isAnchor()) {
+                anchorText += fragment.fragment().text();
+                href = fragment.fragment().charFormat().anchorHref();
+            }
+        QCOMPARE(anchorText, shown);
+        QCOMPARE(href, text);
+        QCOMPARE(Utils::getLinkAction(href), Utils::LinkAction::Confirm);
+    }
+
     void boldsPartsOfPlainText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("part");
