@@ -1,4 +1,5 @@
 #include "tools/Utils.hpp"
+#include "tools/text/MessageText.hpp"
 #include "tools/text/RichTextEncoder.hpp"
 
 #include <QTest>
@@ -273,6 +274,38 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, expected);
         QCOMPARE(Utils::isOnlyEmojis(text), expected);
+    }
+
+    // A bubble lays out at most a bounded start of a text, as it shows: emoji weigh more than letters, a sequence
+    // of several code points stays whole, and a cut text ends with an ellipsis.
+    void showsABoundedStartOfALongText_data() {
+        const QString grin = QStringLiteral("\U0001F600");
+        const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+        const int emojiShown = MessageText::ShownTextBudget / MessageText::EmojiCost;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("budget");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "hello 😀" << MessageText::ShownTextBudget << "hello 😀";
+        QTest::newRow("letters up to the budget")
+            << QString(MessageText::ShownTextBudget, QLatin1Char('a')) << MessageText::ShownTextBudget
+            << QString(MessageText::ShownTextBudget, QLatin1Char('a'));
+        QTest::newRow("letters past it") << QString(65536, QLatin1Char('a')) << MessageText::ShownTextBudget
+                                         << QString(MessageText::ShownTextBudget, QLatin1Char('a')) + QChar(0x2026);
+        QTest::newRow("the largest message of emoji")
+            << grin.repeated(16384) << MessageText::ShownTextBudget << grin.repeated(emojiShown) + QChar(0x2026);
+        QTest::newRow("a sequence is not split")
+            << QString(MessageText::PreviewBudget - 2 * MessageText::EmojiCost, QLatin1Char('b')) + family + "tail"
+            << MessageText::PreviewBudget
+            << QString(MessageText::PreviewBudget - 2 * MessageText::EmojiCost, QLatin1Char('b')) + QChar(0x2026);
+        QTest::newRow("a preview") << grin.repeated(1000) << MessageText::PreviewBudget
+                                   << grin.repeated(MessageText::PreviewBudget / MessageText::EmojiCost) +
+                                          QChar(0x2026);
+    }
+    void showsABoundedStartOfALongText() {
+        QFETCH(QString, text);
+        QFETCH(int, budget);
+        QFETCH(QString, shown);
+        QCOMPARE(MessageText::shownPart(text, budget), shown);
     }
 
     void testsMessageTexts() {

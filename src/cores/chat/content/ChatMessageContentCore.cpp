@@ -10,6 +10,7 @@
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 #include "tools/file/FileKinds.hpp"
+#include "tools/text/MessageText.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +41,8 @@ QString richTextOf(const QString &text, const QString &searched, const std::shar
         for (const auto &participant : room->getParticipants())
             if (participant && participant->getAddress())
                 participants.push_back(participant->getAddress());
-    return ToolModel::encodeTextToQmlRichFormat(text, searched, {}, participants);
+    // Laid out by the bubble at every frame it is made in: a text longer than a frame can lay out shows its start.
+    return ToolModel::encodeTextToQmlRichFormat(MessageText::shownPart(text), searched, {}, participants);
 }
 
 // SDK thread. The engine hears about a meeting only from its organiser, whom a later message cannot change, and
