@@ -293,10 +293,11 @@ private slots:
                                          << QString(MessageText::ShownTextBudget, QLatin1Char('a')) + QChar(0x2026);
         QTest::newRow("the largest message of emoji")
             << grin.repeated(16384) << MessageText::ShownTextBudget << grin.repeated(emojiShown) + QChar(0x2026);
+        // Its first emoji and joiner would still fit.
         QTest::newRow("a sequence is not split")
-            << QString(MessageText::PreviewBudget - 2 * MessageText::EmojiCost, QLatin1Char('b')) + family + "tail"
+            << QString(MessageText::PreviewBudget - MessageText::EmojiCost - 1, QLatin1Char('b')) + family + "tail"
             << MessageText::PreviewBudget
-            << QString(MessageText::PreviewBudget - 2 * MessageText::EmojiCost, QLatin1Char('b')) + QChar(0x2026);
+            << QString(MessageText::PreviewBudget - MessageText::EmojiCost - 1, QLatin1Char('b')) + QChar(0x2026);
         QTest::newRow("a preview") << grin.repeated(1000) << MessageText::PreviewBudget
                                    << grin.repeated(MessageText::PreviewBudget / MessageText::EmojiCost) +
                                           QChar(0x2026);

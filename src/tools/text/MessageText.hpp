@@ -17,8 +17,8 @@ bool matchesFormat(const QString &toMatch, const QRegularExpression &regExp);
 // size would hold the interface for seconds.
 constexpr int ShownTextBudget = 4000;
 // A preview on one line, in the conversation list or a notification, shows far less.
-constexpr int PreviewBudget = 400;
-constexpr int EmojiCost = 100;
+constexpr int PreviewBudget = 1000;
+constexpr int EmojiCost = 200;
 // The start of text within the budget, cut between two characters as they show (an emoji sequence stays whole),
 // followed by an ellipsis when it was cut; the whole text when it fits.
 QString shownPart(const QString &text, int budget = ShownTextBudget);
