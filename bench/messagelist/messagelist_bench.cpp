@@ -11,6 +11,8 @@
 //   the list with 200 rows loaded and a bubble made for every one of them, with the GUI thread's share of the heap
 //   (the rest is the render thread's and the GL driver's); and the heap of the loaded rows alone,
 //   the history model of as many rows without a view, per row.
+// QUILBEX7_MESSAGELIST_KIND=emoji with QUILBEX7_MESSAGELIST_EMOJI=16384 fills every message to the largest size the
+// engine takes with emoji, the costliest text to lay out: each bubble must still be made within a frame.
 // QUILBEX7_MESSAGELIST_FRAMES=1 lists every frame of the scrolling, not only those over 32 ms.
 // QUILBEX7_MESSAGELIST_DUMP=1 prints, with every row made, the objects of the newest bubble and how many of each
 // class, and what the first 60 rows show, to compare two builds.
@@ -175,6 +177,18 @@ QString onlyKind() {
     return qEnvironmentVariable("QUILBEX7_MESSAGELIST_KIND");
 }
 
+// QUILBEX7_MESSAGELIST_EMOJI=n makes each emoji message n grinning faces (4 bytes each; the largest message the engine
+// takes, 64 KiB, holds 16,384), rather than three emoji.
+std::string emojiText() {
+    const int count = qEnvironmentVariableIntValue("QUILBEX7_MESSAGELIST_EMOJI");
+    if (count <= 0)
+        return "\U0001F600\U0001F44D\U0001F389";
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "\U0001F600";
+    return text;
+}
+
 // The place of each kind in a run of ten messages.
 const std::map<QString, int> &kindPlaces() {
     static const std::map<QString, int> places = {{QStringLiteral("short"), 0},    {QStringLiteral("long"), 3},
@@ -198,7 +212,7 @@ std::vector<chathistoryseed::Item> conversation(const QString &picture, const QS
             item.text = longText;
             break;
         case 5:
-            item.text = "\U0001F600\U0001F44D\U0001F389";
+            item.text = emojiText();
             break;
         case 6:
             item.text.clear();

@@ -12,6 +12,7 @@
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "models/tool/ToolModel.hpp"
+#include "tools/text/MessageText.hpp"
 
 #include <QDebug>
 #include <QEvent>
@@ -409,7 +410,7 @@ void Notifier::notifyReceivedMessages(const std::shared_ptr<parlovox::ChatRoom> 
         if (dndInSettings() || !notifier)
             return;
         auto handle = chatCore ? new ChatGui(chatCore) : nullptr;
-        const QVariantMap data{{"message", text},
+        const QVariantMap data{{"message", MessageText::shownPart(text, MessageText::PreviewBudget)},
                                {"remoteAddress", sender},
                                {"remoteSipAddress", senderAddress},
                                {"chatRoomName", title},

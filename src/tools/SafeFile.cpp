@@ -1,5 +1,7 @@
 #include "SafeFile.hpp"
 
+#include "text/BidiControls.hpp"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,26 +15,43 @@ namespace {
 
 // Controls, and the marks that reorder what follows them ("invoice\u202Egpj.exe" shows as "invoiceexe.jpg").
 bool isUnwanted(char32_t c) {
-    return QChar::category(c) == QChar::Other_Control || c == 0x061c || c == 0x200e || c == 0x200f ||
-           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+    return QChar::category(c) == QChar::Other_Control || BidiControls::isControl(c);
+}
+
+// The wanted characters of text up to that many bytes of UTF-8, whole characters only (a surrogate pair is kept
+// or cut together). Stops at the limit, so that a name as long as a hostile URL may make it costs one short pass.
+QString cleanStart(QStringView text, int bytes, bool *whole = nullptr) {
+    QString kept;
+    if (whole)
+        *whole = true;
+    for (const char32_t c : text.toUcs4()) {
+        if (isUnwanted(c))
+            continue;
+        bytes -= c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes < 0) {
+            if (whole)
+                *whole = false;
+            break;
+        }
+        kept += QString::fromUcs4(&c, 1);
+    }
+    return kept;
 }
 
 } // namespace
 
 QString SafeFile::sanitizeName(const QString &name) {
     const qsizetype slash = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    QString clean;
-    int bytes = 0;
-    // Whole characters only: a surrogate pair is kept or cut together.
-    for (const uint code : name.mid(slash + 1).toUcs4()) {
-        const char32_t c = code;
-        if (isUnwanted(c))
-            continue;
-        const int size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        if (bytes + size > MaxNameBytes)
-            break;
-        bytes += size;
-        clean += QString::fromUcs4(&c, 1);
+    const QStringView last = QStringView(name).mid(slash + 1);
+    bool whole = true;
+    QString clean = cleanStart(last, MaxNameBytes, &whole);
+    if (!whole) {
+        // The extension says what opens the file: the cut takes from the end of the stem instead.
+        const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+        bool shortExtension = false;
+        const QString extension = dot > 0 ? cleanStart(last.mid(dot), MaxExtensionBytes, &shortExtension) : QString();
+        if (shortExtension)
+            clean = cleanStart(last.left(dot), MaxNameBytes - int(extension.toUtf8().size())) + extension;
     }
     if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String(".."))
         return QStringLiteral("file");

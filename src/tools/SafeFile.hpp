@@ -10,9 +10,12 @@ class QFile;
 class SafeFile {
 public:
     static constexpr int MaxNameBytes = 255;
+    // What follows a name's last dot counts as its extension up to this length; longer, it is only more name.
+    static constexpr int MaxExtensionBytes = 32;
 
     // The last component (after '/' or '\'), control characters and bidirectional marks removed, cut to
-    // MaxNameBytes bytes of UTF-8; "", "." and ".." become "file".
+    // MaxNameBytes bytes of UTF-8 at the end of its stem, so that its extension stays; "", "." and ".." become
+    // "file".
     static QString sanitizeName(const QString &name);
     // True when path names an entry whose canonical parent is the canonical folder.
     static bool isDirectlyIn(const QString &path, const QString &folder);

@@ -15,6 +15,7 @@
 #include "date/DateTexts.hpp"
 #include "file/FileKinds.hpp"
 #include "file/UserFiles.hpp"
+#include "models/account/AvatarFiles.hpp"
 #include "name/CountryNames.hpp"
 #include "name/PersonNames.hpp"
 #include "name/SecurityLetters.hpp"
@@ -283,6 +284,10 @@ void Utils::showInformationPopup(const QString &title, const QString &descriptio
 VariantObject *Utils::findAvatarByAddress(const QString &address) {
     checkThread(Q_FUNC_INFO);
     return AddressLookups::findAvatarByAddress(address);
+}
+
+bool Utils::isShownPicture(const QString &uri) {
+    return AvatarFiles::isShownPicture(uri);
 }
 
 VariantObject *Utils::findFriendByAddress(const QString &address) {

@@ -139,6 +139,8 @@ public:
 
     // Address look-ups answered in the SDK thread: the returned object's value fills in later.
     Q_INVOKABLE static VariantObject *findAvatarByAddress(const QString &address);
+    // Whether an avatar shows that picture address by itself (AvatarFiles::isShownPicture).
+    Q_INVOKABLE static bool isShownPicture(const QString &uri);
     Q_INVOKABLE static VariantObject *findFriendByAddress(const QString &address);
     Q_INVOKABLE static VariantObject *getFriendAddressSecurityLevel(const QString &address);
     Q_INVOKABLE static VariantObject *getFriendSecurityLevel(const QString &address);

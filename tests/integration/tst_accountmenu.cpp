@@ -469,18 +469,17 @@ private slots:
     // An avatar given only an address finds that address's contact: its name for the initials' place, its
     // picture cut to a circle, and the contact's security levels, None for a contact without devices.
     void aBareAddressShowsItsContactsPicture() {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
         QImage picture(40, 40, QImage::Format_RGB32);
         picture.fill(Qt::red);
-        const QString file = folder.filePath(QStringLiteral("dave.png"));
-        QVERIFY(picture.save(file));
+        QVERIFY(QDir().mkpath(Paths::getAvatarsDirPath()));
+        QVERIFY(picture.save(QDir(Paths::getAvatarsDirPath()).filePath(QStringLiteral("dave.png"))));
+        const QString photo = QStringLiteral("image://avatar/dave.png");
         const QString address = identity(QStringLiteral("dave"));
-        inSdkThread([address, file]() {
+        inSdkThread([address, photo]() {
             auto contact = CoreModel::getInstance()->getCore()->createFriend();
             contact->createVcard("Dave Stone");
             contact->addAddress(parlovox::Factory::get()->createAddress(address.toStdString()));
-            contact->setPhoto(QUrl::fromLocalFile(file).toString().toStdString());
+            contact->setPhoto(photo.toStdString());
             FriendLists::appList()->addFriend(contact);
         });
 
@@ -491,7 +490,7 @@ private slots:
         QVERIFY2(avatar, qPrintable(component.errorString()));
         avatar->setParentItem(window()->contentItem());
         QTRY_VERIFY_WITH_TIMEOUT(avatar->property("haveAvatar").toBool(), EventTimeoutMs);
-        QCOMPARE(avatar->property("computedAvatarUri").toString(), QUrl::fromLocalFile(file).toString());
+        QCOMPARE(avatar->property("computedAvatarUri").toString(), photo);
         QTRY_COMPARE_WITH_TIMEOUT(avatar->property("displayNameVal").toString(), QStringLiteral("Dave Stone"),
                                   EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(

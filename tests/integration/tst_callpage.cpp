@@ -696,12 +696,11 @@ private slots:
     // presence with the call actions; the options offer to show the contact, which opens the Contacts tab on the
     // address; the card's call button calls that address again.
     void detailCardShowsTheLocalContactOfTheCorrespondent() {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
         QImage picture(40, 40, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
-        const QString photo = QUrl::fromLocalFile(folder.filePath(QStringLiteral("robert.png"))).toString();
-        QVERIFY(picture.save(folder.filePath(QStringLiteral("robert.png"))));
+        QVERIFY(QDir().mkpath(Paths::getAvatarsDirPath()));
+        QVERIFY(picture.save(QDir(Paths::getAvatarsDirPath()).filePath(QStringLiteral("robert.png"))));
+        const QString photo = QStringLiteral("image://avatar/robert.png");
         const QString bob = addressOf("bob");
         const auto contact = inSdkThread([bob, photo]() {
             auto stored = engine()->createFriend();

@@ -15,6 +15,7 @@
 #include "cores/meeting/ConferenceInfoGui.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
+#include "tools/text/MessageText.hpp"
 
 #include <QDir>
 #include <QDirIterator>
@@ -594,24 +595,30 @@ private slots:
             QVERIFY2(file.startsWith(downloadsFromHome) || !file.endsWith(QStringLiteral(".bashrc")), qPrintable(file));
     }
 
-    // Whatever a peer writes is text: a long body, broken UTF-8, markup; the program shows it and goes on.
+    // Whatever a peer writes is text: a long body, broken UTF-8, markup; the program shows it and goes on. Of a text
+    // longer than a bubble lays out in a frame, the bubble shows the start; the message keeps it whole.
     void peerTextIsShownAsText_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("transport");
+        QTest::addColumn<bool>("cut");
         const QByteArray longest(65536, 'w');
-        QTest::newRow("64 KB") << longest << QString::fromLatin1(longest) << int(testpeers::Transport::Tcp);
+        QTest::newRow("64 KB") << longest << QString::fromLatin1(longest) << int(testpeers::Transport::Tcp) << true;
+        const QByteArray emoji = QByteArray("\xF0\x9F\x98\x80").repeated(16384);
+        QTest::newRow("64 KB of emoji") << emoji << QString::fromUtf8(emoji) << int(testpeers::Transport::Tcp) << true;
         QTest::newRow("invalid UTF-8") << QByteArray("caf\xC3 \xFF\xFE ok", 10)
-                                       << QStringLiteral("caf\uFFFD \uFFFD\uFFFD ok") << int(testpeers::Transport::Udp);
+                                       << QStringLiteral("caf\uFFFD \uFFFD\uFFFD ok") << int(testpeers::Transport::Udp)
+                                       << false;
         QTest::newRow("markup") << QByteArray("<img src=x onerror=alert(1)><script>x</script>")
                                 << QStringLiteral("<img src=x onerror=alert(1)><script>x</script>")
-                                << int(testpeers::Transport::Udp);
+                                << int(testpeers::Transport::Udp) << false;
     }
 
     void peerTextIsShownAsText() {
         QFETCH(QByteArray, body);
         QFETCH(QString, shown);
         QFETCH(int, transport);
+        QFETCH(bool, cut);
         const int before = programMessageCount(mBob->uri());
         QCOMPARE(sendRawMessage("text/plain;charset=UTF-8", body.toStdString(), "text-" + std::to_string(before),
                                 static_cast<testpeers::Transport>(transport)),
@@ -624,7 +631,13 @@ private slots:
         const QString rich = content->getRichFormatText();
         QVERIFY2(!rich.contains(QStringLiteral("<img")) && !rich.contains(QStringLiteral("<script")),
                  qPrintable(rich.left(200)));
-        QVERIFY(rich.size() >= shown.size());
+        if (!cut) {
+            QVERIFY(rich.size() >= shown.size());
+            return;
+        }
+        QVERIFY(rich.endsWith(QChar(0x2026)));
+        QVERIFY2(rich.size() <= MessageText::ShownTextBudget + 1, qPrintable(QString::number(rich.size())));
+        QVERIFY(shown.startsWith(rich.chopped(1)));
     }
 
     // The files of a conversation, sorted into medias and documents by what their files are.

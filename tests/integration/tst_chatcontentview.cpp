@@ -12,6 +12,7 @@
 #include "models/tool/ToolModel.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
+#include "tools/text/MessageText.hpp"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -592,8 +593,9 @@ private slots:
         QCOMPARE(plainText(view).remove(QChar(0x2063)), text);
     }
 
-    // A very long text and a long run of emoji are laid out and drawn while the window goes on answering; a text of
-    // emoji alone takes the large font, one letter among them the normal one.
+    // A very long text and a long run of emoji are laid out and drawn while the window goes on answering, the bubble
+    // showing the start that a frame can lay out; a text of emoji alone takes the large font, one letter among them
+    // the normal one.
     void longTextsRenderWithoutFreezing_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("large");
@@ -606,8 +608,8 @@ private slots:
         for (int index = 0; index < 300; ++index)
             emoji += QString::fromUtf8(index % 2 ? "\xF0\x9F\x98\x80" : "\xF0\x9F\x9A\x80") +
                      (index % 30 == 29 ? QStringLiteral("\n") : QStringLiteral(" "));
-        QTest::newRow("64 KB of text") << words << false << int(words.count('\n'));
-        QTest::newRow("300 emoji") << emoji << true << 10;
+        QTest::newRow("64 KB of text") << words << false << int(MessageText::shownPart(words).count('\n'));
+        QTest::newRow("300 emoji") << emoji << true << 1;
         QTest::newRow("emoji and one letter") << emoji.left(39) + QStringLiteral("a") << false << 1;
     }
 
@@ -637,7 +639,7 @@ private slots:
         QVERIFY(view->height() >= lines * resting->property("font").value<QFont>().pixelSize());
         auto selectable = pointedText(view);
         QVERIFY(selectable);
-        QCOMPARE(plainText(selectable).trimmed(), text.trimmed());
+        QCOMPARE(plainText(selectable).trimmed(), MessageText::shownPart(text).trimmed());
         // The window still draws frames.
         QSignalSpy frames(mainWindow(), &QQuickWindow::frameSwapped);
         mainWindow()->update();
@@ -1108,25 +1110,29 @@ private slots:
         QCOMPARE(plainText(pointedText(views.first())), QStringLiteral("See you there"));
         QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         // Through the visual tree: a repeater's cards have no object parent.
-        const std::function<QQuickItem *(QQuickItem *)> shownSubject = [&](QQuickItem *item) -> QQuickItem * {
+        const std::function<QQuickItem *(QQuickItem *, QLatin1String)> shown = [&](QQuickItem *item,
+                                                                                   QLatin1String name) -> QQuickItem * {
             if (!item->isVisible())
                 return nullptr;
-            if (item->objectName() == QLatin1String("invitationSubject"))
+            if (item->objectName() == name)
                 return item;
             for (auto child : item->childItems())
-                if (auto found = shownSubject(child))
+                if (auto found = shown(child, name))
                     return found;
             return nullptr;
         };
-        QQuickItem *subject = shownSubject(column());
+        QQuickItem *subject = shown(column(), QLatin1String("invitationSubject"));
         if (card) {
             QVERIFY(subject);
             QCOMPARE(subject->property("text").toString(), QStringLiteral("Quarterly review"));
             QVERIFY(subject->mapToItem(column(), QPointF()).y() < views.first()->mapToItem(column(), QPointF()).y());
         } else {
             QVERIFY(!subject);
-            // Nothing else takes room in the column.
-            QCOMPARE(column()->height(), views.first()->height());
+            // The card says that the invitation was ignored, and shows nothing of it.
+            const auto ignored = shown(column(), QLatin1String("invitationIgnoredText"));
+            QVERIFY(ignored);
+            QCOMPARE(ignored->property("text").toString(), QStringLiteral("Ignored: this invitation cannot be read"));
+            QVERIFY(ignored->mapToItem(column(), QPointF()).y() < views.first()->mapToItem(column(), QPointF()).y());
         }
         screenshot(QStringLiteral("content-invitation-") + QString::fromLatin1(QTest::currentDataTag()));
     }

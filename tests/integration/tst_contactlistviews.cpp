@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "Paths.hpp"
 #include "SdkThread.hpp"
 #include "cores/friend/FriendCore.hpp"
 #include "cores/friend/FriendGui.hpp"
@@ -8,6 +9,7 @@
 #include <testpeers/slapd.hh>
 #include <testpeers/xvfb.hh>
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +23,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -59,6 +64,40 @@ bool engineStarred(const std::string &name) {
         return false;
     });
 }
+
+// A web server on 127.0.0.1 that answers every request with a picture and counts the requests.
+class PictureServer : public QObject {
+public:
+    PictureServer() {
+        connect(&mServer, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = mServer.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    QImage picture(8, 8, QImage::Format_RGB32);
+                    picture.fill(Qt::blue);
+                    QByteArray body;
+                    QBuffer buffer(&body);
+                    picture.save(&buffer, "PNG");
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        mServer.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url(const QString &path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(mServer.serverPort()).arg(path);
+    }
+
+    int requests = 0;
+
+private:
+    QTcpServer mServer;
+};
 
 // The list in a window of the application's own kind, so that the rows reach it as their `mainWindow`.
 constexpr auto WindowQml = R"(
@@ -645,6 +684,68 @@ private slots:
         form->setVisible(true);
         QVERIFY(!pad->property("visible").toBool());
         QVERIFY(!form->findChild<QQuickItem *>(QStringLiteral("topLayout"))->isVisible());
+    }
+
+    // A contact's picture from elsewhere, as a synced card may give it, is neither fetched nor opened by the list:
+    // the row shows the initials. A picture kept in the avatars folder shows.
+    void rowsShowOnlyKeptPictures() {
+        PictureServer server;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString elsewhere = folder.filePath(QStringLiteral("elsewhere.png"));
+        QVERIFY(picture.save(elsewhere));
+        QVERIFY(QDir().mkpath(Paths::getAvatarsDirPath()));
+        QVERIFY(picture.save(QDir(Paths::getAvatarsDirPath()).filePath(QStringLiteral("kept.png"))));
+        const std::vector<std::pair<std::string, QString>> photos = {
+            {"Photo Kept", QStringLiteral("image://avatar/kept.png")},
+            {"Photo Remote", server.url(QStringLiteral("/photo.png"))},
+            {"Photo Secure",
+             server.url(QStringLiteral("/photo.png")).replace(QStringLiteral("http:"), QStringLiteral("https:"))},
+            {"Photo System", QStringLiteral("file:///etc/passwd")},
+            {"Photo Elsewhere", QUrl::fromLocalFile(elsewhere).toString()},
+        };
+        inSdkThread([photos]() {
+            for (const auto &[name, photo] : photos) {
+                auto contact = CoreModel::getInstance()->getCore()->createFriend();
+                contact->setName(name);
+                contact->setAddress(parlovox::Factory::get()->createAddress(
+                    "sip:" + QString::fromStdString(name).toLower().remove(QLatin1Char(' ')).toStdString() +
+                    "@quilbex7.test"));
+                contact->setPhoto(photo.toStdString());
+                FriendLists::appList()->addFriend(contact);
+            }
+        });
+        QVERIFY(search(QStringLiteral("photo")));
+        QTRY_COMPARE_WITH_TIMEOUT(rows("contactsList"), int(photos.size()), TimeoutMs);
+        const auto avatarOf = [this](const QString &name) -> QQuickItem * {
+            const int index = names("contactsList").indexOf(name);
+            auto item = index < 0 ? nullptr : row("contactsList", index);
+            auto avatar = item ? child(item, "avatar") : nullptr;
+            return avatar ? avatar->property("item").value<QQuickItem *>() : nullptr;
+        };
+        // The kept picture is drawn: by then a fetch of the others would have started too.
+        QQuickItem *kept = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((kept = avatarOf(QStringLiteral("Photo Kept"))) && child(kept, "picture") &&
+                                     child(kept, "picture")->property("status").toInt() == 1 /* Image.Ready */,
+                                 TimeoutMs);
+        for (const auto &[name, photo] : photos) {
+            if (name == "Photo Kept")
+                continue;
+            QQuickItem *avatar = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((avatar = avatarOf(QString::fromStdString(name))), TimeoutMs);
+            QVERIFY2(child(avatar, "initialsView") && !child(avatar, "picture"), name.c_str());
+        }
+        QVERIFY(mWindow->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/contacts-pictures.png")));
+        QCOMPARE(server.requests, 0);
+
+        inSdkThread([]() {
+            for (const auto &contact : FriendLists::appList()->getFriends())
+                if (contact->getName().rfind("Photo ", 0) == 0)
+                    FriendLists::appList()->removeFriend(contact);
+        });
+        QVERIFY(search(QString()));
     }
 
     void cleanupTestCase() {

@@ -270,6 +270,32 @@ private slots:
         QVERIFY(calls().empty());
     }
 
+    // A link whose text carries marks that reorder it shows otherwise than it opens: whatever its scheme it asks
+    // first, and the question writes the marks out so that the address reads as it is.
+    void aLinkWithReorderingMarksOpensOnlyOnYes_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("https, confirmed") << QStringLiteral("https://127.0.0.1:8443/\u202Egnp.exe")
+                                          << "https://127.0.0.1:8443/[U+202E]gnp.exe" << true;
+        QTest::newRow("https, refused") << QStringLiteral("https://127.0.0.1:8443/\u202Egnp.exe")
+                                        << "https://127.0.0.1:8443/[U+202E]gnp.exe" << false;
+        QTest::newRow("sip, refused") << QStringLiteral("sip:\u2067bob\u2069@quilbex7.test")
+                                      << "sip:[U+2067]bob[U+2069]@quilbex7.test" << false;
+    }
+    void aLinkWithReorderingMarksOpensOnlyOnYes() {
+        QFETCH(QString, link);
+        QFETCH(QString, details);
+        QFETCH(bool, confirm);
+        Utils::activateLink(link, window());
+        QCOMPARE(openDialogs().size(), 1);
+        QCOMPARE(openDialogs().first()->property("details").toString(), details);
+        QVERIFY2(mOpened.urls.isEmpty() && calls().empty(), "nothing opens before the answer");
+        answerLast(confirm);
+        QCOMPARE(mOpened.urls, confirm ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
+        QVERIFY(calls().empty());
+    }
+
     // Closed with Escape, the question is refused: nothing opens.
     void aTextsOtherLinkClosedWithEscapeOpensNothing() {
         Utils::activateLink(QStringLiteral("file:///etc/passwd"), window());

@@ -11,14 +11,18 @@
 #include <QTimeZone>
 #include <QtQuickTest/quicktest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
 #include <parlovox/conference_info.hh>
 #include <parlovox/conference_params.hh>
 #include <parlovox/conference_scheduler.hh>
+#include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/participant_info.hh>
@@ -104,19 +108,21 @@ class MeetingInvitationTest : public QObject {
         return card && card->width() > 0 && card->height() > 0 ? card : nullptr;
     }
 
-    void openConversationWithBob() {
+    void openConversationWithBob() { openConversationWith(QStringLiteral("bob")); }
+    void openConversationWith(const QString &user) {
         QVERIFY(waitFor([]() { return find("tabbar") != nullptr; }));
         auto tabbar = find("tabbar");
         QQuickItem *button = nullptr;
         QMetaObject::invokeMethod(tabbar, "itemAt", Q_RETURN_ARG(QQuickItem *, button), Q_ARG(int, 2));
         QVERIFY(clickOn(mainWindow(), button));
         QVERIFY(waitFor([]() { return find("chatListItem") != nullptr; }));
-        QVERIFY(waitFor([]() { return findTextHolding(find("chatListView"), QStringLiteral("bob")) != nullptr; }));
+        QVERIFY(waitFor([&]() { return findTextHolding(find("chatListView"), user) != nullptr; }));
         // The list may make its rows again, or move them, as messages come: the row is looked up and clicked again
-        // until the conversation opens.
-        QVERIFY(waitFor([]() {
-            clickOn(mainWindow(), findTextHolding(find("chatListView"), QStringLiteral("bob")));
-            return waitFor([]() { return messageList() != nullptr; }, 3000);
+        // until the conversation opens on that user.
+        QVERIFY(waitFor([&]() {
+            clickOn(mainWindow(), findTextHolding(find("chatListView"), user));
+            return waitFor(
+                [&]() { return messageList() != nullptr && findTextHolding(find("selectedChatView"), user); }, 3000);
         }));
     }
 
@@ -232,6 +238,73 @@ private slots:
         screenshot(callsWindow(), QStringLiteral("in-meeting"));
         inSdkThread([]() { chatpeers::programCore()->terminateAllCalls(); });
         QVERIFY(waitFor([]() { return !callsWindow() || !callsWindow()->isVisible(); }));
+    }
+
+    // The invitation bob sent to carol, as her engine received it: her forgeries start from it.
+    std::string bobsInvitation() const {
+        std::string calendar;
+        waitFor([&]() {
+            for (const auto &message : mCarol->received())
+                for (const auto &content : message->getContents())
+                    if (content->isIcalendar())
+                        calendar = content->getUtf8Text();
+            return !calendar.empty();
+        });
+        return calendar;
+    }
+
+    // Carol sends a calendar to the program, as the engine sends invitations: the message's text, typed
+    // text/calendar.
+    void carolSends(const std::string &calendar) {
+        auto room = mCarol->roomWith(chatpeers::programUri());
+        auto message = room->createEmptyMessage();
+        message->addUtf8TextContent(calendar);
+        message->getContents().back()->setSubtype("calendar");
+        message->send();
+    }
+
+    // A cancellation of bob's meeting from carol changes nothing in the engine, and her conversation's card says
+    // it was ignored rather than "cancelled"; an invitation past what the engine reads shows as ignored too, never
+    // as an empty bubble.
+    void anInvitationTheEngineIgnoredSaysSo() {
+        std::string forged = bobsInvitation();
+        QVERIFY(forged.find("METHOD:REQUEST") != std::string::npos);
+        forged.replace(forged.find("METHOD:REQUEST"), std::strlen("METHOD:REQUEST"), "METHOD:CANCEL");
+        carolSends(forged);
+        openConversationWith(QStringLiteral("carol"));
+        QQuickItem *card = nullptr;
+        QVERIFY(waitFor(
+            [&]() { return (card = cardAt(1, 0)) && findNamed(card, QStringLiteral("invitationIgnoredText")); }));
+        QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationIgnoredText"))),
+                 QStringLiteral("Ignored: this invitation does not come from the meeting's organizer"));
+        QVERIFY(!findNamed(card, QStringLiteral("invitationStateText")));
+        QVERIFY(!findNamed(card, QStringLiteral("invitationJoinButton")));
+        QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationSubject"))), QString::fromLatin1(Subject));
+        const QString meeting = inSdkThread(
+            [this]() { return QString::fromStdString(mScheduler->getInfo()->getUri()->asStringUriOnly()); });
+        QVERIFY(inSdkThread([meeting]() {
+            const auto stored = chatpeers::programCore()->findConferenceInformationFromUri(
+                parlovox::Factory::get()->createAddress(meeting.toStdString()));
+            return stored && stored->getState() != parlovox::ConferenceInfo::State::Cancelled;
+        }));
+        screenshot(mainWindow(), QStringLiteral("forged-cancel"));
+
+        std::string crowded = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
+                              "UID:crowded-meeting\r\nDTSTART:20300101T100000Z\r\nDURATION:PT1H\r\n"
+                              "SUMMARY:Town hall\r\nORGANIZER:" +
+                              mCarol->uri() + "\r\n";
+        for (int index = 0; index < 1100; ++index)
+            crowded += "ATTENDEE:sip:listener" + std::to_string(index) + "@quilbex7.test\r\n";
+        crowded += "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        carolSends(crowded);
+        QVERIFY(waitFor(
+            [&]() { return (card = cardAt(2, 1)) && findNamed(card, QStringLiteral("invitationIgnoredText")); }));
+        QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationIgnoredText"))),
+                 QStringLiteral("Ignored: this invitation cannot be read"));
+        QVERIFY(!findNamed(card, QStringLiteral("invitationJoinButton")));
+        QVERIFY(!findNamed(card, QStringLiteral("invitationDayNumber")));
+        screenshot(mainWindow(), QStringLiteral("unreadable"));
+        openConversationWithBob();
     }
 
     // Bob moves the meeting half an hour later, then cancels it: each comes as a card of its own, the update with

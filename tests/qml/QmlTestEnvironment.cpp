@@ -9,6 +9,7 @@
 #include "cores/camera/CameraQmlTypes.hpp"
 #include "tools/ToolQmlTypes.hpp"
 #include "tools/Utils.hpp"
+#include "tools/providers/AvatarProvider.hpp"
 #include "tools/providers/EmojiProvider.hpp"
 #include "tools/providers/ImageProvider.hpp"
 #include "tools/providers/ShadowProvider.hpp"
@@ -85,6 +86,8 @@ void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
     engine->addImageProvider(EmojiProvider::ProviderId, new EmojiProvider);
     engine->addImageProvider(TintedImageProvider::ProviderId, new TintedImageProvider(engine));
     engine->addImageProvider(ShadowProvider::ProviderId, new ShadowProvider);
+    // The suites' pictures stand for the avatars folder.
+    engine->addImageProvider(AvatarProvider::ProviderId, new AvatarProvider(QStringLiteral(QUILBEX7_QML_FIXTURES_DIR)));
     auto context = engine->rootContext();
     context->setContextProperty(QStringLiteral("consoleLog"), new ConsoleLog(engine));
     context->setContextProperty(QStringLiteral("UtilsCpp"), new Utils(engine));

@@ -1,4 +1,5 @@
 #include "tools/Utils.hpp"
+#include "tools/text/MessageText.hpp"
 #include "tools/text/RichTextEncoder.hpp"
 
 #include <QTest>
@@ -191,6 +192,35 @@ private slots:
         QCOMPARE(shown, QString(text).remove(' '));
     }
 
+    // A link shows without the marks that reorder text, so that it reads as the address it opens; the address keeps
+    // them, and a click on it asks first.
+    void linksShowWithoutReorderingMarks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("https://127.0.0.1:8443/\u202Egnp.exe") << "https://127.0.0.1:8443/gnp.exe";
+        QTest::newRow("isolates and embeddings")
+            << QStringLiteral("https://x.test/\u2067a\u2069\u202Bb\u202C\u2066c\u2068d\u202Ae\u202Df")
+            << "https://x.test/abcdef";
+        QTest::newRow("marks") << QStringLiteral("sip:bob\u200F\u200E\u061C@x.test") << "sip:bob@x.test";
+    }
+    void linksShowWithoutReorderingMarks() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QTextDocument document;
+        document.setHtml(RichTextEncoder::encode(text));
+        QString anchorText;
+        QString href;
+        for (auto fragment = document.begin().begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().isAnchor()) {
+                anchorText += fragment.fragment().text();
+                href = fragment.fragment().charFormat().anchorHref();
+            }
+        QCOMPARE(anchorText, shown);
+        QCOMPARE(href, text);
+        QCOMPARE(Utils::getLinkAction(href), Utils::LinkAction::Confirm);
+    }
+
     void boldsPartsOfPlainText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("part");
@@ -244,6 +274,39 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, expected);
         QCOMPARE(Utils::isOnlyEmojis(text), expected);
+    }
+
+    // A bubble lays out at most a bounded start of a text, as it shows: emoji weigh more than letters, a sequence
+    // of several code points stays whole, and a cut text ends with an ellipsis.
+    void showsABoundedStartOfALongText_data() {
+        const QString grin = QStringLiteral("\U0001F600");
+        const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+        const int emojiShown = MessageText::ShownTextBudget / MessageText::EmojiCost;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("budget");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "hello 😀" << MessageText::ShownTextBudget << "hello 😀";
+        QTest::newRow("letters up to the budget")
+            << QString(MessageText::ShownTextBudget, QLatin1Char('a')) << MessageText::ShownTextBudget
+            << QString(MessageText::ShownTextBudget, QLatin1Char('a'));
+        QTest::newRow("letters past it") << QString(65536, QLatin1Char('a')) << MessageText::ShownTextBudget
+                                         << QString(MessageText::ShownTextBudget, QLatin1Char('a')) + QChar(0x2026);
+        QTest::newRow("the largest message of emoji")
+            << grin.repeated(16384) << MessageText::ShownTextBudget << grin.repeated(emojiShown) + QChar(0x2026);
+        // Its first emoji and joiner would still fit.
+        QTest::newRow("a sequence is not split")
+            << QString(MessageText::PreviewBudget - MessageText::EmojiCost - 1, QLatin1Char('b')) + family + "tail"
+            << MessageText::PreviewBudget
+            << QString(MessageText::PreviewBudget - MessageText::EmojiCost - 1, QLatin1Char('b')) + QChar(0x2026);
+        QTest::newRow("a preview") << grin.repeated(1000) << MessageText::PreviewBudget
+                                   << grin.repeated(MessageText::PreviewBudget / MessageText::EmojiCost) +
+                                          QChar(0x2026);
+    }
+    void showsABoundedStartOfALongText() {
+        QFETCH(QString, text);
+        QFETCH(int, budget);
+        QFETCH(QString, shown);
+        QCOMPARE(MessageText::shownPart(text, budget), shown);
     }
 
     void testsMessageTexts() {

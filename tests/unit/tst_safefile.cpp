@@ -80,6 +80,31 @@ private slots:
         QCOMPARE(QString::fromUtf8(cut.toUtf8()), cut);
     }
 
+    void sanitizeNameKeepsTheExtensionOfALongName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("400 characters") << QString(400, QLatin1Char('n')) + ".pdf"
+                                        << QString(251, QLatin1Char('n')) + ".pdf";
+        QTest::newRow("stem cut before a two-byte letter")
+            << QString(250, QLatin1Char('a')) + QChar(0x00e9) + QString(100, QLatin1Char('z')) + ".jpeg"
+            << QString(250, QLatin1Char('a')) + ".jpeg";
+        QTest::newRow("only the last extension")
+            << QString(300, QLatin1Char('a')) + ".tar.gz" << QString(252, QLatin1Char('a')) + ".gz";
+        QTest::newRow("controls in the extension")
+            << QString(300, QLatin1Char('a')) + QStringLiteral(".\u202Ecod") << QString(251, QLatin1Char('a')) + ".cod";
+        // What only looks like an extension is cut as the rest of the name.
+        QTest::newRow("an over-long extension")
+            << "a." + QString(300, QLatin1Char('x')) << "a." + QString(253, QLatin1Char('x'));
+        QTest::newRow("a leading dot") << "." + QString(300, QLatin1Char('h')) << "." + QString(254, QLatin1Char('h'));
+        QTest::newRow("a short name is untouched") << "notes.txt"
+                                                   << "notes.txt";
+    }
+    void sanitizeNameKeepsTheExtensionOfALongName() {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(SafeFile::sanitizeName(name), expected);
+    }
+
     void isDirectlyInChecksTheCanonicalParent() {
         const QString folder = mDir.filePath("in");
         QVERIFY(QDir().mkpath(folder + "/sub"));

@@ -385,6 +385,15 @@ private slots:
         QTest::newRow("script") << "javascript:alert(1)" << Utils::LinkAction::Confirm;
         QTest::newRow("no scheme") << "www.quilbex7.test" << Utils::LinkAction::Confirm;
         QTest::newRow("sip only as a prefix of the host") << "sipper.test/x" << Utils::LinkAction::Confirm;
+        // Shown without its reordering marks, the link would read otherwise than the address it opens.
+        QTest::newRow("https with a right-to-left override")
+            << QStringLiteral("https://127.0.0.1/\u202Egnp.exe") << Utils::LinkAction::Confirm;
+        QTest::newRow("sip with an isolate")
+            << QStringLiteral("sip:\u2067bob\u2069@quilbex7.test") << Utils::LinkAction::Confirm;
+        QTest::newRow("mailto with a right-to-left mark")
+            << QStringLiteral("mailto:ann\u200F@quilbex7.test") << Utils::LinkAction::Confirm;
+        QTest::newRow("a joiner is no reordering mark")
+            << QStringLiteral("https://quilbex7.test/a\u200Db") << Utils::LinkAction::Open;
     }
     void linksActOnlyOnAllowedSchemes() {
         QFETCH(QString, link);

@@ -16,6 +16,8 @@ namespace parlovox::chat {
 namespace {
 
 constexpr std::size_t LongestName = 255;
+// What follows a name's last dot counts as its extension up to this length; longer, it is only more name.
+constexpr std::size_t LongestExtension = 32;
 constexpr std::string_view PartPrefix = "download-";
 
 // At most max bytes, never ending inside a UTF-8 sequence.
@@ -96,7 +98,13 @@ std::string safeFileName(std::string_view name) {
             kept.append(clean, i, length);
         i += length;
     }
-    kept = cut(std::move(kept), LongestName);
+    if (kept.size() > LongestName) {
+        // The extension says what opens the file: the cut takes from the end of the stem instead.
+        const std::size_t dot = kept.rfind('.');
+        const bool keepsExtension = dot != std::string::npos && dot > 0 && kept.size() - dot <= LongestExtension;
+        const std::string extension = keepsExtension ? kept.substr(dot) : std::string();
+        kept = cut(kept.substr(0, kept.size() - extension.size()), LongestName - extension.size()) + extension;
+    }
     if (kept.empty() || kept == "." || kept == "..")
         return "file";
     return kept;

@@ -52,6 +52,13 @@ TEST(FileNames, aReceivedNameKeepsOnlyASafeBaseName) {
         {"x/..", "file"},
         {longest, std::string(255, 'n')},
         {straddling, std::string(254, 'a')},
+        // A long name loses the end of its stem, never its extension.
+        {std::string(400, 'n') + ".pdf", std::string(251, 'n') + ".pdf"},
+        {std::string(250, 'a') + "\xC3\xA9" + std::string(100, 'z') + ".jpeg", std::string(250, 'a') + ".jpeg"},
+        {std::string(300, 'a') + ".tar.gz", std::string(252, 'a') + ".gz"},
+        // What only looks like an extension is cut as the rest of the name.
+        {"a." + std::string(300, 'x'), "a." + std::string(253, 'x')},
+        {"." + std::string(300, 'h'), "." + std::string(254, 'h')},
         {"caf\xC3\xA9 \xF0\x9F\x8E\x89.png", "caf\xC3\xA9 \xF0\x9F\x8E\x89.png"},
     };
     for (const auto &each : cases)

@@ -10,6 +10,7 @@
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
+#include "tools/text/MessageText.hpp"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -580,7 +581,8 @@ QDateTime ChatCore::getLastUpdatedTime() const {
     return mLastUpdatedTime;
 }
 QString ChatCore::getLastMessageText() const {
-    return mLastMessage ? mLastMessage->getText() : QString();
+    // One elided line: laying out the whole of a long text would cost a frame each time the list shows it.
+    return mLastMessage ? MessageText::shownPart(mLastMessage->getText(), MessageText::PreviewBudget) : QString();
 }
 ChatMessageGui *ChatCore::getLastMessage() const {
     return mLastMessage ? new ChatMessageGui(mLastMessage) : nullptr;

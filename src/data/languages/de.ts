@@ -2809,6 +2809,14 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
         <translation>Die Besprechung wurde abgesagt</translation>
     </message>
     <message>
+        <source>ics_bubble_ignored_not_organizer</source>
+        <translation>Ignoriert: Diese Einladung stammt nicht vom Organisator der Besprechung</translation>
+    </message>
+    <message>
+        <source>ics_bubble_ignored_unreadable</source>
+        <translation>Ignoriert: Diese Einladung ist nicht lesbar</translation>
+    </message>
+    <message>
         <source>ics_bubble_time_range</source>
         <translation>von %1 bis %2 (UTC%3)</translation>
     </message>

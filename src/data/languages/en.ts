@@ -3552,6 +3552,14 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>Meeting has been cancelled</translation>
     </message>
     <message>
+        <source>ics_bubble_ignored_not_organizer</source>
+        <translation>Ignored: this invitation does not come from the meeting&apos;s organizer</translation>
+    </message>
+    <message>
+        <source>ics_bubble_ignored_unreadable</source>
+        <translation>Ignored: this invitation cannot be read</translation>
+    </message>
+    <message>
         <source>ics_bubble_time_range</source>
         <translation>from %1 to %2 (UTC%3)</translation>
     </message>

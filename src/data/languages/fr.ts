@@ -3294,6 +3294,14 @@ Seul votre correspondant peut les déchiffrer.</translation>
         <translation>La réunion a été annulée</translation>
     </message>
     <message>
+        <source>ics_bubble_ignored_not_organizer</source>
+        <translation>Ignorée : cette invitation ne vient pas de l&apos;organisateur de la réunion</translation>
+    </message>
+    <message>
+        <source>ics_bubble_ignored_unreadable</source>
+        <translation>Ignorée : cette invitation est illisible</translation>
+    </message>
+    <message>
         <source>ics_bubble_time_range</source>
         <translation>de %1 à %2 (UTC%3)</translation>
     </message>

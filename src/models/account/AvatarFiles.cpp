@@ -21,3 +21,9 @@ QString AvatarFiles::fileOf(const QString &uri) {
     const QString name = uri.mid(prefix.size());
     return isPlainFileName(name) ? QDir(Paths::getAvatarsDirPath()).filePath(name) : QString();
 }
+
+bool AvatarFiles::isShownPicture(const QString &uri) {
+    static const QString Internal = QStringLiteral("image://internal/");
+    return !fileOf(uri).isEmpty() || uri.startsWith(Internal) || uri.startsWith(QLatin1String("qrc:/")) ||
+           uri.startsWith(QLatin1String("data:image/"), Qt::CaseInsensitive);
+}

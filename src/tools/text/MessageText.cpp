@@ -1,6 +1,9 @@
 #include "MessageText.hpp"
 
+#include "Emoji.hpp"
+
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace MessageText {
@@ -29,6 +32,26 @@ bool isValidUrl(const QString &url) {
 
 bool matchesFormat(const QString &toMatch, const QRegularExpression &regExp) {
     return regExp.isValid() && regExp.match(toMatch).hasMatch();
+}
+
+QString shownPart(const QString &text, int budget) {
+    // Most texts are far below the budget even at the emoji's cost.
+    if (text.size() * EmojiCost <= budget)
+        return text;
+    int cost = 0;
+    qsizetype end = 0;
+    // Every code unit costs at least one, so the cut lies within the first `budget` of them; the finder reads only
+    // those and a margin, for the boundaries there to be those of the whole text.
+    const QString start = text.left(budget + 32);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, start);
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+        for (const char32_t c : QStringView(start).mid(end, next - end).toUcs4())
+            cost += Emoji::isEmoji(c) || c > 0xffff ? EmojiCost : 1;
+        if (cost > budget)
+            return text.left(end) + QChar(0x2026);
+        end = next;
+    }
+    return text;
 }
 
 } // namespace MessageText

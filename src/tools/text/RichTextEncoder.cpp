@@ -1,5 +1,6 @@
 #include "RichTextEncoder.hpp"
 
+#include "BidiControls.hpp"
 #include "UriTools.hpp"
 
 #include <QColor>
@@ -65,7 +66,8 @@ QString RichTextEncoder::encode(const QString &text, const QString &textPartToBo
             if (part.matched) {
                 const QString target =
                     escaped.startsWith(QLatin1String("www")) ? QStringLiteral("http://") + escaped : escaped;
-                pieces.append({true, anchor(target, escaped)});
+                // The marks that reorder text would make the shown link lie about its address.
+                pieces.append({true, anchor(target, BidiControls::removed(escaped))});
                 afterLink = true;
             } else {
                 if (afterLink && !escaped.startsWith(QLatin1Char(' ')))

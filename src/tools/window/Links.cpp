@@ -3,6 +3,7 @@
 #include "tools/RequestDialog.hpp"
 #include "tools/call/CallRequests.hpp"
 #include "tools/chat/ConversationRequests.hpp"
+#include "tools/text/BidiControls.hpp"
 #include "tools/window/Windows.hpp"
 
 #include <QCoreApplication>
@@ -13,7 +14,8 @@
 
 namespace Links {
 
-Action action(const QString &link) {
+namespace {
+Action schemeAction(const QString &link) {
     const QString scheme = QUrl(link.trimmed()).scheme().toLower();
     if (scheme == QLatin1String("sip") || scheme == QLatin1String("sips"))
         return Action::Call;
@@ -23,22 +25,32 @@ Action action(const QString &link) {
         return Action::Mention;
     return Action::Confirm;
 }
+} // namespace
+
+Action action(const QString &link) {
+    const Action byScheme = schemeAction(link);
+    // Shown without its reordering marks, such a link reads otherwise than the address it opens.
+    if (byScheme != Action::Mention && BidiControls::contains(link))
+        return Action::Confirm;
+    return byScheme;
+}
 
 bool open(const QString &link, bool confirmed) {
-    switch (action(link)) {
+    if (action(link) == Action::Confirm && !confirmed)
+        return false;
+    switch (schemeAction(link)) {
     case Action::Call:
         CallRequests::createCall(link.trimmed(), {}, 0, {}, {}, {});
         return true;
     case Action::Open:
+    case Action::Confirm:
         return QDesktopServices::openUrl(QUrl(link.trimmed()));
     case Action::Mention:
         // "mention:" followed by the participant's address.
         ConversationRequests::openContactAtAddress(link.trimmed().mid(int(qstrlen("mention:"))));
         return true;
-    case Action::Confirm:
-        break;
     }
-    return confirmed && QDesktopServices::openUrl(QUrl(link.trimmed()));
+    return false;
 }
 
 void activate(const QString &link, QQuickWindow *window) {
@@ -54,7 +66,7 @@ void activate(const QString &link, QQuickWindow *window) {
         return;
     }
     auto dialog = RequestDialog::create(QCoreApplication::translate("Utils", "open_link_confirmation_dialog"),
-                                        link.trimmed(), window, [link](int answer) {
+                                        BidiControls::shownVisibly(link.trimmed()), window, [link](int answer) {
                                             if (answer == 1)
                                                 open(link, true);
                                         });

@@ -174,7 +174,7 @@ Item {
         // The picture fills the circle, cropped and centred; outside the circle the window shows, and a thin grey
         // rim lies where the picture fades out.
         function test_pictureIsCutToACircle() {
-            const person = contact({ fullName: "Jane Doe", pictureUri: Qt.resolvedUrl("../fixtures/halves.svg") });
+            const person = contact({ fullName: "Jane Doe", pictureUri: "image://avatar/halves.svg" });
             const avatar = makeAvatar({ contact: person, displayPresence: false });
             verify(avatar.haveAvatar);
             verify(find(avatar.item, "pictureView"));
@@ -190,12 +190,39 @@ Item {
             verify(!near(rim, "#ff0000", 30) && !near(rim, "#00ff00", 30), "rim " + colourText(rim));
         }
 
+        // Only a picture kept by the program, or carried in the card itself, is shown; any other address would be
+        // fetched or opened by itself, so the initials stand in for it.
+        function test_onlyKeptPicturesAreShown_data() {
+            return [
+                { tag: "kept in the avatars folder", uri: "image://avatar/halves.svg", shown: true },
+                { tag: "carried in the card", shown: true,
+                  uri: "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGP4z8AARwzEcQCukw/x0F8jngAAAABJRU5ErkJggg==" },
+                { tag: "a web address", uri: "http://127.0.0.1:9/photo.png", shown: false },
+                { tag: "a secure web address", uri: "https://127.0.0.1:9/photo.png", shown: false },
+                { tag: "a file elsewhere", uri: Qt.resolvedUrl("../fixtures/halves.svg").toString(), shown: false },
+                { tag: "a system file", uri: "file:///etc/passwd", shown: false },
+                { tag: "leaving the avatars folder", uri: "image://avatar/../halves.svg", shown: false },
+                { tag: "another provider", uri: "image://thumbnail/halves.svg", shown: false }
+            ];
+        }
+        function test_onlyKeptPicturesAreShown(data) {
+            const person = contact({ fullName: "Jane Doe", pictureUri: data.uri });
+            const avatar = makeAvatar({ contact: person, displayPresence: false, shadowEnabled: false });
+            compare(avatar.haveAvatar, data.shown);
+            compare(find(avatar.item, "pictureView") !== null, data.shown);
+            compare(find(avatar.item, "initialsView") !== null, !data.shown);
+            if (data.shown)
+                waitForPicture(avatar, img => near(img.pixel(30, 60), "#ff0000"), "the picture's red");
+            else
+                compare(find(avatar.item, "initialsText").text, "JD");
+        }
+
         // A picture address that comes and goes swaps the views at once; the new initials view follows the name again.
         function test_pictureComingAndGoingSwapsTheViews() {
             const person = contact({ fullName: "Jane Doe" });
             const avatar = makeAvatar({ contact: person });
             verify(find(avatar.item, "initialsView"));
-            person.core.pictureUri = Qt.resolvedUrl("../fixtures/halves.svg");
+            person.core.pictureUri = "image://avatar/halves.svg";
             tryVerify(() => find(avatar.item, "pictureView") !== null && find(avatar.item, "initialsView") === null);
             person.core.pictureUri = "";
             tryVerify(() => find(avatar.item, "initialsView") !== null && find(avatar.item, "pictureView") === null);

@@ -6,16 +6,21 @@
 #include "cores/meeting/ConferenceInfoGui.hpp"
 #include "models/chat/ChatMessageContentModel.hpp"
 #include "models/chat/ChatMessageModel.hpp"
+#include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 #include "tools/file/FileKinds.hpp"
+#include "tools/text/MessageText.hpp"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <parlovox/address.hh>
 #include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/conference_info.hh>
 #include <parlovox/content.hh>
+#include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/participant.hh>
 
@@ -36,7 +41,24 @@ QString richTextOf(const QString &text, const QString &searched, const std::shar
         for (const auto &participant : room->getParticipants())
             if (participant && participant->getAddress())
                 participants.push_back(participant->getAddress());
-    return ToolModel::encodeTextToQmlRichFormat(text, searched, {}, participants);
+    // Laid out by the bubble at every frame it is made in: a text longer than a frame can lay out shows its start.
+    return ToolModel::encodeTextToQmlRichFormat(MessageText::shownPart(text), searched, {}, participants);
+}
+
+// SDK thread. The engine hears about a meeting only from its organiser, whom a later message cannot change, and
+// drops an invitation beyond what it reads; an invitation of ours is never ignored.
+bool ignoredByEngine(const std::shared_ptr<parlovox::ConferenceInfo> &info,
+                     const std::shared_ptr<ChatMessageModel> &chatMessageModel) {
+    const auto message = chatMessageModel ? chatMessageModel->getMonitor() : nullptr;
+    if (!message || message->isOutgoing())
+        return false;
+    if (!info)
+        return true;
+    const auto core = CoreModel::getInstance()->getCore();
+    const auto stored = core && info->getUri() ? core->findConferenceInformationFromUri(info->getUri()) : nullptr;
+    const auto organizer = stored ? stored->getOrganizer() : info->getOrganizer();
+    const auto sender = message->getFromAddress();
+    return !sender || !organizer || !organizer->weakEqual(sender);
 }
 
 bool namesRegularFile(const QString &path) {
@@ -73,8 +95,10 @@ ChatMessageContentCore::ChatMessageContentCore(const std::shared_ptr<parlovox::C
     mIsCalendar = content->isIcalendar();
     if (mIsCalendar) {
         // An invitation the engine cannot read stays without a meeting, rather than showing a blank new one.
-        if (auto info = parlovox::Factory::get()->createConferenceInfoFromIcalendarContent(content))
+        const auto info = parlovox::Factory::get()->createConferenceInfoFromIcalendarContent(content);
+        if (info)
             mConferenceInfo = ConferenceInfoCore::create(info);
+        mIsInvitationIgnored = ignoredByEngine(info, chatMessageModel);
     }
     mIsMultipart = content->isMultipart();
     mIsText = content->isText();
@@ -260,6 +284,10 @@ bool ChatMessageContentCore::isFileTransfer() const {
 
 bool ChatMessageContentCore::isCalendar() const {
     return mIsCalendar;
+}
+
+bool ChatMessageContentCore::isInvitationIgnored() const {
+    return mIsInvitationIgnored;
 }
 
 bool ChatMessageContentCore::isMultipart() const {

@@ -39,6 +39,7 @@ class ChatMessageContentCore : public QObject, public AbstractObject {
     Q_PROPERTY(bool isFileEncrypted READ isFileEncrypted WRITE setIsFileEncrypted NOTIFY isFileEncryptedChanged)
     Q_PROPERTY(bool isFileTransfer READ isFileTransfer WRITE setIsFileTransfer NOTIFY isFileTransferChanged)
     Q_PROPERTY(bool isCalendar READ isCalendar CONSTANT)
+    Q_PROPERTY(bool invitationIgnored READ isInvitationIgnored CONSTANT)
     Q_PROPERTY(ConferenceInfoGui *conferenceInfo READ getConferenceInfo CONSTANT)
     Q_PROPERTY(bool isMultipart READ isMultipart CONSTANT)
     Q_PROPERTY(bool isText READ isText CONSTANT)
@@ -72,6 +73,9 @@ public:
     bool isFileEncrypted() const;
     bool isFileTransfer() const;
     bool isCalendar() const;
+    // A received invitation the engine did not take: one it cannot read, or one not from the meeting's organiser
+    // (the stored one for a meeting it holds). Its card says so rather than what the sender claims.
+    bool isInvitationIgnored() const;
     bool isMultipart() const;
     bool isText() const;
     bool isVideo() const;
@@ -123,6 +127,7 @@ private:
     bool mIsFileEncrypted = false;
     bool mIsFileTransfer = false;
     bool mIsCalendar = false;
+    bool mIsInvitationIgnored = false;
     bool mIsMultipart = false;
     bool mIsText = false;
     bool mIsVoiceRecording = false;

@@ -98,12 +98,14 @@ Item {
             }
         }
         if (core.isCalendarInvite) {
-            // An invitation the engine could not read has no meeting and shows nothing.
+            // An invitation of ours the engine could not read has no meeting and shows nothing; a received one says
+            // that it was ignored.
             for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Conference)) {
-                if (content.core.conferenceInfo === null)
+                if (content.core.conferenceInfo === null && !content.core.invitationIgnored)
                     continue;
                 const card = _add("ChatMessageInvitationBubble.qml", {
-                        "conferenceInfoGui": content.core.conferenceInfo
+                        "conferenceInfoGui": content.core.conferenceInfo,
+                        "ignored": content.core.invitationIgnored
                     }, Utils.getSizeWithScreenRatio(490));
                 card.mouseEvent.connect(mainItem.mouseEvent);
             }

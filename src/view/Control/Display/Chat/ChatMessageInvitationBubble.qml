@@ -13,10 +13,13 @@ ColumnLayout {
     property ConferenceInfoGui conferenceInfoGui
     property var conferenceInfo: conferenceInfoGui ? conferenceInfoGui.core : undefined
     property string timeRangeText: ""
+    // The engine did not take this invitation (unreadable, or not from the meeting's organiser): the card says so,
+    // and neither the sender's state nor Join shows.
+    property bool ignored: false
 
     readonly property int state: conferenceInfo ? conferenceInfo.state : ParlovoxEnums.ConferenceInfoState.New
-    readonly property bool isUpdated: state === ParlovoxEnums.ConferenceInfoState.Updated
-    readonly property bool isCancelled: state === ParlovoxEnums.ConferenceInfoState.Cancelled
+    readonly property bool isUpdated: !ignored && state === ParlovoxEnums.ConferenceInfoState.Updated
+    readonly property bool isCancelled: !ignored && state === ParlovoxEnums.ConferenceInfoState.Cancelled
     readonly property var startTime: conferenceInfo ? conferenceInfo.dateTime : new Date(NaN)
     readonly property var endTime: conferenceInfo ? conferenceInfo.endDateTime : new Date(NaN)
     readonly property string description: conferenceInfo ? conferenceInfo.description : ""
@@ -59,6 +62,20 @@ ColumnLayout {
         }
         contentItem: ColumnLayout {
             Text {
+                objectName: "invitationIgnoredText"
+                visible: mainItem.ignored
+                Layout.fillWidth: true
+                text: mainItem.conferenceInfo
+                      //: "Ignored: this invitation does not come from the meeting's organizer"
+                      ? qsTr("ics_bubble_ignored_not_organizer")
+                      //: "Ignored: this invitation cannot be read"
+                      : qsTr("ics_bubble_ignored_unreadable")
+                wrapMode: Text.WordWrap
+                color: DefaultStyle.danger_500_main
+                font.pixelSize: Typography.p2.pixelSize
+                font.weight: Typography.p2.weight
+            }
+            Text {
                 objectName: "invitationStateText"
                 visible: mainItem.isUpdated || mainItem.isCancelled
                 text: mainItem.isUpdated
@@ -72,6 +89,7 @@ ColumnLayout {
                 font.weight: Typography.p2.weight
             }
             RowLayout {
+                visible: !!mainItem.conferenceInfo
                 Layout.fillWidth: true
                 spacing: Utils.getSizeWithScreenRatio(10)
 
@@ -285,7 +303,7 @@ ColumnLayout {
                 }
                 MediumButton {
                     objectName: "invitationJoinButton"
-                    visible: !SettingsCpp.disableMeetingsFeature && !mainItem.isCancelled
+                    visible: !SettingsCpp.disableMeetingsFeature && !mainItem.isCancelled && !mainItem.ignored
                     //: "Join"
                     text: qsTr("ics_bubble_join")
                     onClicked: mainItem.join()

@@ -21,8 +21,9 @@ Loader {
     property var displayNameVal: account && account.core && account.core.displayName ? account.core.displayName
                                : contact && contact.core && contact.core.fullName ? contact.core.fullName
                                : displayNameObj ? displayNameObj.value : ""
-    property bool haveAvatar: account ? !!(account.core && account.core.pictureUri)
-                                      : contact ? !!(contact.core && contact.core.pictureUri) : computedAvatarUri.length > 0
+    // A picture from elsewhere (a web address, a file outside the avatars folder) is never fetched by itself:
+    // the initials stand in for it.
+    property bool haveAvatar: _pictureUri.length > 0
     property var avatarObj: _address !== "" ? UtilsCpp.findAvatarByAddress(_address) : null
     property string computedAvatarUri: avatarObj && avatarObj.value ? avatarObj.value : ""
     property var friendSecurityLevelObj: _address !== "" ? UtilsCpp.getFriendSecurityLevel(_address) : null
@@ -37,8 +38,10 @@ Loader {
     property bool securityBreach: securityLevel === ParlovoxEnums.SecurityLevel.Unsafe
     property bool displayPresence: true
 
-    readonly property string _pictureUri: account ? (account.core ? account.core.pictureUri : "")
-                                                  : contact ? (contact.core ? contact.core.pictureUri : "") : computedAvatarUri
+    readonly property string _givenPictureUri: account ? (account.core ? account.core.pictureUri : "")
+                                                       : contact ? (contact.core ? contact.core.pictureUri : "")
+                                                                 : computedAvatarUri
+    readonly property string _pictureUri: UtilsCpp.isShownPicture(_givenPictureUri) ? _givenPictureUri : ""
     readonly property color _shadowBase: DefaultStyle.grey_1000
     readonly property color _shadowColour: Qt.rgba(_shadowBase.r, _shadowBase.g, _shadowBase.b, 0.1)
     readonly property string _shadowSource: _shadowOfDisc(width)

@@ -101,6 +101,7 @@ FocusScope {
             z: contactArea.z + 1
 
             Avatar {
+                objectName: "avatar"
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
                 Layout.leftMargin: Utils.getSizeWithScreenRatio(5)
