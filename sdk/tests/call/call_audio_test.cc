@@ -34,6 +34,19 @@ private:
     std::string text;
 };
 
+// Alice and Bob at one proxy over UDP.
+testpeers::Kamailio::Options aliceAndBob() {
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
+    options.transports = {testpeers::Transport::Udp};
+    return options;
+}
+
+// Every SIP message goes to the log, session descriptions and their keys included.
+std::string loggedSettings(MediaEncryption encryption) {
+    return "[sip]\nlog_messages=1\nmedia_encryption=" + std::to_string(static_cast<int>(encryption)) + "\n";
+}
+
 struct AudioCase {
     const char *name;
     MediaEncryption encryption;
@@ -47,13 +60,8 @@ TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
     LoggingService::get()->setLogLevel(LogLevel::Debug);
     LoggingService::get()->addListener(logs);
 
-    testpeers::Kamailio::Options options;
-    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
-    options.transports = {testpeers::Transport::Udp};
-    testpeers::Kamailio kamailio(options);
-    // Every SIP message goes to the log, session descriptions and their keys included.
-    const std::string settings =
-        "[sip]\nlog_messages=1\nmedia_encryption=" + std::to_string(static_cast<int>(c.encryption)) + "\n";
+    testpeers::Kamailio kamailio(aliceAndBob());
+    const std::string settings = loggedSettings(c.encryption);
     CallParty alice(kamailio, "alice", "alice-secret-1", 1000, settings);
     CallParty bob(kamailio, "bob", "bob-secret-2", 0, settings);
     ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) << kamailio.log();
@@ -151,12 +159,8 @@ TEST_P(FeedbackProfileTest, anOfferWithFeedbackIsAnsweredInItsProfile) {
     auto logs = std::make_shared<TextLogCapture>();
     LoggingService::get()->setLogLevel(LogLevel::Debug);
     LoggingService::get()->addListener(logs);
-    testpeers::Kamailio::Options options;
-    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
-    options.transports = {testpeers::Transport::Udp};
-    testpeers::Kamailio kamailio(options);
-    const std::string settings =
-        "[sip]\nlog_messages=1\nmedia_encryption=" + std::to_string(static_cast<int>(c.encryption)) + "\n";
+    testpeers::Kamailio kamailio(aliceAndBob());
+    const std::string settings = loggedSettings(c.encryption);
     CallParty alice(kamailio, "alice", "alice-secret-1", 1000, settings + "[proxy_default_values]\navpf=1\n");
     CallParty bob(kamailio, "bob", "bob-secret-2", 0, settings);
     ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) << kamailio.log();
@@ -200,10 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FeedbackProfileTest,
 
 // Two engines on Opus settle on telephone-event at 48 kHz and hear each other's keys.
 TEST(CallDtmfTest, keysCrossAnOpusCallBothWays) {
-    testpeers::Kamailio::Options options;
-    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
-    options.transports = {testpeers::Transport::Udp};
-    testpeers::Kamailio kamailio(options);
+    testpeers::Kamailio kamailio(aliceAndBob());
     CallParty alice(kamailio, "alice", "alice-secret-1");
     CallParty bob(kamailio, "bob", "bob-secret-2");
     ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) << kamailio.log();
@@ -232,10 +233,7 @@ class KeyedCallHoldTest : public ::testing::TestWithParam<AudioCase> {};
 // Hold and resume renegotiate the session: the keys of the first handshake go on, no second one is made.
 TEST_P(KeyedCallHoldTest, holdAndResumeKeepTheHandshakeKeys) {
     const auto &c = GetParam();
-    testpeers::Kamailio::Options options;
-    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
-    options.transports = {testpeers::Transport::Udp};
-    testpeers::Kamailio kamailio(options);
+    testpeers::Kamailio kamailio(aliceAndBob());
     const std::string settings = "[sip]\nmedia_encryption=" + std::to_string(static_cast<int>(c.encryption)) + "\n";
     CallParty alice(kamailio, "alice", "alice-secret-1", std::nullopt, settings);
     CallParty bob(kamailio, "bob", "bob-secret-2", std::nullopt, settings);
