@@ -3,6 +3,7 @@
 // searched. Measured: the longest wait between two turns of the interface's event loop while the book is read and
 // while the cards are listed. The target is a hold no user notices, 100 ms; a frame (16 ms) is what the rest of the
 // interface keeps to. Prints each figure beside its target.
+#include "HugeCards.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "cores/friend/FriendCore.hpp"
@@ -81,14 +82,8 @@ private slots:
         } catch (const std::exception &error) {
             QFAIL(error.what());
         }
-        std::string wide = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:wide-1\r\nFN:Wide Card\r\n";
-        for (int i = 0; i < 990; ++i)
-            wide += "IMPP:sip:wide" + std::to_string(i) + "@quilbex7.test\r\n";
-        wide += "END:VCARD\r\n";
-        std::string heavy = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:heavy-1\r\nFN:<b>Heavy</b> Card\r\n"
-                            "IMPP:sip:heavy@quilbex7.test\r\nNOTE:";
-        heavy += std::string(5 * 1024 * 1024, 'n');
-        heavy += "\r\nEND:VCARD\r\n";
+        const std::string wide = hugecards::wideCard();
+        const std::string heavy = hugecards::heavyCard();
         for (const auto &[file, text] : {std::pair{"wide.vcf", &wide}, std::pair{"heavy.vcf", &heavy}})
             QCOMPARE(mRadicale
                          ->request("PUT", "/" + std::string(BookUser) + "/" + BookName + "/" + file, BookUser,

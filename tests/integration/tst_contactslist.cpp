@@ -1,4 +1,5 @@
 #include "EngineCalls.hpp"
+#include "HugeCards.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "cores/friend/FriendCore.hpp"
@@ -379,18 +380,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Bob Builder"}), TimeoutMs);
     }
 
-    // Cards far beyond an address book's usual ones reach the lists whole: one of 990 addresses, near the most lines
-    // a card may have, one of 5 MB with markup in its name. How long they hold the interface is a figure of
+    // Cards far beyond an address book's usual ones reach the lists whole: one of as many addresses as a card may
+    // nearly hold, one of 5 MB with markup in its name. How long they hold the interface is a figure of
     // quilbex7_hugecards_bench.
     void hugeCardsAreListedWithoutHoldingTheInterface() {
-        std::string wide = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:wide-1\r\nFN:Wide Card\r\n";
-        for (int i = 0; i < 990; ++i)
-            wide += "IMPP:sip:wide" + std::to_string(i) + "@quilbex7.test\r\n";
-        wide += "END:VCARD\r\n";
-        std::string heavy = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:heavy-1\r\nFN:<b>Heavy</b> Card\r\n"
-                            "IMPP:sip:heavy@quilbex7.test\r\nNOTE:";
-        heavy += std::string(5 * 1024 * 1024, 'n');
-        heavy += "\r\nEND:VCARD\r\n";
+        const std::string wide = hugecards::wideCard();
+        const std::string heavy = hugecards::heavyCard();
         for (const auto &[file, text] : {std::pair{"wide.vcf", &wide}, std::pair{"heavy.vcf", &heavy}}) {
             const auto answer = mRadicale->request("PUT", "/" + std::string(BookUser) + "/" + BookName + "/" + file,
                                                    BookUser, {"Content-Type: text/vcard"}, *text);
@@ -415,10 +410,11 @@ private slots:
         root.setFilterType(types({Type::App, Type::CardDAV, Type::Other}));
         QVERIFY(searchAll(root, QStringLiteral("card"), Friends));
         QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"<b>Heavy</b> Card", "Wide Card"}), TimeoutMs);
-        std::unique_ptr<FriendGui> found(root.findFriendByAddress(QStringLiteral("sip:wide989@quilbex7.test")));
+        std::unique_ptr<FriendGui> found(root.findFriendByAddress(
+            QStringLiteral("sip:wide%1@quilbex7.test").arg(hugecards::WideAddresses - 1)));
         QVERIFY(found);
-        QCOMPARE(found->getCore()->getAddresses().size(), 990);
-        QCOMPARE(found->getCore()->getAllAddresses().size(), 990);
+        QCOMPARE(found->getCore()->getAddresses().size(), hugecards::WideAddresses);
+        QCOMPARE(found->getCore()->getAllAddresses().size(), hugecards::WideAddresses);
         // Taken away, so that the suite's next tests find the book as they left it.
         for (const auto *file : {"wide.vcf", "heavy.vcf"})
             mRadicale->request("DELETE", "/" + std::string(BookUser) + "/" + BookName + "/" + file, BookUser, {}, "");
