@@ -231,7 +231,8 @@ private slots:
         QTest::newRow("control characters") << QByteArray("/bad%0Aname%07%1B.txt") << "badname.txt";
         QTest::newRow("encoded slashes") << QByteArray("/a%2F..%2F..%2Fslash.txt") << "slash.txt";
         QTest::newRow("backslashes") << QByteArray("/..%5C..%5Cback.txt") << "back.txt";
-        QTest::newRow("too long") << "/" + QByteArray(300, 'n') + ".bin" << QString(255, QLatin1Char('n'));
+        // Cut to the longest name a file may have, its extension kept.
+        QTest::newRow("too long") << "/" + QByteArray(300, 'n') + ".bin" << QString(251, QLatin1Char('n')) + ".bin";
     }
     void hostileNamesBecomeOneSafeName() {
         QFETCH(QByteArray, path);
