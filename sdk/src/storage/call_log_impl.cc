@@ -38,8 +38,11 @@ std::shared_ptr<ConferenceInfo> CallLogImpl::getConferenceInfo() const {
     const auto remote = getRemoteAddress();
     if (!mConference || mConferenceSubject.empty() || !remote)
         return nullptr;
+    // The focus calls from the conference's address marked as a focus: the conference itself goes unmarked.
+    auto uri = remote->clone();
+    uri->removeUriParam("isfocus");
     auto info = std::make_shared<meeting::ConferenceInfoImpl>();
-    info->setUri(remote->clone());
+    info->setUri(std::move(uri));
     info->setSubject(mConferenceSubject);
     return info;
 }

@@ -341,7 +341,7 @@ TEST_F(CallLogStoreTest, aGroupCallKeepsItsSubjectAndTheDirectionItWasGiven) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info->getSubject(), "Planning");
     ASSERT_TRUE(info->getUri());
-    EXPECT_TRUE(info->getUri()->weakEqual(focus));
+    EXPECT_EQ(info->getUri()->asStringUriOnly(), "sip:conf-1a2b@example.org");
     EXPECT_EQ(store().forLocal(Alice).size(), 1u);
 }
 
