@@ -34,7 +34,9 @@
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
+#include <parlovox/call_log.hh>
 #include <parlovox/conference.hh>
+#include <parlovox/conference_info.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -613,6 +615,70 @@ private slots:
         endAllCalls();
         mBob->call.reset();
         mCarol->call.reset();
+        backToHistory();
+    }
+
+    // A group call the user started is listed, once ended, under its name as a call she placed. Its card offers to
+    // join it again, not to call its address; joining the ended call says why it cannot be, and that attempt is one
+    // more call of the same entry.
+    void endedGroupCallIsListedUnderItsNameAndSaysWhyItCannotBeJoined() {
+        mBob->call.reset();
+        mCarol->call.reset();
+        Utils::createGroupCall(QStringLiteral("Retro"), {addressOf("bob"), addressOf("carol")});
+        const auto inTheCall = [](const std::shared_ptr<AnsweringPhone> &phone) {
+            return phone->call && phone->call->getRemoteAddress()->hasUriParam("isfocus") &&
+                   phone->call->getState() == parlovox::Call::State::StreamsRunning;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inTheCall(mBob) && inTheCall(mCarol), EventTimeoutMs);
+        endAllCalls();
+        for (const auto &phone : {mBob, mCarol}) {
+            phone->call->terminate();
+            QTRY_COMPARE_WITH_TIMEOUT(phone->call->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+            phone->call.reset();
+        }
+        const QString conference = inSdkThread([]() {
+            const auto logs = engine()->getDefaultAccount()->getCallLogs();
+            const auto info = logs.empty() ? nullptr : logs.front()->getConferenceInfo();
+            return info && info->getUri() ? QString::fromStdString(info->getUri()->asStringUriOnly()) : QString();
+        });
+        QVERIFY2(!conference.isEmpty(), "the group call's log names no conference");
+
+        auto card = showDetailOfTopEntry(conference);
+        QVERIFY(card);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(card, QStringLiteral("detailName"))), QStringLiteral("Retro"),
+                                  EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            text(inRow(find(QStringLiteral("historyListView")), 0, QStringLiteral("historyName"))),
+            QStringLiteral("Retro"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(card, QStringLiteral("detailStatus"))), QStringLiteral("Outgoing call"),
+                                  EventTimeoutMs);
+        QVERIFY(inside(card, QStringLiteral("joinButton"))->isVisible());
+        QVERIFY(!inside(card, QStringLiteral("actionRow"))->isVisible());
+        screenshot("group-ended");
+
+        click(inside(card, QStringLiteral("joinButton")));
+        QQuickItem *room = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((room = inCallsWindow(QStringLiteral("waitingRoom"))) && room->isVisible(),
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(room, QStringLiteral("subjectText"))), QStringLiteral("Retro"),
+                                  EventTimeoutMs);
+        auto stack = room->parentItem();
+        while (stack && !stack->property("busy").isValid())
+            stack = stack->parentItem();
+        QVERIFY(stack);
+        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), EventTimeoutMs);
+        clickInCallsWindow("joinButton");
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("callTerminatedText"), QStringLiteral("No longer available"),
+                                  EventTimeoutMs);
+        callsScreenshot("group-ended-join");
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(0), EventTimeoutMs);
+
+        card = showDetailOfTopEntry(conference);
+        QVERIFY(card);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(card, QStringLiteral("detailName"))), QStringLiteral("Retro"),
+                                  EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(inside(card, QStringLiteral("detailListView"))->property("count").toInt(), 2,
+                                  EventTimeoutMs);
         backToHistory();
     }
 

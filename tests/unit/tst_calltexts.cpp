@@ -52,6 +52,7 @@ private slots:
         QTest::newRow("do not disturb") << 10 << QStringLiteral("User cannot be disturbed");
         QTest::newRow("unauthorized") << 11 << QString();
         QTest::newRow("not acceptable") << 12 << QStringLiteral("User can't accept your call");
+        QTest::newRow("gone, as an ended conference") << 15 << QStringLiteral("No longer available");
         QTest::newRow("temporarily unavailable") << 16 << QStringLiteral("Temporarily unavailable");
         QTest::newRow("server timeout") << 21 << QStringLiteral("Server timeout");
         QTest::newRow("transferred") << 23 << QString();

@@ -100,9 +100,12 @@ void CallImpl::createLog(const std::string &callId) {
     data.to = mDir == Dir::Outgoing ? mRemote : mLocal;
     data.callId = callId;
     data.conference = mConference;
+    data.conferenceSubject = mConferenceSubject;
     // The INVITE, or the answer to one, goes out before the disk is touched: the log is written on the core's next
     // turn, or by the first save() of the call if that comes sooner.
     mLog = mManager.logs().prepare(data);
+    if (mConferenceAskedHere)
+        mLog->setDir(Dir::Outgoing);
     std::weak_ptr<CallImpl> weak = shared_from_this();
     mManager.host().postToCore([weak, log = mLog]() {
         const auto self = weak.lock();
@@ -114,15 +117,31 @@ void CallImpl::createLog(const std::string &callId) {
     });
 }
 
-void CallImpl::markConference() {
-    if (mConference)
+void CallImpl::markConference(bool askedHere) {
+    if (mConference && (!askedHere || mConferenceAskedHere))
         return;
     mConference = true;
-    // Before the log exists (a call from a focus is tied at its creation) the flag goes in with it.
-    if (mLog) {
-        mLog->setConference(true);
-        mManager.logs().save(mLog);
-    }
+    mConferenceAskedHere = mConferenceAskedHere || askedHere;
+    saveConferenceLog();
+}
+
+void CallImpl::setConferenceSubject(const std::string &subject) {
+    if (subject.empty() || subject == mConferenceSubject)
+        return;
+    mConferenceSubject = subject;
+    saveConferenceLog();
+}
+
+// Before the log exists (a call from a focus is tied at its creation) the conference goes in with it.
+void CallImpl::saveConferenceLog() {
+    if (!mLog)
+        return;
+    mLog->setConference(mConference);
+    mLog->setConferenceSubject(mConferenceSubject);
+    if (mConferenceAskedHere)
+        mLog->setDir(Dir::Outgoing);
+    mManager.logs().save(mLog);
+    mManager.logUpdated(mLog);
 }
 
 bool CallImpl::onHold() const {

@@ -61,8 +61,11 @@ public:
     // Where the peer's device answers, its Contact URI; "" until known.
     const std::string &remoteContact() const { return mRemoteContact; }
     std::shared_ptr<const Address> localAddress() const { return mLocal; }
-    // The call belongs to a conference: its log says so, now and once written.
-    void markConference();
+    // The call belongs to a conference: its log says so, now and once written. The call of a conference this side
+    // asked for is logged as placed by us, though the server is the one that calls.
+    void markConference(bool askedHere);
+    // The conference's subject goes with the log; an empty one changes nothing.
+    void setConferenceSubject(const std::string &subject);
     bool ended() const { return mEnded; }
     void notifyDtmf(int dtmf);
     void notifyTransferState(State state);
@@ -148,6 +151,7 @@ public:
     bool answered() const { return mConnectedAt.has_value(); }
 
 private:
+    void saveConferenceLog();
     // The call's own capture (or playback) device: a running stream moves to it at once.
     void useOwnDevice(bool capture, std::shared_ptr<AudioDevice> device);
     bool openStream(const std::string &address);
@@ -223,6 +227,8 @@ private:
     std::string mRemoteUserAgent;
     bool mRemoteIsFocus = false;
     bool mConference = false;
+    bool mConferenceAskedHere = false;
+    std::string mConferenceSubject;
     int mAuthAttempts = 0;
     // CSeq of the INVITE that answers a challenge; 0: the stack's own.
     std::uint32_t mNextCseq = 0;

@@ -179,7 +179,12 @@ void ConferenceImpl::attachCall(const std::shared_ptr<Call> &call) {
     mCall->addListener(mCallWatch);
     if (auto impl = std::dynamic_pointer_cast<call::CallImpl>(call)) {
         impl->video().enableConferenceLines(true);
-        impl->markConference();
+        // Only a conference this side created knows its factory.
+        impl->markConference(!mFactory.empty());
+        // The focus's invitation names the conference before its first notification does.
+        const auto remote = call->getRemoteParams();
+        const std::string subject = getSubject();
+        impl->setConferenceSubject(!subject.empty() || !remote ? subject : remote->getCustomHeader("Subject"));
     }
 }
 
@@ -573,6 +578,8 @@ void ConferenceImpl::reconcile() {
     const std::string subject = getSubject();
     if (subject != mToldSubject) {
         mToldSubject = subject;
+        if (auto impl = std::dynamic_pointer_cast<call::CallImpl>(mCall))
+            impl->setConferenceSubject(subject);
         mListeners.notify([&](ConferenceListener &l) { l.onSubjectChanged(self, subject); });
     }
     const std::string speaker = mDocument.activeSpeaker.value_or("");

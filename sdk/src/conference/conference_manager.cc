@@ -6,6 +6,7 @@
 #include <parlovox/address.hh>
 #include <parlovox/call_log.hh>
 #include <parlovox/call_params.hh>
+#include <parlovox/conference_info.hh>
 #include <parlovox/factory.hh>
 
 #include "call/call_impl.hh"
@@ -42,6 +43,15 @@ bool knownConference(const Core &core, const std::shared_ptr<const Address> &add
         return true;
     const auto logs = core.getCallHistory(address, nullptr);
     return std::any_of(logs.begin(), logs.end(), [](const auto &log) { return log->wasConference(); });
+}
+
+// What the history last called the conference at that address; "" when it never knew.
+std::string knownSubject(const Core &core, const std::shared_ptr<const Address> &address) {
+    for (const auto &log : core.getCallHistory(address, nullptr))
+        if (const auto info = log->wasConference() ? log->getConferenceInfo() : nullptr)
+            if (!info->getSubject().empty())
+                return info->getSubject();
+    return {};
 }
 
 } // namespace
@@ -114,8 +124,12 @@ void ConferenceManager::onCallCreated(const std::shared_ptr<Core> &, const std::
         // call does: the focus then forwards what the layout wants from the start.
         const auto core = mHost.conferenceCore();
         const auto impl = std::dynamic_pointer_cast<call::CallImpl>(call);
-        if (impl && core && knownConference(*core, call->getRemoteAddress()))
+        if (impl && core && knownConference(*core, call->getRemoteAddress())) {
             impl->video().enableConferenceLines(true);
+            // Its history entry is the conference's, whether the focus lets the call in or not.
+            impl->markConference(false);
+            impl->setConferenceSubject(knownSubject(*core, call->getRemoteAddress()));
+        }
         call->addListener(std::make_shared<AnswerWatch>(weak_from_this()));
         return;
     }

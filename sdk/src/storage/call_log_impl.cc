@@ -1,5 +1,9 @@
 #include "storage/call_log_impl.hh"
 
+#include <parlovox/address.hh>
+
+#include "meeting/conference_info_impl.hh"
+
 namespace parlovox {
 
 CallLog::~CallLog() = default;
@@ -18,9 +22,29 @@ std::shared_ptr<const Address> CallLogImpl::getLocalAddress() const {
     return mDir == Call::Dir::Incoming ? mTo : mFrom;
 }
 
-// A call to a meeting has the conference's address as its remote one.
+void CallLogImpl::setDir(Call::Dir dir) {
+    const auto wanted = dir == Call::Dir::Incoming ? Call::Dir::Incoming : Call::Dir::Outgoing;
+    if (wanted == mDir)
+        return;
+    mDir = wanted;
+    std::swap(mFrom, mTo);
+}
+
+// A call to a meeting has the conference's address as its remote one. A group call started on the spot has no
+// stored meeting: what the history knows of it is its address and its subject.
 std::shared_ptr<ConferenceInfo> CallLogImpl::getConferenceInfo() const {
-    return mMeetingOf && *mMeetingOf ? (*mMeetingOf)(getRemoteAddress()) : nullptr;
+    if (auto stored = mMeetingOf && *mMeetingOf ? (*mMeetingOf)(getRemoteAddress()) : nullptr)
+        return stored;
+    const auto remote = getRemoteAddress();
+    if (!mConference || mConferenceSubject.empty() || !remote)
+        return nullptr;
+    // The focus calls from the conference's address marked as a focus: the conference itself goes unmarked.
+    auto uri = remote->clone();
+    uri->removeUriParam("isfocus");
+    auto info = std::make_shared<meeting::ConferenceInfoImpl>();
+    info->setUri(std::move(uri));
+    info->setSubject(mConferenceSubject);
+    return info;
 }
 
 } // namespace storage

@@ -36,6 +36,11 @@ public:
     void setQuality(float quality) { mQuality = quality; }
     void setVideoEnabled(bool enabled) { mVideoEnabled = enabled; }
     void setConference(bool conference) { mConference = conference; }
+    // The peer stays the peer: From and To change places with the direction.
+    void setDir(Call::Dir dir);
+    // The group call's subject, for a conference no stored meeting describes.
+    void setConferenceSubject(const std::string &subject) { mConferenceSubject = subject; }
+    const std::string &conferenceSubject() const { return mConferenceSubject; }
     // The dialog's To may change after creation (redirect, tags).
     void setToAddress(std::shared_ptr<const Address> to) { mTo = std::move(to); }
     void setFromAddress(std::shared_ptr<const Address> from) { mFrom = std::move(from); }
@@ -57,6 +62,7 @@ private:
     float mQuality = 0.0f;
     bool mVideoEnabled = false;
     bool mConference = false;
+    std::string mConferenceSubject;
     std::int64_t mId = 0;
     bool mRemoved = false;
     // The stored meeting whose address is the remote one (the store's lookup, shared by its logs); may be null.

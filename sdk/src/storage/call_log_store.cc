@@ -37,8 +37,12 @@ CREATE INDEX call_logs_by_remote ON call_logs (remote_key, local_key);
 CREATE INDEX call_logs_by_call_id ON call_logs (call_id);
 )sql";
 
+// The subject of a group call that no stored meeting describes.
+constexpr std::string_view CallLogSchemaV2 =
+    "ALTER TABLE call_logs ADD COLUMN conference_subject TEXT NOT NULL DEFAULT '';";
+
 constexpr std::string_view Columns = "id, call_id, direction, status, from_address, to_address, start_time, duration, "
-                                     "quality, video_enabled, was_conference";
+                                     "quality, video_enabled, was_conference, conference_subject";
 constexpr std::string_view NewestFirst = " ORDER BY start_time DESC, id DESC";
 constexpr std::string_view UnseenMissed = "direction = 1 AND status = 2 AND missed_seen = 0";
 
@@ -113,7 +117,7 @@ Call::Status statusOf(const CallOutcome &outcome) {
 }
 
 Schema CallLogStore::schema() {
-    return Schema{std::string(CallLogComponent), {Migration{1, CallLogSchemaV1}}};
+    return Schema{std::string(CallLogComponent), {Migration{1, CallLogSchemaV1}, Migration{2, CallLogSchemaV2}}};
 }
 
 CallLogStore::CallLogStore(std::shared_ptr<Database> db) : mDb(std::move(db)) {}
@@ -121,12 +125,13 @@ CallLogStore::CallLogStore(std::shared_ptr<Database> db) : mDb(std::move(db)) {}
 bool CallLogStore::insert(CallLogImpl &log) {
     const bool written =
         mDb->run(R"sql(INSERT INTO call_logs (call_id, direction, status, from_address, to_address, local_key,
-                          remote_key, start_time, duration, quality, video_enabled, was_conference)
-                       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))sql",
+                          remote_key, start_time, duration, quality, video_enabled, was_conference,
+                          conference_subject)
+                       VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))sql",
                  log.mCallId, static_cast<int>(log.mDir), static_cast<int>(log.mStatus), addressText(log.mFrom),
                  addressText(log.mTo), matchKey(log.getLocalAddress()), matchKey(log.getRemoteAddress()),
                  static_cast<std::int64_t>(log.mStartDate), log.mDuration, static_cast<double>(log.mQuality),
-                 log.mVideoEnabled, log.mConference);
+                 log.mVideoEnabled, log.mConference, log.mConferenceSubject);
     if (!written)
         return false;
     log.mId = mDb->lastInsertId();
@@ -140,6 +145,7 @@ std::shared_ptr<CallLogImpl> CallLogStore::prepare(const NewCallLog &data) {
     log->mStartDate = data.startDate ? data.startDate : std::time(nullptr);
     log->mVideoEnabled = data.videoEnabled;
     log->mConference = data.conference;
+    log->mConferenceSubject = data.conferenceSubject;
     return log;
 }
 
@@ -162,14 +168,14 @@ bool CallLogStore::save(const std::shared_ptr<CallLog> &log) {
         return true;
     }
     const bool written =
-        mDb->run(R"sql(UPDATE call_logs SET call_id = ?, status = ?, from_address = ?, to_address = ?, local_key = ?,
-                          remote_key = ?, start_time = ?, duration = ?, quality = ?, video_enabled = ?,
-                          was_conference = ?
+        mDb->run(R"sql(UPDATE call_logs SET call_id = ?, direction = ?, status = ?, from_address = ?, to_address = ?,
+                          local_key = ?, remote_key = ?, start_time = ?, duration = ?, quality = ?,
+                          video_enabled = ?, was_conference = ?, conference_subject = ?
                        WHERE id = ?)sql",
-                 impl->mCallId, static_cast<int>(impl->mStatus), addressText(impl->mFrom), addressText(impl->mTo),
-                 matchKey(impl->getLocalAddress()), matchKey(impl->getRemoteAddress()),
+                 impl->mCallId, static_cast<int>(impl->mDir), static_cast<int>(impl->mStatus), addressText(impl->mFrom),
+                 addressText(impl->mTo), matchKey(impl->getLocalAddress()), matchKey(impl->getRemoteAddress()),
                  static_cast<std::int64_t>(impl->mStartDate), impl->mDuration, static_cast<double>(impl->mQuality),
-                 impl->mVideoEnabled, impl->mConference, impl->mId);
+                 impl->mVideoEnabled, impl->mConference, impl->mConferenceSubject, impl->mId);
     return written && mDb->changes() == 1;
 }
 
@@ -201,6 +207,7 @@ std::shared_ptr<CallLog> CallLogStore::fromRow(const Statement &row) {
     log->mQuality = static_cast<float>(row.columnDouble(8));
     log->mVideoEnabled = row.columnInt(9) != 0;
     log->mConference = row.columnInt(10) != 0;
+    log->mConferenceSubject = row.columnText(11);
     mLive[id] = log;
     return log;
 }

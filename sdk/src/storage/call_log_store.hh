@@ -43,6 +43,7 @@ struct NewCallLog {
     time_t startDate = 0;
     bool videoEnabled = false;
     bool conference = false;
+    std::string conferenceSubject = {};
 };
 
 // The call history in the engine's database. One live CallLog per row; lists come newest first. Addresses are

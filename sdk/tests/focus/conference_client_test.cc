@@ -3,7 +3,9 @@
 #include <set>
 #include <thread>
 
+#include <parlovox/call_log.hh>
 #include <parlovox/conference.hh>
+#include <parlovox/conference_info.hh>
 
 #include "focus/focus_test_support.hh"
 
@@ -271,6 +273,54 @@ TEST_F(ConferenceClient, mergesRunningCalls) {
     EXPECT_EQ(alice->core->getCallsNb(), 1);
     EXPECT_EQ(bob->core->getCallsNb(), 1);
     EXPECT_EQ(conference->getParticipantDeviceList().size(), 3u);
+}
+
+// The history tells a group call by its subject: the creator placed it, though the focus is the one that calls
+// her, and the invitees received it. Calling the ended conference back is logged under the same conference.
+TEST_F(ConferenceClient, groupCallIsLoggedUnderItsSubjectAndDirection) {
+    auto params = alice->core->createConferenceParams(nullptr);
+    params->setSubject("Planning");
+    auto conference = alice->core->createConferenceWithParams(params);
+    ASSERT_TRUE(conference);
+    ASSERT_EQ(conference->inviteParticipants({bob->address(*kamailio), carol->address(*kamailio)}, nullptr), 0);
+    answerAndSettle(conference);
+    const auto conferenceAddress = conference->getConferenceAddress();
+    ASSERT_TRUE(conferenceAddress);
+    for (auto &side : conferences)
+        side->terminate();
+    ASSERT_TRUE(drive([&] { return focus->conferenceCount() == 0 && alice->core->getCallsNb() == 0; }));
+
+    const struct {
+        CallParty *party;
+        Call::Dir dir;
+    } expected[] = {
+        {alice.get(), Call::Dir::Outgoing}, {bob.get(), Call::Dir::Incoming}, {carol.get(), Call::Dir::Incoming}};
+    for (const auto &[party, dir] : expected) {
+        const auto logs = party->core->getCallLogs();
+        ASSERT_EQ(logs.size(), 1u) << party->user;
+        const auto &log = logs.front();
+        EXPECT_TRUE(log->wasConference()) << party->user;
+        EXPECT_EQ(log->getDir(), dir) << party->user;
+        EXPECT_TRUE(log->getRemoteAddress()->weakEqual(conferenceAddress)) << party->user;
+        EXPECT_EQ(log->getLocalAddress()->getUsername(), party->user);
+        const auto info = log->getConferenceInfo();
+        ASSERT_TRUE(info) << party->user;
+        EXPECT_EQ(info->getSubject(), "Planning") << party->user;
+        ASSERT_TRUE(info->getUri());
+        EXPECT_TRUE(info->getUri()->weakEqual(conferenceAddress)) << party->user;
+    }
+
+    auto again =
+        alice->core->inviteAddressWithParams(conferenceAddress->clone(), alice->core->createCallParams(nullptr));
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(drive([&] { return again->getState() == State::Released; }));
+    const auto logs = alice->core->getCallLogs();
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(logs.front()->getStatus(), Call::Status::Success);
+    EXPECT_TRUE(logs.front()->wasConference());
+    EXPECT_EQ(logs.front()->getDir(), Call::Dir::Outgoing);
+    ASSERT_TRUE(logs.front()->getConferenceInfo());
+    EXPECT_EQ(logs.front()->getConferenceInfo()->getSubject(), "Planning");
 }
 
 class LocalConferenceClient : public ConferenceClient {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <parlovox/address.hh>
+#include <parlovox/conference_info.hh>
 #include <parlovox/factory.hh>
 
 #include "storage/call_log_store.hh"
@@ -317,4 +318,55 @@ TEST_F(CallLogStoreTest, aLogWhoseFirstWriteFailedIsWrittenAtTheEnd) {
     EXPECT_NE(log->storageId(), 0);
     EXPECT_EQ(store().findByCallId("blocked"), log);
     EXPECT_EQ(store().missedCallsCount(Alice), 1);
+}
+
+// The focus calls the group call's creator: the log is turned round to say she placed it, and keeps its subject.
+TEST_F(CallLogStoreTest, aGroupCallKeepsItsSubjectAndTheDirectionItWasGiven) {
+    const auto focus = addr("<sip:conf-1a2b@example.org;isfocus>");
+    auto log = incoming(focus, Alice, 1700000000);
+    log->setConference(true);
+    log->setConferenceSubject("Planning");
+    log->setDir(Call::Dir::Outgoing);
+    ASSERT_TRUE(store().save(log));
+    log.reset();
+
+    reopen();
+    const auto logs = store().history(addr("sip:conf-1a2b@example.org"), Alice);
+    ASSERT_EQ(logs.size(), 1u);
+    const auto &back = logs.front();
+    EXPECT_EQ(back->getDir(), Call::Dir::Outgoing);
+    EXPECT_TRUE(back->getLocalAddress()->weakEqual(Alice));
+    EXPECT_TRUE(back->getRemoteAddress()->weakEqual(focus));
+    const auto info = back->getConferenceInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->getSubject(), "Planning");
+    ASSERT_TRUE(info->getUri());
+    EXPECT_EQ(info->getUri()->asStringUriOnly(), "sip:conf-1a2b@example.org");
+    EXPECT_EQ(store().forLocal(Alice).size(), 1u);
+}
+
+// A history written before subjects were kept opens with every log, none of them with a subject.
+TEST_F(CallLogStoreTest, anOlderHistoryOpensWithItsLogs) {
+    mStore.reset();
+    mDb.reset();
+    auto first = CallLogStore::schema();
+    first.migrations.resize(1);
+    const std::string path = mFolder.file("older.db");
+    {
+        auto older = Database::open(path, {first});
+        ASSERT_TRUE(older->run(R"sql(INSERT INTO call_logs (call_id, direction, status, from_address, to_address,
+                                        local_key, remote_key, start_time, was_conference)
+                                     VALUES ('old', 0, 0, 'sip:alice@example.org', 'sip:conf-9@example.org',
+                                             'alice@example.org:0', 'conf-9@example.org:0', 1600000000, 1))sql"));
+    }
+    mDb = Database::open(path, {CallLogStore::schema()});
+    mStore = std::make_unique<CallLogStore>(mDb);
+    const auto logs = store().all();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs.front()->getCallId(), "old");
+    EXPECT_TRUE(logs.front()->wasConference());
+    EXPECT_EQ(logs.front()->getConferenceInfo(), nullptr);
+    auto log = outgoing(Alice, Bob, 1700000000);
+    log->setConferenceSubject("Later");
+    EXPECT_TRUE(store().save(log));
 }

@@ -33,8 +33,8 @@ CallHistoryCore::CallHistoryCore(const std::shared_ptr<parlovox::CallLog> &callL
     mIsOutgoing = callLog->getDir() == parlovox::Call::Dir::Outgoing;
     mDuration = callLog->getDuration();
     mIsConference = callLog->wasConference();
-    // A call into a meeting is shown as that meeting, under its subject; a conference call whose meeting the
-    // engine does not know (an unscheduled group call) is shown like any other call.
+    // A call into a meeting or a group call is shown as that conference, under its subject; a conference call
+    // whose subject the engine never learnt is shown like any other call.
     const auto meeting = mIsConference ? callLog->getConferenceInfo() : nullptr;
     const auto meetingUri = meeting ? meeting->getUri() : nullptr;
     if (meetingUri) {

@@ -1672,6 +1672,10 @@
         <source>call_error_server_timeout_toast</source>
         <translation>Zeitüberschreitung des Servers</translation>
     </message>
+    <message>
+        <source>call_error_gone_toast</source>
+        <translation>Nicht mehr verfügbar</translation>
+    </message>
 </context>
 <context>
     <name>CallCore</name>

@@ -1795,6 +1795,10 @@
         <source>call_error_server_timeout_toast</source>
         <translation>Server timeout</translation>
     </message>
+    <message>
+        <source>call_error_gone_toast</source>
+        <translation>No longer available</translation>
+    </message>
 </context>
 <context>
     <name>CallCore</name>

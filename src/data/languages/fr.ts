@@ -1679,6 +1679,10 @@
         <source>call_error_server_timeout_toast</source>
         <translation>Délai du serveur dépassé</translation>
     </message>
+    <message>
+        <source>call_error_gone_toast</source>
+        <translation>N'est plus disponible</translation>
+    </message>
 </context>
 <context>
     <name>CallCore</name>

@@ -133,6 +133,9 @@ QString CallModel::errorTextOfReason(parlovox::Reason reason) {
         return tr("call_error_temporarily_unavailable_toast");
     case parlovox::Reason::ServerTimeout:
         return tr("call_error_server_timeout_toast");
+    // What a conference server answers for a conference that has ended.
+    case parlovox::Reason::Gone:
+        return tr("call_error_gone_toast");
     default:
         return QString();
     }
