@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <thread>
 
 #include <parlovox/account.hh>
@@ -218,6 +219,7 @@ TEST_F(Meetings, schedulingStoresTheServersAddressAndInvitesEveryone) {
     EXPECT_EQ(fromContent->getSubject(), "Budget review");
     EXPECT_TRUE(fromContent->getUri()->weakEqual(uri));
     EXPECT_EQ(fromContent->getState(), ConferenceInfo::State::New);
+    EXPECT_EQ(fromContent->getRecurrenceId(), -1);
     auto text = alice->core->createContent();
     text->setType("text");
     text->setSubtype("plain");
@@ -400,6 +402,75 @@ INSTANTIATE_TEST_SUITE_P(
                       Forged{"counterProposalFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Counter, 1},
                       Forged{"cancellationOfAnotherOccurrence", "alice", meeting::CalendarEvent::Method::Cancel, 1, 1}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// iCalendar's UTC form of a time.
+std::string icalendarUtc(time_t time) {
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+struct OccurrenceCancel {
+    const char *name;
+    int weeksAfterTheStart;
+    ConferenceInfo::State storedState;
+};
+
+class OccurrenceCancellation : public Meetings, public ::testing::WithParamInterface<OccurrenceCancel> {};
+
+// A calendar's cancellation of one occurrence of a weekly meeting reads, in the message, as that occurrence; the
+// stored meeting is cancelled only when the occurrence is the one held here, and never carries the occurrence.
+TEST_P(OccurrenceCancellation, namesTheOccurrenceInTheMessage) {
+    auto scheduler = place(draft());
+    invite(scheduler);
+    ASSERT_TRUE(drive([&] { return storedAt(*bob) != nullptr; }));
+    const auto stored = storedAt(*bob);
+    const auto placed = std::dynamic_pointer_cast<meeting::ConferenceInfoImpl>(scheduler->getInfo());
+    ASSERT_TRUE(placed);
+    const time_t occurrence = placed->getDateTime() + GetParam().weeksAfterTheStart * 7 * 86400;
+    // As another calendar writes it: its own product line, a mailto attendee, the occurrence's start again.
+    const std::string cancel =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nMETHOD:CANCEL\r\nBEGIN:VEVENT\r\n"
+        "UID:" +
+        placed->uid() + "\r\nSEQUENCE:" + std::to_string(placed->sequence() + 1) +
+        "\r\nDTSTAMP:" + icalendarUtc(std::time(nullptr)) + "\r\nRECURRENCE-ID:" + icalendarUtc(occurrence) +
+        "\r\nDTSTART:" + icalendarUtc(occurrence) +
+        "\r\nSUMMARY:Budget review\r\nSTATUS:CANCELLED\r\n"
+        "ORGANIZER;CN=Alice:" +
+        address("alice")->asStringUriOnly() +
+        "\r\nATTENDEE;CN=Bob;ROLE=REQ-PARTICIPANT:" + address("bob")->asStringUriOnly() +
+        "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    auto params = alice->core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    params->setAccount(alice->account);
+    auto room = alice->core->createChatRoom(params, {address("bob")});
+    ASSERT_TRUE(room);
+    auto message = room->createEmptyMessage();
+    message->addUtf8TextContent(cancel);
+    message->getContents().back()->setSubtype("calendar");
+    const int before = infoWatchers[0]->messages;
+    message->send();
+    ASSERT_TRUE(
+        drive([&] { return infoWatchers[0]->messages > before && stored->getState() == GetParam().storedState; }));
+
+    const auto received = infoWatchers[0]->lastMessage;
+    ASSERT_TRUE(received);
+    const auto read = Factory::get()->createConferenceInfoFromIcalendarContent(received->getContents().front());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getState(), ConferenceInfo::State::Cancelled);
+    EXPECT_EQ(read->getRecurrenceId(), occurrence);
+    EXPECT_EQ(read->clone()->getRecurrenceId(), occurrence);
+    EXPECT_EQ(storedAt(*bob), stored);
+    EXPECT_EQ(stored->getRecurrenceId(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OccurrenceCancellation,
+                         ::testing::Values(OccurrenceCancel{"aLaterOccurrence", 1, ConferenceInfo::State::New},
+                                           OccurrenceCancel{"theOccurrenceHeldHere", 0,
+                                                            ConferenceInfo::State::Cancelled}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Who sends a meeting request to the server: the organiser or another user, each through the proxy, or someone
 // who writes the organiser's address in From and sends it straight to the server.
