@@ -412,34 +412,42 @@ std::string icalendarUtc(time_t time) {
     return text;
 }
 
-struct OccurrenceCancel {
+struct OccurrenceMessage {
     const char *name;
+    // Whether bob holds the meeting before the message.
+    bool invited;
+    const char *method;
     int weeksAfterTheStart;
-    ConferenceInfo::State storedState;
+    ConferenceInfo::State read;
+    ConferenceInfo::State stored;
 };
 
-class OccurrenceCancellation : public Meetings, public ::testing::WithParamInterface<OccurrenceCancel> {};
+void PrintTo(const OccurrenceMessage &message, std::ostream *out) {
+    *out << message.name;
+}
 
-// A calendar's cancellation of one occurrence of a weekly meeting reads, in the message, as that occurrence; the
-// stored meeting is cancelled only when the occurrence is the one held here, and never carries the occurrence.
-TEST_P(OccurrenceCancellation, namesTheOccurrenceInTheMessage) {
+class OccurrenceOfAMeeting : public Meetings, public ::testing::WithParamInterface<OccurrenceMessage> {};
+
+// A calendar's message about one occurrence of a weekly meeting reads, in the message, as that occurrence; the
+// stored meeting is changed only when the occurrence is the one held here, and never carries the occurrence.
+TEST_P(OccurrenceOfAMeeting, isNamedInTheMessageButNotStored) {
+    const auto &c = GetParam();
     auto scheduler = place(draft());
-    invite(scheduler);
-    ASSERT_TRUE(drive([&] { return storedAt(*bob) != nullptr; }));
-    const auto stored = storedAt(*bob);
+    if (c.invited) {
+        invite(scheduler);
+        ASSERT_TRUE(drive([&] { return storedAt(*bob) != nullptr; }));
+    }
     const auto placed = std::dynamic_pointer_cast<meeting::ConferenceInfoImpl>(scheduler->getInfo());
     ASSERT_TRUE(placed);
-    const time_t occurrence = placed->getDateTime() + GetParam().weeksAfterTheStart * 7 * 86400;
-    // As another calendar writes it: its own product line, a mailto attendee, the occurrence's start again.
-    const std::string cancel =
-        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nMETHOD:CANCEL\r\nBEGIN:VEVENT\r\n"
-        "UID:" +
-        placed->uid() + "\r\nSEQUENCE:" + std::to_string(placed->sequence() + 1) +
+    const time_t occurrence = placed->getDateTime() + c.weeksAfterTheStart * 7 * 86400;
+    // As another calendar writes it: its own product line, a stamp, a status, the occurrence's start again.
+    const std::string calendar =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nMETHOD:" + std::string(c.method) +
+        "\r\nBEGIN:VEVENT\r\nUID:" + placed->uid() + "\r\nSEQUENCE:" + std::to_string(placed->sequence() + 1) +
         "\r\nDTSTAMP:" + icalendarUtc(std::time(nullptr)) + "\r\nRECURRENCE-ID:" + icalendarUtc(occurrence) +
-        "\r\nDTSTART:" + icalendarUtc(occurrence) +
-        "\r\nSUMMARY:Budget review\r\nSTATUS:CANCELLED\r\n"
-        "ORGANIZER;CN=Alice:" +
-        address("alice")->asStringUriOnly() +
+        "\r\nDTSTART:" + icalendarUtc(occurrence) + "\r\nDURATION:PT45M\r\nSUMMARY:Budget review\r\nSTATUS:" +
+        (c.read == ConferenceInfo::State::Cancelled ? "CANCELLED" : "CONFIRMED") +
+        "\r\nORGANIZER;CN=Alice:" + address("alice")->asStringUriOnly() +
         "\r\nATTENDEE;CN=Bob;ROLE=REQ-PARTICIPANT:" + address("bob")->asStringUriOnly() +
         "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     auto params = alice->core->createConferenceParams(nullptr);
@@ -448,29 +456,34 @@ TEST_P(OccurrenceCancellation, namesTheOccurrenceInTheMessage) {
     auto room = alice->core->createChatRoom(params, {address("bob")});
     ASSERT_TRUE(room);
     auto message = room->createEmptyMessage();
-    message->addUtf8TextContent(cancel);
+    message->addUtf8TextContent(calendar);
     message->getContents().back()->setSubtype("calendar");
     const int before = infoWatchers[0]->messages;
     message->send();
-    ASSERT_TRUE(
-        drive([&] { return infoWatchers[0]->messages > before && stored->getState() == GetParam().storedState; }));
+    ASSERT_TRUE(drive([&] {
+        const auto stored = storedAt(*bob);
+        return infoWatchers[0]->messages > before && stored && stored->getState() == c.stored;
+    }));
 
     const auto received = infoWatchers[0]->lastMessage;
     ASSERT_TRUE(received);
     const auto read = Factory::get()->createConferenceInfoFromIcalendarContent(received->getContents().front());
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->getState(), ConferenceInfo::State::Cancelled);
+    EXPECT_EQ(read->getState(), c.read);
     EXPECT_EQ(read->getRecurrenceId(), occurrence);
     EXPECT_EQ(read->clone()->getRecurrenceId(), occurrence);
-    EXPECT_EQ(storedAt(*bob), stored);
-    EXPECT_EQ(stored->getRecurrenceId(), -1);
+    EXPECT_EQ(storedAt(*bob)->getRecurrenceId(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OccurrenceCancellation,
-                         ::testing::Values(OccurrenceCancel{"aLaterOccurrence", 1, ConferenceInfo::State::New},
-                                           OccurrenceCancel{"theOccurrenceHeldHere", 0,
-                                                            ConferenceInfo::State::Cancelled}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OccurrenceOfAMeeting,
+    ::testing::Values(OccurrenceMessage{"aLaterOccurrenceCancelled", true, "CANCEL", 1,
+                                        ConferenceInfo::State::Cancelled, ConferenceInfo::State::New},
+                      OccurrenceMessage{"theOccurrenceHeldHereCancelled", true, "CANCEL", 0,
+                                        ConferenceInfo::State::Cancelled, ConferenceInfo::State::Cancelled},
+                      OccurrenceMessage{"anOccurrenceOfAnUnknownMeetingInvitedTo", false, "REQUEST", 1,
+                                        ConferenceInfo::State::Updated, ConferenceInfo::State::Updated}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Who sends a meeting request to the server: the organiser or another user, each through the proxy, or someone
 // who writes the organiser's address in From and sends it straight to the server.
