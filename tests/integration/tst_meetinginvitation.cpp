@@ -255,8 +255,9 @@ private slots:
 
     // Carol sends a calendar to the program, as the engine sends invitations: the message's text, typed
     // text/calendar.
-    void carolSends(const std::string &calendar) {
-        auto room = mCarol->roomWith(chatpeers::programUri());
+    void carolSends(const std::string &calendar) { sends(*mCarol, calendar); }
+    static void sends(ChatPeer &peer, const std::string &calendar) {
+        auto room = peer.roomWith(chatpeers::programUri());
         auto message = room->createEmptyMessage();
         message->addUtf8TextContent(calendar);
         message->getContents().back()->setSubtype("calendar");
@@ -307,6 +308,45 @@ private slots:
         openConversationWithBob();
     }
 
+    // Bob's calendar cancels next week's occurrence only: the stored meeting stays, and the card and the
+    // conversation list say which occurrence is off, in the date format of the program's lists.
+    void aCancelledOccurrenceSaysWhichOne() {
+        std::string calendar = bobsInvitation();
+        const auto method = calendar.find("METHOD:REQUEST");
+        QVERIFY(method != std::string::npos);
+        calendar.replace(method, std::strlen("METHOD:REQUEST"), "METHOD:CANCEL");
+        const QDateTime occurrence = mStart.addDays(7);
+        const std::string recurrenceId =
+            "RECURRENCE-ID:" + occurrence.toUTC().toString(QStringLiteral("yyyyMMdd'T'hhmmss'Z'")).toStdString() +
+            "\r\n";
+        calendar.insert(calendar.find("BEGIN:VEVENT\r\n") + std::strlen("BEGIN:VEVENT\r\n"), recurrenceId);
+        sends(*mBob, calendar);
+
+        const QString day = QLocale().toString(occurrence, occurrence.date().year() == QDate::currentDate().year()
+                                                               ? QStringLiteral("dd MMMM")
+                                                               : QStringLiteral("dd MMMM yyyy"));
+        const QString shown = day + QStringLiteral(" | 10:00");
+        QQuickItem *card = nullptr;
+        QVERIFY(waitFor([&]() {
+            card = cardAt(2, 1);
+            return card && findNamed(card, QStringLiteral("invitationStateText"));
+        }));
+        QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationStateText"))),
+                 QStringLiteral("Meeting has been cancelled : ") + shown);
+        QVERIFY(!findNamed(card, QStringLiteral("invitationJoinButton")));
+        QVERIFY(waitFor([&]() {
+            return findTextHolding(find("chatListView"), QStringLiteral("Meeting cancellation : ") + shown) != nullptr;
+        }));
+        const QString meeting = inSdkThread(
+            [this]() { return QString::fromStdString(mScheduler->getInfo()->getUri()->asStringUriOnly()); });
+        QVERIFY(inSdkThread([meeting]() {
+            const auto stored = chatpeers::programCore()->findConferenceInformationFromUri(
+                parlovox::Factory::get()->createAddress(meeting.toStdString()));
+            return stored && stored->getState() == parlovox::ConferenceInfo::State::New;
+        }));
+        screenshot(mainWindow(), QStringLiteral("cancelled-occurrence"));
+    }
+
     // Bob moves the meeting half an hour later, then cancels it: each comes as a card of its own, the update with
     // its new hours, the cancellation in red and without Join.
     void anUpdateAndACancellationComeAsCards() {
@@ -316,7 +356,7 @@ private slots:
         openConversationWithBob();
         QQuickItem *updated = nullptr;
         QVERIFY(waitFor([&]() {
-            updated = cardAt(2, 1);
+            updated = cardAt(3, 2);
             return updated && findNamed(updated, QStringLiteral("invitationStateText"));
         }));
         QCOMPARE(textOf(findNamed(updated, QStringLiteral("invitationStateText"))),
@@ -329,7 +369,7 @@ private slots:
         QVERIFY(bobBooks(mScheduler->getInfo(), true));
         QQuickItem *cancelled = nullptr;
         QVERIFY(waitFor([&]() {
-            cancelled = cardAt(3, 2);
+            cancelled = cardAt(4, 3);
             return cancelled && findNamed(cancelled, QStringLiteral("invitationStateText"));
         }));
         auto state = findNamed(cancelled, QStringLiteral("invitationStateText"));

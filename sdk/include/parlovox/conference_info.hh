@@ -26,6 +26,9 @@ public:
     // Start in seconds since 1970 UTC; -1 when none.
     virtual time_t getDateTime() const = 0;
     virtual void setDateTime(time_t dateTime) = 0;
+    // The start of the one occurrence of a recurring meeting that an invitation or a cancellation is about (its
+    // RECURRENCE-ID), in seconds since 1970 UTC; -1 when it is about the whole meeting, as a stored meeting is.
+    virtual time_t getRecurrenceId() const = 0;
     // Minutes.
     virtual unsigned getDuration() const = 0;
     virtual void setDuration(unsigned minutes) = 0;

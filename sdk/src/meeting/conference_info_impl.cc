@@ -69,6 +69,7 @@ std::shared_ptr<ConferenceInfo> ConferenceInfoImpl::clone() const {
     auto copy = std::make_shared<ConferenceInfoImpl>();
     copy->assign(*this);
     copy->mStorageId = mStorageId;
+    copy->mRecurrenceId = mRecurrenceId;
     return copy;
 }
 
@@ -132,6 +133,7 @@ std::shared_ptr<ConferenceInfoImpl> ConferenceInfoImpl::fromEvent(const Calendar
     info->mUid = event.uid;
     info->mSequence = event.sequence;
     info->mDateTime = event.start;
+    info->mRecurrenceId = event.recurrenceId;
     info->mDuration = event.durationMinutes;
     info->mSubject = event.subject;
     info->mDescription = event.description;

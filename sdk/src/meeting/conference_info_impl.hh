@@ -18,6 +18,7 @@ public:
 
     time_t getDateTime() const override { return mDateTime; }
     void setDateTime(time_t dateTime) override { mDateTime = dateTime < 0 ? -1 : dateTime; }
+    time_t getRecurrenceId() const override { return mRecurrenceId; }
     unsigned getDuration() const override { return mDuration; }
     void setDuration(unsigned minutes) override { mDuration = minutes; }
     std::string getSubject() const override { return mSubject; }
@@ -45,7 +46,10 @@ public:
     std::int64_t storageId() const { return mStorageId; }
     void setStorageId(std::int64_t id) { mStorageId = id; }
 
-    // Takes every field of other, the row aside: the stored object follows the scheduler or a received update.
+    // Stored, a meeting is the meeting held here, whichever occurrence the message that brought it named.
+    void forgetRecurrenceId() { mRecurrenceId = -1; }
+    // Takes every field of other, the row and the occurrence aside: the stored object follows the scheduler or a
+    // received update.
     void assign(const ConferenceInfoImpl &other);
     CalendarEvent toEvent(CalendarEvent::Method method) const;
     // Null when the event names no usable organizer.
@@ -53,6 +57,7 @@ public:
 
 private:
     time_t mDateTime = -1;
+    time_t mRecurrenceId = -1;
     unsigned mDuration = 0;
     std::string mSubject;
     std::string mDescription;

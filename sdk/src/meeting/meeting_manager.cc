@@ -189,6 +189,7 @@ void MeetingManager::takeInvitation(const std::shared_ptr<ChatRoom> &room,
         // The organiser is kept as stored: an update cannot hand the meeting to someone else.
         if (entry)
             received->setOrganizer(entry->info->getOrganizer());
+        received->forgetRecurrenceId();
         received->setStorageId(entry ? entry->info->storageId() : 0);
         if (!mStore.save(key, *received)) {
             log(LogLevel::Warning, LogDomain, "cannot store the meeting " + received->uid());

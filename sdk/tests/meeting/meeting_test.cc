@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <thread>
 
 #include <parlovox/account.hh>
@@ -218,6 +219,7 @@ TEST_F(Meetings, schedulingStoresTheServersAddressAndInvitesEveryone) {
     EXPECT_EQ(fromContent->getSubject(), "Budget review");
     EXPECT_TRUE(fromContent->getUri()->weakEqual(uri));
     EXPECT_EQ(fromContent->getState(), ConferenceInfo::State::New);
+    EXPECT_EQ(fromContent->getRecurrenceId(), -1);
     auto text = alice->core->createContent();
     text->setType("text");
     text->setSubtype("plain");
@@ -399,6 +401,88 @@ INSTANTIATE_TEST_SUITE_P(
                       Forged{"replyFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Reply, 1},
                       Forged{"counterProposalFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Counter, 1},
                       Forged{"cancellationOfAnotherOccurrence", "alice", meeting::CalendarEvent::Method::Cancel, 1, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// iCalendar's UTC form of a time.
+std::string icalendarUtc(time_t time) {
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+struct OccurrenceMessage {
+    const char *name;
+    // Whether bob holds the meeting before the message.
+    bool invited;
+    const char *method;
+    int weeksAfterTheStart;
+    ConferenceInfo::State read;
+    ConferenceInfo::State stored;
+};
+
+void PrintTo(const OccurrenceMessage &message, std::ostream *out) {
+    *out << message.name;
+}
+
+class OccurrenceOfAMeeting : public Meetings, public ::testing::WithParamInterface<OccurrenceMessage> {};
+
+// A calendar's message about one occurrence of a weekly meeting reads, in the message, as that occurrence; the
+// stored meeting is changed only when the occurrence is the one held here, and never carries the occurrence.
+TEST_P(OccurrenceOfAMeeting, isNamedInTheMessageButNotStored) {
+    const auto &c = GetParam();
+    auto scheduler = place(draft());
+    if (c.invited) {
+        invite(scheduler);
+        ASSERT_TRUE(drive([&] { return storedAt(*bob) != nullptr; }));
+    }
+    const auto placed = std::dynamic_pointer_cast<meeting::ConferenceInfoImpl>(scheduler->getInfo());
+    ASSERT_TRUE(placed);
+    const time_t occurrence = placed->getDateTime() + c.weeksAfterTheStart * 7 * 86400;
+    // As another calendar writes it: its own product line, a stamp, a status, the occurrence's start again.
+    const std::string calendar =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nMETHOD:" + std::string(c.method) +
+        "\r\nBEGIN:VEVENT\r\nUID:" + placed->uid() + "\r\nSEQUENCE:" + std::to_string(placed->sequence() + 1) +
+        "\r\nDTSTAMP:" + icalendarUtc(std::time(nullptr)) + "\r\nRECURRENCE-ID:" + icalendarUtc(occurrence) +
+        "\r\nDTSTART:" + icalendarUtc(occurrence) + "\r\nDURATION:PT45M\r\nSUMMARY:Budget review\r\nSTATUS:" +
+        (c.read == ConferenceInfo::State::Cancelled ? "CANCELLED" : "CONFIRMED") +
+        "\r\nORGANIZER;CN=Alice:" + address("alice")->asStringUriOnly() +
+        "\r\nATTENDEE;CN=Bob;ROLE=REQ-PARTICIPANT:" + address("bob")->asStringUriOnly() +
+        "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    auto params = alice->core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    params->setAccount(alice->account);
+    auto room = alice->core->createChatRoom(params, {address("bob")});
+    ASSERT_TRUE(room);
+    auto message = room->createEmptyMessage();
+    message->addUtf8TextContent(calendar);
+    message->getContents().back()->setSubtype("calendar");
+    const int before = infoWatchers[0]->messages;
+    message->send();
+    ASSERT_TRUE(drive([&] {
+        const auto stored = storedAt(*bob);
+        return infoWatchers[0]->messages > before && stored && stored->getState() == c.stored;
+    }));
+
+    const auto received = infoWatchers[0]->lastMessage;
+    ASSERT_TRUE(received);
+    const auto read = Factory::get()->createConferenceInfoFromIcalendarContent(received->getContents().front());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getState(), c.read);
+    EXPECT_EQ(read->getRecurrenceId(), occurrence);
+    EXPECT_EQ(read->clone()->getRecurrenceId(), occurrence);
+    EXPECT_EQ(storedAt(*bob)->getRecurrenceId(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OccurrenceOfAMeeting,
+    ::testing::Values(OccurrenceMessage{"aLaterOccurrenceCancelled", true, "CANCEL", 1,
+                                        ConferenceInfo::State::Cancelled, ConferenceInfo::State::New},
+                      OccurrenceMessage{"theOccurrenceHeldHereCancelled", true, "CANCEL", 0,
+                                        ConferenceInfo::State::Cancelled, ConferenceInfo::State::Cancelled},
+                      OccurrenceMessage{"anOccurrenceOfAnUnknownMeetingInvitedTo", false, "REQUEST", 1,
+                                        ConferenceInfo::State::Updated, ConferenceInfo::State::Updated}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Who sends a meeting request to the server: the organiser or another user, each through the proxy, or someone

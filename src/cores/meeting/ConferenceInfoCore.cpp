@@ -76,8 +76,9 @@ ConferenceInfoCore::ConferenceInfoCore(std::shared_ptr<parlovox::ConferenceInfo>
 
 ConferenceInfoCore::ConferenceInfoCore(const ConferenceInfoCore &other)
     : QObject(nullptr), AbstractObject(), mDateTime(other.mDateTime), mEndDateTime(other.mEndDateTime),
-      mDuration(other.mDuration), mOrganizerAddress(other.mOrganizerAddress), mOrganizerName(other.mOrganizerName),
-      mSubject(other.mSubject), mDescription(other.mDescription), mUri(other.mUri), mParticipants(other.mParticipants),
+      mOccurrenceDateTime(other.mOccurrenceDateTime), mDuration(other.mDuration),
+      mOrganizerAddress(other.mOrganizerAddress), mOrganizerName(other.mOrganizerName), mSubject(other.mSubject),
+      mDescription(other.mDescription), mUri(other.mUri), mParticipants(other.mParticipants),
       mTimeZoneModel(other.mTimeZoneModel), mConferenceInfoState(other.mConferenceInfoState),
       mHaveModel(other.mHaveModel), mIsScheduled(other.mIsScheduled), mIsEnded(other.mIsEnded),
       mInviteEnabled(other.mInviteEnabled) {}
@@ -123,6 +124,8 @@ void ConferenceInfoCore::readStoredMeeting(const std::shared_ptr<parlovox::Confe
     mDuration = static_cast<int>(conferenceInfo->getDuration());
     mEndDateTime = mDateTime.addSecs(qint64(mDuration) * 60);
     mIsScheduled = mDateTime.isValid();
+    if (conferenceInfo->getRecurrenceId() >= 0)
+        mOccurrenceDateTime = QDateTime::fromSecsSinceEpoch(qint64(conferenceInfo->getRecurrenceId()));
     const auto organizer = conferenceInfo->getOrganizer();
     if (organizer)
         mOrganizerAddress = Utils::toQString(organizer->asStringUriOnly());

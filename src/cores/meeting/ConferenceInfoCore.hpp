@@ -33,6 +33,8 @@ class ConferenceInfoCore : public QObject, public AbstractObject {
     Q_PROPERTY(QDateTime endDateTime READ getEndDateTime WRITE setEndDateTime NOTIFY endDateTimeChanged)
     Q_PROPERTY(QDateTime dateTimeUtc READ getDateTimeUtc NOTIFY dateTimeChanged)
     Q_PROPERTY(QString startEndDateString READ getStartEndDateString NOTIFY dateTimeChanged)
+    // The one occurrence of a recurring meeting that a received invitation is about; invalid for the whole meeting.
+    Q_PROPERTY(QDateTime occurrenceDateTime READ getOccurrenceDateTime CONSTANT)
     Q_PROPERTY(int duration READ getDuration WRITE setDuration NOTIFY durationChanged)
     Q_PROPERTY(
         QString organizerAddress READ getOrganizerAddress WRITE setOrganizerAddress NOTIFY organizerAddressChanged)
@@ -67,6 +69,7 @@ public:
     // The start plus the duration, whatever end was last written.
     QDateTime getEndDateTime() const;
     QDateTime getDateTimeUtc() const { return mDateTime.toUTC(); }
+    QDateTime getOccurrenceDateTime() const { return mOccurrenceDateTime; }
     QDateTime getEndDateTimeUtc() const { return getEndDateTime().toUTC(); }
     int getDuration() const { return mDuration; }
     QString getOrganizerAddress() const { return mOrganizerAddress; }
@@ -168,6 +171,7 @@ private:
     QSharedPointer<SafeConnection<ConferenceInfoCore, CoreModel>> mCoreModelConnection;
     QDateTime mDateTime;
     QDateTime mEndDateTime;
+    QDateTime mOccurrenceDateTime;
     int mDuration = 0;
     QString mOrganizerAddress;
     QString mOrganizerName;

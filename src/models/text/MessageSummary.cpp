@@ -4,6 +4,7 @@
 #include "tools/Utils.hpp"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStringList>
 
 #include <parlovox/conference_info.hh>
@@ -20,8 +21,14 @@ QString invitationText(const std::shared_ptr<parlovox::Content> &content) {
         return QCoreApplication::translate("ToolModel", "conference_invitation");
     case parlovox::ConferenceInfo::State::Updated:
         return QCoreApplication::translate("ToolModel", "conference_invitation_updated");
-    case parlovox::ConferenceInfo::State::Cancelled:
-        return QCoreApplication::translate("ToolModel", "conference_invitation_cancelled");
+    case parlovox::ConferenceInfo::State::Cancelled: {
+        const QString text = QCoreApplication::translate("ToolModel", "conference_invitation_cancelled");
+        // A cancelled occurrence leaves the others standing: the line says which one is off.
+        if (info->getRecurrenceId() < 0)
+            return text;
+        return text + QStringLiteral(" : ") +
+               Utils::formatDate(QDateTime::fromSecsSinceEpoch(qint64(info->getRecurrenceId())));
+    }
     }
     return {};
 }

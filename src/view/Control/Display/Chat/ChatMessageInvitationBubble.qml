@@ -22,6 +22,8 @@ ColumnLayout {
     readonly property bool isCancelled: !ignored && state === ParlovoxEnums.ConferenceInfoState.Cancelled
     readonly property var startTime: conferenceInfo ? conferenceInfo.dateTime : new Date(NaN)
     readonly property var endTime: conferenceInfo ? conferenceInfo.endDateTime : new Date(NaN)
+    // Empty when the invitation is about the whole meeting rather than one of its occurrences.
+    readonly property string occurrenceText: conferenceInfo ? UtilsCpp.formatDate(conferenceInfo.occurrenceDateTime) : ""
     readonly property string description: conferenceInfo ? conferenceInfo.description : ""
     readonly property int participantCount: conferenceInfo ? conferenceInfo.participantCount : 0
     readonly property bool showDetails: description.length > 0 || participantCount > 0
@@ -83,7 +85,8 @@ ColumnLayout {
                       ? qsTr("ics_bubble_meeting_modified") + " :"
                       : mainItem.isCancelled
                         //: "Meeting has been cancelled"
-                        ? qsTr("ics_bubble_meeting_cancelled") + " :" : ""
+                        ? qsTr("ics_bubble_meeting_cancelled") + " :"
+                          + (mainItem.occurrenceText ? " " + mainItem.occurrenceText : "") : ""
                 color: mainItem.isUpdated ? DefaultStyle.warning_600 : mainItem.isCancelled ? DefaultStyle.danger_500_main : DefaultStyle.main2_600
                 font.pixelSize: Typography.p2.pixelSize
                 font.weight: Typography.p2.weight
