@@ -33,6 +33,16 @@ constexpr auto MainWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Main/MainW
 
 InterfaceManager::InterfaceManager(WindowManager *windows, QObject *parent) : QObject(parent), mWindows(windows) {}
 
+void InterfaceManager::setApplicationProperties(QQmlContext *context) {
+    context->setContextProperty("applicationDirPath", QCoreApplication::applicationDirPath());
+    context->setContextProperty("applicationVendor", QStringLiteral("Quilbex7"));
+    context->setContextProperty("applicationLicence", QStringLiteral("Proprietary"));
+    context->setContextProperty("applicationLicenceUrl", QString());
+    context->setContextProperty("copyrightRangeDate", QStringLiteral("2026"));
+    context->setContextProperty("applicationName", QStringLiteral("Quilbex7"));
+    context->setContextProperty("executableName", QStringLiteral("quilbex7"));
+}
+
 void InterfaceManager::build() {
     if (mEngine)
         return;
@@ -45,14 +55,7 @@ void InterfaceManager::build() {
     selector->setExtraSelectors({QStringLiteral("custom")});
     qInfo().noquote() << log().arg("Activated selectors:") << selector->selector()->allSelectors();
 
-    auto context = mEngine->rootContext();
-    context->setContextProperty("applicationDirPath", QCoreApplication::applicationDirPath());
-    context->setContextProperty("applicationVendor", QStringLiteral("Quilbex7"));
-    context->setContextProperty("applicationLicence", QStringLiteral("Proprietary"));
-    context->setContextProperty("applicationLicenceUrl", QString());
-    context->setContextProperty("copyrightRangeDate", QStringLiteral("2026"));
-    context->setContextProperty("applicationName", QStringLiteral("Quilbex7"));
-    context->setContextProperty("executableName", QStringLiteral("quilbex7"));
+    setApplicationProperties(mEngine->rootContext());
 
     App::initCppInterfaces();
     // The engine owns the providers.

@@ -8,6 +8,7 @@
 class Notifier;
 class QQmlApplicationEngine;
 class QQmlComponent;
+class QQmlContext;
 class WindowManager;
 
 // The QML engine the interface runs on, from its building to its end: the file selector "custom", the root-context
@@ -21,6 +22,9 @@ public:
     QString log() const override { return QStringLiteral("[App]: %1"); }
 
     InterfaceManager(WindowManager *windows, QObject *parent);
+
+    // The product's names and places that the pages read from their context; the suites' engines get the same.
+    static void setApplicationProperties(QQmlContext *context);
 
     // A new engine with all that QML needs before the first file loads, unless one is there; the main window's
     // types then compile on the engine's loader thread, while this thread goes on.

@@ -536,14 +536,13 @@ private slots:
     }
 
     // The message view makes the proxy itself, with its conversation and page step.
-    void qmlCreatesTheProxyAndTheList() {
+    void qmlCreatesTheProxyButNotAnUnwiredList() {
         const auto chat = conversation(messages(3));
         QVERIFY(chat.chat);
         QQmlEngine engine;
         engine.rootContext()->setContextProperty(QStringLiteral("chat"), new ChatGui(chat.chat));
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Parlovox\nItem {\n"
-                          "    property EventLogList list: EventLogList {}\n"
                           "    property EventLogProxy proxy: EventLogProxy { chatGui: chat; displayItemsStep: 20 }\n"
                           "}\n",
                           QUrl());
@@ -555,6 +554,15 @@ private slots:
         QCOMPARE(proxy->data(proxy->index(0, 0), Qt::DecorationRole).toString(), QStringLiteral("chatMessage"));
         std::unique_ptr<EventLogGui> row(proxy->getEventAtIndex(0));
         QVERIFY(row && row->getCore());
+
+        // A list made by QML alone would have no conversation and no engine link, and would never load.
+        QQmlComponent standalone(&engine);
+        standalone.setData("import QtQuick\nimport Parlovox\nItem { property EventLogList list: EventLogList {} }\n",
+                           QUrl());
+        std::unique_ptr<QObject> refused(standalone.create());
+        QVERIFY(!refused);
+        QVERIFY2(standalone.errorString().contains(QStringLiteral("Uncreatable")),
+                 qPrintable(standalone.errorString()));
     }
 
     void proxyPagingProperties() {

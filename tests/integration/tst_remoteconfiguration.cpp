@@ -31,11 +31,12 @@ using namespace std::chrono_literals;
 namespace {
 constexpr int EventTimeoutMs = 20000;
 constexpr auto AlicePassword = "alice-Remote-5v1";
+constexpr auto ProvisionedTitle = "Quilbex7 provisioned";
 
 std::unique_ptr<testpeers::Kamailio> gKamailio;
 int gSipPort = 0;
 
-// alice, registered at kamailio, is the user's account before the configuration is fetched.
+// The user has no account yet: the configuration fetched later brings alice's, registered at kamailio.
 bool writeProfile(const QTemporaryDir &) {
     const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("quilbex7");
     if (!QDir().mkpath(folder))
@@ -43,23 +44,41 @@ bool writeProfile(const QTemporaryDir &) {
     QFile file(folder + "/parlovoxrc");
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QString domain = QString::fromStdString(gKamailio->domain());
     file.write(QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%1\nsip_tcp_port=-1\nsip_tls_port=-1\n"
                               "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
-                              "ringer_dev_id=Null: null\n"
-                              "[proxy_0]\nreg_identity=sip:alice@%2\nreg_proxy=sip:%3\nreg_sendregister=1\n"
-                              "reg_expires=3600\n"
-                              "[auth_info_0]\nusername=alice\npasswd=%4\nrealm=%2\ndomain=%2\n")
-                   .arg(QString::number(gSipPort), domain,
-                        QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
-                        QString::fromLatin1(AlicePassword))
+                              "ringer_dev_id=Null: null\n")
+                   .arg(QString::number(gSipPort))
                    .toUtf8());
     return file.error() == QFile::NoError;
 }
+
+QByteArray configurationWithAlice() {
+    const QString domain = QString::fromStdString(gKamailio->domain());
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<config xmlns=\"https://quilbex7.test/xsds/pvconfig.xsd\">\n"
+               "  <section name=\"ui\"><entry name=\"window_title\" overwrite=\"true\">%4</entry></section>\n"
+               "  <section name=\"proxy_0\">\n"
+               "    <entry name=\"reg_identity\" overwrite=\"true\">sip:alice@%1</entry>\n"
+               "    <entry name=\"reg_proxy\" overwrite=\"true\">sip:%2</entry>\n"
+               "    <entry name=\"reg_sendregister\" overwrite=\"true\">1</entry>\n"
+               "    <entry name=\"reg_expires\" overwrite=\"true\">3600</entry>\n"
+               "  </section>\n"
+               "  <section name=\"auth_info_0\">\n"
+               "    <entry name=\"username\" overwrite=\"true\">alice</entry>\n"
+               "    <entry name=\"passwd\" overwrite=\"true\">%3</entry>\n"
+               "    <entry name=\"realm\" overwrite=\"true\">%1</entry>\n"
+               "    <entry name=\"domain\" overwrite=\"true\">%1</entry>\n"
+               "  </section>\n"
+               "</config>\n")
+        .arg(domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
+             QString::fromLatin1(AlicePassword), QString::fromLatin1(ProvisionedTitle))
+        .toUtf8();
+}
 } // namespace
 
-// A configuration fetched from an HTTP server over the real main window of a user who has an account: the program
-// restarts on it, on new settings, and shows the main page over the account.
+// A configuration fetched from an HTTP server over the real main window of a user who has no account yet: the program
+// restarts on it, on the settings it brings, and leaves the start pages for the main page over the account it adds.
 class RemoteConfigurationTest : public QObject {
     Q_OBJECT
 
@@ -71,29 +90,35 @@ class RemoteConfigurationTest : public QObject {
         return account && account->getRegistrationState() == ParlovoxEnums::RegistrationState::Ok;
     }
 
-    static QString currentPage() {
+    static QQuickItem *currentItem() {
         auto stack = window() ? window()->findChild<QQuickItem *>(QStringLiteral("mainWindowStackView")) : nullptr;
-        auto page = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    static QString currentPage() {
+        auto page = currentItem();
         return page ? page->objectName() : QString();
+    }
+
+    static bool welcomePageShown() {
+        auto page = currentItem();
+        return page && page->findChild<QQuickItem *>(QStringLiteral("welcomeTitle"));
     }
 
 private slots:
     void initTestCase() {
         QTRY_VERIFY_WITH_TIMEOUT(window() && window()->isExposed(), EventTimeoutMs * 3);
-        QTRY_VERIFY_WITH_TIMEOUT(registered(), EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("mainPage"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(welcomePageShown(), EventTimeoutMs);
+        QCOMPARE(App::getInstance()->getAccountList()->getCount(), 0);
     }
 
-    void aSuccessfulConfigurationRestartsOnTheMainPage() {
+    void aConfigurationThatAddsAnAccountOpensTheMainPage() {
         QTemporaryDir served;
         QVERIFY(served.isValid());
         {
             QFile file(served.filePath("quilbex7.xml"));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<config xmlns=\"https://quilbex7.test/xsds/pvconfig.xsd\">\n"
-                       "  <section name=\"app\"><entry name=\"provisioned\" overwrite=\"true\">yes</entry></section>\n"
-                       "</config>\n");
+            file.write(configurationWithAlice());
         }
         const quint16 port = testpeers::freePort();
         testpeers::Process server({.command = {"python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
@@ -106,12 +131,7 @@ private slots:
         QVERIFY(settingsBefore);
         App::getInstance()->useFetchConfig(QStringLiteral("http://127.0.0.1:%1/quilbex7.xml").arg(port));
         QTRY_VERIFY_WITH_TIMEOUT(before.isNull() && window(), EventTimeoutMs * 3);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            inSdkThread([]() {
-                return QString::fromStdString(
-                    CoreModel::getInstance()->getCore()->getConfig()->getString("app", "provisioned", ""));
-            }),
-            QStringLiteral("yes"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(registered(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("mainPage"), EventTimeoutMs);
         // The restarted engine came with its own settings core, which the application holds and QML reads; the one
         // of the stopped engine is gone.
@@ -119,7 +139,8 @@ private slots:
         QVERIFY(settings);
         QCOMPARE(settings.get(), SettingsCore::getInstance());
         QTRY_VERIFY_WITH_TIMEOUT(settingsBefore.isNull(), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(registered(), EventTimeoutMs);
+        QCOMPARE(settings->property("windowTitle").toString(), QString::fromLatin1(ProvisionedTitle));
+        QTRY_COMPARE_WITH_TIMEOUT(window()->title(), QString::fromLatin1(ProvisionedTitle), EventTimeoutMs);
     }
 };
 

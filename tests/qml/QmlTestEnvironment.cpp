@@ -1,6 +1,7 @@
 #include "QmlTestEnvironment.hpp"
 
 #include "InProcessApp.hpp"
+#include "InterfaceManager.hpp"
 #include "Paths.hpp"
 
 #include "SortFilterProxy.hpp"
@@ -91,12 +92,7 @@ void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
     auto context = engine->rootContext();
     context->setContextProperty(QStringLiteral("consoleLog"), new ConsoleLog(engine));
     context->setContextProperty(QStringLiteral("UtilsCpp"), new Utils(engine));
-    // The product's name, as the application object gives it to the pages.
-    context->setContextProperty(QStringLiteral("applicationName"), QStringLiteral("Quilbex7"));
-    context->setContextProperty(QStringLiteral("applicationVendor"), QStringLiteral("Quilbex7"));
-    context->setContextProperty(QStringLiteral("applicationLicence"), QStringLiteral("Proprietary"));
-    context->setContextProperty(QStringLiteral("applicationLicenceUrl"), QString());
-    context->setContextProperty(QStringLiteral("copyrightRangeDate"), QStringLiteral("2026"));
+    InterfaceManager::setApplicationProperties(context);
     // A list model of the program (rows under "$modelData", getAt), as the combo boxes receive them.
     auto list = new VariantList(QVariantList{QVariantMap{{"text", "Alpha"}, {"flag", "A"}},
                                              QVariantMap{{"text", "Beta"}, {"flag", "B"}},

@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic as Control
 import QtTest
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// The group creation form, with a small fixture where the participant chooser stands. The new-call frame, which
+// The group creation form over the participant chooser the call and chat pages give it. The new-call frame, which
 // holds the contact list over the engine's contacts, is tested with the engine in the integration suite.
 TestCase {
     id: testCase
@@ -33,19 +32,6 @@ TestCase {
         SignalSpy {}
     }
 
-    // A chooser with a list of addresses, as the participant picker gives them.
-    Component {
-        id: participantsFixture
-
-        Control.Control {
-            property var selectedParticipants: []
-            property int selectedParticipantsCount: selectedParticipants.length
-
-            objectName: "participantsFixture"
-            focusPolicy: Qt.StrongFocus
-        }
-    }
-
     Component {
         id: groupFormComponent
 
@@ -54,10 +40,11 @@ TestCase {
             height: 600
             formTitle: "Group call"
             createGroupButtonText: "Start"
-            participantsFormComponent: participantsFixture
+            participantsFormComponent: AddParticipantsForm {}
         }
     }
 
+    // A chosen participant enables the confirmation; removing it from the chooser's grid disables it again.
     function test_groupFormConfirmsOnlyWithAParticipant() {
         const form = createTemporaryObject(groupFormComponent, testCase);
         const confirm = child(form, "groupCallButton");
@@ -65,12 +52,19 @@ TestCase {
         verify(!confirm.enabled);
         mouseClick(confirm);
         compare(requested.count, 0);
-        form.addParticipantsLayout.item.selectedParticipants = ["sip:alice@example.org"];
+        const chooser = form.addParticipantsLayout.item;
+        chooser.selectedParticipants = ["sip:alice@example.org"];
         compare(form.selectedParticipantsCount, 1);
         verify(confirm.enabled, "a participant enables it; the name plays no part");
         mouseClick(confirm);
         compare(requested.count, 1);
-        form.addParticipantsLayout.item.selectedParticipants = [];
+        const grid = findChild(chooser, "participantGrid");
+        // The grid takes its room in the form's layout once it has a row.
+        tryVerify(() => grid.visible && grid.height > 0 && grid.itemAtIndex(0) !== null);
+        const remove = child(grid.itemAtIndex(0), "removeParticipantButton");
+        verify(remove);
+        mouseClick(remove);
+        tryCompare(form, "selectedParticipantsCount", 0);
         verify(!confirm.enabled);
     }
 
@@ -113,7 +107,8 @@ TestCase {
         keyClick(Qt.Key_Down);
         verify(form.groupName.activeFocus);
         keyClick(Qt.Key_Down);
-        compare(testCase.Window.window.activeFocusItem.objectName, "participantsFixture");
+        const field = findChild(form.addParticipantsLayout.item, "participantSearchBar");
+        verify(field.hasActiveFocus, "the chooser's search field takes the focus");
         const requested = createTemporaryObject(spyComponent, testCase, {"target": form, "signalName": "returnRequested"});
         mouseClick(back);
         compare(requested.count, 1);

@@ -50,7 +50,7 @@ TestCase {
         }
     }
 
-    // Stands in for the call handle until calls reach the interface: records the DTMF signals sent on it.
+    // Records the DTMF signals sent on it; the keys of a real call reach a second phone in the dial pad's engine suite.
     Component {
         id: callComponent
 

@@ -6,7 +6,8 @@
 #include "QmlTypeRegistry.hpp"
 
 void HistoryQmlTypes::registerTypes() {
-    QmlRegistration::registerType<EventLogList>("EventLogList");
+    // A list is wired to the engine only when made by EventLogList::create, as each EventLogProxy makes its own.
+    QmlRegistration::registerUncreatableType<EventLogList>("EventLogList");
     QmlRegistration::registerType<EventLogProxy>("EventLogProxy");
 }
 
