@@ -396,10 +396,14 @@ void Notifier::notifyReceivedMessages(const std::shared_ptr<parlovox::ChatRoom> 
         Thread::mustBeInMainThread(QString::fromLatin1(gClassName));
         // The conversation on screen is read here, where the interface keeps it.
         const auto app = App::getInstance();
-        const auto current = app->getCurrentChat();
-        const auto window = app->getMainWindow();
-        if (current && current->getCore() && window && window->isActive() &&
-            window->visibility() != QWindow::Minimized && current->getCore()->getIdentifier() == identifier) {
+        const auto shows = [&identifier](QQuickWindow *window, QObject *chat) {
+            const auto gui = qobject_cast<ChatGui *>(chat);
+            return gui && gui->getCore() && window && window->isActive() &&
+                   window->visibility() != QWindow::Minimized && gui->getCore()->getIdentifier() == identifier;
+        };
+        const auto calls = app->getCallsWindow();
+        if (shows(app->getMainWindow(), app->getCurrentChat()) ||
+            (calls && shows(calls, calls->property("shownChat").value<QObject *>()))) {
             qInfo().noquote() << QStringLiteral(
                                      "[%1]: Chat is currently displayed in the view, do not show notification")
                                      .arg(QLatin1String(gClassName));

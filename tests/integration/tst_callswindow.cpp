@@ -11,6 +11,7 @@
 #include "models/contact/FriendLists.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "models/tool/ToolModel.hpp"
+#include "tools/Notifier.hpp"
 #include "tools/Utils.hpp"
 
 #include <testpeers/kamailio.hh>
@@ -18,6 +19,8 @@
 
 #include <parlovox/audio_device.hh>
 #include <parlovox/auth_info.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
 #include <parlovox/conference.hh>
 #include <parlovox/conference_params.hh>
 #include <parlovox/friend.hh>
@@ -919,6 +922,44 @@ private slots:
         QVERIFY(clickItem(window, panelCloseButton(window)));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
         QVERIFY(!find(window, "settingsPanel"));
+    }
+
+    // A message that comes into the call's conversation while its panel is open in the active calls window is read
+    // there: no desktop card pops up and the chat button shows no badge.
+    void aMessageIntoTheOpenChatPanelShowsNoCardAndNoBadge() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(click(window, "chatPanelButton"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("chatPanel"), EventTimeoutMs);
+        window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActive(), EventTimeoutMs);
+        const auto notifier = App::getInstance()->getNotifier();
+        QCOMPARE(notifier->getInstanceCount(), 0);
+
+        auto params = bob->core->createConferenceParams(nullptr);
+        params->enableChat(true);
+        const auto room = bob->core->createChatRoom(params, {parlovox::Factory::get()->createAddress(programUri())});
+        QVERIFY(room);
+        const auto message = room->createMessageFromUtf8("Seen during the call");
+        message->send();
+        const auto chatCore = [&window]() {
+            auto chat = window->property("chat").value<QObject *>();
+            return chat ? chat->property("core").value<QObject *>() : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            chatCore() &&
+                chatCore()->property("lastMessageText").toString().startsWith(QStringLiteral("Seen during the call")),
+            EventTimeoutMs);
+        // Whatever the notifier was to do for the message was posted before the conversation heard of it.
+        QCoreApplication::processEvents();
+        QCOMPARE(notifier->getInstanceCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(chatCore()->property("unreadMessagesCount").toInt(), 0, EventTimeoutMs);
+        QVERIFY(!find(window, "chatUnreadBadge")->isVisible());
+        QCOMPARE(notifier->getInstanceCount(), 0);
+        screenshot(QStringLiteral("callswindow-chat-read-in-panel"), window);
+        endCallsWith(bob);
     }
 
     // The statistics panel shows the running call's own figures, as the engine measures them: the audio card

@@ -291,6 +291,26 @@ private slots:
         }
     }
 
+    // An invitation the engine cannot read still has its meeting: an empty one, backed by no stored meeting, so the
+    // card tells it was ignored instead of showing a meeting.
+    void anUnreadableInvitationHasAnEmptyMeeting() {
+        const int before = programMessageCount(mBob->uri());
+        auto invitation = mBob->roomWith(chatpeers::programUri())->createEmptyMessage();
+        invitation->addUtf8TextContent("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Broken\r\n\x01\xff");
+        invitation->getContents().back()->setSubtype("calendar");
+        invitation->send();
+        const auto message = waitProgramMessage(mBob->uri(), before);
+        QVERIFY(message);
+        const auto cores = contentCores(message);
+        QCOMPARE(cores.size(), 1);
+        QVERIFY(cores.front()->isCalendar());
+        QVERIFY(cores.front()->isInvitationIgnored());
+        auto meeting = std::unique_ptr<ConferenceInfoGui>(cores.front()->getConferenceInfo());
+        QVERIFY(meeting && meeting->getCore());
+        QVERIFY(!meeting->getCore()->getHaveModel());
+        QCOMPARE(meeting->getCore()->getSubject(), QString());
+    }
+
     // The message core's own list of one kind, as a bubble reads it.
     static QList<ChatMessageContentCore *> contentsOfKind(const ChatMessageCore &core,
                                                           ChatMessageContentProxy::FilterContentType kind) {

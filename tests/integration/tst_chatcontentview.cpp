@@ -225,6 +225,18 @@ QString linkAt(QQuickItem *text, QPoint scenePoint) {
     return link;
 }
 
+// The shown item of that name at or under item, through the visual tree: a repeater's items have no object parent.
+QQuickItem *shownNamed(QQuickItem *item, QLatin1String name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = shownNamed(child, name))
+            return found;
+    return nullptr;
+}
+
 // The confirmation dialogs open on the main window, oldest first.
 QList<QObject *> openDialogs() {
     QList<QObject *> dialogs;
@@ -1135,6 +1147,59 @@ private slots:
             QVERIFY(ignored->mapToItem(column(), QPointF()).y() < views.first()->mapToItem(column(), QPointF()).y());
         }
         screenshot(QStringLiteral("content-invitation-") + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // The organiser's description shows its markup as written and its web address as a link: the pointer over it
+    // turns the card's details to the pointing hand, and a click opens it on the desktop.
+    void anInvitationsDescriptionLinksItsAddresses() {
+        const QByteArray calendar(
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nMETHOD:REQUEST\r\n"
+            "BEGIN:VEVENT\r\nUID:review-3@calendar.test\r\nSUMMARY:Planning\r\n"
+            "DESCRIPTION:Notes <b>here</b> at https://example.test/plan\r\n"
+            "ORGANIZER;CN=Bob:sip:bob@calendar.test\r\nDTSTART:20270105T100000Z\r\n"
+            "DURATION:PT1H\r\nURL:sip:review@conference.test\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        const auto message = fromBob([&](parlovox::ChatMessage &sent) {
+            sent.addUtf8TextContent(calendar.toStdString());
+            sent.getContents().back()->setSubtype("calendar");
+        });
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QQuickItem *description = nullptr;
+        QVERIFY(waitFor([&]() {
+            description = shownNamed(column(), QLatin1String("invitationDescription"));
+            return description && description->property("text").toString().contains(QLatin1String("href"));
+        }));
+        QCOMPARE(description->property("textFormat").toInt(), int(Qt::RichText));
+        const QString rich = description->property("text").toString();
+        QVERIFY2(rich.contains(QLatin1String("href=\"https://example.test/plan\"")), qPrintable(rich));
+        QVERIFY2(!rich.contains(QLatin1String("<b>")), qPrintable(rich));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+
+        QQuickItem *card = description;
+        while (card && !card->property("linkHovered").isValid())
+            card = card->parentItem();
+        QVERIFY(card);
+        QPoint onLink;
+        for (qreal x = 0; x < description->width() && onLink.isNull(); x += 2) {
+            const QPoint point = description->mapToScene(QPointF(x, 4)).toPoint();
+            if (linkAt(description, point) == QLatin1String("https://example.test/plan"))
+                onLink = point;
+        }
+        QVERIFY(!onLink.isNull());
+        const QPoint beside = description->mapToScene(QPointF(2, 4)).toPoint();
+        QTest::mouseMove(mainWindow(), beside);
+        QVERIFY(waitFor([&]() { return !card->property("linkHovered").toBool(); }));
+        QTest::mouseMove(mainWindow(), onLink);
+        QVERIFY(waitFor([&]() { return card->property("linkHovered").toBool(); }));
+        const auto area = shownNamed(card, QLatin1String("invitationDetailsArea"));
+        QVERIFY(area);
+        QCOMPARE(area->cursor().shape(), Qt::PointingHandCursor);
+        screenshot(QStringLiteral("content-invitation-description-link"));
+        click(onLink);
+        QVERIFY(waitFor([&]() { return mOpened.urls == QList<QUrl>{QUrl("https://example.test/plan")}; }));
+        QTest::mouseMove(mainWindow(), beside);
+        QVERIFY(waitFor([&]() { return !card->property("linkHovered").toBool(); }));
+        QCOMPARE(area->cursor().shape(), Qt::ArrowCursor);
     }
 
     // A picture that cannot be read, or is larger than the picture reader allows, is shown as a tile of the grid,

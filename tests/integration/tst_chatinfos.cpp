@@ -219,6 +219,16 @@ class ChatInfosTest : public QObject {
                 return row;
         }
     }
+    // The names of the panel's participant rows, in order.
+    static QStringList participantNames() {
+        QStringList names;
+        for (int index = 0;; ++index) {
+            auto row = find(qPrintable(QStringLiteral("participantRow%1").arg(index)), infos());
+            if (!row)
+                return names;
+            names << textOf("participantName", row);
+        }
+    }
     static QQuickItem *openMenuEntry(const QString &name, const char *entry) {
         auto row = participantRow(name);
         auto button = row ? find("participantMenuButton", row) : nullptr;
@@ -740,6 +750,19 @@ private slots:
         answerDialog(QStringLiteral("Leave Chat Room ?"), QStringLiteral("Confirm"));
         QVERIFY(waitFor([this]() { return usersIn(roomAt(mBob, RenamedSubject)) == QStringList{"dave"}; }));
         QVERIFY(waitFor([]() { return shownChat()->getIsReadOnly() && !find("infosActionRow", infos()); }));
+        // The members shown are those the user left behind, without the user.
+        const auto sortedNames = []() {
+            if (auto expand = find("participantsExpandButton", infos());
+                expand && !expand->property("checked").toBool())
+                click(expand);
+            auto names = participantNames();
+            names.sort();
+            return names;
+        };
+        QVERIFY2(waitFor([&]() {
+                     return sortedNames() == (QStringList{"bob", "dave"});
+                 }),
+                 qPrintable(sortedNames().join('|')));
         QCOMPARE(entriesOf("otherActionsGroup"), QStringList{"Delete history"});
         QVERIFY(!find("manageParticipantsButton", infos()));
         screenshot(QStringLiteral("group-left"));

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimeZone>
 #include <QtQuickTest/quicktest.h>
 
@@ -189,13 +190,25 @@ private slots:
         QVERIFY(!findNamed(card, QStringLiteral("invitationStateText")));
         QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationParticipantCount"))),
                  QStringLiteral("2 participants"));
-        // The organiser's markup stays text.
-        for (auto [name, written] : {std::pair{"invitationSubject", Subject}, {"invitationDescription", Description}}) {
-            auto shown = findNamed(card, QLatin1String(name));
-            QVERIFY(shown);
-            QCOMPARE(textOf(shown), QString::fromLatin1(written));
-            QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
-        }
+        // The organiser's markup stays text; in the description only the web address is a link.
+        auto subject = findNamed(card, QStringLiteral("invitationSubject"));
+        QVERIFY(subject);
+        QCOMPARE(textOf(subject), QString::fromLatin1(Subject));
+        QCOMPARE(subject->property("textFormat").toInt(), int(Qt::PlainText));
+        auto description = findNamed(card, QStringLiteral("invitationDescription"));
+        QVERIFY(description);
+        QCOMPARE(description->property("textFormat").toInt(), int(Qt::RichText));
+        QVERIFY(waitFor([&]() { return !textOf(description).isEmpty(); }));
+        QTextDocument shown;
+        shown.setHtml(textOf(description));
+        // Shown as written around the link, which a space ends as in a message.
+        const QString plain = shown.toPlainText().remove(QChar(0x2063));
+        QVERIFY2(plain.startsWith(QLatin1String("Agenda: <a href=\"https://example.org")) &&
+                     plain.trimmed().endsWith(QLatin1String("\">plan</a> <img src=\"x\"/>")),
+                 qPrintable(plain));
+        QVERIFY2(textOf(description).contains(QLatin1String("href=\"https://example.org\"")),
+                 qPrintable(textOf(description)));
+        QVERIFY2(!textOf(description).contains(QLatin1String("<img")), qPrintable(textOf(description)));
         screenshot(mainWindow(), QStringLiteral("card"));
         // The conversation list says what came, never the invitation's iCalendar.
         QVERIFY(waitFor(

@@ -348,6 +348,7 @@ private slots:
         mOnSignal = nullptr;
         list()->setProperty("cacheBuffer", 320);
         list()->setHeight(mWindow->height() - 60);
+        list()->setWidth(mWindow->width());
         closeToasts();
         QMetaObject::invokeMethod(mWindow->property("search").value<QObject *>(), "clearText");
         QVERIFY(waitFor([this]() { return list()->property("filterText").toString().isEmpty(); }));
@@ -412,6 +413,34 @@ private slots:
         const QImage image = screenshot(QStringLiteral("message-list-oldest"));
         const QRectF frame = banner->mapRectToScene(QRectF(0, 0, banner->width(), 3));
         QVERIFY(pixelsNear(image, frame, QColor(0xDF, 0xEC, 0xF2), 8) > frame.width() / 2);
+    }
+
+    // The banner stays wholly within the list, as narrow as the calls window's chat panel: its texts wrap instead.
+    void theBannerStaysWithinTheList_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("the calls window's chat panel") << scaled(393);
+        QTest::newRow("narrower still") << scaled(250);
+        QTest::newRow("the chat page") << 820;
+    }
+    void theBannerStaysWithinTheList() {
+        QFETCH(int, width);
+        list()->setWidth(width);
+        QVERIFY(show(conversation(texts(2)), 2));
+        auto banner = child(list(), "headerMessage");
+        QVERIFY(banner && banner->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        const QRectF box = banner->mapRectToItem(list(), QRectF(0, 0, banner->width(), banner->height()));
+        QVERIFY2(box.left() >= 0 && box.right() <= width,
+                 qPrintable(QStringLiteral("%1..%2 in %3").arg(box.left()).arg(box.right()).arg(width)));
+        // Centred, and each text within the frame.
+        QVERIFY(qAbs(box.center().x() - width / 2.0) <= 1);
+        for (const char *name : {"encryptionTitle", "encryptionMessage"}) {
+            auto text = child(list(), name);
+            const QRectF at = text->mapRectToItem(list(), QRectF(0, 0, text->width(), text->height()));
+            QVERIFY2(at.left() >= box.left() && at.right() <= box.right(), name);
+            QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 1, name);
+        }
+        screenshot(QStringLiteral("message-list-banner-%1").arg(width));
     }
 
     // While the rows fit, the footer pulls back and the banner stands further down; a longer history lets it

@@ -309,6 +309,8 @@ void ChatCore::wireModelUpdates() {
     };
     connection->makeConnectToCore(&ChatModel::participantAdded, rebuildParticipants);
     connection->makeConnectToCore(&ChatModel::participantRemoved, rebuildParticipants);
+    // Leaving takes the user out of the room's members, which no participant event tells.
+    connection->makeConnectToCore(&ChatModel::conferenceLeft, rebuildParticipants);
     connection->makeConnectToCore(&ChatModel::participantAdminStatusChanged,
                                   [connection, core](const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
                                                      const std::shared_ptr<const parlovox::EventLog> &) {

@@ -94,10 +94,9 @@ ChatMessageContentCore::ChatMessageContentCore(const std::shared_ptr<parlovox::C
     mIsFileTransfer = content->isFileTransfer();
     mIsCalendar = content->isIcalendar();
     if (mIsCalendar) {
-        // An invitation the engine cannot read stays without a meeting, rather than showing a blank new one.
+        // An invitation the engine cannot read gets an empty meeting, which no stored meeting backs (haveModel).
         const auto info = parlovox::Factory::get()->createConferenceInfoFromIcalendarContent(content);
-        if (info)
-            mConferenceInfo = ConferenceInfoCore::create(info);
+        mConferenceInfo = ConferenceInfoCore::create(info);
         mIsInvitationIgnored = ignoredByEngine(info, chatMessageModel);
     }
     mIsMultipart = content->isMultipart();

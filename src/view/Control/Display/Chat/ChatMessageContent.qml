@@ -98,10 +98,10 @@ Item {
             }
         }
         if (core.isCalendarInvite) {
-            // An invitation of ours the engine could not read has no meeting and shows nothing; a received one says
-            // that it was ignored.
+            // An invitation of ours the engine could not read has only an empty meeting and shows nothing; a received
+            // one says that it was ignored.
             for (const content of core.getContentsOfKind(ChatMessageContentProxy.FilterContentType.Conference)) {
-                if (content.core.conferenceInfo === null && !content.core.invitationIgnored)
+                if (!content.core.conferenceInfo.core.haveModel && !content.core.invitationIgnored)
                     continue;
                 const card = _add("ChatMessageInvitationBubble.qml", {
                         "conferenceInfoGui": content.core.conferenceInfo,

@@ -11,7 +11,8 @@ ColumnLayout {
     id: mainItem
 
     property ConferenceInfoGui conferenceInfoGui
-    property var conferenceInfo: conferenceInfoGui ? conferenceInfoGui.core : undefined
+    // The empty meeting of an invitation that could not be read is no meeting to show.
+    property var conferenceInfo: conferenceInfoGui && conferenceInfoGui.core.haveModel ? conferenceInfoGui.core : undefined
     property string timeRangeText: ""
     // The engine did not take this invitation (unreadable, or not from the meeting's organiser): the card says so,
     // and neither the sender's state nor Join shows.
@@ -27,6 +28,9 @@ ColumnLayout {
     readonly property string description: conferenceInfo ? conferenceInfo.description : ""
     readonly property int participantCount: conferenceInfo ? conferenceInfo.participantCount : 0
     readonly property bool showDetails: description.length > 0 || participantCount > 0
+    // The organiser's text escaped, its web, mail and sip addresses made links, as in a message.
+    property var descriptionObj: description.length > 0 ? UtilsCpp.encodeTextToQmlRichFormat(description) : null
+    property bool linkHovered: false
 
     signal mouseEvent(var event)
 
@@ -248,8 +252,10 @@ ColumnLayout {
             radius: Utils.getSizeWithScreenRatio(10)
 
             MouseArea {
+                objectName: "invitationDetailsArea"
                 anchors.fill: parent
                 acceptedButtons: Qt.AllButtons
+                cursorShape: mainItem.linkHovered ? Qt.PointingHandCursor : Qt.ArrowCursor
                 onClicked: mouse => mainItem.mouseEvent(mouse)
             }
         }
@@ -267,13 +273,15 @@ ColumnLayout {
                     font.pixelSize: Typography.p4.pixelSize
                     font.weight: Typography.p4.weight
                 }
-                // The organiser's text, never markup: whatever it holds is shown as written.
+                // The organiser's markup shows as written; only the addresses in it are links.
                 Text {
                     objectName: "invitationDescription"
                     visible: mainItem.description.length > 0
                     Layout.fillWidth: true
-                    text: mainItem.description
-                    textFormat: Text.PlainText
+                    text: mainItem.descriptionObj && mainItem.descriptionObj.value ? mainItem.descriptionObj.value : ""
+                    textFormat: Text.RichText
+                    onHoveredLinkChanged: mainItem.linkHovered = hoveredLink.length > 0
+                    onLinkActivated: link => UtilsCpp.activateLink(link, Window.window)
                     wrapMode: Text.WordWrap
                     maximumLineCount: 3
                     color: DefaultStyle.main2_500_main

@@ -223,6 +223,8 @@ ListView {
 
             objectName: "headerMessage"
             visible: mainItem.showEncryptedInfo
+            // In a list narrower than the texts (the calls window's side panel) they wrap, the frame within the list.
+            width: Math.min(implicitWidth, mainItem.width - 2 * Utils.getSizeWithScreenRatio(10))
             anchors.top: parent.top
             anchors.topMargin: topMargin
             padding: Utils.getSizeWithScreenRatio(10)
@@ -242,11 +244,13 @@ ListView {
                 }
 
                 ColumnLayout {
+                    Layout.fillWidth: true
                     spacing: Utils.getSizeWithScreenRatio(2)
 
                     Text {
                         objectName: "encryptionTitle"
                         Layout.fillWidth: true
+                        wrapMode: Text.Wrap
                         text: mainItem.isEncrypted ? qsTr("chat_message_list_encrypted_header_title") : qsTr("unencrypted_conversation_warning")
                         color: mainItem.isEncrypted ? DefaultStyle.info_500_main : DefaultStyle.warning_700
                         font.pixelSize: Typography.p2.pixelSize
@@ -256,6 +260,7 @@ ListView {
                     Text {
                         objectName: "encryptionMessage"
                         Layout.fillWidth: true
+                        wrapMode: Text.Wrap
                         text: mainItem.isEncrypted ? qsTr("chat_message_list_encrypted_header_message") : qsTr("chat_message_list_not_encrypted_header_message")
                         color: DefaultStyle.grey_400
                         font.pixelSize: Typography.p3.pixelSize

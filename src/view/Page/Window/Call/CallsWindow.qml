@@ -19,6 +19,8 @@ AbstractWindow {
     property bool isConference: !!call && call.core.isConference
     property var chatObj
     property var chat: chatObj ? chatObj.value : null
+    // The conversation the user sees beside the call; its messages need no notification while the window is active.
+    readonly property var shownChat: rightPanel.visible && rightPanel.loadedName === "chatPanel" ? chat : null
     property int conferenceLayout: call ? call.core.conferenceVideoLayout : 0
     property bool cameraEnabled: !!call && call.core.cameraEnabled
     property bool remoteVideoEnabled: !!call && call.core.remoteVideoEnabled
