@@ -22,6 +22,7 @@
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -457,9 +458,11 @@ private slots:
         QCOMPARE(added.at(0).at(0).toString(), QStringLiteral("sip:gwen.office@work.test"));
         QCOMPARE(list()->property("selectedContacts").toStringList(), QStringList({"sip:gwen.office@work.test"}));
         QTRY_VERIFY_WITH_TIMEOUT(child(gwenRow, "isSelectedCheck")->isVisible(), TimeoutMs);
+        // A second click, not the second half of a double click.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         click(gwenRow);
+        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, TimeoutMs);
         QCOMPARE(added.count(), 1);
-        QCOMPARE(removed.count(), 1);
         QCOMPARE(removed.at(0).at(0).toString(), QStringLiteral("sip:gwen.office@work.test"));
         QVERIFY(list()->property("selectedContacts").toStringList().isEmpty());
         QVERIFY(!child(gwenRow, "isSelectedCheck")->isVisible());
