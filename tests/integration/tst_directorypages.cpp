@@ -500,6 +500,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("addButton"), provider("carddavProvider")), EventTimeoutMs);
         click(find(QStringLiteral("addButton"), provider("carddavProvider")));
         QTRY_COMPARE_WITH_TIMEOUT(formTitle(), QStringLiteral("Add a CardDAV address book"), EventTimeoutMs);
+        // The fields that may not be empty start empty and say nothing until the user types in them, even once
+        // their opening check has run.
+        for (const auto &field : {QStringLiteral("displayName"), QStringLiteral("uri")}) {
+            QTRY_VERIFY_WITH_TIMEOUT(!input(field)->property("initialReading").toBool(), EventTimeoutMs);
+            QCOMPARE(find(field, form())->property("errorMessage").toString(), QString());
+        }
+        screenshot("carddav-new");
         type(QStringLiteral("displayName"), QStringLiteral("Work"));
         type(QStringLiteral("uri"), QString::fromStdString(gRadicale->addressBookUrl(BookUser, BookName)));
         type(QStringLiteral("username"), QString::fromLatin1(BookUser));
@@ -527,10 +534,14 @@ private slots:
         clickInRow("carddavProvider", QStringLiteral("editButton"));
         QTRY_COMPARE_WITH_TIMEOUT(formTitle(), QStringLiteral("Edit a CardDAV address book"), EventTimeoutMs);
         QCOMPARE(fieldText(QStringLiteral("username")), QString());
-        // An emptied name is refused under its field and the book keeps its name.
+        // An emptied name is refused under its field and the book keeps its name; the message moves no field, so
+        // a click aimed at the next field lands in it.
+        const auto uriTop = [this]() { return input(QStringLiteral("uri"))->mapToScene(QPointF()).y(); };
+        const qreal top = uriTop();
         type(QStringLiteral("displayName"), QString());
         QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("displayName"), form())->property("errorMessage").toString(),
                                   QStringLiteral("can not be empty"), EventTimeoutMs);
+        QCOMPARE(uriTop(), top);
         screenshot("carddav-empty-name");
         type(QStringLiteral("username"), QString::fromLatin1(BookUser));
         type(QStringLiteral("password"), QStringLiteral("wrong"));

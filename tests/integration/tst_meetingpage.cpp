@@ -101,6 +101,21 @@ class MeetingPageTest : public QObject {
         return nullptr;
     }
     static bool click(QQuickItem *item) { return clickOn(mainWindow(), item); }
+    // The popup an item is shown in: its ancestor right under the window's overlay.
+    static QQuickItem *popupOf(QQuickItem *item) {
+        while (item && item->parentItem() && !item->parentItem()->inherits("QQuickOverlay"))
+            item = item->parentItem();
+        return item;
+    }
+    // Every shown text at or under item.
+    static void collectTexts(QQuickItem *item, QList<QQuickItem *> &found) {
+        if (!item || !item->isVisible())
+            return;
+        if (item->inherits("QQuickText"))
+            found.append(item);
+        for (auto child : item->childItems())
+            collectTexts(child, found);
+    }
     // A list's row, looked up again until a click lands on it: lists make their rows again as data comes.
     static bool clickRow(const std::function<QQuickItem *()> &lookup, Qt::MouseButton button = Qt::LeftButton) {
         return waitFor([&]() { return clickOn(mainWindow(), lookup(), button); });
@@ -547,6 +562,15 @@ private slots:
         QVERIFY(waitFor([]() { return findInWindow("cancelAndDeleteButton") != nullptr; }));
         QCOMPARE(textOf(findInWindow("deleteOnlyButton")), QStringLiteral("Delete only"));
         screenshot(mainWindow(), QStringLiteral("cancel-dialog"));
+        // Every label of the dialog is shown whole.
+        QList<QQuickItem *> texts;
+        collectTexts(popupOf(findInWindow("deleteOnlyButton")), texts);
+        QVERIFY(texts.size() >= 4);
+        for (auto text : texts)
+            QVERIFY2(!text->property("truncated").toBool(), qPrintable(QStringLiteral("%1: %2 wide, needs %3")
+                                                                           .arg(textOf(text))
+                                                                           .arg(text->width())
+                                                                           .arg(text->implicitWidth())));
         QVERIFY(click(findInWindow("cancelAndDeleteButton")));
         QVERIFY(waitFor(
             []() {

@@ -555,12 +555,40 @@ TestCase {
             });
         button.style = ButtonStyle[data.style];
         const label = findChild(button, "textContent");
-        verify(!label.font.bold);
+        compare(label.font.weight, button.textWeight);
         mouseMove(button, 10, 10);
         verify(button.hovered);
-        compare(label.font.bold, data.bold);
+        compare(label.font.weight, data.bold ? Font.Bold : button.textWeight);
         mouseMove(testCase, testCase.width - 1, testCase.height - 1);
-        verify(!label.font.bold);
+        compare(label.font.weight, button.textWeight);
+    }
+
+    function test_aButtonOfItsOwnSizeShowsItsWholeLabel_data() {
+        return [{
+                "tag": "semibold",
+                "text": "Delete only",
+                "weight": Font.DemiBold
+            }, {
+                "tag": "normal",
+                "text": "Cancel and delete",
+                "weight": Font.Normal
+            }, {
+                "tag": "extra bold",
+                "text": "Would you like to join?",
+                "weight": Font.ExtraBold
+            }];
+    }
+
+    // The label is drawn at the button's weight, as wide as the room the button took for it.
+    function test_aButtonOfItsOwnSizeShowsItsWholeLabel(data) {
+        const button = create(unsizedButton, {
+                "text": data.text,
+                "textWeight": data.weight
+            });
+        const label = findChild(button, "textContent");
+        compare(label.font.weight, data.weight);
+        compare(label.width, button.contentItem.width);
+        verify(!label.truncated, label.width + " wide, needs " + label.implicitWidth);
     }
 
     function test_shadowFollowsShadowEnabled() {

@@ -1,9 +1,9 @@
-import QtQuick
+import QtQuick as Quick
 import Parlovox
 
 // The whole label of a button whose label does not fit, while the button is hovered.
 ToolTip {
-    required property Text label
+    required property Quick.Text label
 
     objectName: "labelHint"
     parent: label.button

@@ -1,9 +1,11 @@
-import QtQuick
+import QtQml
+import QtQuick as Quick
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
-// A button's label in the button's text colours and font, on one line.
-Text {
+// A button's label in the button's text colours and font, on one line. A plain text, as wide as what holds it: the
+// program's text would keep its own width, measured apart from the button, over the width the button gave it.
+Quick.Text {
     id: buttonText
 
     required property var button
@@ -16,18 +18,19 @@ Text {
     property QtObject _hint: null
 
     horizontalAlignment: button.textHAlignment
-    verticalAlignment: Text.AlignVCenter
-    wrapMode: Text.WrapAnywhere
+    verticalAlignment: Quick.Text.AlignVCenter
+    wrapMode: Quick.Text.WrapAnywhere
+    elide: Quick.Text.ElideRight
     text: button.text
     textFormat: button.textFormat
     maximumLineCount: 1
     color: (button.checkable && button.checked) || button.down ? button.pressedTextColor : button.hovered ? button.hoveredTextColor : button.textColor
     font.pixelSize: button.textSize
-    font.weight: button.textWeight
+    // Bold is a weight of its own: setting the font's bold flag, even to false, would reset the weight to normal.
+    font.weight: (button.style === ButtonStyle.noBackground || button.style === ButtonStyle.noBackgroundRed) && (button.hovered || button.down) ? Quick.Font.Bold : button.textWeight
     font.family: DefaultStyle.defaultFont
     font.capitalization: button.capitalization
     font.underline: button.underline
-    font.bold: (button.style === ButtonStyle.noBackground || button.style === ButtonStyle.noBackgroundRed) && (button.hovered || button.down)
 
     on_HintedChanged: {
         if (_hinted && !_hint) {

@@ -15,6 +15,9 @@ FormItemLayout {
     property bool useTitleAsPlaceHolder: true
     property bool canBeEmpty: true
     property bool toValidate: false
+    // False for a form whose fields start empty: its verdicts wait for the user's first edit.
+    property bool checkedBeforeTyping: true
+    property bool _edited: false
     property var isValid: function (text) {
         return true;
     }
@@ -59,8 +62,9 @@ FormItemLayout {
         Accessible.name: mainItem.label
 
         onTextChanged: mainItem.clearErrorText()
+        onTextEdited: mainItem._edited = true
         onValidationChecked: valid => {
-            if (valid)
+            if (valid || (!mainItem.checkedBeforeTyping && !mainItem._edited))
                 return;
             if (!canBeEmpty && empty)
                 mainItem.errorMessage = qsTr("textfield_error_message_cannot_be_empty");

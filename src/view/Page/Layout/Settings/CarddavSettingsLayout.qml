@@ -85,6 +85,7 @@ AbstractSettingsLayout {
                 title: qsTr("sip_address_display_name")
                 canBeEmpty: false
                 toValidate: true
+                checkedBeforeTyping: false
             }
             DecoratedTextField {
                 objectName: "uri"
@@ -94,6 +95,7 @@ AbstractSettingsLayout {
                 title: qsTr("settings_contacts_carddav_server_url_title")
                 canBeEmpty: false
                 toValidate: true
+                checkedBeforeTyping: false
             }
             DecoratedTextField {
                 objectName: "username"
