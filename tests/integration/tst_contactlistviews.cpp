@@ -22,8 +22,8 @@
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QStyleHints>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -441,27 +441,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(names("contactsList"), QStringList({"Gwen Two"}), TimeoutMs);
         // The list scrolls back to its top after an answer: aim once it is there.
         QTRY_COMPARE_WITH_TIMEOUT(list()->property("contentY").toReal(), 0.0, TimeoutMs);
-        auto gwenRow = row("contactsList", 0);
-        QCOMPARE(gwenRow->property("addressFromFilter").toString(), QStringLiteral("sip:gwen.office@work.test"));
-        // Still in its place between two looks, so that the click lands on it.
-        QPointF last(-1, -1);
-        QVERIFY(QTest::qWaitFor(
-            [&]() {
-                const QPointF now = gwenRow->mapToScene({});
-                return std::exchange(last, now) == now;
-            },
-            TimeoutMs));
         QSignalSpy added(list(), SIGNAL(contactAddedToSelection(QString)));
         QSignalSpy removed(list(), SIGNAL(contactRemovedFromSelection(QString)));
-        click(gwenRow);
-        QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, TimeoutMs);
+        // A late answer of the search may make the row again under the pointer, and a click on the row it replaced
+        // is lost: the row shown is clicked until one click lands, each time once it stood still between two looks.
+        QQuickItem *gwenRow = nullptr;
+        const auto clickTheShownRow = [&](QSignalSpy &spy) {
+            for (int attempt = 0; attempt < 5 && spy.isEmpty(); ++attempt) {
+                gwenRow = row("contactsList", 0);
+                if (!gwenRow ||
+                    gwenRow->property("addressFromFilter").toString() != QStringLiteral("sip:gwen.office@work.test"))
+                    return false;
+                QPointF last(-1, -1);
+                if (!QTest::qWaitFor(
+                        [&]() {
+                            const QPointF now = gwenRow->mapToScene({});
+                            return std::exchange(last, now) == now;
+                        },
+                        TimeoutMs))
+                    return false;
+                click(gwenRow);
+                spy.wait(3000);
+            }
+            return spy.count() == 1;
+        };
+        QVERIFY(clickTheShownRow(added));
         QCOMPARE(added.at(0).at(0).toString(), QStringLiteral("sip:gwen.office@work.test"));
         QCOMPARE(list()->property("selectedContacts").toStringList(), QStringList({"sip:gwen.office@work.test"}));
         QTRY_VERIFY_WITH_TIMEOUT(child(gwenRow, "isSelectedCheck")->isVisible(), TimeoutMs);
         // A second click, not the second half of a double click.
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-        click(gwenRow);
-        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, TimeoutMs);
+        QVERIFY(clickTheShownRow(removed));
         QCOMPARE(added.count(), 1);
         QCOMPARE(removed.at(0).at(0).toString(), QStringLiteral("sip:gwen.office@work.test"));
         QVERIFY(list()->property("selectedContacts").toStringList().isEmpty());
