@@ -682,6 +682,12 @@ private slots:
             QVERIFY(waitFor([this]() { return textAt(0) == QStringLiteral("Menu of bob's"); }));
             QVERIFY(wheelUntil(false, [this]() { return onScreen(0); }));
         }
+        // The list at rest, so that the panel is placed where its row stays.
+        qreal last = -1;
+        QVERIFY(waitFor([&]() {
+            const qreal now = list()->property("contentY").toReal();
+            return !list()->property("moving").toBool() && std::exchange(last, now) == now;
+        }));
         openMenuOf(0);
         QQuickItem *remove = nullptr;
         QVERIFY(waitFor([&]() { return (remove = named("deleteButton")) != nullptr && remove->height() > 0; }));
