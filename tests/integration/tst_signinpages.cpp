@@ -177,6 +177,15 @@ class SignInPagesTest : public QObject {
         QCOMPARE(item(name)->property("text").toString(), text);
     }
 
+    // The SIP form as a user fills it for alice, at a registrar on this machine's port.
+    void typeSipSignIn(const QString &password, int registrarPort) {
+        openSipForm();
+        typeInto("usernameEdit", QStringLiteral("alice"));
+        typeInto("passwordEdit", password);
+        typeInto("domainEdit", QString::fromLatin1(ServiceDomain));
+        typeInto("registrarUriEdit", QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(registrarPort));
+    }
+
     void screenshot(const QString &name) {
         const QString path = QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/signin-%1.png").arg(name);
         QVERIFY(mWindow->grabWindow().save(path));
@@ -714,11 +723,7 @@ private slots:
         mBrowser.follow = true;
 
         QVERIFY(show("Form/Login/SIPLoginPage.qml"));
-        openSipForm();
-        typeInto("usernameEdit", QStringLiteral("alice"));
-        typeInto("passwordEdit", QStringLiteral("unused"));
-        typeInto("domainEdit", QString::fromLatin1(ServiceDomain));
-        typeInto("registrarUriEdit", QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(sipp.localPort()));
+        typeSipSignIn(QStringLiteral("unused"), sipp.localPort());
         // The sign-in on loopback can be over before a poll would see the busy button: its changes are counted.
         QSignalSpy busy(item("connectionButton"), &QQuickItem::enabledChanged);
         click("connectionButton");
@@ -755,11 +760,7 @@ private slots:
         mBrowser.follow = true;
 
         QVERIFY(show("Form/Login/SIPLoginPage.qml"));
-        openSipForm();
-        typeInto("usernameEdit", QStringLiteral("alice"));
-        typeInto("passwordEdit", QStringLiteral("typed-password"));
-        typeInto("domainEdit", QString::fromLatin1(ServiceDomain));
-        typeInto("registrarUriEdit", QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(sipp.localPort()));
+        typeSipSignIn(QStringLiteral("typed-password"), sipp.localPort());
         click("connectionButton");
         QTRY_COMPARE_WITH_TIMEOUT(loginPage()->getRegistrationState(), parlovox::RegistrationState::Failed,
                                   EventTimeoutMs);
