@@ -2615,6 +2615,7 @@ private slots:
     // administrator a switch and a remove button on the others' rows; the switch makes bob an administrator at the
     // focus, the button sends carol away, and the add page invites dave, who then shows in the list.
     void participantPanelGrantsRemovesAndInvites() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected")));
         FocusProgram focus;
         std::unique_ptr<FactoryAccount> account;
         auto bob = VideoPeer::make("bob");

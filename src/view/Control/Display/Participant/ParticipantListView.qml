@@ -134,7 +134,8 @@ ListView {
     footer: Rectangle {
         color: "transparent"
         width: mainItem.width
-        height: visible ? addButton.implicitHeight + Utils.getSizeWithScreenRatio(16) : 0
+        // Not the footer's own visibility: that follows the list's, which follows the height of its content.
+        height: mainItem.isMeAdmin ? addButton.implicitHeight + Utils.getSizeWithScreenRatio(16) : 0
         visible: mainItem.isMeAdmin
 
         MediumButton {

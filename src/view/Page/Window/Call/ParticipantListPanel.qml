@@ -28,6 +28,17 @@ Control.Control {
                                     .arg(list ? list.count : 0)
     }
 
+    // The list's header: its title and, once, the meeting link button.
+    function showListHeader() {
+        const buttons = sidePanel.customHeaderButtons
+        let linkShown = false
+        for (let index = 0; index < buttons.length; ++index)
+            linkShown = linkShown || buttons[index].objectName === "shareMeetingLinkMenu"
+        if (!linkShown)
+            sidePanel.customHeaderButtons = headerbutton.createObject(sidePanel)
+        showListTitle()
+    }
+
     Keys.onEscapePressed: event => {
         mainItem.closeRequested()
         event.accepted = true
@@ -63,7 +74,7 @@ Control.Control {
             if (index === 0) {
                 // The picker starts afresh each time.
                 selectedParticipants = []
-                mainItem.showListTitle()
+                mainItem.showListHeader()
                 mainItem.sidePanel.headerSubtitleText = ""
             } else {
                 //: "Add participants"
@@ -86,10 +97,8 @@ Control.Control {
             rightMargin: 0
             onVisibleChanged: {
                 // The stack shows and hides its pages too: only the list shown on top speaks for the header.
-                if (!visible || participantsStack.currentItem !== participantList)
-                    return
-                mainItem.sidePanel.customHeaderButtons = headerbutton.createObject(mainItem.sidePanel)
-                mainItem.showListTitle()
+                if (visible && participantsStack.currentItem === participantList)
+                    mainItem.showListHeader()
             }
             // Only the list's own page shows its count: the add page keeps its title.
             onCountChanged: if (participantsStack.currentItem === participantList) mainItem.showListTitle()
