@@ -662,11 +662,15 @@ private slots:
                                  EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(text(inside(room, QStringLiteral("subjectText"))), QStringLiteral("Retro"),
                                   EventTimeoutMs);
+        // A group call was never scheduled: the header gives it no date.
+        QCOMPARE(callsText("conferenceDate"), QString());
+        QCOMPARE(callsText("callStatusText"), QStringLiteral("Retro"));
         auto stack = room->parentItem();
         while (stack && !stack->property("busy").isValid())
             stack = stack->parentItem();
         QVERIFY(stack);
         QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), EventTimeoutMs);
+        callsScreenshot("group-ended-waiting");
         clickInCallsWindow("joinButton");
         QTRY_COMPARE_WITH_TIMEOUT(callsText("callTerminatedText"), QStringLiteral("No longer available"),
                                   EventTimeoutMs);

@@ -76,6 +76,7 @@ private slots:
         meeting->setDuration(120);
         QCOMPARE(ends.count(), 0);
         QVERIFY(!meeting->getEndDateTime().isValid());
+        QVERIFY(meeting->getStartEndDateString().isEmpty());
     }
 
     void writingTheCurrentValueEmitsNothing() {

@@ -120,7 +120,7 @@ void ConferenceInfoCore::readStoredMeeting(const std::shared_ptr<parlovox::Confe
             core->createConferenceScheduler(core->getDefaultAccount())));
     const auto uri = conferenceInfo->getUri();
     mUri = uri && uri->isValid() && !uri->getDomain().empty() ? Utils::toQString(uri->asStringUriOnly()) : QString("");
-    mDateTime = QDateTime::fromMSecsSinceEpoch(qint64(conferenceInfo->getDateTime()) * 1000);
+    mDateTime = ConferenceInfoModel::startOf(*conferenceInfo);
     mDuration = static_cast<int>(conferenceInfo->getDuration());
     mEndDateTime = mDateTime.addSecs(qint64(mDuration) * 60);
     mIsScheduled = mDateTime.isValid();
@@ -455,6 +455,8 @@ bool ConferenceInfoCore::computeIsEnded() const {
 }
 
 QString ConferenceInfoCore::getStartEndDateString() const {
+    if (!mDateTime.isValid())
+        return {};
     const QLocale locale;
     const QString start = locale.toString(mDateTime, QStringLiteral("ddd d MMM - hh")) + QStringLiteral("h - ");
     if (Utils::datesAreEqual(mDateTime.date(), mEndDateTime.date()))

@@ -53,9 +53,14 @@ void ConferenceInfoModel::setConferenceScheduler(const std::shared_ptr<Conferenc
         std::static_pointer_cast<parlovox::ConferenceSchedulerListener>(mConferenceSchedulerModel));
 }
 
+QDateTime ConferenceInfoModel::startOf(const parlovox::ConferenceInfo &conferenceInfo) {
+    const auto start = conferenceInfo.getDateTime();
+    return start < 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(qint64(start) * 1000);
+}
+
 QDateTime ConferenceInfoModel::getDateTime() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    return QDateTime::fromMSecsSinceEpoch(qint64(mConferenceInfo->getDateTime()) * 1000);
+    return startOf(*mConferenceInfo);
 }
 
 int ConferenceInfoModel::getDuration() const {

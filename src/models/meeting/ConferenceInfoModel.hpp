@@ -35,6 +35,8 @@ public:
     // Empty: detaches the scheduler and deletes the stored meeting.
     void setConferenceScheduler(const std::shared_ptr<ConferenceSchedulerModel> &model);
 
+    // The meeting's start in local time; invalid for a conference that was never scheduled.
+    static QDateTime startOf(const parlovox::ConferenceInfo &conferenceInfo);
     QDateTime getDateTime() const;
     int getDuration() const;
     QString getSubject() const;

@@ -153,6 +153,7 @@ Item {
                     Text {
                         id: conferenceDate
 
+                        objectName: "conferenceDate"
                         Layout.leftMargin: Utils.getSizeWithScreenRatio(14)
                         width: implicitWidth
                         color: DefaultStyle.grey_0
