@@ -674,6 +674,13 @@ private slots:
         clickInCallsWindow("joinButton");
         QTRY_COMPARE_WITH_TIMEOUT(callsText("callTerminatedText"), QStringLiteral("No longer available"),
                                   EventTimeoutMs);
+        // The user reads why, in place of the room that said the call was being joined.
+        QQuickItem *reason = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((reason = inCallsWindow(QStringLiteral("callTerminatedText"))) && reason->isVisible(),
+                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), EventTimeoutMs);
+        // The call that was refused is still the group call's, under its subject.
+        QCOMPARE(text(inside(reason->parentItem(), QStringLiteral("nameLabel"))), QStringLiteral("Retro"));
         callsScreenshot("group-ended-join");
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(0), EventTimeoutMs);
 

@@ -98,6 +98,8 @@ CallCore::CallCore(const std::shared_ptr<parlovox::Call> &call) : QObject(nullpt
         if (contact)
             mRemoteName = Utils::toQString(contact->getName());
         if (mRemoteName.isEmpty())
+            mRemoteName = meetingSubjectOf(*call);
+        if (mRemoteName.isEmpty())
             mRemoteName = ToolModel::getDisplayName(remote);
         auto engine = CoreModel::getInstance()->getCore();
         mShouldFindRemoteFriend = !contact && engine && !engine->getRemoteContactDirectories().empty();
@@ -185,8 +187,11 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
             auto conference = call ? call->getConference() : nullptr;
             const bool isConference = conference != nullptr;
             const QString subject = conference ? Utils::toQString(conference->getSubject()) : QString();
-            connection->invokeToCore([core, state, isConference, subject]() {
+            const QString meeting =
+                call && !ToolModel::findFriendByAddress(call->getRemoteAddress()) ? meetingSubjectOf(*call) : QString();
+            connection->invokeToCore([core, state, isConference, subject, meeting]() {
                 core->onStateChanged(ParlovoxEnums::fromSdk(state), isConference, subject);
+                core->showMeetingName(meeting);
             });
             connection->invokeToCore([core, state]() { core->setState(ParlovoxEnums::fromSdk(state)); });
         });
@@ -435,6 +440,21 @@ QString CallCore::getEncryptionString() const {
         return tr("media_encryption_dtls");
     }
     return QString();
+}
+
+// A meeting or a group call is known by its subject, also when joining it fails and no conference is made. A call
+// placed here has its history entry only once it has been sent.
+QString CallCore::meetingSubjectOf(const parlovox::Call &call) {
+    const auto callLog = call.getCallLog();
+    const auto info = callLog ? callLog->getConferenceInfo() : nullptr;
+    return info ? Utils::toQString(info->getSubject()) : QString();
+}
+
+void CallCore::showMeetingName(const QString &subject) {
+    if (subject.isEmpty() || subject == mRemoteName)
+        return;
+    mRemoteName = subject;
+    emit remoteNameChanged();
 }
 
 void CallCore::onStateChanged(CallState state, bool isConference, const QString &subject) {

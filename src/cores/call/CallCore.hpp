@@ -198,6 +198,8 @@ signals:
 
 private:
     void onStateChanged(ParlovoxEnums::CallState state, bool isConference, const QString &subject);
+    static QString meetingSubjectOf(const parlovox::Call &call);
+    void showMeetingName(const QString &subject);
     void onRecordingChanged(bool recording, const QString &recordFile);
     void onAuthenticationTokenVerified(bool verified);
     // Names a caller that no local contact matches from the remote contact directories. SDK thread.
