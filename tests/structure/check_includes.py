@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Fails when the program's include layering breaks.
 
-- src/app/base (threads, connections, list and proxy bases, paths) includes only itself, Qt, the C++ library and
+- src/base (threads, connections, list and proxy bases, paths) includes only itself, Qt, the C++ library and
   the C system headers: nothing of the application, the cores, the models or the tools.
-- src/models includes no core (src/cores), no QML (src/view), no application frame (src/app outside base) and no
+- src/models includes no core (src/cores), no QML (src/view), no application frame (src/app) and no
   view class: image providers (src/tools/providers) and the tools whose header or source includes Qt Quick.
 - The units of src/models (a header with its source) include each other in no cycle, CoreModel aside: it is the
   engine host every model reaches and that reaches them, so its includes count for nothing here.
@@ -18,7 +18,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 QT_QUICK = re.compile(r'^\s*#\s*include\s*<(QtQuick/|QQuick)', re.MULTILINE)
 SOURCE_SUFFIXES = {".hpp", ".cpp", ".h"}
 # Where a quoted include is looked for, after the including file's own folder: the target's include directories.
-SEARCH_FOLDERS = ("", "app", "app/base")
+SEARCH_FOLDERS = ("", "app", "base")
 C_SYSTEM_HEADER = re.compile(r"^(sys/)?[a-z_]+\.h$")
 MODEL_HUB = "models/core/CoreModel"
 
@@ -61,7 +61,7 @@ def view_classes(src):
             views.update(p.resolve() for p in sources(src / folder))
     app = src / "app"
     if app.is_dir():
-        views.update(p.resolve() for p in sources(app) if (app / "base") not in p.parents)
+        views.update(p.resolve() for p in sources(app))
     tools = src / "tools"
     if tools.is_dir():
         for header in tools.rglob("*.hpp"):
@@ -166,7 +166,7 @@ def model_cycles(src):
 def violations(src):
     src = Path(src).resolve()
     found = []
-    base = src / "app" / "base"
+    base = src / "base"
     for path in sources(base) if base.is_dir() else []:
         for kind, name in includes(path):
             where = f"{path.relative_to(src)}: #include {kind}{name}"
@@ -176,7 +176,7 @@ def violations(src):
                 continue
             target = resolve(src, path, name)
             if target is None or base not in target.parents:
-                found.append(f"{where}: the infrastructure includes nothing outside app/base")
+                found.append(f"{where}: the infrastructure includes nothing outside base")
     views = view_classes(src)
     models = src / "models"
     for path in sources(models) if models.is_dir() else []:

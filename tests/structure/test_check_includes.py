@@ -11,7 +11,7 @@ import check_includes  # noqa: E402
 # Every tree has these; each case adds one file and says whether the check must refuse it.
 BASE_TREE = {
     "app/App.hpp": "#pragma once\n",
-    "app/base/Thread.hpp": "#pragma once\n#include <QThread>\n",
+    "base/Thread.hpp": "#pragma once\n#include <QThread>\n",
     "cores/account/AccountGui.hpp": "#pragma once\n",
     "tools/Utils.hpp": "#pragma once\n",
     "tools/Utils.cpp": '#include "Utils.hpp"\n#include <QColor>\n',
@@ -24,16 +24,16 @@ BASE_TREE = {
 
 CASES = [
     # name, file, text, refused
-    ("base includes itself", "app/base/Proxy.cpp", '#include "Thread.hpp"\n', False),
-    ("base includes Qt and the system", "app/base/Paths.cpp",
+    ("base includes itself", "base/Proxy.cpp", '#include "Thread.hpp"\n', False),
+    ("base includes Qt and the system", "base/Paths.cpp",
      "#include <QDir>\n#include <QtCore/QFile>\n#include <memory>\n#include <unistd.h>\n#include <sys/stat.h>\n",
      False),
-    ("base includes the application", "app/base/Proxy.cpp", '#include "App.hpp"\n', True),
-    ("base includes a model", "app/base/Proxy.cpp", '#include "models/core/CoreModel.hpp"\n', True),
-    ("base includes a tool by path", "app/base/Proxy.cpp", '#include "../../tools/Utils.hpp"\n', True),
-    ("base includes a missing file", "app/base/Proxy.cpp", '#include "Gone.hpp"\n', True),
-    ("base includes the engine", "app/base/Proxy.cpp", "#include <parlovox/core.hh>\n", True),
-    ("a commented include counts for nothing", "app/base/Proxy.cpp",
+    ("base includes the application", "base/Proxy.cpp", '#include "App.hpp"\n', True),
+    ("base includes a model", "base/Proxy.cpp", '#include "models/core/CoreModel.hpp"\n', True),
+    ("base includes a tool by path", "base/Proxy.cpp", '#include "../tools/Utils.hpp"\n', True),
+    ("base includes a missing file", "base/Proxy.cpp", '#include "Gone.hpp"\n', True),
+    ("base includes the engine", "base/Proxy.cpp", "#include <parlovox/core.hh>\n", True),
+    ("a commented include counts for nothing", "base/Proxy.cpp",
      '// #include "App.hpp"\n/* #include "App.hpp" */\n', False),
     ("model includes a model and the infrastructure", "models/call/CallModel.cpp",
      '#include "models/core/CoreModel.hpp"\n#include "Thread.hpp"\n', False),
@@ -130,7 +130,7 @@ class CheckIncludesTest(unittest.TestCase):
 
     def test_exit_code_says_whether_the_tree_keeps_the_rules(self):
         self.assertEqual(check_includes.main(["check", self.tree({})]), 0)
-        self.assertEqual(check_includes.main(["check", self.tree({"app/base/X.cpp": '#include "App.hpp"\n'})]), 1)
+        self.assertEqual(check_includes.main(["check", self.tree({"base/X.cpp": '#include "App.hpp"\n'})]), 1)
         ring = {f"{M}/a/A.hpp": '#include "models/b/B.hpp"\n', f"{M}/b/B.hpp": '#include "models/a/A.hpp"\n'}
         self.assertEqual(check_includes.main(["check", self.tree(ring)]), 1)
 
