@@ -37,7 +37,11 @@ CASES = [
      '// #include "App.hpp"\n/* #include "App.hpp" */\n', False),
     ("model includes a model and the infrastructure", "models/call/CallModel.cpp",
      '#include "models/core/CoreModel.hpp"\n#include "Thread.hpp"\n', False),
-    ("model includes a plain tool", "models/call/CallModel.cpp", '#include "tools/Utils.hpp"\n', False),
+    ("model includes the engine and Qt", "models/call/CallModel.cpp",
+     "#include <parlovox/core.hh>\n#include <QObject>\n", False),
+    ("model includes a file the build makes", "models/call/CallModel.cpp", '#include "ServiceDefaults.hpp"\n', False),
+    ("model includes a plain tool", "models/call/CallModel.cpp", '#include "tools/Utils.hpp"\n', True),
+    ("model includes a tool by path", "models/call/CallModel.cpp", '#include "../../tools/Utils.hpp"\n', True),
     ("model includes a core", "models/call/CallModel.cpp", '#include "cores/account/AccountGui.hpp"\n', True),
     ("model includes the application", "models/call/CallModel.cpp", '#include "App.hpp"\n', True),
     ("model includes an image provider", "models/call/CallModel.cpp",
@@ -127,6 +131,23 @@ class CheckIncludesTest(unittest.TestCase):
         self.assertIn('models/a/A.hpp: #include "models/b/B.hpp"', lines[1])
         self.assertIn('models/b/B.hpp: #include "models/a/A.hpp"', lines[2])
         self.assertEqual(lines[3].strip(), "in the same circle: models/c/C, models/d/D")
+
+    def test_a_circle_through_the_tools_is_refused_where_a_model_reaches_up(self):
+        # A model takes a text helper from the tools, whose facade reaches the call requests, which use the
+        # models again: the one include that goes up a floor is named.
+        found = check_includes.violations(self.tree({
+            f"{M}/setting/SettingsModel.cpp": '#include "tools/Utils.hpp"\n',
+            "tools/Utils.cpp": '#include "Utils.hpp"\n#include "call/CallRequests.hpp"\n',
+            "tools/call/CallRequests.hpp": "",
+            "tools/call/CallRequests.cpp": '#include "models/tool/ToolModel.hpp"\n',
+            f"{M}/tool/ToolModel.hpp": "",
+            f"{M}/tool/ToolModel.cpp": '#include "models/call/CallPlacer.hpp"\n',
+            f"{M}/call/CallPlacer.hpp": "",
+            f"{M}/call/CallPlacer.cpp": '#include "models/setting/SettingsModel.hpp"\n',
+            f"{M}/setting/SettingsModel.hpp": "",
+        }))
+        self.assertEqual(found, ['models/setting/SettingsModel.cpp: #include "tools/Utils.hpp": a model includes '
+                                 'nothing of src/tools, a floor above it'])
 
     def test_exit_code_says_whether_the_tree_keeps_the_rules(self):
         self.assertEqual(check_includes.main(["check", self.tree({})]), 0)
