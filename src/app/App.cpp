@@ -2,6 +2,7 @@
 
 #include "CommandLine.hpp"
 #include "CoreEventHandler.hpp"
+#include "EngineShutdown.hpp"
 #include "EngineStartup.hpp"
 #include "FontLoader.hpp"
 #include "InterfaceManager.hpp"
@@ -36,7 +37,6 @@
 #include <QJSEngine>
 #include <QSysInfo>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QTranslator>
 #include <QVersionNumber>
 
@@ -500,49 +500,16 @@ void App::setScreenRatio(float ratio) {
 
 void App::clean() {
     mCleaning = true;
-    // The core says goodbye first (un-REGISTER, hang-ups) while the interface is taken down; the grace period
-    // below ends once it has and what the SDK thread posted meanwhile has run.
-    if (auto model = CoreModel::getInstance(); model && mParlovoxThread && mParlovoxThread->isRunning()) {
-        QMetaObject::invokeMethod(
-            model.get(),
-            [model]() {
-                model->stopCore();
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(), []() { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
-    }
+    EngineShutdown engine(mParlovoxThread);
+    engine.requestCoreStop();
     mSession->stop();
     mTray->removeSysTrayIcon();
     mWindows->saveMainWindowGeometry();
     // Deleted by the grace period's event loop.
     setSettings(nullptr);
     mInterface->destroy(true);
-    // Grace period: let deferred deletions and work posted by the SDK thread run, at most half a second.
-    QTimer grace;
-    grace.setSingleShot(true);
-    connect(&grace, &QTimer::timeout, this, []() { QCoreApplication::exit(0); });
-    grace.start(500);
-    exec();
-    if (mParlovoxThread) {
-        mParlovoxThread->stopAndJoin();
-        Thread::setParlovoxThread(nullptr);
-        delete mParlovoxThread;
-        mParlovoxThread = nullptr;
-    }
-    runLeftoverWork();
-}
-
-// A call that ends as the core stops (one ringing behind a notification, say) sends its last updates after the grace
-// period. Left queued, they would be destroyed with the application while Qt holds its queue's lock, and what they
-// release asks for deferred deletion on that queue again: the exit never returns. With the SDK thread gone nothing
-// adds to them, and each round runs what the previous one freed.
-void App::runLeftoverWork() {
-    constexpr int Rounds = 8;
-    for (int round = 0; round < Rounds; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    engine.finish();
+    mParlovoxThread = nullptr;
 }
 
 // Tray, autostart and the badge ----------------------------------------------------------------------------------

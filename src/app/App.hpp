@@ -216,7 +216,6 @@ private:
     void startEngine();
     void createInterface();
     void onMainWindowCreated(QObject *object);
-    void runLeftoverWork();
     void setSettings(const QSharedPointer<SettingsCore> &settings);
     // Runs once per interface when the core is reported started: makes or refreshes the top-level lists.
     void onCoreStarted();

@@ -6,9 +6,9 @@
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 #include "tools/CallbackHelper.hpp"
 #include "tools/Notifier.hpp"
-#include "tools/ParlovoxEnums.hpp"
 #include "tools/window/InformationPopup.hpp"
 
 #include <QCoreApplication>

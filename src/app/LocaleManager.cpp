@@ -1,6 +1,7 @@
 #include "LocaleManager.hpp"
 
 #include "DefaultTranslatorCore.hpp"
+#include "InterfaceLocale.hpp"
 #include "Thread.hpp"
 #include "cores/setting/SettingsCore.hpp"
 
@@ -11,7 +12,13 @@ namespace {
 constexpr auto LanguagesFolder = ":/data/languages/";
 } // namespace
 
-LocaleManager::LocaleManager(QObject *parent) : QObject(parent), mLocale(QLocale::system()) {}
+LocaleManager::LocaleManager(QObject *parent) : QObject(parent), mLocale(QLocale::system()) {
+    InterfaceLocale::set(mLocale);
+}
+
+LocaleManager::~LocaleManager() {
+    InterfaceLocale::reset();
+}
 
 void LocaleManager::createTranslators() {
     mSystemTranslator = new DefaultTranslatorCore(this);
@@ -29,6 +36,7 @@ bool LocaleManager::loadTranslation(QTranslator *translator, const QLocale &loca
 // Qt asks the translators last installed first: the system's language, then English beneath it.
 void LocaleManager::initLocale() {
     mLocale = QLocale(QLocale::English, QLocale::AnyScript, QLocale::AnyTerritory);
+    InterfaceLocale::set(mLocale);
     if (!loadTranslation(mDefaultTranslator, mLocale))
         qFatal("Unable to install default translator.");
     const QLocale system(QLocale::system().name());
@@ -44,6 +52,7 @@ QLocale LocaleManager::getLocale() const {
 
 void LocaleManager::setLocale(const QString &name) {
     mLocale = name.isEmpty() ? QLocale(QLocale::system().name()) : QLocale(name);
+    InterfaceLocale::set(mLocale);
     emit localeChanged();
 }
 

@@ -22,6 +22,7 @@ public:
 
     // Starts with the system's locale, without translators.
     explicit LocaleManager(QObject *parent = nullptr);
+    ~LocaleManager() override;
 
     // The system's translator, then the English one; neither installed yet.
     void createTranslators();

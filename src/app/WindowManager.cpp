@@ -3,7 +3,7 @@
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QDebug>
 #include <QGuiApplication>

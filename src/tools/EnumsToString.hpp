@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QObject>
 

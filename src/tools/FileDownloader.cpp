@@ -1,9 +1,9 @@
 #include "FileDownloader.hpp"
 
+#include "Files.hpp"
 #include "Paths.hpp"
 #include "SafeFile.hpp"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -150,16 +150,6 @@ QString FileDownloader::getDownloadFilePath(const QString &prefix, const QUrl &u
     }
 }
 
-QString FileDownloader::getFileChecksum(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 void FileDownloader::onReadyRead() {
     if (!mNetworkReply || !mDestinationFile.isOpen())
         return;
@@ -205,7 +195,7 @@ void FileDownloader::onFinished() {
     mDestinationFile.close();
     cleanDownloadEnd();
 
-    const QString digest = getFileChecksum(path);
+    const QString digest = Files::checksum(path);
     if (mChecksum.isEmpty() || mChecksum == digest) {
         emit downloadFinished(path);
         return;

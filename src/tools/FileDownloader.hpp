@@ -51,7 +51,6 @@ public:
     // The first free path for the URL's file name in the folder given by prefix (ending with a separator).
     static QString getDownloadFilePath(const QString &prefix, const QUrl &url);
     // Lower-case hexadecimal SHA-256 of a file; empty when it cannot be read.
-    static QString getFileChecksum(const QString &path);
 
 signals:
     void urlChanged(const QUrl &url);

@@ -1,6 +1,6 @@
 #include "SafeFile.hpp"
 
-#include "text/BidiControls.hpp"
+#include "models/text/BidiControls.hpp"
 
 #include <QFile>
 #include <QFileInfo>

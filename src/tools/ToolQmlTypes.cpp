@@ -10,7 +10,6 @@
 #include "FPSCounter.hpp"
 #include "FocusHelper.hpp"
 #include "NumericPadKeys.hpp"
-#include "ParlovoxEnums.hpp"
 #include "QmlRegistration.hpp"
 #include "QmlTypeRegistry.hpp"
 #include "RequestDialog.hpp"
@@ -18,6 +17,7 @@
 #include "ScaledAnimatedImage.hpp"
 #include "Utils.hpp"
 #include "controls/ControlHelpers.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 #include "text/TextPressRelay.hpp"
 
 void ToolQmlTypes::registerTypes() {

@@ -1,5 +1,7 @@
 #include "Utils.hpp"
 
+#include "DateTexts.hpp"
+#include "Files.hpp"
 #include "Thread.hpp"
 #include "address/AddressLookups.hpp"
 #include "address/AddressTexts.hpp"
@@ -12,10 +14,11 @@
 #include "cores/chat/ChatGui.hpp"
 #include "date/DateArithmetic.hpp"
 #include "date/DateFormats.hpp"
-#include "date/DateTexts.hpp"
-#include "file/FileKinds.hpp"
 #include "file/UserFiles.hpp"
 #include "models/account/AvatarFiles.hpp"
+#include "models/core/UserAgent.hpp"
+#include "models/file/FileKinds.hpp"
+#include "models/text/TextBridge.hpp"
 #include "name/CountryNames.hpp"
 #include "name/PersonNames.hpp"
 #include "name/SecurityLetters.hpp"
@@ -25,7 +28,6 @@
 #include "text/Emoji.hpp"
 #include "text/MessageText.hpp"
 #include "text/RichTextLookup.hpp"
-#include "text/TextBridge.hpp"
 #include "window/InformationPopup.hpp"
 #include "window/Links.hpp"
 #include "window/Windows.hpp"
@@ -207,11 +209,11 @@ std::string Utils::toStdString(const QString &text) {
 }
 
 QString Utils::getApplicationProduct() {
-    return SystemServices::applicationProduct();
+    return UserAgent::applicationProduct();
 }
 
 QString Utils::getOsDescription() {
-    return SystemServices::osDescription();
+    return UserAgent::osDescription();
 }
 
 QString Utils::encodeEmojiToQmlRichFormat(const QString &body) {
@@ -267,11 +269,11 @@ void Utils::checkDownloadedCodecsUpdates() {
 }
 
 QString Utils::makeTimestampedFileName(const QString &first, const QString &second) {
-    return CallRequests::timestampedFileName(first, second, QDateTime::currentDateTime());
+    return Files::timestampedFileName(first, second, QDateTime::currentDateTime());
 }
 
 QString Utils::makeTimestampedFileName(const QString &first, const QString &second, const QDateTime &when) {
-    return CallRequests::timestampedFileName(first, second, when);
+    return Files::timestampedFileName(first, second, when);
 }
 
 void Utils::showInformationPopup(const QString &title, const QString &description, bool isSuccess,
@@ -531,7 +533,7 @@ QString Utils::createVCardFile(const QString &username, const QString &vcardAsSt
 }
 
 QString Utils::getFileChecksum(const QString &filePath) {
-    return UserFiles::checksum(filePath);
+    return Files::checksum(filePath);
 }
 
 QString Utils::getFilename(const QUrl &url) {
@@ -580,7 +582,7 @@ void Utils::shareByEmail(const QString &subject, const QString &body, const QStr
 }
 
 QString Utils::findFreeFilePath(const QString &path, bool *found) {
-    return UserFiles::findFreeFilePath(path, found);
+    return Files::findFreeFilePath(path, found);
 }
 
 // System services.

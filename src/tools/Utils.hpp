@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AbstractObject.hpp"
-#include "ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QColor>
 #include <QDate>
@@ -46,11 +46,6 @@ class Utils : public QObject, public AbstractObject {
 
 public:
     explicit Utils(QObject *parent = nullptr);
-
-    // An object without parent, deleted by the event loop of its own thread once the last pointer goes.
-    template <typename T, typename... Args> static std::shared_ptr<T> makeQObject_ptr(Args &&...args) {
-        return std::shared_ptr<T>(new T(std::forward<Args>(args)...), [](T *object) { object->deleteLater(); });
-    }
 
     // Dates, times and durations.
     Q_INVOKABLE static QString formatDate(const QDateTime &date, bool includeTime = true,

@@ -8,7 +8,7 @@
 #include "models/account/AccountModel.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QColor>
 #include <QDir>

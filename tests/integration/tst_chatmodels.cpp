@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "QObjectPointer.hpp"
 #include "SdkThread.hpp"
 #include "models/chat/ChatMessageContentModel.hpp"
 #include "models/chat/ChatMessageModel.hpp"
@@ -90,7 +91,7 @@ QString textOf(const std::shared_ptr<const parlovox::EventLog> &event) {
 // A conversation model registered as its room's listener, made and wired in the SDK thread as its core does.
 std::shared_ptr<ChatModel> chatModelOf(const std::shared_ptr<parlovox::ChatRoom> &room, Lines *lines) {
     return inSdkThread([room, sink = lines->sink()]() {
-        auto model = Utils::makeQObject_ptr<ChatModel>(room);
+        auto model = makeQObject_ptr<ChatModel>(room);
         model->setListener(model);
         auto *m = model.get();
         QObject::connect(m, &ChatModel::chatMessagesReceived, m, [sink](const auto &, const auto &events) {
@@ -149,7 +150,7 @@ std::shared_ptr<parlovox::ChatRoom> programRoomWith(const std::string &uri) {
 // A message model registered as its message's listener, as its core makes it.
 std::shared_ptr<ChatMessageModel> messageModelOf(const std::shared_ptr<parlovox::ChatMessage> &message, Lines *lines) {
     return inSdkThread([message, sink = lines->sink()]() {
-        auto model = Utils::makeQObject_ptr<ChatMessageModel>(message);
+        auto model = makeQObject_ptr<ChatMessageModel>(message);
         model->setSelf(model);
         auto *m = model.get();
         QObject::connect(m, &ChatMessageModel::msgStateChanged, m, [sink](const auto &, MessageState state) {
@@ -182,7 +183,7 @@ std::vector<std::shared_ptr<ChatMessageContentModel>> contentModelsOf(const std:
         for (const auto &content : message->getMonitor()->getContents()) {
             if (!content->isFile() && !content->isFileTransfer())
                 continue;
-            auto model = Utils::makeQObject_ptr<ChatMessageContentModel>(content, message);
+            auto model = makeQObject_ptr<ChatMessageContentModel>(content, message);
             model->followMessageState();
             auto *m = model.get();
             QObject::connect(m, &ChatMessageContentModel::thumbnailChanged, m,
@@ -789,7 +790,7 @@ private slots:
         QVERIFY(!inSdkThread([&]() {
             auto content = parlovox::Factory::get()->createContentFromFile(path.toStdString());
             auto message = chat->createMessage({}, {std::make_shared<ChatMessageContentModel>(content, nullptr)});
-            auto messageModel = Utils::makeQObject_ptr<ChatMessageModel>(message);
+            auto messageModel = makeQObject_ptr<ChatMessageModel>(message);
             return ChatMessageContentModel(content, messageModel).downloadFile(QStringLiteral("draft.txt"), &error);
         }));
         QCOMPARE(error, QStringLiteral("Error while trying to download content : idle"));

@@ -4,7 +4,7 @@
 #include "models/contact/ContactFinder.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QSignalSpy>
 #include <QTest>

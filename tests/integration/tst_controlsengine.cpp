@@ -7,8 +7,8 @@
 #include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
 #include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 #include "models/tool/ToolModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
 #include "tools/providers/ImageProvider.hpp"
 #include "tools/providers/TintedImageProvider.hpp"
 

@@ -6,8 +6,8 @@
 #include "Thread.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 #include "models/tool/ToolModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
 #include "tools/Utils.hpp"
 
 #include <QQuickWindow>

@@ -9,7 +9,7 @@
 #include "cores/setting/SettingsCore.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "WindowSuiteMain.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QDir>
 #include <QFile>

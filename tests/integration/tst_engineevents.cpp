@@ -6,7 +6,7 @@
 #include "cores/account/AccountList.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "QObjectPointer.hpp"
 #include "cores/meeting/ConferenceInfoCore.hpp"
 #include "cores/meeting/ConferenceInfoGui.hpp"
 #include "cores/meeting/ConferenceInfoList.hpp"
@@ -489,7 +490,7 @@ private slots:
         QFETCH(qint64, stored);
         const auto [written, dates, subjects, organizerKept, organizers, invites] = inSdkThread([start]() {
             auto info = parlovox::Factory::get()->createConferenceInfo();
-            auto model = Utils::makeQObject_ptr<ConferenceInfoModel>(info);
+            auto model = makeQObject_ptr<ConferenceInfoModel>(info);
             QSignalSpy dateSpy(model.get(), &ConferenceInfoModel::dateTimeChanged);
             QSignalSpy subjectSpy(model.get(), &ConferenceInfoModel::subjectChanged);
             QSignalSpy organizerSpy(model.get(), &ConferenceInfoModel::organizerChanged);
@@ -531,11 +532,11 @@ private slots:
         const QString uriBefore = inSdkThread([uri, held]() {
             auto core = programCore();
             auto stored = core->findConferenceInformationFromUri(addressOf(uri.toStdString()));
-            held->model = Utils::makeQObject_ptr<ConferenceInfoModel>(stored->clone());
-            held->first = Utils::makeQObject_ptr<ConferenceSchedulerModel>(
-                core->createConferenceScheduler(core->getDefaultAccount()));
-            held->second = Utils::makeQObject_ptr<ConferenceSchedulerModel>(
-                core->createConferenceScheduler(core->getDefaultAccount()));
+            held->model = makeQObject_ptr<ConferenceInfoModel>(stored->clone());
+            held->first =
+                makeQObject_ptr<ConferenceSchedulerModel>(core->createConferenceScheduler(core->getDefaultAccount()));
+            held->second =
+                makeQObject_ptr<ConferenceSchedulerModel>(core->createConferenceScheduler(core->getDefaultAccount()));
             const QString before = held->first->getUri();
             held->model->setConferenceScheduler(held->first);
             held->model->setConferenceScheduler(held->first);

@@ -15,8 +15,8 @@
 #include "cores/recorder/RecorderGui.hpp"
 #include "cores/sound/SoundPlayerCore.hpp"
 #include "cores/sound/SoundPlayerGui.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 #include "models/tool/ToolModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Fails when the program's include layering breaks.
 
-- src/app/base (threads, connections, list and proxy bases, paths) includes only itself, Qt, the C++ library and
-  the C system headers: nothing of the application, the cores, the models or the tools.
-- src/models includes no core (src/cores), no QML (src/view), no application frame (src/app outside base) and no
-  view class: image providers (src/tools/providers) and the tools whose header or source includes Qt Quick.
+The floors, from the ground up: src/base, src/models, then src/tools, src/cores and src/app above them. A floor
+includes nothing of the floors above it, so no include circle can pass through the lower floors.
+- src/base (threads, connections, list and proxy bases, paths) includes only itself, Qt, the C++ library and
+  the C system headers: nothing of the models, the tools, the cores or the application.
+- src/models includes only itself, src/base and what lies outside the program (Qt, the engine): no tool
+  (src/tools), no core (src/cores), no application frame (src/app).
 - The units of src/models (a header with its source) include each other in no cycle, CoreModel aside: it is the
   engine host every model reaches and that reaches them, so its includes count for nothing here.
 
@@ -15,12 +17,13 @@ import sys
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
-QT_QUICK = re.compile(r'^\s*#\s*include\s*<(QtQuick/|QQuick)', re.MULTILINE)
 SOURCE_SUFFIXES = {".hpp", ".cpp", ".h"}
 # Where a quoted include is looked for, after the including file's own folder: the target's include directories.
-SEARCH_FOLDERS = ("", "app", "app/base")
+SEARCH_FOLDERS = ("", "app", "base")
 C_SYSTEM_HEADER = re.compile(r"^(sys/)?[a-z_]+\.h$")
 MODEL_HUB = "models/core/CoreModel"
+# The floors a floor may include, besides itself.
+BELOW = {"base": (), "models": ("base",)}
 
 
 def sources(folder):
@@ -51,24 +54,6 @@ def is_allowed_system_header(name):
     if "/" not in name and "." not in name:
         return True
     return bool(C_SYSTEM_HEADER.match(name))
-
-
-def view_classes(src):
-    """Headers a model must not include."""
-    views = set()
-    for folder in ("cores", "view", "tools/providers"):
-        if (src / folder).is_dir():
-            views.update(p.resolve() for p in sources(src / folder))
-    app = src / "app"
-    if app.is_dir():
-        views.update(p.resolve() for p in sources(app) if (app / "base") not in p.parents)
-    tools = src / "tools"
-    if tools.is_dir():
-        for header in tools.rglob("*.hpp"):
-            pair = [header, header.with_suffix(".cpp")]
-            if any(QT_QUICK.search(p.read_text(encoding="utf-8", errors="replace")) for p in pair if p.is_file()):
-                views.add(header.resolve())
-    return views
 
 
 def unit_of(src, path):
@@ -163,31 +148,46 @@ def model_cycles(src):
     return found
 
 
-def violations(src):
-    src = Path(src).resolve()
+def floor_of(src, path):
+    parts = path.relative_to(src).parts
+    return parts[0] if len(parts) > 1 else None
+
+
+def base_violations(src):
     found = []
-    base = src / "app" / "base"
+    base = src / "base"
     for path in sources(base) if base.is_dir() else []:
         for kind, name in includes(path):
             where = f"{path.relative_to(src)}: #include {kind}{name}"
             if kind == "<":
                 if not is_allowed_system_header(name):
-                    found.append(f"{where}: the infrastructure includes only itself, Qt and the system")
+                    found.append(f"{where}: the ground floor includes only itself, Qt and the system")
                 continue
             target = resolve(src, path, name)
             if target is None or base not in target.parents:
-                found.append(f"{where}: the infrastructure includes nothing outside app/base")
-    views = view_classes(src)
+                found.append(f"{where}: the ground floor includes nothing outside base")
+    return found
+
+
+def model_violations(src):
+    found = []
     models = src / "models"
+    allowed = {"models", *BELOW["models"]}
     for path in sources(models) if models.is_dir() else []:
         for kind, name in includes(path):
-            if kind != '"':
+            target = resolve(src, path, name) if kind == '"' else None
+            # Outside the program (generated, or the engine's): no floor of it.
+            if target is None or src not in target.parents:
                 continue
-            target = resolve(src, path, name)
-            if target in views:
-                found.append(
-                    f"{path.relative_to(src)}: #include \"{name}\": a model includes no core, view or application class")
-    return found + model_cycles(src)
+            if floor_of(src, target) not in allowed:
+                found.append(f"{path.relative_to(src)}: #include \"{name}\": a model includes nothing of "
+                             f"src/{floor_of(src, target)}, a floor above it")
+    return found
+
+
+def violations(src):
+    src = Path(src).resolve()
+    return base_violations(src) + model_violations(src) + model_cycles(src)
 
 
 def main(argv):

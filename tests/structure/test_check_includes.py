@@ -11,7 +11,7 @@ import check_includes  # noqa: E402
 # Every tree has these; each case adds one file and says whether the check must refuse it.
 BASE_TREE = {
     "app/App.hpp": "#pragma once\n",
-    "app/base/Thread.hpp": "#pragma once\n#include <QThread>\n",
+    "base/Thread.hpp": "#pragma once\n#include <QThread>\n",
     "cores/account/AccountGui.hpp": "#pragma once\n",
     "tools/Utils.hpp": "#pragma once\n",
     "tools/Utils.cpp": '#include "Utils.hpp"\n#include <QColor>\n',
@@ -24,20 +24,24 @@ BASE_TREE = {
 
 CASES = [
     # name, file, text, refused
-    ("base includes itself", "app/base/Proxy.cpp", '#include "Thread.hpp"\n', False),
-    ("base includes Qt and the system", "app/base/Paths.cpp",
+    ("base includes itself", "base/Proxy.cpp", '#include "Thread.hpp"\n', False),
+    ("base includes Qt and the system", "base/Paths.cpp",
      "#include <QDir>\n#include <QtCore/QFile>\n#include <memory>\n#include <unistd.h>\n#include <sys/stat.h>\n",
      False),
-    ("base includes the application", "app/base/Proxy.cpp", '#include "App.hpp"\n', True),
-    ("base includes a model", "app/base/Proxy.cpp", '#include "models/core/CoreModel.hpp"\n', True),
-    ("base includes a tool by path", "app/base/Proxy.cpp", '#include "../../tools/Utils.hpp"\n', True),
-    ("base includes a missing file", "app/base/Proxy.cpp", '#include "Gone.hpp"\n', True),
-    ("base includes the engine", "app/base/Proxy.cpp", "#include <parlovox/core.hh>\n", True),
-    ("a commented include counts for nothing", "app/base/Proxy.cpp",
+    ("base includes the application", "base/Proxy.cpp", '#include "App.hpp"\n', True),
+    ("base includes a model", "base/Proxy.cpp", '#include "models/core/CoreModel.hpp"\n', True),
+    ("base includes a tool by path", "base/Proxy.cpp", '#include "../tools/Utils.hpp"\n', True),
+    ("base includes a missing file", "base/Proxy.cpp", '#include "Gone.hpp"\n', True),
+    ("base includes the engine", "base/Proxy.cpp", "#include <parlovox/core.hh>\n", True),
+    ("a commented include counts for nothing", "base/Proxy.cpp",
      '// #include "App.hpp"\n/* #include "App.hpp" */\n', False),
     ("model includes a model and the infrastructure", "models/call/CallModel.cpp",
      '#include "models/core/CoreModel.hpp"\n#include "Thread.hpp"\n', False),
-    ("model includes a plain tool", "models/call/CallModel.cpp", '#include "tools/Utils.hpp"\n', False),
+    ("model includes the engine and Qt", "models/call/CallModel.cpp",
+     "#include <parlovox/core.hh>\n#include <QObject>\n", False),
+    ("model includes a file the build makes", "models/call/CallModel.cpp", '#include "ServiceDefaults.hpp"\n', False),
+    ("model includes a plain tool", "models/call/CallModel.cpp", '#include "tools/Utils.hpp"\n', True),
+    ("model includes a tool by path", "models/call/CallModel.cpp", '#include "../../tools/Utils.hpp"\n', True),
     ("model includes a core", "models/call/CallModel.cpp", '#include "cores/account/AccountGui.hpp"\n', True),
     ("model includes the application", "models/call/CallModel.cpp", '#include "App.hpp"\n', True),
     ("model includes an image provider", "models/call/CallModel.cpp",
@@ -128,9 +132,26 @@ class CheckIncludesTest(unittest.TestCase):
         self.assertIn('models/b/B.hpp: #include "models/a/A.hpp"', lines[2])
         self.assertEqual(lines[3].strip(), "in the same circle: models/c/C, models/d/D")
 
+    def test_a_circle_through_the_tools_is_refused_where_a_model_reaches_up(self):
+        # A model takes a text helper from the tools, whose facade reaches the call requests, which use the
+        # models again: the one include that goes up a floor is named.
+        found = check_includes.violations(self.tree({
+            f"{M}/setting/SettingsModel.cpp": '#include "tools/Utils.hpp"\n',
+            "tools/Utils.cpp": '#include "Utils.hpp"\n#include "call/CallRequests.hpp"\n',
+            "tools/call/CallRequests.hpp": "",
+            "tools/call/CallRequests.cpp": '#include "models/tool/ToolModel.hpp"\n',
+            f"{M}/tool/ToolModel.hpp": "",
+            f"{M}/tool/ToolModel.cpp": '#include "models/call/CallPlacer.hpp"\n',
+            f"{M}/call/CallPlacer.hpp": "",
+            f"{M}/call/CallPlacer.cpp": '#include "models/setting/SettingsModel.hpp"\n',
+            f"{M}/setting/SettingsModel.hpp": "",
+        }))
+        self.assertEqual(found, ['models/setting/SettingsModel.cpp: #include "tools/Utils.hpp": a model includes '
+                                 'nothing of src/tools, a floor above it'])
+
     def test_exit_code_says_whether_the_tree_keeps_the_rules(self):
         self.assertEqual(check_includes.main(["check", self.tree({})]), 0)
-        self.assertEqual(check_includes.main(["check", self.tree({"app/base/X.cpp": '#include "App.hpp"\n'})]), 1)
+        self.assertEqual(check_includes.main(["check", self.tree({"base/X.cpp": '#include "App.hpp"\n'})]), 1)
         ring = {f"{M}/a/A.hpp": '#include "models/b/B.hpp"\n', f"{M}/b/B.hpp": '#include "models/a/A.hpp"\n'}
         self.assertEqual(check_includes.main(["check", self.tree(ring)]), 1)
 

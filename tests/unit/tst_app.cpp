@@ -1,4 +1,5 @@
 #include "App.hpp"
+#include "DateTexts.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/ChatList.hpp"
 
@@ -8,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -142,6 +144,22 @@ private slots:
         QCOMPARE(changed.count(), 2);
         QCOMPARE(app()->getLocale().name(), expected);
         QCOMPARE(app()->getLocaleAsString(), expected);
+    }
+
+    // A model formats the dates of its summaries on the SDK thread, in the language the interface shows.
+    void datesOfAnyThreadFollowTheInterfaceLanguage() {
+        const QDateTime date(QDate(2026, 3, 14), QTime(9, 26));
+        for (const QString &name : {QStringLiteral("de_DE"), QStringLiteral("fr_FR")}) {
+            app()->setLocale(name);
+            QString formatted;
+            std::unique_ptr<QThread> worker(
+                QThread::create([&formatted, date]() { formatted = DateTexts::current().formatDate(date); }));
+            worker->start();
+            QVERIFY(worker->wait(5000));
+            QCOMPARE(formatted, DateTexts(QDateTime::currentDateTime(), QLocale(name)).formatDate(date));
+        }
+        QVERIFY(DateTexts(QDateTime::currentDateTime(), QLocale(QStringLiteral("de_DE"))).formatDate(date) !=
+                DateTexts(QDateTime::currentDateTime(), QLocale(QStringLiteral("fr_FR"))).formatDate(date));
     }
 
     void settingTheMainWindowAlwaysSignals() {

@@ -1,5 +1,5 @@
+#include "DateTexts.hpp"
 #include "tools/Utils.hpp"
-#include "tools/date/DateTexts.hpp"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "App.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 #include "tools/EnumsToString.hpp"
-#include "tools/ParlovoxEnums.hpp"
 
 #include <QDirIterator>
 #include <QFile>

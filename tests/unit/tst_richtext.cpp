@@ -1,6 +1,6 @@
+#include "models/text/RichTextEncoder.hpp"
 #include "tools/Utils.hpp"
 #include "tools/text/MessageText.hpp"
-#include "tools/text/RichTextEncoder.hpp"
 
 #include <QTest>
 #include <QTextBlock>

@@ -4,7 +4,7 @@
 #include "cores/setting/SettingsCore.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 #include "tools/platform/Autostart.hpp"
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "QObjectPointer.hpp"
 #include "SdkThread.hpp"
 #include "ToneFiles.hpp"
 #include "cores/sound/SoundPlayerCore.hpp"
@@ -181,7 +182,7 @@ private slots:
     void aModelWithoutPlayerNeverCrashes() {
         const QStringList told = inSdkThread([]() {
             QStringList log;
-            auto model = Utils::makeQObject_ptr<SoundPlayerModel>(nullptr);
+            auto model = makeQObject_ptr<SoundPlayerModel>(nullptr);
             QObject::connect(model.get(), &SoundPlayerModel::stopped,
                              [&log](bool force) { log << QStringLiteral("stopped %1").arg(force); });
             QObject::connect(model.get(), qOverload<>(&SoundPlayerModel::open), [&log]() { log << "open"; });
@@ -213,7 +214,7 @@ private slots:
             auto core = CoreModel::getInstance()->getCore();
             auto own = core->createLocalPlayer("Null: null", std::string(), nullptr);
             auto other = core->createLocalPlayer("Null: null", std::string(), nullptr);
-            auto model = Utils::makeQObject_ptr<SoundPlayerModel>(own);
+            auto model = makeQObject_ptr<SoundPlayerModel>(own);
             int count = 0;
             QObject::connect(model.get(), &SoundPlayerModel::eofReached, [&count]() { ++count; });
             model->onEofReached(other);

@@ -1,5 +1,5 @@
 #include "PhotoImages.hpp"
-#include "tools/file/FileKinds.hpp"
+#include "models/file/FileKinds.hpp"
 #include "tools/providers/ThumbnailProvider.hpp"
 
 #include <QBuffer>

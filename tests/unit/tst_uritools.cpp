@@ -1,4 +1,4 @@
-#include "tools/text/UriTools.hpp"
+#include "models/text/UriTools.hpp"
 
 #include <QElapsedTimer>
 #include <QTest>

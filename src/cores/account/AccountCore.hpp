@@ -4,7 +4,7 @@
 #include "SafeConnection.hpp"
 #include "models/account/AccountEditFields.hpp"
 #include "models/account/AccountModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QColor>
 #include <QObject>

@@ -10,7 +10,7 @@
 #include "cores/videosource/VideoSourceDescriptorGui.hpp"
 #include "models/call/CallModel.hpp"
 #include "models/contact/MagicSearchModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QObject>
 #include <QSharedPointer>

@@ -1,6 +1,7 @@
 #include "CallHistoryCore.hpp"
 
 #include "App.hpp"
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "models/calllog/AddressKey.hpp"
 #include "models/calllog/CallHistoryModel.hpp"
@@ -48,7 +49,7 @@ CallHistoryCore::CallHistoryCore(const std::shared_ptr<parlovox::CallLog> &callL
     mAddressKey = AddressKey::of(remote);
     mFriend = ToolModel::findFriendByAddress(remote);
     if (mFriend) {
-        mFriendModel = Utils::makeQObject_ptr<FriendModel>(mFriend);
+        mFriendModel = makeQObject_ptr<FriendModel>(mFriend);
         mDisplayName = mFriendModel->getFullName().trimmed();
     }
     if (mDisplayName.isEmpty())
@@ -141,7 +142,7 @@ void CallHistoryCore::onFriendChanged(const std::shared_ptr<parlovox::Friend> &c
     if (!contact || !isOwnContact(contact))
         return;
     mFriend = contact;
-    auto model = Utils::makeQObject_ptr<FriendModel>(contact);
+    auto model = makeQObject_ptr<FriendModel>(contact);
     const QString fullName = model->getFullName();
     mCoreModelConnection->invokeToCore([this, model, fullName]() {
         linkFriendModel(model);

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include "cores/call/CallGui.hpp"
 #include "cores/conference/ParticipantDeviceGui.hpp"

@@ -1,6 +1,7 @@
 #include "ChatCore.hpp"
 
 #include "App.hpp"
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
 #include "cores/conference/ParticipantGui.hpp"
@@ -84,7 +85,7 @@ ChatCore::ChatCore(const std::shared_ptr<parlovox::ChatRoom> &chatRoom) : QObjec
             emit lMarkAsRead();
     });
 
-    mChatModel = Utils::makeQObject_ptr<ChatModel>(chatRoom);
+    mChatModel = makeQObject_ptr<ChatModel>(chatRoom);
     mChatModel->setListener(mChatModel);
 
     // The list shows the delivery state of the last message from the start, not only after it changed once.

@@ -1,6 +1,7 @@
 #include "ParticipantCore.hpp"
 
 #include "App.hpp"
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
@@ -40,7 +41,7 @@ ParticipantCore::ParticipantCore(const std::shared_ptr<parlovox::Participant> &p
     if (participant)
         Thread::mustBeInParlovoxThread(getClassName());
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-    mParticipantModel = Utils::makeQObject_ptr<ParticipantModel>(participant);
+    mParticipantModel = makeQObject_ptr<ParticipantModel>(participant);
     if (auto host = CoreModel::getInstance())
         mParticipantModel->moveToThread(host->thread());
     if (!participant)

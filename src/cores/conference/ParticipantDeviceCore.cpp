@@ -1,6 +1,7 @@
 #include "ParticipantDeviceCore.hpp"
 
 #include "App.hpp"
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
@@ -40,7 +41,7 @@ ParticipantDeviceCore::ParticipantDeviceCore(const std::shared_ptr<parlovox::Par
         mDisplayName = ToolModel::getDisplayName(address);
     mIsMuted = device->getIsMuted();
     mIsSpeaking = device->getIsSpeaking();
-    mParticipantDeviceModel = Utils::makeQObject_ptr<ParticipantDeviceModel>(device);
+    mParticipantDeviceModel = makeQObject_ptr<ParticipantDeviceModel>(device);
     mParticipantDeviceModel->setSelf(mParticipantDeviceModel);
     mState = ParlovoxEnums::fromSdk(device->getState());
     qDebug().noquote() << log().arg(QStringLiteral("Address = ")) << mAddress;

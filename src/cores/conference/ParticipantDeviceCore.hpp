@@ -3,7 +3,7 @@
 #include "AbstractObject.hpp"
 #include "SafeConnection.hpp"
 #include "models/conference/ParticipantDeviceModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QObject>
 #include <QSharedPointer>

@@ -2,7 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "SafeConnection.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QColor>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "AbstractObject.hpp"
 #include "ListProxy.hpp"
 #include "SafeConnection.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QSharedPointer>
 #include <QString>

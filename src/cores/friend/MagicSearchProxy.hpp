@@ -2,7 +2,7 @@
 
 #include "LimitProxy.hpp"
 #include "SortFilterProxy.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QPointer>
 #include <QSharedPointer>

@@ -1,6 +1,7 @@
 #include "ConferenceInfoCore.hpp"
 
 #include "App.hpp"
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/meeting/ConferenceInfoModel.hpp"
@@ -112,12 +113,12 @@ void ConferenceInfoCore::makeLinks() {
 void ConferenceInfoCore::readStoredMeeting(const std::shared_ptr<parlovox::ConferenceInfo> &conferenceInfo) {
     Thread::mustBeInParlovoxThread(getClassName());
     // Edits go to a copy: the engine's stored meeting changes only once the server has accepted them.
-    mConferenceInfoModel = Utils::makeQObject_ptr<ConferenceInfoModel>(conferenceInfo->clone());
+    mConferenceInfoModel = makeQObject_ptr<ConferenceInfoModel>(conferenceInfo->clone());
     mHaveModel = true;
     const auto core = CoreModel::getInstance()->getCore();
     if (!mConferenceInfoModel->getConferenceScheduler())
-        mConferenceInfoModel->setConferenceScheduler(Utils::makeQObject_ptr<ConferenceSchedulerModel>(
-            core->createConferenceScheduler(core->getDefaultAccount())));
+        mConferenceInfoModel->setConferenceScheduler(
+            makeQObject_ptr<ConferenceSchedulerModel>(core->createConferenceScheduler(core->getDefaultAccount())));
     const auto uri = conferenceInfo->getUri();
     mUri = uri && uri->isValid() && !uri->getDomain().empty() ? Utils::toQString(uri->asStringUriOnly()) : QString("");
     mDateTime = ConferenceInfoModel::startOf(*conferenceInfo);
@@ -348,10 +349,10 @@ void ConferenceInfoCore::saveNewMeeting(QSharedPointer<ConferenceInfoCore> snaps
             qCritical().noquote() << record->log().arg("No contact address");
         }
         info->setCapability(parlovox::StreamType::Text, true);
-        auto model = Utils::makeQObject_ptr<ConferenceInfoModel>(info);
+        auto model = makeQObject_ptr<ConferenceInfoModel>(info);
         if (!model->getConferenceScheduler())
             model->setConferenceScheduler(
-                Utils::makeQObject_ptr<ConferenceSchedulerModel>(core->createConferenceScheduler(account)));
+                makeQObject_ptr<ConferenceSchedulerModel>(core->createConferenceScheduler(account)));
         if (!organizerText.isEmpty())
             snapshot->mOrganizerAddress = organizerText;
         connection->invokeToCore([connection, model, snapshot, organizerText]() {

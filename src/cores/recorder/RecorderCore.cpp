@@ -1,6 +1,7 @@
 #include "RecorderCore.hpp"
 
 #include "App.hpp"
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/recorder/RecorderModel.hpp"
@@ -51,7 +52,7 @@ void RecorderCore::buildRecorder(QSharedPointer<RecorderCore> me) {
         return;
     mCaptureVolume = static_cast<int>(std::trunc(recorder->getCaptureVolume()));
     mMedia.detach(this);
-    mMedia.replace(me, Utils::makeQObject_ptr<RecorderModel>(recorder), recorder->getDuration());
+    mMedia.replace(me, makeQObject_ptr<RecorderModel>(recorder), recorder->getDuration());
     RecorderModel *model = mMedia.getModel().get();
     const auto toModel = mMedia.toModel();
     const auto toCore = mMedia.toCore();

@@ -4,7 +4,7 @@
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 #include "tools/Utils.hpp"
 
 #include <QCoreApplication>

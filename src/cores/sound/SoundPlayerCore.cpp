@@ -1,6 +1,7 @@
 #include "SoundPlayerCore.hpp"
 
 #include "App.hpp"
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
@@ -109,7 +110,7 @@ void SoundPlayerCore::buildInternalPlayer(QSharedPointer<SoundPlayerCore> me) {
     if (!player)
         qWarning().noquote() << log().arg(QStringLiteral("No player could be made on `%1`.")
                                               .arg(device.value(QStringLiteral("display_name")).toString()));
-    auto model = Utils::makeQObject_ptr<SoundPlayerModel>(player);
+    auto model = makeQObject_ptr<SoundPlayerModel>(player);
     model->setListener(std::shared_ptr<parlovox::PlayerListener>(model, model.get()));
     mMedia.replace(me, model, player ? player->getDuration() : 0);
     connectModel(me);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/ParlovoxEnums.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QString>
 
@@ -22,10 +22,10 @@ namespace AccountSupport {
 
 // The program's one conversion of engine texts.
 inline QString toQString(const std::string &text) {
-    return Utils::toQString(text);
+    return TextBridge::toQString(text);
 }
 inline std::string toStdString(const QString &text) {
-    return Utils::toStdString(text);
+    return TextBridge::toStdString(text);
 }
 
 // "proxy_<n>", n the account's position in the core's list; "account" when it is not listed.

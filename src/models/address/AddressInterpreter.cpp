@@ -1,7 +1,7 @@
 #include "AddressInterpreter.hpp"
 
 #include "models/core/CoreModel.hpp"
-#include "tools/text/TextBridge.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QStringList>
 

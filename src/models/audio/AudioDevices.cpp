@@ -1,7 +1,7 @@
 #include "AudioDevices.hpp"
 
 #include "models/core/CoreModel.hpp"
-#include "tools/text/TextBridge.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,12 @@
 #include "CallModel.hpp"
 
+#include "Files.hpp"
 #include "Paths.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
+#include "models/text/TextBridge.hpp"
 #include "models/videosource/VideoSourceDescriptorModel.hpp"
-#include "tools/Utils.hpp"
 
 #include <QDebug>
 
@@ -162,9 +163,9 @@ void CallModel::accept(bool withVideo) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto params = newParams();
     auto to = mMonitor->getToAddress();
-    const QString name =
-        Utils::makeTimestampedFileName(to ? Utils::toQString(to->getUsername()) : QString(), QString());
-    params->setRecordFile(Utils::toStdString(Paths::getCapturesDirPath() + name + QStringLiteral(".mkv")));
+    const QString name = Files::timestampedFileName(to ? TextBridge::toQString(to->getUsername()) : QString(),
+                                                    QString(), QDateTime::currentDateTime());
+    params->setRecordFile(TextBridge::toStdString(Paths::getCapturesDirPath() + name + QStringLiteral(".mkv")));
     auto callLog = mMonitor->getCallLog();
     auto localAddress = callLog ? callLog->getLocalAddress() : nullptr;
     if (localAddress) {
@@ -210,7 +211,7 @@ void CallModel::setPaused(bool paused) {
     if (paused) {
         auto remote = mMonitor->getRemoteAddress();
         qInfo().noquote() << log().arg(QStringLiteral("Pausing call"))
-                          << (remote ? Utils::toQString(remote->asStringUriOnly())
+                          << (remote ? TextBridge::toQString(remote->asStringUriOnly())
                                      : QStringLiteral("no remote address"));
         if (conference)
             conference->leave();
@@ -226,8 +227,9 @@ void CallModel::setPaused(bool paused) {
 void CallModel::transferTo(const std::shared_ptr<parlovox::Address> &address) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (mMonitor->transferTo(address) == -1)
-        qWarning().noquote() << log().arg(QStringLiteral("Unable to transfer: `%1`.")
-                                              .arg(address ? Utils::toQString(address->asStringUriOnly()) : QString()));
+        qWarning().noquote() << log().arg(
+            QStringLiteral("Unable to transfer: `%1`.")
+                .arg(address ? TextBridge::toQString(address->asStringUriOnly()) : QString()));
 }
 
 void CallModel::transferToAnother(const std::shared_ptr<parlovox::Call> &call) {
@@ -236,8 +238,9 @@ void CallModel::transferToAnother(const std::shared_ptr<parlovox::Call> &call) {
         return;
     if (call->transferToAnother(mMonitor) == -1) {
         auto remote = call->getRemoteAddress();
-        qWarning().noquote() << log().arg(QStringLiteral("Unable to transfer: `%1`.")
-                                              .arg(remote ? Utils::toQString(remote->asStringUriOnly()) : QString()));
+        qWarning().noquote() << log().arg(
+            QStringLiteral("Unable to transfer: `%1`.")
+                .arg(remote ? TextBridge::toQString(remote->asStringUriOnly()) : QString()));
     }
 }
 
@@ -409,7 +412,7 @@ void CallModel::updateConferenceVideoLayout() {
 
 void CallModel::checkAuthenticationToken(const QString &token) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    mMonitor->checkAuthenticationTokenSelected(Utils::toStdString(token));
+    mMonitor->checkAuthenticationTokenSelected(TextBridge::toStdString(token));
 }
 
 void CallModel::skipZrtpAuthentication() {
@@ -428,7 +431,7 @@ std::string CallModel::getLocalAuthenticationToken() const {
 QStringList CallModel::getRemoteAuthenticationTokens() const {
     QStringList tokens;
     for (const auto &token : mMonitor->getRemoteAuthenticationTokens())
-        tokens.append(Utils::toQString(token));
+        tokens.append(TextBridge::toQString(token));
     return tokens;
 }
 

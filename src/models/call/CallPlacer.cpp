@@ -1,13 +1,13 @@
 #include "CallPlacer.hpp"
 
+#include "Files.hpp"
 #include "Paths.hpp"
 #include "Thread.hpp"
 #include "models/account/AccountFinder.hpp"
 #include "models/address/AddressInterpreter.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/call/CallRequests.hpp"
-#include "tools/text/TextBridge.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -145,8 +145,8 @@ bool placeCall(const CallRequest &request, QString *errorMessage) {
     params->enableMic(request.options.value(QStringLiteral("microEnabled"), true).toBool());
     params->setMediaEncryption(meeting ? parlovox::MediaEncryption::ZRTP : request.mediaEncryption);
     if (params->getRecordFile().empty()) {
-        const QString name = CallRequests::timestampedFileName(QString::fromStdString(address->getUsername()),
-                                                               QString(), QDateTime::currentDateTime());
+        const QString name = Files::timestampedFileName(QString::fromStdString(address->getUsername()), QString(),
+                                                        QDateTime::currentDateTime());
         params->setRecordFile(TextBridge::toStdString(Paths::getCapturesDirPath() + name + QStringLiteral(".mkv")));
     }
     for (auto header = request.headers.cbegin(); header != request.headers.cend(); ++header)

@@ -1,6 +1,6 @@
 #include "AddressKey.hpp"
 
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <parlovox/address.hh>
 
@@ -14,8 +14,8 @@ QString of(const std::shared_ptr<const parlovox::Address> &address) {
     if ((port == 5060 && scheme == "sip") || (port == 5061 && scheme == "sips"))
         port = 0;
     // The user part keeps its case; "@" and ":" cannot clash as the user is escaped in URI form.
-    return Utils::toQString(address->getUsername()) + QLatin1Char('@') +
-           Utils::toQString(address->getDomain()).toLower() + QLatin1Char(':') + QString::number(port);
+    return TextBridge::toQString(address->getUsername()) + QLatin1Char('@') +
+           TextBridge::toQString(address->getDomain()).toLower() + QLatin1Char(':') + QString::number(port);
 }
 
 } // namespace AddressKey

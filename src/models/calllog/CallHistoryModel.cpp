@@ -2,7 +2,7 @@
 
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QDebug>
 
@@ -16,7 +16,7 @@ CallHistoryModel::CallHistoryModel(const std::shared_ptr<parlovox::CallLog> &cal
 
 void CallHistoryModel::removeCallHistory() {
     Thread::mustBeInParlovoxThread(getClassName() + QStringLiteral("::removeCallHistory"));
-    qInfo() << "Removing call log:" << Utils::toQString(mCallLog->getCallId());
+    qInfo() << "Removing call log:" << TextBridge::toQString(mCallLog->getCallId());
     if (auto core = CoreModel::getInstance()->getCore())
         core->removeCallLog(mCallLog);
 }

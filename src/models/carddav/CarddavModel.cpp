@@ -3,7 +3,7 @@
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QDebug>
 
@@ -57,10 +57,11 @@ void CarddavModel::save(std::string displayName, std::string uri, std::string us
         if (mReplacedAuthInfo) {
             qWarning().noquote() << log().arg(QStringLiteral("Auth info with username %1 already exists, removing it "
                                                              "first.")
-                                                  .arg(Utils::toQString(username)));
+                                                  .arg(TextBridge::toQString(username)));
             core->removeAuthInfo(mReplacedAuthInfo);
         }
-        qInfo().noquote() << log().arg(QStringLiteral("Adding auth info with username")) << Utils::toQString(username);
+        qInfo().noquote() << log().arg(QStringLiteral("Adding auth info with username"))
+                          << TextBridge::toQString(username);
         mAuthInfo = parlovox::Factory::get()->createAuthInfo(username, "", password, "", realm, "");
         core->addAuthInfo(mAuthInfo);
     } else {
@@ -100,8 +101,8 @@ void CarddavModel::onContactUpdated(const std::shared_ptr<parlovox::FriendList> 
 
 void CarddavModel::onSyncStatusChanged(const std::shared_ptr<parlovox::FriendList> &list,
                                        parlovox::FriendList::SyncStatus status, const std::string &message) {
-    qInfo().noquote() << log().arg(QStringLiteral("carddav sync status changed :")) << Utils::toQString(message);
-    const QString uri = mFriendList ? Utils::toQString(mFriendList->getUri()) : QString();
+    qInfo().noquote() << log().arg(QStringLiteral("carddav sync status changed :")) << TextBridge::toQString(message);
+    const QString uri = mFriendList ? TextBridge::toQString(mFriendList->getUri()) : QString();
     switch (status) {
     case parlovox::FriendList::SyncStatus::Successful: {
         qInfo().noquote() << log().arg(QStringLiteral("Successfully synchronized:")) << uri;
@@ -114,14 +115,14 @@ void CarddavModel::onSyncStatusChanged(const std::shared_ptr<parlovox::FriendLis
             // Another book the setting names stays where new contacts go.
             SettingsModel::setCardDAVListForNewFriends("");
         }
-        emit saved(true, Utils::toQString(message));
+        emit saved(true, TextBridge::toQString(message));
         endSynchronisation();
         break;
     }
     case parlovox::FriendList::SyncStatus::Failure:
         qWarning().noquote() << log().arg(QStringLiteral("Synchronization failure:")) << uri;
         setMonitor(nullptr);
-        emit saved(false, Utils::toQString(message));
+        emit saved(false, TextBridge::toQString(message));
         endSynchronisation();
         break;
     default:
@@ -154,6 +155,7 @@ void CarddavModel::remove() {
     if (!core || !mFriendList)
         return;
     core->removeFriendList(mFriendList);
-    qInfo().noquote() << log().arg(QStringLiteral("Friend list removed:")) << Utils::toQString(mFriendList->getUri());
+    qInfo().noquote() << log().arg(QStringLiteral("Friend list removed:"))
+                      << TextBridge::toQString(mFriendList->getUri());
     emit removed();
 }

@@ -1,12 +1,13 @@
 #include "ChatMessageContentModel.hpp"
 
 #include "ChatMessageModel.hpp"
+#include "Files.hpp"
 #include "Paths.hpp"
 #include "Thread.hpp"
+#include "models/file/FileKinds.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
-#include "tools/Utils.hpp"
-#include "tools/file/FileKinds.hpp"
+#include "models/text/TextBridge.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -86,7 +87,7 @@ std::shared_ptr<ChatMessageModel> ChatMessageContentModel::getChatMessageModel()
 }
 
 void ChatMessageContentModel::createThumbnail() {
-    const QString path = Utils::toQString(mContent->getFilePath());
+    const QString path = TextBridge::toQString(mContent->getFilePath());
     if (path.isEmpty())
         return;
     emit wasDownloadedChanged(mContent, QFileInfo(path).isFile());
@@ -103,7 +104,7 @@ bool ChatMessageContentModel::downloadFile(const QString &name, QString *error) 
     const QString folder = downloadFolder();
     const QString fileName = safeFileName(name);
     const QString wanted = folder + fileName;
-    qDebug().noquote() << "try to download" << Utils::findFreeFilePath(wanted);
+    qDebug().noquote() << "try to download" << Files::findFreeFilePath(wanted);
     if (!mChatMessageModel)
         return fail(tr("download_error_object_doesnt_exist"));
 
@@ -126,12 +127,12 @@ bool ChatMessageContentModel::downloadFile(const QString &name, QString *error) 
 
     QDir().mkpath(folder);
     bool found = false;
-    const QString freePath = Utils::findFreeFilePath(wanted, &found);
+    const QString freePath = Files::findFreeFilePath(wanted, &found);
     if (!found || !liesIn(freePath, folder)) {
         qWarning().noquote() << QStringLiteral("Unable to create safe file path for: %1.").arg(name);
         return fail(tr("download_file_error_no_safe_file_path").arg(name));
     }
-    mContent->setFilePath(Utils::toStdString(freePath));
+    mContent->setFilePath(TextBridge::toStdString(freePath));
     if (!mContent->isFileTransfer()) {
         qWarning().noquote() << "file transfer is not available";
         return fail(tr("download_file_error_file_transfer_unavailable"));
@@ -154,7 +155,7 @@ void ChatMessageContentModel::cancelDownloadFile() {
 }
 
 void ChatMessageContentModel::openFile(const QString &name, bool wasDownloaded, bool showDirectory) {
-    const QString path = Utils::toQString(mContent->getFilePath());
+    const QString path = TextBridge::toQString(mContent->getFilePath());
     if (mChatMessageModel && ((!wasDownloaded && !mChatMessageModel->getMonitor()->isOutgoing()) || path.isEmpty())) {
         downloadFile(name);
         return;
@@ -166,8 +167,8 @@ void ChatMessageContentModel::openFile(const QString &name, bool wasDownloaded, 
 }
 
 bool ChatMessageContentModel::saveAs(const QString &path) {
-    const QString exported = Utils::toQString(mContent->exportPlainFile());
-    const QString source = exported.isEmpty() ? Utils::toQString(mContent->getFilePath()) : exported;
+    const QString exported = TextBridge::toQString(mContent->exportPlainFile());
+    const QString source = exported.isEmpty() ? TextBridge::toQString(mContent->getFilePath()) : exported;
     bool saved = false;
     if (!source.isEmpty()) {
         const QString destination = QUrl::fromPercentEncoding(path.toUtf8());

@@ -2,8 +2,8 @@
 
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/text/TextBridge.hpp"
 #include "models/tool/ToolModel.hpp"
-#include "tools/Utils.hpp"
 
 #include <QTimer>
 
@@ -72,7 +72,7 @@ void ChatMessageModel::deleteMessage(bool deletedByUser) {
 }
 
 void ChatMessageModel::sendReaction(const QString &text) {
-    auto reaction = mMonitor->createReaction(Utils::toStdString(text));
+    auto reaction = mMonitor->createReaction(TextBridge::toStdString(text));
     if (!reaction) {
         qWarning().noquote() << log().arg(QStringLiteral("The engine made no reaction to send"));
         return;
@@ -96,7 +96,7 @@ bool ChatMessageModel::getHasTextContent() const {
 }
 
 QString ChatMessageModel::getUtf8Text() const {
-    return Utils::toQString(mMonitor->getUtf8Text());
+    return TextBridge::toQString(mMonitor->getUtf8Text());
 }
 
 QString ChatMessageModel::getText() const {
@@ -109,7 +109,7 @@ QDateTime ChatMessageModel::getTimestamp() const {
 
 namespace {
 QString uriOnly(const std::shared_ptr<const parlovox::Address> &address) {
-    return address ? Utils::toQString(address->asStringUriOnly()) : QString();
+    return address ? TextBridge::toQString(address->asStringUriOnly()) : QString();
 }
 } // namespace
 
@@ -126,12 +126,12 @@ QString ChatMessageModel::getPeerAddress() const {
 }
 
 QString ChatMessageModel::getMessageId() const {
-    return Utils::toQString(mMonitor->getMessageId());
+    return TextBridge::toQString(mMonitor->getMessageId());
 }
 
 QString ChatMessageModel::getOwnReaction() const {
     auto reaction = mMonitor->getOwnReaction();
-    return reaction ? Utils::toQString(reaction->getBody()) : QString();
+    return reaction ? TextBridge::toQString(reaction->getBody()) : QString();
 }
 
 bool ChatMessageModel::isRead() const {

@@ -3,8 +3,8 @@
 #include "ChatMessageContentModel.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/text/TextBridge.hpp"
 #include "models/tool/ToolModel.hpp"
-#include "tools/Utils.hpp"
 
 #include <QDebug>
 
@@ -74,7 +74,7 @@ ChatModel::createMessage(const QString &text, const QList<std::shared_ptr<ChatMe
         if (content)
             message->addFileContent(content->getContent());
     if (!text.isEmpty())
-        message->addUtf8TextContent(Utils::toStdString(text));
+        message->addUtf8TextContent(TextBridge::toStdString(text));
     return message;
 }
 
@@ -86,7 +86,7 @@ bool ChatModel::canSendFiles() const {
 }
 
 std::shared_ptr<parlovox::ChatMessage> ChatModel::createTextMessage(const QString &text) {
-    return mMonitor->createMessageFromUtf8(Utils::toStdString(text));
+    return mMonitor->createMessageFromUtf8(TextBridge::toStdString(text));
 }
 
 std::shared_ptr<parlovox::ChatMessage>
@@ -147,7 +147,7 @@ void ChatModel::setEphemeralLifetime(int time) {
 void ChatModel::setSubject(const QString &subject) {
     if (refusedForNonAdmin("Subject change"))
         return;
-    mMonitor->setSubject(Utils::toStdString(subject));
+    mMonitor->setSubject(TextBridge::toStdString(subject));
 }
 
 void ChatModel::setParticipantAddresses(const QStringList &addresses) {
@@ -161,7 +161,7 @@ void ChatModel::setParticipantAddresses(const QStringList &addresses) {
     const auto local = mMonitor->getLocalAddress();
     std::list<std::shared_ptr<parlovox::Address>> wanted;
     for (const auto &text : addresses) {
-        auto address = factory->createAddress(Utils::toStdString(text));
+        auto address = factory->createAddress(TextBridge::toStdString(text));
         if (!address || (local && address->weakEqual(local)))
             continue;
         const bool listed =
@@ -189,14 +189,14 @@ void ChatModel::setParticipantAddresses(const QStringList &addresses) {
 void ChatModel::removeParticipant(const QString &address) {
     if (!mMonitor || refusedForNonAdmin("Participant removal"))
         return;
-    if (auto participant = findParticipant(mMonitor, Utils::toStdString(address)))
+    if (auto participant = findParticipant(mMonitor, TextBridge::toStdString(address)))
         mMonitor->removeParticipant(participant);
 }
 
 void ChatModel::toggleParticipantAdminStatus(const QString &address) {
     if (!mMonitor || refusedForNonAdmin("Administrator change"))
         return;
-    if (auto participant = findParticipant(mMonitor, Utils::toStdString(address)))
+    if (auto participant = findParticipant(mMonitor, TextBridge::toStdString(address)))
         mMonitor->setParticipantAdminStatus(participant, !participant->isAdmin());
 }
 
@@ -211,7 +211,7 @@ QString ChatModel::getTitle() const {
         return ToolModel::getDisplayName(participants.front()->getAddress());
     }
     if (mMonitor->hasCapability(static_cast<int>(Capabilities::Conference)))
-        return Utils::toQString(mMonitor->getSubject());
+        return TextBridge::toQString(mMonitor->getSubject());
     return {};
 }
 
@@ -258,7 +258,7 @@ int ChatModel::getHistorySizeEvents() const {
 std::shared_ptr<parlovox::EventLog>
 ChatModel::searchChatMessageByText(const QString &text, const std::shared_ptr<const parlovox::EventLog> &from,
                                    parlovox::SearchDirection direction) {
-    return mMonitor->searchChatMessageByText(Utils::toStdString(text), from, direction);
+    return mMonitor->searchChatMessageByText(TextBridge::toStdString(text), from, direction);
 }
 
 std::list<std::shared_ptr<parlovox::Content>> ChatModel::getSharedMedias() const {
@@ -283,11 +283,11 @@ std::list<std::shared_ptr<parlovox::EventLog>> ChatModel::getHistoryEvents() con
 }
 
 QString ChatModel::getIdentifier() const {
-    return Utils::toQString(mMonitor->getIdentifier());
+    return TextBridge::toQString(mMonitor->getIdentifier());
 }
 
 QString ChatModel::getPeerAddress() const {
-    return Utils::toQString(uriOnly(mMonitor->getPeerAddress()));
+    return TextBridge::toQString(uriOnly(mMonitor->getPeerAddress()));
 }
 
 parlovox::ChatRoom::State ChatModel::getState() const {

@@ -1,9 +1,10 @@
 #include "ConferenceModel.hpp"
 
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/text/TextBridge.hpp"
 #include "models/tool/ToolModel.hpp"
-#include "tools/Utils.hpp"
 
 #include <QDebug>
 
@@ -19,7 +20,7 @@
 namespace {
 QString fullAddressOf(const std::shared_ptr<const parlovox::ParticipantDevice> &device) {
     auto address = device ? device->getAddress() : nullptr;
-    return address ? Utils::toQString(address->asString()) : QString();
+    return address ? TextBridge::toQString(address->asString()) : QString();
 }
 
 int localDeviceCount(const std::shared_ptr<parlovox::Conference> &conference) {
@@ -41,7 +42,7 @@ ConferenceModel::~ConferenceModel() {
 }
 
 std::shared_ptr<ConferenceModel> ConferenceModel::create(const std::shared_ptr<parlovox::Conference> &conference) {
-    auto model = Utils::makeQObject_ptr<ConferenceModel>(conference);
+    auto model = makeQObject_ptr<ConferenceModel>(conference);
     model->setListener(std::shared_ptr<parlovox::ConferenceListener>(model, model.get()));
     return model;
 }
@@ -78,7 +79,8 @@ bool ConferenceModel::refusedForNonAdmin(const char *request) const {
     auto address = mMonitor->getConferenceAddress();
     qWarning().noquote() << log().arg(
         QStringLiteral("%1 refused: the local participant is no administrator of %2")
-            .arg(QString::fromLatin1(request), address ? Utils::toQString(address->asStringUriOnly()) : QString()));
+            .arg(QString::fromLatin1(request),
+                 address ? TextBridge::toQString(address->asStringUriOnly()) : QString()));
     return true;
 }
 
@@ -221,7 +223,8 @@ void ConferenceModel::terminate() {
 void ConferenceModel::onParticipantAdded(const std::shared_ptr<parlovox::Conference> &conference,
                                          const std::shared_ptr<parlovox::Participant> &participant) {
     auto address = participant ? participant->getAddress() : nullptr;
-    qInfo().noquote() << "onParticipant Added" << (address ? Utils::toQString(address->asStringUriOnly()) : QString());
+    qInfo().noquote() << "onParticipant Added"
+                      << (address ? TextBridge::toQString(address->asStringUriOnly()) : QString());
     emit participantAdded(participant);
     emit participantDeviceCountChanged(conference, getParticipantDeviceCount());
 }
@@ -230,7 +233,7 @@ void ConferenceModel::onParticipantRemoved(const std::shared_ptr<parlovox::Confe
                                            const std::shared_ptr<const parlovox::Participant> &participant) {
     auto address = participant ? participant->getAddress() : nullptr;
     qInfo().noquote() << "onParticipant Removed"
-                      << (address ? Utils::toQString(address->asStringUriOnly()) : QString());
+                      << (address ? TextBridge::toQString(address->asStringUriOnly()) : QString());
     emit participantRemoved(participant);
     emit participantDeviceCountChanged(conference, getParticipantDeviceCount());
 }

@@ -1,7 +1,7 @@
 #include "ParticipantDeviceModel.hpp"
 
 #include "Thread.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QDebug>
 
@@ -10,7 +10,7 @@
 namespace {
 QString uriOf(const std::shared_ptr<parlovox::ParticipantDevice> &device) {
     auto address = device ? device->getAddress() : nullptr;
-    return address ? Utils::toQString(address->asStringUriOnly()) : QString();
+    return address ? TextBridge::toQString(address->asStringUriOnly()) : QString();
 }
 } // namespace
 
@@ -31,12 +31,12 @@ QString ParticipantDeviceModel::getAddress() const {
 QString ParticipantDeviceModel::getDisplayName() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto address = mMonitor->getAddress();
-    return address ? Utils::toQString(address->getDisplayName()) : QString();
+    return address ? TextBridge::toQString(address->getDisplayName()) : QString();
 }
 
 QString ParticipantDeviceModel::getName() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    return Utils::toQString(mMonitor->getName());
+    return TextBridge::toQString(mMonitor->getName());
 }
 
 bool ParticipantDeviceModel::getIsMuted() const {

@@ -1,7 +1,7 @@
 #include "ParticipantModel.hpp"
 
 #include "Thread.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <parlovox/address.hh>
 
@@ -22,7 +22,7 @@ std::shared_ptr<const parlovox::Address> ParticipantModel::getAddress() const {
 
 QString ParticipantModel::getSipAddress() const {
     auto address = getAddress();
-    return address ? Utils::toQString(address->asString()) : QString();
+    return address ? TextBridge::toQString(address->asString()) : QString();
 }
 
 bool ParticipantModel::getAdminStatus() const {

@@ -5,8 +5,8 @@
 #include "Thread.hpp"
 #include "models/address/AddressInterpreter.hpp"
 #include "models/core/CoreModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
-#include "tools/text/TextBridge.hpp"
+#include "models/text/TextBridge.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QDebug>
 #include <QStringList>

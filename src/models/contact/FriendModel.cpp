@@ -1,11 +1,12 @@
 #include "FriendModel.hpp"
 
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "models/account/AccountSupport.hpp"
 #include "models/account/AvatarFiles.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QDebug>
 #include <QFile>
@@ -28,7 +29,7 @@ FriendModel::FriendModel(const std::shared_ptr<parlovox::Friend> &contact, const
     if (contact) {
         const std::string own = contact->getName();
         if (!own.empty() || !name.isEmpty())
-            contact->setName(own.empty() ? Utils::toStdString(name) : own);
+            contact->setName(own.empty() ? TextBridge::toStdString(name) : own);
         mFullName = fullNameOf(contact);
     }
     connect(this, &FriendModel::givenNameChanged, [this]() { rebuildFullName(); });
@@ -44,7 +45,7 @@ FriendModel::~FriendModel() {
 }
 
 std::shared_ptr<FriendModel> FriendModel::create(const std::shared_ptr<parlovox::Friend> &contact) {
-    auto model = Utils::makeQObject_ptr<FriendModel>(contact);
+    auto model = makeQObject_ptr<FriendModel>(contact);
     model->setSelf(model);
     return model;
 }
@@ -54,11 +55,11 @@ QString FriendModel::fullNameOf(const std::shared_ptr<parlovox::Friend> &contact
         return QString();
     QString name;
     if (auto card = contact->getVcard())
-        name = Utils::toQString(card->getFullName());
+        name = TextBridge::toQString(card->getFullName());
     if (name.isEmpty())
-        name = Utils::toQString(contact->getName());
+        name = TextBridge::toQString(contact->getName());
     if (name.isEmpty())
-        name = Utils::toQString(contact->getOrganization());
+        name = TextBridge::toQString(contact->getOrganization());
     return name;
 }
 
@@ -84,37 +85,37 @@ void FriendModel::rebuildFullName() {
 
 QString FriendModel::getGivenName() const {
     const auto card = vcard();
-    return card ? Utils::toQString(card->getGivenName()) : QString();
+    return card ? TextBridge::toQString(card->getGivenName()) : QString();
 }
 
 QString FriendModel::getFamilyName() const {
     const auto card = vcard();
-    return card ? Utils::toQString(card->getFamilyName()) : QString();
+    return card ? TextBridge::toQString(card->getFamilyName()) : QString();
 }
 
 QString FriendModel::getOrganization() const {
     const auto card = vcard();
-    return card ? Utils::toQString(card->getOrganization()) : QString();
+    return card ? TextBridge::toQString(card->getOrganization()) : QString();
 }
 
 QString FriendModel::getJob() const {
     const auto card = vcard();
-    return card ? Utils::toQString(card->getJobTitle()) : QString();
+    return card ? TextBridge::toQString(card->getJobTitle()) : QString();
 }
 
 QString FriendModel::getPictureUri() const {
     const auto card = vcard();
-    return card ? Utils::toQString(card->getPhoto()) : QString();
+    return card ? TextBridge::toQString(card->getPhoto()) : QString();
 }
 
 QString FriendModel::getVCard() const {
     const auto card = vcard();
-    return card ? Utils::toQString(card->asVcard4String()) : QString();
+    return card ? TextBridge::toQString(card->asVcard4String()) : QString();
 }
 
 QString FriendModel::getName() const {
     vcard();
-    return mMonitor ? Utils::toQString(mMonitor->getName()) : QString();
+    return mMonitor ? TextBridge::toQString(mMonitor->getName()) : QString();
 }
 
 QString FriendModel::getFullName() const {
@@ -125,12 +126,12 @@ QString FriendModel::getFullName() const {
 
 QString FriendModel::getDefaultAddress() const {
     const auto address = mMonitor ? mMonitor->getAddress() : nullptr;
-    return address ? Utils::toQString(address->asStringUriOnly()) : QString();
+    return address ? TextBridge::toQString(address->asStringUriOnly()) : QString();
 }
 
 QString FriendModel::getDefaultFullAddress() const {
     const auto address = mMonitor ? mMonitor->getAddress() : nullptr;
-    return address ? Utils::toQString(address->asString()) : QString();
+    return address ? TextBridge::toQString(address->asString()) : QString();
 }
 
 FriendModel::Addresses FriendModel::getAddresses() const {
@@ -171,14 +172,14 @@ QString FriendModel::getPresenceNote(const std::shared_ptr<parlovox::Friend> &co
     const auto presence = contact ? contact->getPresenceModel() : nullptr;
     if (!presence)
         return QString();
-    const auto note = presence->getNote(Utils::toStdString(QLocale().name().left(2)));
-    return note ? Utils::toQString(note->getContent()) : QString();
+    const auto note = presence->getNote(TextBridge::toStdString(QLocale().name().left(2)));
+    return note ? TextBridge::toQString(note->getContent()) : QString();
 }
 
 void FriendModel::setName(const QString &name) {
     if (!mMonitor)
         return;
-    const std::string text = Utils::toStdString(name);
+    const std::string text = TextBridge::toStdString(name);
     if (!mMonitor->getVcard())
         mMonitor->createVcard(text);
     if (mMonitor->getVcard())
@@ -187,28 +188,28 @@ void FriendModel::setName(const QString &name) {
 
 void FriendModel::setGivenName(const QString &name) {
     if (auto card = vcard()) {
-        card->setGivenName(Utils::toStdString(name));
+        card->setGivenName(TextBridge::toStdString(name));
         emit givenNameChanged(name);
     }
 }
 
 void FriendModel::setFamilyName(const QString &name) {
     if (auto card = vcard()) {
-        card->setFamilyName(Utils::toStdString(name));
+        card->setFamilyName(TextBridge::toStdString(name));
         emit familyNameChanged(name);
     }
 }
 
 void FriendModel::setOrganization(const QString &orga) {
     if (auto card = vcard()) {
-        card->setOrganization(Utils::toStdString(orga));
+        card->setOrganization(TextBridge::toStdString(orga));
         emit organizationChanged(orga);
     }
 }
 
 void FriendModel::setJob(const QString &job) {
     if (auto card = vcard()) {
-        card->setJobTitle(Utils::toStdString(job));
+        card->setJobTitle(TextBridge::toStdString(job));
         emit jobChanged(job);
     }
 }
@@ -224,14 +225,14 @@ void FriendModel::setPictureUri(const QString &uri) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (!mMonitor)
         return;
-    const QString current = Utils::toQString(mMonitor->getPhoto());
+    const QString current = TextBridge::toQString(mMonitor->getPhoto());
     if (!current.isEmpty() && current != uri) {
         // Only a plain file name of the avatars folder is ours to delete.
         const QString oldFile = AvatarFiles::fileOf(current);
         if (!oldFile.isEmpty() && !QFile::remove(oldFile))
             qWarning().noquote() << log().arg(QStringLiteral("Cannot delete old avatar file at ") + oldFile);
     }
-    mMonitor->setPhoto(Utils::toStdString(uri));
+    mMonitor->setPhoto(TextBridge::toStdString(uri));
     emit pictureUriChanged(uri);
 }
 
@@ -318,7 +319,7 @@ void FriendModel::appendPhoneNumbers(const PhoneNumbers &numbers) {
 void FriendModel::removePhoneNumber(const QString &number) {
     if (!mMonitor)
         return;
-    mMonitor->removePhoneNumber(Utils::toStdString(number));
+    mMonitor->removePhoneNumber(TextBridge::toStdString(number));
     emit phoneNumbersChanged();
 }
 
@@ -355,7 +356,7 @@ public:
         if (status == parlovox::FriendList::SyncStatus::Successful && !kept)
             emit mModel->removalConfirmed();
         else
-            emit mModel->removalFailed(Utils::toQString(message));
+            emit mModel->removalFailed(TextBridge::toQString(message));
     }
 
 private:

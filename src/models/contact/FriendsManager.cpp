@@ -1,7 +1,7 @@
 #include "FriendsManager.hpp"
 
 #include "models/core/CoreModel.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QDebug>
 
@@ -15,7 +15,7 @@ namespace {
 using Friends = QMap<QString, QVariant>;
 
 QString keyOf(const std::shared_ptr<const parlovox::Address> &address) {
-    return address ? Utils::toQString(address->asStringUriOnly()) : QString();
+    return address ? TextBridge::toQString(address->asStringUriOnly()) : QString();
 }
 
 std::shared_ptr<parlovox::Friend> friendAt(const Friends &friends, const QString &key) {

@@ -5,7 +5,6 @@
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/Utils.hpp"
 
 #include <QDebug>
 

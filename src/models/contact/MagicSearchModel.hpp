@@ -2,7 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "Listener.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QObject>
 #include <QString>

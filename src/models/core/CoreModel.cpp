@@ -11,7 +11,6 @@
 #include "models/login/OIDCModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "models/tool/ToolModel.hpp"
-#include "tools/Utils.hpp"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -3,7 +3,7 @@
 #include "Thread.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QDebug>
 
@@ -72,38 +72,38 @@ void LdapModel::setEnabled(const bool &enabled) {
 }
 
 QString LdapModel::getServerUrl() const {
-    return Utils::toQString(mDirectory->getServerUrl());
+    return TextBridge::toQString(mDirectory->getServerUrl());
 }
 
 void LdapModel::setServerUrl(const QString &serverUrl) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (getServerUrl() == serverUrl)
         return;
-    mDirectory->setServerUrl(Utils::toStdString(serverUrl));
+    mDirectory->setServerUrl(TextBridge::toStdString(serverUrl));
     emit serverUrlChanged(serverUrl);
 }
 
 QString LdapModel::getBindDn() const {
-    return Utils::toQString(mLdapParams->getBindDn());
+    return TextBridge::toQString(mLdapParams->getBindDn());
 }
 
 void LdapModel::setBindDn(const QString &bindDn) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (getBindDn() == bindDn)
         return;
-    mLdapParams->setBindDn(Utils::toStdString(bindDn));
+    mLdapParams->setBindDn(TextBridge::toStdString(bindDn));
     emit bindDnChanged(bindDn);
 }
 
 QString LdapModel::getPassword() const {
-    return Utils::toQString(mLdapParams->getPassword());
+    return TextBridge::toQString(mLdapParams->getPassword());
 }
 
 void LdapModel::setPassword(const QString &password) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (getPassword() == password)
         return;
-    mLdapParams->setPassword(Utils::toStdString(password));
+    mLdapParams->setPassword(TextBridge::toStdString(password));
     emit passwordChanged(password);
 }
 
@@ -144,26 +144,26 @@ void LdapModel::setServerCertificatesVerificationMode(const parlovox::Ldap::Cert
 }
 
 QString LdapModel::getBaseObject() const {
-    return Utils::toQString(mLdapParams->getBaseObject());
+    return TextBridge::toQString(mLdapParams->getBaseObject());
 }
 
 void LdapModel::setBaseObject(const QString &baseObject) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (getBaseObject() == baseObject)
         return;
-    mLdapParams->setBaseObject(Utils::toStdString(baseObject));
+    mLdapParams->setBaseObject(TextBridge::toStdString(baseObject));
     emit baseObjectChanged(baseObject);
 }
 
 QString LdapModel::getFilter() const {
-    return Utils::toQString(mLdapParams->getFilter());
+    return TextBridge::toQString(mLdapParams->getFilter());
 }
 
 void LdapModel::setFilter(const QString &filter) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (getFilter() == filter)
         return;
-    mLdapParams->setFilter(Utils::toStdString(filter));
+    mLdapParams->setFilter(TextBridge::toStdString(filter));
     emit filterChanged(filter);
 }
 
@@ -216,38 +216,38 @@ void LdapModel::setMinCharacters(const int &minCharacters) {
 }
 
 QString LdapModel::getNameAttribute() const {
-    return Utils::toQString(mLdapParams->getNameAttribute());
+    return TextBridge::toQString(mLdapParams->getNameAttribute());
 }
 
 void LdapModel::setNameAttribute(const QString &nameAttribute) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (getNameAttribute() == nameAttribute)
         return;
-    mLdapParams->setNameAttribute(Utils::toStdString(nameAttribute));
+    mLdapParams->setNameAttribute(TextBridge::toStdString(nameAttribute));
     emit nameAttributeChanged(nameAttribute);
 }
 
 QString LdapModel::getSipAttribute() const {
-    return Utils::toQString(mLdapParams->getSipAttribute());
+    return TextBridge::toQString(mLdapParams->getSipAttribute());
 }
 
 void LdapModel::setSipAttribute(const QString &sipAttribute) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (getSipAttribute() == sipAttribute)
         return;
-    mLdapParams->setSipAttribute(Utils::toStdString(sipAttribute));
+    mLdapParams->setSipAttribute(TextBridge::toStdString(sipAttribute));
     emit sipAttributeChanged(sipAttribute);
 }
 
 QString LdapModel::getSipDomain() const {
-    return Utils::toQString(mLdapParams->getSipDomain());
+    return TextBridge::toQString(mLdapParams->getSipDomain());
 }
 
 void LdapModel::setSipDomain(const QString &sipDomain) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (getSipDomain() == sipDomain)
         return;
-    mLdapParams->setSipDomain(Utils::toStdString(sipDomain));
+    mLdapParams->setSipDomain(TextBridge::toStdString(sipDomain));
     emit sipDomainChanged(sipDomain);
 }
 

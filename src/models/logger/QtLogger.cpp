@@ -1,7 +1,7 @@
 #include "QtLogger.hpp"
 
 #include "SafeConnection.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QApplication>
 #include <QDateTime>

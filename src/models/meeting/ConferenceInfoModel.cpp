@@ -3,8 +3,8 @@
 #include "ConferenceSchedulerModel.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/text/TextBridge.hpp"
 #include "models/tool/ToolModel.hpp"
-#include "tools/Utils.hpp"
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -70,17 +70,17 @@ int ConferenceInfoModel::getDuration() const {
 
 QString ConferenceInfoModel::getSubject() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    return Utils::toQString(mConferenceInfo->getSubject());
+    return TextBridge::toQString(mConferenceInfo->getSubject());
 }
 
 QString ConferenceInfoModel::getDescription() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    return Utils::toQString(mConferenceInfo->getDescription());
+    return TextBridge::toQString(mConferenceInfo->getDescription());
 }
 
 QString ConferenceInfoModel::getOrganizerAddress() const {
     const auto organizer = mConferenceInfo->getOrganizer();
-    return organizer ? Utils::toQString(organizer->asStringUriOnly()) : QString();
+    return organizer ? TextBridge::toQString(organizer->asStringUriOnly()) : QString();
 }
 
 QString ConferenceInfoModel::getOrganizerName() const {
@@ -111,13 +111,13 @@ void ConferenceInfoModel::setDuration(int duration) {
 
 void ConferenceInfoModel::setSubject(const QString &subject) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    mConferenceInfo->setSubject(Utils::toStdString(subject));
+    mConferenceInfo->setSubject(TextBridge::toStdString(subject));
     emit subjectChanged(subject);
 }
 
 void ConferenceInfoModel::setDescription(const QString &description) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    mConferenceInfo->setDescription(Utils::toStdString(description));
+    mConferenceInfo->setDescription(TextBridge::toStdString(description));
     emit descriptionChanged(description);
 }
 

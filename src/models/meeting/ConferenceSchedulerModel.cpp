@@ -1,7 +1,7 @@
 #include "ConferenceSchedulerModel.hpp"
 
 #include "models/core/CoreModel.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <parlovox/address.hh>
 #include <parlovox/conference_info.hh>
@@ -34,7 +34,7 @@ QString ConferenceSchedulerModel::getUri() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     const auto info = getInfo();
     const auto uri = info ? info->getUri() : nullptr;
-    return uri ? Utils::toQString(uri->asString()) : QString();
+    return uri ? TextBridge::toQString(uri->asString()) : QString();
 }
 
 std::shared_ptr<const parlovox::ConferenceInfo> ConferenceSchedulerModel::getInfo() const {

@@ -1,9 +1,9 @@
 #include "DownloadedCodecs.hpp"
 
+#include "Files.hpp"
 #include "Paths.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
-#include "tools/FileDownloader.hpp"
 
 #include <QDebug>
 #include <QDir>
@@ -29,7 +29,7 @@ QString digestPath(const QString &libraryPath) {
 } // namespace
 
 bool trust(const QString &libraryPath) {
-    const QString digest = FileDownloader::getFileChecksum(libraryPath);
+    const QString digest = Files::checksum(libraryPath);
     QFile record(digestPath(libraryPath));
     if (digest.isEmpty() || !record.open(QIODevice::WriteOnly))
         return false;
@@ -42,7 +42,7 @@ bool isIntact(const QString &libraryPath) {
     if (!record.open(QIODevice::ReadOnly))
         return false;
     const QString expected = QString::fromLatin1(record.readAll());
-    return !expected.isEmpty() && FileDownloader::getFileChecksum(libraryPath) == expected;
+    return !expected.isEmpty() && Files::checksum(libraryPath) == expected;
 }
 
 void update() {

@@ -1,7 +1,7 @@
 #include "PayloadTypeModel.hpp"
 
 #include "Thread.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <parlovox/payload_type.hh>
 
@@ -26,17 +26,17 @@ bool PayloadTypeModel::getEnabled() const {
 
 QString PayloadTypeModel::getEncoderDescription() const {
     Thread::mustBeInParlovoxThread(log().arg(QString::fromLatin1(Q_FUNC_INFO)));
-    return Utils::toQString(mPayloadType->getEncoderDescription());
+    return TextBridge::toQString(mPayloadType->getEncoderDescription());
 }
 
 QString PayloadTypeModel::getMimeType() const {
     Thread::mustBeInParlovoxThread(log().arg(QString::fromLatin1(Q_FUNC_INFO)));
-    return Utils::toQString(mPayloadType->getMimeType());
+    return TextBridge::toQString(mPayloadType->getMimeType());
 }
 
 QString PayloadTypeModel::getRecvFmtp() const {
     Thread::mustBeInParlovoxThread(log().arg(QString::fromLatin1(Q_FUNC_INFO)));
-    return Utils::toQString(mPayloadType->getRecvFmtp());
+    return TextBridge::toQString(mPayloadType->getRecvFmtp());
 }
 
 void PayloadTypeModel::setEnabled(const bool &enabled) {

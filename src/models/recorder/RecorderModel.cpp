@@ -1,8 +1,9 @@
 #include "RecorderModel.hpp"
 
+#include "Files.hpp"
 #include "Thread.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QDateTime>
 #include <QDebug>
@@ -26,11 +27,11 @@ void RecorderModel::start(const QDateTime &when) {
     const auto settings = SettingsModel::getInstance();
     const QString wanted = QStringLiteral("%1%2").arg(settings ? settings->getSavedCallsFolder() : QString(), name);
     bool found = false;
-    const QString path = Utils::findFreeFilePath(wanted, &found);
+    const QString path = Files::findFreeFilePath(wanted, &found);
     if (!found || path.isEmpty()) {
         qWarning() << QStringLiteral("Unable to create safe file path for: %1.").arg(name);
         emit errorChanged(QStringLiteral("Unable to create safe file path for : %1.").arg(name));
-    } else if (mRecorder->open(Utils::toStdString(path)) < 0) {
+    } else if (mRecorder->open(TextBridge::toStdString(path)) < 0) {
         qWarning() << QStringLiteral("Unable to open safe file path for: %1.").arg(name);
         emit errorChanged(QStringLiteral("Unable to open safe file path for : %1.").arg(name));
     } else if (mRecorder->start() < 0) {
@@ -65,7 +66,7 @@ int RecorderModel::getDuration() const {
 
 QString RecorderModel::getFile() const {
     Thread::mustBeInParlovoxThread(log().arg(QLatin1String(Q_FUNC_INFO)));
-    return Utils::toQString(mRecorder->getFile());
+    return TextBridge::toQString(mRecorder->getFile());
 }
 
 float RecorderModel::getCaptureVolume() const {

@@ -7,7 +7,7 @@
 #include "models/core/ServiceDefaults.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "models/logger/LoggerModel.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -584,8 +584,8 @@ void SettingsModel::sendLogs() {
         return;
     }
     qInfo().noquote() << QStringLiteral("Send logs to: `%1` from `%2`.")
-                             .arg(Utils::toQString(engine->getLogCollectionUploadServerUrl()),
-                                  Utils::toQString(parlovox::Core::getLogCollectionPath()));
+                             .arg(TextBridge::toQString(engine->getLogCollectionUploadServerUrl()),
+                                  TextBridge::toQString(parlovox::Core::getLogCollectionPath()));
     engine->uploadLogCollection();
 }
 

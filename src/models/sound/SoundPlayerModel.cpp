@@ -1,7 +1,7 @@
 #include "SoundPlayerModel.hpp"
 
 #include "Thread.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QDebug>
 
@@ -17,7 +17,7 @@ SoundPlayerModel::~SoundPlayerModel() {
 
 bool SoundPlayerModel::open(const QString &source) {
     // Re-opening the open file keeps its position, which a resume and a seek rely on: a refusal is only worth a line.
-    if (!mMonitor || mMonitor->open(Utils::toStdString(source)) != 0)
+    if (!mMonitor || mMonitor->open(TextBridge::toStdString(source)) != 0)
         qWarning().noquote() << log().arg(
             QStringLiteral("%1 Unable to open: `%2`").arg(QLatin1String(Q_FUNC_INFO), source));
     emit open();

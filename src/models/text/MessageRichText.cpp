@@ -1,8 +1,8 @@
 #include "MessageRichText.hpp"
 
+#include "RichTextEncoder.hpp"
+#include "TextBridge.hpp"
 #include "models/contact/ContactFinder.hpp"
-#include "tools/text/RichTextEncoder.hpp"
-#include "tools/text/TextBridge.hpp"
 
 #include <parlovox/address.hh>
 #include <parlovox/friend.hh>

@@ -1,7 +1,8 @@
 #include "MessageSummary.hpp"
 
+#include "DateTexts.hpp"
+#include "TextBridge.hpp"
 #include "Thread.hpp"
-#include "tools/Utils.hpp"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,7 +28,7 @@ QString invitationText(const std::shared_ptr<parlovox::Content> &content) {
         if (info->getRecurrenceId() < 0)
             return text;
         return text + QStringLiteral(" : ") +
-               Utils::formatDate(QDateTime::fromSecsSinceEpoch(qint64(info->getRecurrenceId())));
+               DateTexts::current().formatDate(QDateTime::fromSecsSinceEpoch(qint64(info->getRecurrenceId())));
     }
     }
     return {};
@@ -43,12 +44,12 @@ QString fromContents(const std::list<std::shared_ptr<parlovox::Content>> &conten
         if (!content)
             continue;
         if (content->isText())
-            return Utils::toQString(content->getUtf8Text());
+            return TextBridge::toQString(content->getUtf8Text());
         if (content->isVoiceRecording())
             return QCoreApplication::translate("ToolModel", "voice_recording_duration")
-                .arg(Utils::formatDuration(content->getFileDuration()));
+                .arg(DateTexts::current().formatDuration(content->getFileDuration()));
         if (content->isFile() || content->isFileTransfer() || content->isFileEncrypted()) {
-            fileNames << Utils::toQString(content->getName());
+            fileNames << TextBridge::toQString(content->getName());
             continue;
         }
         if (content->isIcalendar()) {

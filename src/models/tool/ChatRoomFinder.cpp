@@ -4,7 +4,7 @@
 #include "models/call/CallModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/Utils.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QDebug>
 
@@ -31,7 +31,7 @@ std::shared_ptr<parlovox::Core> sdkCore() {
 }
 
 QString uriOnly(const std::shared_ptr<const parlovox::Address> &address) {
-    return address ? Utils::toQString(address->asStringUriOnly()) : QString();
+    return address ? TextBridge::toQString(address->asStringUriOnly()) : QString();
 }
 
 // Domains are host names: their case does not count.
@@ -41,9 +41,9 @@ bool domainMatches(const std::shared_ptr<const parlovox::Address> &remote,
         return false;
     const auto settings = SettingsModel::getInstance();
     const QString defaultDomain = settings ? settings->getDefaultDomain() : QString();
-    const QString remoteDomain = Utils::toQString(remote->getDomain());
+    const QString remoteDomain = TextBridge::toQString(remote->getDomain());
     const auto params = account->getParams();
-    const QString accountDomain = params ? Utils::toQString(params->getDomain()) : QString();
+    const QString accountDomain = params ? TextBridge::toQString(params->getDomain()) : QString();
     return !defaultDomain.isEmpty() && remoteDomain.compare(defaultDomain, Qt::CaseInsensitive) == 0 &&
            accountDomain.compare(defaultDomain, Qt::CaseInsensitive) == 0;
 }
@@ -158,7 +158,7 @@ std::shared_ptr<parlovox::ChatRoom> createGroupChat(const QString &subject,
     auto params = core->createConferenceParams(nullptr);
     params->enableChat(true);
     params->enableGroup(true);
-    params->setSubject(Utils::toStdString(subject));
+    params->setSubject(TextBridge::toStdString(subject));
     params->setAccount(core->getDefaultAccount());
     params->setSecurityLevel(SecurityLevelEndToEnd);
     auto chatParams = params->getChatParams();

@@ -4,7 +4,7 @@
 #include "models/address/AddressInterpreter.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "tools/text/TextBridge.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <QCoreApplication>
 #include <QDebug>

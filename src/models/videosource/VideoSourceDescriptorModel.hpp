@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AbstractObject.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QObject>
 

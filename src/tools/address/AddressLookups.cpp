@@ -8,7 +8,7 @@
 #include "models/contact/ContactFinder.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
-#include "tools/text/TextBridge.hpp"
+#include "models/text/TextBridge.hpp"
 
 #include <utility>
 

@@ -4,15 +4,14 @@
 #include "SafeConnection.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 #include "models/tool/ToolModel.hpp"
-#include "tools/ParlovoxEnums.hpp"
 #include "tools/window/InformationPopup.hpp"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <atomic>
 #include <memory>
@@ -101,15 +100,6 @@ void playDtmf(const QString &dtmf) {
     const QDeadlineTimer deadline(2000);
     while (!done->load() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QString timestampedFileName(const QString &first, const QString &second, const QDateTime &when) {
-    // Underscore and hyphen go too, so that the two separators are the only underscores after the date.
-    static const QRegularExpression Unwanted(QStringLiteral("[<>:\"/\\\\|?*+_-]+"));
-    return QStringLiteral("%1_%2_%3")
-        .arg(when.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")))
-        .arg(QString(first).remove(Unwanted))
-        .arg(QString(second).remove(Unwanted));
 }
 
 } // namespace CallRequests

@@ -15,7 +15,4 @@ void createCall(const QString &sipAddress, const QVariantMap &options, int media
 void createGroupCall(const QString &subject, const QStringList &participantAddresses);
 // Plays the key tone of the text's first character for 200 ms; returns once the engine has started it.
 void playDtmf(const QString &dtmf);
-// "<date-time>_<first>_<second>", the texts stripped of the characters a file name or the format cannot hold.
-// Any thread.
-QString timestampedFileName(const QString &first, const QString &second, const QDateTime &when);
 } // namespace CallRequests

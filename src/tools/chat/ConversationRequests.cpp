@@ -20,9 +20,9 @@
 #include "models/chat/ChatModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/recorder/RecorderModel.hpp"
+#include "models/text/TextBridge.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/address/EngineLookup.hpp"
-#include "tools/text/TextBridge.hpp"
 #include "tools/window/InformationPopup.hpp"
 #include "tools/window/Windows.hpp"
 

@@ -3,7 +3,6 @@
 #include "Paths.hpp"
 #include "tools/providers/AvatarProvider.hpp"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
@@ -56,16 +55,6 @@ QString createVCardFile(const QString &username, const QString &vcardAsString) {
     return file.error() == QFileDevice::NoError ? path : QString();
 }
 
-QString checksum(const QString &filePath) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 QString fileName(const QUrl &url) {
     return url.fileName(QUrl::FullyDecoded);
 }
@@ -82,24 +71,6 @@ void shareByEmail(const QString &subject, const QString &body, const QString &at
         QStringLiteral("mailto:?to=%1&subject=%2&body=%3").arg(encoded(receiver), encoded(subject), encoded(body)),
         QUrl::StrictMode);
     QDesktopServices::openUrl(url);
-}
-
-QString findFreeFilePath(const QString &path, bool *found) {
-    if (found)
-        *found = true;
-    if (!QFileInfo::exists(path))
-        return path;
-    const QFileInfo info(path);
-    const QString base = info.absolutePath() + QLatin1Char('/') + info.baseName();
-    const QString suffix = info.completeSuffix();
-    for (int n = 1; n < 100; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2).%3").arg(base, QString::number(n), suffix);
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-    if (found)
-        *found = false;
-    return QString();
 }
 
 } // namespace UserFiles

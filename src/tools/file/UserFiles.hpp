@@ -9,13 +9,8 @@ namespace UserFiles {
 QString createAvatar(const QUrl &fileUrl);
 // Written directly into the vCard folder, whatever the user name holds; the path, or empty on failure.
 QString createVCardFile(const QString &username, const QString &vcardAsString);
-// SHA-256 as lower-case hexadecimal digits; empty when the file cannot be read.
-QString checksum(const QString &filePath);
 QString fileName(const QUrl &url);
 bool fileExists(const QString &path);
 // The attachment cannot travel in a mail link and is left out.
 void shareByEmail(const QString &subject, const QString &body, const QString &attachment, const QString &receiver);
-// The path, or "<base> (n).<suffixes>" for the first n in 1..99 that names no file; found is false and the
-// result empty when all of them exist.
-QString findFreeFilePath(const QString &path, bool *found);
 } // namespace UserFiles

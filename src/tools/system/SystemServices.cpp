@@ -3,10 +3,8 @@
 #include "App.hpp"
 #include "models/core/IncomingCallCommand.hpp"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QRandomGenerator64>
-#include <QSysInfo>
 
 #include <csignal>
 
@@ -37,16 +35,6 @@ void forceCrash() {
     qInfo().noquote() << "throwing segmentation fault for debug";
     // The crash handler writes its report, then the signal ends the process.
     std::raise(SIGSEGV);
-}
-
-QString applicationProduct() {
-    return QStringLiteral("Quilbex7-Desktop").remove(QLatin1Char(' ')) + QLatin1Char('/') +
-           QCoreApplication::applicationVersion();
-}
-
-QString osDescription() {
-    return QSysInfo::productType().replace(QLatin1Char(' '), QLatin1Char('-')) + QLatin1Char('/') +
-           QSysInfo::productVersion().remove(QLatin1Char(' '));
 }
 
 } // namespace SystemServices

@@ -14,7 +14,4 @@ int randomIndex(int size);
 QVariantList append(const QVariantList &a, const QVariantList &b);
 // Ends the process through the crash handler, to test crash reports.
 void forceCrash();
-// The product and system parts of the SIP user agent.
-QString applicationProduct();
-QString osDescription();
 } // namespace SystemServices

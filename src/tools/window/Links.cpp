@@ -1,9 +1,9 @@
 #include "Links.hpp"
 
+#include "models/text/BidiControls.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/call/CallRequests.hpp"
 #include "tools/chat/ConversationRequests.hpp"
-#include "tools/text/BidiControls.hpp"
 #include "tools/window/Windows.hpp"
 
 #include <QCoreApplication>

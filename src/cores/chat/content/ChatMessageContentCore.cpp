@@ -1,15 +1,16 @@
 #include "ChatMessageContentCore.hpp"
 
 #include "App.hpp"
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "cores/meeting/ConferenceInfoCore.hpp"
 #include "cores/meeting/ConferenceInfoGui.hpp"
 #include "models/chat/ChatMessageContentModel.hpp"
 #include "models/chat/ChatMessageModel.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/file/FileKinds.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
-#include "tools/file/FileKinds.hpp"
 #include "tools/text/MessageText.hpp"
 
 #include <QDir>
@@ -114,7 +115,7 @@ ChatMessageContentCore::ChatMessageContentCore(const std::shared_ptr<parlovox::C
     mWasDownloaded = namesRegularFile(mFilePath);
     if (!mFilePath.isEmpty())
         mThumbnail = FileKinds::thumbnailUrl(mFilePath);
-    mChatMessageContentModel = Utils::makeQObject_ptr<ChatMessageContentModel>(content, chatMessageModel);
+    mChatMessageContentModel = makeQObject_ptr<ChatMessageContentModel>(content, chatMessageModel);
 }
 
 ChatMessageContentCore::~ChatMessageContentCore() {

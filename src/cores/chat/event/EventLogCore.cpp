@@ -1,6 +1,7 @@
 #include "EventLogCore.hpp"
 
 #include "App.hpp"
+#include "QObjectPointer.hpp"
 #include "Thread.hpp"
 #include "cores/callhistory/CallHistoryCore.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
@@ -38,7 +39,7 @@ EventLogCore::EventLogCore(const std::shared_ptr<const parlovox::EventLog> &even
     Thread::mustBeInParlovoxThread(getClassName());
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     mEventLogType = ParlovoxEnums::fromSdk(eventLog->getType());
-    mEventLogModel = Utils::makeQObject_ptr<EventLogModel>(eventLog);
+    mEventLogModel = makeQObject_ptr<EventLogModel>(eventLog);
     mTimestamp = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(eventLog->getCreationTime()) * 1000);
     if (auto message = eventLog->getChatMessage()) {
         mChatMessageCore = ChatMessageCore::create(message);

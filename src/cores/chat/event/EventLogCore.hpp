@@ -3,7 +3,7 @@
 #include "AbstractObject.hpp"
 #include "cores/callhistory/CallHistoryCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QDateTime>
 #include <QObject>

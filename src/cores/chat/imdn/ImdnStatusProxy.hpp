@@ -3,7 +3,7 @@
 #include "AbstractObject.hpp"
 #include "ImdnStatusList.hpp"
 #include "LimitProxy.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QSharedPointer>
 

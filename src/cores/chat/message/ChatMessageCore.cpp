@@ -1,6 +1,7 @@
 #include "ChatMessageCore.hpp"
 
 #include "App.hpp"
+#include "QObjectPointer.hpp"
 #include "RepeatedTexts.hpp"
 #include "Thread.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
@@ -107,7 +108,7 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     if (!chatmessage)
         return;
-    mChatMessageModel = Utils::makeQObject_ptr<ChatMessageModel>(chatmessage);
+    mChatMessageModel = makeQObject_ptr<ChatMessageModel>(chatmessage);
     mChatMessageModel->setSelf(mChatMessageModel);
 
     const auto contents = chatmessage->getContents();

@@ -5,7 +5,7 @@
 #include "Reaction.hpp"
 #include "SafeConnection.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 #include <QDateTime>
 #include <QList>

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "tools/ParlovoxEnums.hpp"
+#include "models/tool/ParlovoxEnums.hpp"
 
 // One participant's delivery state of a message: who, how far it got, and since when.
 struct ImdnStatus {

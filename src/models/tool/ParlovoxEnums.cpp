@@ -1,4 +1,4 @@
-#include "tools/ParlovoxEnums.hpp"
+#include "ParlovoxEnums.hpp"
 
 #include <QMetaEnum>
 #include <QtQml/qqml.h>

@@ -1,6 +1,6 @@
 #include "DateTexts.hpp"
 
-#include "App.hpp"
+#include "InterfaceLocale.hpp"
 
 #include <QCoreApplication>
 #include <QTimeZone>
@@ -10,8 +10,7 @@
 DateTexts::DateTexts(const QDateTime &now, const QLocale &locale) : mNow(now), mToday(now.date()), mLocale(locale) {}
 
 DateTexts DateTexts::current() {
-    const App *app = App::getInstance();
-    return DateTexts(QDateTime::currentDateTime(), app ? app->getLocale() : QLocale());
+    return DateTexts(QDateTime::currentDateTime(), InterfaceLocale::get());
 }
 
 QDateTime DateTexts::toOffsetDateTime(const QDateTime &date) {
