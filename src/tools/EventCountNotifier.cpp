@@ -14,9 +14,11 @@
 #include <QTimer>
 
 namespace {
-constexpr auto StyleUrl = "qrc:/qt/qml/Parlovox/view/Style/DefaultStyle.qml";
+constexpr auto StyleUrl = "qrc:/qt/qml/Parlovox/view/Style/StyleSingletons.qml";
 
 // A colour of the interface's style, read from the QML file so that the badge follows the palette QML shows.
+// DefaultStyle is a singleton, which no component may create: it is reached through the object that holds the style
+// singletons.
 QColor styleColor(const char *name) {
     static QPointer<QQmlEngine> engine;
     static QPointer<QObject> style;
@@ -35,7 +37,8 @@ QColor styleColor(const char *name) {
         }
         style->setParent(engine);
     }
-    const QVariant value = QQmlProperty::read(style, QString::fromLatin1(name));
+    const auto palette = style->property("defaultStyle").value<QObject *>();
+    const QVariant value = palette ? QQmlProperty::read(palette, QString::fromLatin1(name)) : QVariant();
     return value.canConvert<QColor>() ? value.value<QColor>() : QColor();
 }
 

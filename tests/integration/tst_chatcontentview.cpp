@@ -93,7 +93,6 @@ std::shared_ptr<parlovox::ChatMessage> waitProgramMessage(const std::string &uri
 const char *const CardQml = R"(
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 Rectangle {
     property alias content: content

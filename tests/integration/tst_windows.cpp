@@ -45,6 +45,8 @@ class WindowsTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // The style singletons load while the main window is built: a cycle between them leaves one read half made.
+        QTest::failOnWarning(QRegularExpression("Cyclic dependency detected"));
         QVERIFY(mFixtures.isValid());
         QVERIFY(writeFile(mFixtures.filePath("CallsWindow.qml"),
                           "import QtQuick\nWindow { property var call; width: 320; height: 240 }\n"));

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Every button kind in every state, for a look by eye and a check by pixel. Columns: at rest, pressed, checked,
 // disabled, and a last column where the test hovers one sample and gives another the keyboard focus.

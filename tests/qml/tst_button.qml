@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The base button and its variants: colours per state, content, focus border, veil, sizes.
 TestCase {

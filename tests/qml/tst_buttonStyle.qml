@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The presets take the theme of start-up and keep it.
 TestCase {

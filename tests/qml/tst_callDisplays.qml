@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The call's display elements on their own: the video tile's placeholder rules and the encryption panel, each
 // against a call handle whose state the test sets. The statistics cards show a real call's figures in the calls

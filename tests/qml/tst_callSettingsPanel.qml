@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The frame of the calls window's side panels: its two header rows, the close button, the content's width and
 // height, and the scroll bar that shows only when the content is taller than the area.

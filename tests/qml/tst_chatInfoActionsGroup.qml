@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The conversation action group: a heading over a card of entries, each with its own icon, colour, arrow, visibility
 // and action; separators by position only; a hovered label one unit larger.

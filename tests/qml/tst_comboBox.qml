@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The combo box over its three kinds of model, by mouse and keyboard, and the calendar combo box.
 TestCase {

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The contact page's frame: row and column arrangements around the switching width, and the presence note card.
 TestCase {

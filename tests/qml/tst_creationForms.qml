@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The group creation form over the participant chooser the call and chat pages give it. The new-call frame, which
 // holds the contact list over the engine's contacts, is tested with the engine in the integration suite.

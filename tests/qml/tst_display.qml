@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The display elements: measured text, the self-clearing error line, the unread badge, the progress bars and the
 // voice-message bar's end handling, seeks and chip.

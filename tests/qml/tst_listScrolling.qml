@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // Scrolling a list, or a flickable holding lists, just enough to show the list's current item whole.
 TestCase {

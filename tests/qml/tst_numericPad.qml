@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The dial pad's keys, keyboard and navigation, and the search bar that publishes its text and drives a pad.
 TestCase {

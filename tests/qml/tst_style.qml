@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // Palettes, screen ratio, typography, file view style and the icon catalogue.
 TestCase {

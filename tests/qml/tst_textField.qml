@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The text field's write-back into its owner, its secret and eye button, and the one-digit box.
 TestCase {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The voicemail badge: which corner mark shows for a flag and a count, the scaled sizes, and the click.
 TestCase {

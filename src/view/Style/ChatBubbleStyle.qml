@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQml
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The lengths of the message bubbles that follow the screen ratio alone, worked out once for the program: a binding
 // for each of them in every bubble weighed on hundreds of bubbles. Each still follows a change of the ratio.

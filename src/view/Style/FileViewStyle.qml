@@ -1,7 +1,5 @@
 pragma Singleton
 import QtQml
-import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // Sizes, icons and colours of the file tiles of conversations.
 QtObject {

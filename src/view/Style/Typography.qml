@@ -1,7 +1,5 @@
 pragma Singleton
 import QtQuick
-import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The font roles; each pixel size follows the screen ratio.
 QtObject {

@@ -1,5 +1,5 @@
 import QtQuick
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import Parlovox
 
 // A translucent rectangle in two colours drawn at random when it is made, so neighbouring rows tell apart.
 Rectangle {

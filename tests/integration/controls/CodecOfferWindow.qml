@@ -1,6 +1,5 @@
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // Stands for the main window's popups: it answers the confirmation with `answer` and records every popup asked
 // for, in order, as "kind|text|details".

@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The calendar on 31 December 2026 at 10:00, fourteen hours ahead of UTC (the clock and zone the test runs with):
 // the grid of December starts on Monday 30 November and ends on Sunday 10 January 2027.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQml
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The base push button: colours from one ButtonStyle preset, DefaultStyle for what the preset leaves out.
 Control.Button {

@@ -1,7 +1,6 @@
 import QtQml
 import QtQuick as Quick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // A button's label in the button's text colours and font, on one line. A plain text, as wide as what holds it: the
 // program's text would keep its own width, measured apart from the button, over the width the button gave it.

@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A date picker in the shape of the combo box: choosing a day closes the popup and publishes it.
 ComboBox {

@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import CustomControls 1.0
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The calling code selector of phone-number entry: the chosen country's flag and "+code" closed, every country
 // of the engine's dial plans open. `text` is the chosen code's digits.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls as Control
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A tile of the help page: icon, bold title, optional subtitle and arrow; hover and focus show a shadow.
 Control.Control {

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // A small button that toggles a floating panel, keeps the panel inside the window and clear of the button, and
 // lets the keyboard walk the entries a page puts into it.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import CustomControls 1.0
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The horizontal value slider: a thin track filled with the theme's gradient up to a white round handle.
 Control.Slider {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One slide at a time with a row of dots below; the new slide fades in from the right going forward and from the
 // left going back, and a pill marker slides to its dot.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The frame of the forms that start something with one contact: the page's own block, a search bar with a dial
 // pad, a group button and the contact list filtered by the typed text. It reports; the page acts.

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Frames one field of a form: label with its mandatory mark, help button and indication above it, and under it an
 // error line that clears itself 5 s after it was set and scrolls the nearest flickable to show the whole field.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The interface's scroll bar: a flat rounded handle, 6 units thick, one colour in every state.
 Control.ScrollBar {

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import CustomControls 1.0
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The horizontal tab bar, one tab per text of `model`; tabs keep their text's width and the row flicks when they
 // do not fit.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The interface's spinner: an open ring in one colour, one slow turn every 15 s while it is shown.
 Item {

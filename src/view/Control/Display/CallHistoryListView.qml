@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The call history, one row per call: the party, an arrow for direction and outcome, the date and a call-back
 // button. Filtered by searchText, paged as the user scrolls, busy while the history loads.

@@ -1,6 +1,5 @@
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A picture centred in the item at imageWidth x imageHeight, in its own colours or as its silhouette in one tint.
 // The tint is put on as the picture is read ("image://tinted"), so pictures of one source, colour and size share one

@@ -1,6 +1,5 @@
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A rectangle whose border band is a gradient, around a separate fill.
 Item {

@@ -3,8 +3,6 @@ import QtQuick as Quick
 import QtQuick.Templates as T
 import UtilsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The voice-message player bar. It plays nothing itself: while running it asks its user for the position every
 // 5 ms, reports seeks and button clicks, and handles the moment the value passes the end (above 100 of 101).

@@ -1,6 +1,5 @@
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The red dot of a voice bar's time while it records, placed as a row would place it in the time's chip.
 EffectImage {

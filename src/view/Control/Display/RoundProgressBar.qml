@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A small dial: a full light circle, the progress arc clockwise from the top, the bare value and "%" inside.
 ProgressBar {

@@ -1,6 +1,5 @@
 import QtQuick as Quick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The program's text: the interface font, colour and eliding by default, as wide as its text on one line, markup
 // included. The width is measured on demand: a metrics object per text kept a font, its metrics and the text again.

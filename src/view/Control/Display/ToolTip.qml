@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The hover hint: a translucent rounded card under an opaque text, shown after a second.
 Control.ToolTip {

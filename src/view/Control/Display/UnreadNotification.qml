@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The red unread counter; hidden at 0 or less, "99+" above 100.
 Control.Control {

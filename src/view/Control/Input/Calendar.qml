@@ -4,8 +4,6 @@ import QtQuick.Layouts
 import UtilsCpp 1.0
 import ConstantsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Months from the current one to the same month five years ahead, one a page; a day from today on can be picked
 // with the mouse or the keyboard, and Left and Right walk the days across month boundaries.

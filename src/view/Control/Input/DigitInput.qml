@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One box of a verification code: a single digit, large and centred, without a cursor; a digit typed in front of
 // the present one replaces it.

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import UtilsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The dial pad: keys 1-9, *, 0 (held: "+") and #, then an optional row with the call and erase keys. Each key
 // is sent as DTMF in the current call, or played locally without one; the keypad of the keyboard presses the keys.

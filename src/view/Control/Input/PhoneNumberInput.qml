@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A phone number in two parts, the country's calling code and the digits, in one rounded frame under a label and
 // above an error line. It only collects the parts; the user of the component joins them.

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import CustomControls 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The search field: publishes its text 300 ms after the last edit, and can drive a numeric pad, whose keys type into
 // it and to which keypad keys and Return go while the pad is open.

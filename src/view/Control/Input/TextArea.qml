@@ -1,7 +1,6 @@
 import QtQuick
 import UtilsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The multi-line editor: a placeholder while empty and unfocused, a background slot, and an optional rich overlay
 // that shows the text with live links over the editable text drawn transparent.

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import CustomControls 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The single-line input: a pill whose border shows focus and error, an optional secret with its eye button, an
 // optional button of the user's, and the write-back of its text into one property of an owner after the user's test,

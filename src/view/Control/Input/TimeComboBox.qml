@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import UtilsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The time-of-day picker: half-hour steps in the list, hours and minutes typed in the field; the date of the
 // value is kept, and the time held between the optional earliest and latest times.

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The dial pad floating over a page: it takes the keyboard when it opens, lets its owner push key events into the
 // pad, and passes the pad's keys, call and erase requests on.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import CustomControls 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The card every floating panel is drawn on: white, rounded, a faint shadow and a coloured strip along its
 // bottom edge; it reports whether the pointer rests on it. Users fill contentItem.

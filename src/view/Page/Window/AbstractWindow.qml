@@ -4,7 +4,6 @@ import QtQuick.Window
 import Parlovox
 import UtilsCpp
 import DesktopToolsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The base of both top-level windows: toasts, the loading popup, confirmation dialogs for pages and native code,
 // the choice of one of a contact's addresses, and the frame-rate overlay.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A combo box tied to one property of an owner whose value is one of the entries. Only a choice of the user that
 // differs from the owner's value is written; the owner's own changes, an undo among them, re-select the entry.

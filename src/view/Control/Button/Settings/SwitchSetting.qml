@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A settings row: title, optional subtitle and a switch tied to one boolean property of an owner. It writes
 // nothing until the user toggles it; from then on the switch's state goes into the owner.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The person who speaks in one large tile (in a two-party call, the remote party with its name, address and
 // video) and, beside it, a column of the conference's other devices, this side's own first as its camera preview.

@@ -3,7 +3,6 @@ import QtQml.Models
 import Parlovox
 import UtilsCpp
 import ConstantsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One video tile per device of the call's conference, in equal cells, this side's own first as its camera
 // preview; outside a conference two tiles, the local preview and the remote party. Placed by the call's video area,

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The video area of a call: the active speaker view, the grid of every device or a panel waiting for others, chosen
 // again whenever the devices, the layout or screen sharing change; a movable local preview over it and, once the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQml.Models
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import Parlovox
 
 // Equal square cells for n items, in the rows and columns that give the largest cell for the area.
 ColumnLayout {

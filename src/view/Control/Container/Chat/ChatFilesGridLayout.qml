@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The files of one message as equal square tiles, in the column count that leaves the fewest rows and then the
 // fewest empty cells.

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The frame of a contact's page: a banner that starts with the contact's avatar, one main button, the presence note
 // card and the detail area below. Wide, the banner and the button stand side by side and the card gets a row of

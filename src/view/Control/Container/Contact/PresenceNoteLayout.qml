@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The free-text note a contact published with its presence, under a fixed title. The note is plain text: markup in
 // it is shown as written.

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The conversations, the latest activity first: avatar, title, a preview of the last message (or who is writing, or
 // the draft), the date, status icons, the unread count and a menu of the conversation's actions. One conversation

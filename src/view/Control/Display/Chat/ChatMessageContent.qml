@@ -1,6 +1,5 @@
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The contents of one message, sorted by kind into a column: voice recordings, meeting invitations, then the files
 // (one picture, animation or video alone, or else the grid of the files), then the texts. A message's contents

@@ -1,6 +1,5 @@
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A message's one file shown as a tile, at the side a grid of several gives its tiles; read as a grid of one.
 Item {

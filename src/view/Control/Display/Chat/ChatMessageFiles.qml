@@ -1,7 +1,6 @@
 import QtQuick
 import UtilsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The files of one message, made only for a message that holds some: one picture, animation or video alone, made
 // only for the kind of that file, or else the tiles of the files. A file's kind follows its transfer: the choice of

@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A meeting that a message carries: its state, the day, subject and hours, then its description and invitees
 // with the button that joins it through the calls window's waiting room. It reads the meeting and never changes it.

@@ -4,8 +4,6 @@ import QtQuick.Layouts
 import Qt.labs.qmlmodels
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The history of one conversation, newest at the bottom: a bubble per message, a line per conversation event and a
 // framed note per change of the ephemeral setting, fetched 20 events at a time as the user scrolls up. Around the

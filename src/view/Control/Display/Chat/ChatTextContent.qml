@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick as Quick
 import UtilsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One text content of a message: read-only, selectable rich text whose links and mentions can be clicked. The
 // content core builds the rich text from the escaped message text, so the peer's markup shows as typed.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A change of the ephemeral-message setting: its text beside a count-down clock, in a frame centred in its parent.
 Rectangle {

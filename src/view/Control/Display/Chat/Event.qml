@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One conversation event as a centred line of small text over its date, between two rules that share the width.
 RowLayout {

@@ -1,6 +1,5 @@
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The veil and mark over the padded area of a square file tile pointed at while its file waits on the server.
 Item {

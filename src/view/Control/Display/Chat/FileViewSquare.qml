@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick as QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The tile of most documents in a conversation: plain items placed as a padded control would place its background
 // and content, without the control's fonts, palette and padding machinery. The content's place is worked out for

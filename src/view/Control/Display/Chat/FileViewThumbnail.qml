@@ -1,6 +1,5 @@
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A file tile's picture: the thumbnail of a picture, or the plate of a video, with the loading veil and the
 // broken-picture mark.

@@ -1,7 +1,6 @@
 import QtQuick
 import Parlovox
 import UtilsCpp 1.0
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A message's only video, as a black plate with a play mark: no media is opened here; a press opens the file.
 Rectangle {

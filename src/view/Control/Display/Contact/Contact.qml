@@ -4,8 +4,6 @@ import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
 import CustomControls 1.0
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // One account in one row: its avatar, name and address, status button, unread count, voicemail and settings
 // button. The status button inside reads `account` from this root, by its id.

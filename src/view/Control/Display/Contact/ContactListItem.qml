@@ -3,8 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // One row of a contact list: a stored contact or a search suggestion. It keeps no state: it acts on the contact's
 // core and reports clicks, hovering and deletion requests to the list that owns it.

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // One titled, collapsible section of a contact list. It never scrolls itself: its owner scrolls the enclosing
 // flickable on updatePosition(). The selection of addresses is the owner's; the section only asks for changes.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The account card's status pill: the presence while the account is registered, else its registration state.
 // Only a registered account opens the popup, where the presence and the custom status message are chosen. The

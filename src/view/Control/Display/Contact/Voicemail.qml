@@ -1,6 +1,5 @@
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The voicemail badge: the icon, and in its corner the number of waiting messages or, when messages wait
 // without a number, a bell dot. Its owner decides when it shows and what a click does.

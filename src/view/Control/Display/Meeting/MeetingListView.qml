@@ -4,8 +4,6 @@ import QtQuick.Controls.Basic as Control
 import Parlovox
 import QtQml
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The default account's meetings by date under month headers, today's place held by a note when no meeting
 // starts today. The current row's meeting is published as `selectedConference`; a right click offers deletion.

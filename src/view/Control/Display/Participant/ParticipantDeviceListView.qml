@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The devices of the call's conference, each named after its participant.
 ListView {

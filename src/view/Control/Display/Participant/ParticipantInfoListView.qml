@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The participants of a conversation, each row clickable with a highlight under the pointer; a click gives the
 // participant's user name, not the name shown.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import CustomControls 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One entry of a settings menu: its title on a background rounded on the left, chosen by a click or a key.
 FocusScope {

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // How the call's media are encrypted; for a two-party ZRTP call, the agreed algorithms and a way to check the codes.
 ColumnLayout {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // Ringer, speaker, microphone and camera with the two gains and a live microphone level. During a call every change
 // is also asked of the running call at once.

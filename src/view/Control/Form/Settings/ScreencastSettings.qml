@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Chooses what a call shares, a whole screen or one window, and starts or stops sharing it in a meeting. The choice
 // waits in the call's descriptor and goes to the call as soon as this device shares.

@@ -3,8 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import UtilsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The input bar of a conversation: plain text with emoji, files picked or dropped, and voice messages recorded,
 // reviewed and sent here. Text and files are only handed to the parent, which builds and sends the message.

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The modal, centred question: a title with its rule, a message, italic details, the user's content and a row of
 // buttons. Unless the user brings buttons of its own, a confirm and a cancel button answer and close it.

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The short authentication codes of a ZRTP call: the user reads out the local code and picks the peer's among the
 // candidates, reports that none matches, or skips. It decides nothing: the call's core checks the choice, and the

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import UtilsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The ringing call on every screen: who calls, Accept (audio only, in the calls window) and Decline. The card
 // closes itself as soon as the call stops ringing, whoever ended the ringing.

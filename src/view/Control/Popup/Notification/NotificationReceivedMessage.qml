@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import UtilsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // New messages on every screen: the conversation, the sender in a group and a preview. A click opens the
 // conversation in the main window; the cross closes only this card.

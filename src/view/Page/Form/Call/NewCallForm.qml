@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // Whom to call: a contact search with the numeric pad, a group call entry when the host offers it, and the user's
 // other current calls as transfer targets when the host asks for them. The form only reports the choice; its host

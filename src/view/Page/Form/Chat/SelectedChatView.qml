@@ -3,8 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // One conversation: its header with the call actions and the in-history search, the messages, the strip of the
 // files and of the message answered, and the composer, and beside them a details panel: the conversation's

@@ -3,8 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The form that creates or changes a contact. It keeps no copy: every edit goes straight into the contact, which
 // then reports itself unsaved; Save checks the form and lets the contact save itself, Close undoes the changes.

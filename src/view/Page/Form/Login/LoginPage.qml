@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Sign-in with an account of the service. The form signs in by itself; the page offers the ways elsewhere
 // (account creation, a third-party SIP account, a remote configuration) and tells the main window which one.

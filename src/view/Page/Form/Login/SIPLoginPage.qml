@@ -3,8 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import ConstantsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Sign-in with an account of any SIP service: a notice of what such an account lacks, then the form. The page
 // only checks that the mandatory fields are filled; LoginPageCpp signs in and reports back.

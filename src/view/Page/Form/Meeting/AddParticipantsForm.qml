@@ -3,8 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Picks participants by SIP address: the chosen ones as a grid with remove buttons, a search field and the contacts
 // to tick. The form keeps the selection only; its container reads `selectedParticipants` and applies it.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A heading over a card of clickable rows. Each entry brings its icon, label, colour, visibility and action; the
 // group only lays them out and calls the clicked entry's action.

@@ -3,8 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The conversation's identity (avatar, title or editable subject, address, presence), its actions (call, mute,
 // meeting or contact) and, below, its participants, shared files and other actions. What it opens elsewhere it

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // How long the messages of one conversation live. A row applies its lifetime when it is chosen, and the check mark
 // follows the conversation's own lifetime; a lifetime outside the list shows as a row of its own that cannot be

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The members of a group conversation under a heading that collapses them, each with a menu of what can be done
 // with that member. The administrator's entries and the button that opens the participant editor show only to an

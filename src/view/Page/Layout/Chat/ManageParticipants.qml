@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The whole member list of a group at once: it opens with everyone selected, the user removes and adds, and Apply
 // hands the list to the conversation, which works out whom to remove and whom to add and answers once.

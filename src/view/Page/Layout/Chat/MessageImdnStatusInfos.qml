@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // How far one message got with each participant: a tab per delivery state with its count, and under it the
 // participants in the chosen state with the time they reached it.

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The frame of a page of the conversation's details panel: a title row with a back button over a column that holds
 // an optional tab bar, an optional list and the page's own items. What going back means is the page user's call.

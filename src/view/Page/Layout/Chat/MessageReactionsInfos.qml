@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The reactions to one message: a tab with all of them, then a tab per emoji with its count; each row names its
 // author, and the local user's own reaction goes away on a click.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The files exchanged in a conversation: its pictures and videos as square tiles, or its other files as rows. Each
 // tile downloads or opens its file.

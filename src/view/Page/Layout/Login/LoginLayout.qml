@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import ConstantsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The frame of the pages shown before the main layout: white background, About button and dialog, a title row
 // and a centre area that the page fills, the wide picture along the bottom. Its margins follow the window's size

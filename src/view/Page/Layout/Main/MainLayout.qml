@@ -3,8 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The main screen once an account exists: the navigation tabs on the left, the top bar, and the page of the
 // selected tab, over which a contextual page (settings, account settings, help) can be laid.

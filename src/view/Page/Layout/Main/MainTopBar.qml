@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The top row of the main layout: the search bar, the do-not-disturb and voicemail indicators, the account button
 // with the account list, and the application-options menu.

@@ -4,8 +4,6 @@ import QtQuick.Dialogs
 import QtCore
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The account itself: picture, address, display name, international prefix, registration, disconnection, and the
 // devices the account service knows. Every change goes to the account at once; nothing waits for a save.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The SIP and media parameters of one account. Edits wait in the account's core until it is saved.
 AbstractSettingsLayout {

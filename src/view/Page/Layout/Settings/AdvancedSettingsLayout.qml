@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Advanced parameters: start at log-in, remote provisioning, media encryption, the codecs and the frame counter.
 AbstractSettingsLayout {

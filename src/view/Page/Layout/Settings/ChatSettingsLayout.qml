@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Dialogs
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // Conversations: automatic download of received files, where they go, and what message notifications show.
 AbstractSettingsLayout {

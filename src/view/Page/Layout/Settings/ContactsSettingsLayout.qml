@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The contact directories: the LDAP servers searched by the search bar and the CardDAV address book kept in step
 // with the contacts. Each kind is a list whose forms open on the same settings stack.

@@ -3,8 +3,6 @@ import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The selected entry's correspondent: the contact's card with its actions, the options to show or add the
 // contact, copy the address and delete this correspondent's history, and every call with that address.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One call with the selected correspondent: direction and outcome, date, and how long it lasted.
 Item {

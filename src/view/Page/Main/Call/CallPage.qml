@@ -3,8 +3,6 @@ import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The Calls tab: the history with its search on the left, a new call or a group call in its place, and the
 // calls with the selected correspondent on the right.

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Before joining a meeting: the user's own camera preview with camera, microphone and settings choices, the
 // meeting's subject with join and cancel, then a connecting view until the host replaces it.

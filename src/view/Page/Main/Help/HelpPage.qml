@@ -3,8 +3,6 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import ConstantsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Help and about: links to the policy, licence and translations, the version with its update check, and the
 // troubleshooting form in the right pane.

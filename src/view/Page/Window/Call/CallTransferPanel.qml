@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // Sends the window's call on, after the user's confirmation: to a contact or an address typed in the search (blind
 // transfer), or to another current call (attended transfer). Its dial pad docks at the bottom of the side panel and

@@ -6,8 +6,6 @@ import Parlovox
 import UtilsCpp
 import EnumsToStringCpp
 import DesktopToolsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The in-call window: shows the current call from its first ring to its end, its controls and side panels, and
 // closes itself shortly after the program's last call has ended.

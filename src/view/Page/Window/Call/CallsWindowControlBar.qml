@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The row of round buttons under the call: hang up, pause, transfer, new call, call list, camera, microphone,
 // conversation and the more-options menu. Its arrangement follows the state of the window's call. A plain row:

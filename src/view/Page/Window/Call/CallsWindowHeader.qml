@@ -4,8 +4,6 @@ import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
 import EnumsToStringCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The top strip of the calls window: the call's state and direction, the other party's name, the elapsed time,
 // the media encryption, the quality button that opens the statistics, and the recording banner.

@@ -3,7 +3,6 @@ import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The key pad of the ongoing call: each key goes to the call as a tone and shows in the display above it. Keypad
 // keys typed anywhere in the window reach it while it is shown.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // Starts another call: to a contact, without the camera, or to the address typed in the search or on the dial pad
 // docked at the bottom of the side panel. Closes once the new call is the window's call.

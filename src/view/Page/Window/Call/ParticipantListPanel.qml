@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The members of the window's conference, with the administrator's controls, and the page on which more are picked
 // and invited. The side panel's header follows the page: title row with the link button over the list, back arrow,

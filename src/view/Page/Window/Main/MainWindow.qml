@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The program's primary window: routes between the splash screen, the start and sign-in pages and the main
 // layout, and asks for a password again when an account's authentication fails.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The main layout, the single sign-on page and the password dialog of the main window. The window makes this object
 // after its first frame: the types of these pages, the main layout's whole tree among them, are loaded only then and

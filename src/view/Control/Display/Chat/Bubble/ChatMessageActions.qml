@@ -3,8 +3,6 @@ import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
 import ConstantsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The actions beside a bubble: its options menu and its reactions.
 RowLayout {

@@ -1,5 +1,5 @@
 import QtQuick
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import Parlovox
 
 // The actions beside a bubble, made the first time the pointer comes over the message or its menu is asked for,
 // then kept: most bubbles of a conversation are never pointed at.

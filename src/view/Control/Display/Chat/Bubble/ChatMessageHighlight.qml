@@ -1,5 +1,5 @@
 import QtQuick
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import Parlovox
 
 // The flash of a bubble the search has landed on.
 Rectangle {

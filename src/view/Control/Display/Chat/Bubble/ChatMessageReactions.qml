@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The strip of a message's reactions. It hangs from the bubble's lower corner towards the middle of the
 // conversation.

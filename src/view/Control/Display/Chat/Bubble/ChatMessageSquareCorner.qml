@@ -1,5 +1,5 @@
 import QtQuick
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import Parlovox
 
 // The first message of a run squares the corner of its bubble nearest its sender's side: top left for a received
 // message, bottom right for a sent one.

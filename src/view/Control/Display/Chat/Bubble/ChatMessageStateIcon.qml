@@ -1,6 +1,5 @@
 import QtQuick
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The delivery state after the time of a sent message. One picture, read tinted at the box's size: the state changes
 // a few times in a message's life, and an effect image's second picture, timer and loader would weigh on every sent

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import UtilsCpp 1.0
 import Parlovox
-import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The whole emoji catalogue to pick one emoji from: category icons with a search, one titled grid per category and
 // six skin-tone swatches. A chosen emoji's text comes back from its picture's file name; it goes into the attached
