@@ -44,6 +44,8 @@ public:
     void ring();
     // The stack goes away: end here and now.
     void abandon();
+    // The core goes away: end as abandon() does, but with no state told, not even the history's update.
+    void drop();
     void tick(std::chrono::steady_clock::time_point now);
     // When tick() has something to do: the end of the ringing time.
     std::optional<std::chrono::steady_clock::time_point> nextDue() const {
@@ -195,6 +197,8 @@ private:
     void finish(const std::string &message);
     // Stops media and signalling and writes the log, telling no state.
     void close();
+    // The same, telling not even of the log.
+    void shutDown();
     void release();
     void fail(Reason reason, const std::string &message);
     int refuse(int status, const std::string &phrase);

@@ -85,8 +85,10 @@ CoreImpl::~CoreImpl() {
     for (auto &made : mMadeAccounts)
         if (auto account = made.lock())
             account->detachHost();
+    // No handle to this core can be given out any more: a call left running (the program never stopped the core)
+    // ends without a word to the listeners, which would all be handed one.
     if (mCalls)
-        mCalls->stackStopping();
+        mCalls->dropAll();
     chatStackStopping();
     meetingsStackStopping();
     mStack.reset();
