@@ -79,6 +79,13 @@ CoreImpl::CoreImpl(std::shared_ptr<config::FileConfig> config)
     : mConfig(std::move(config)), mAuth(*mConfig), mDataDir(Factory::get()->getDataDir()) {
     mUserAgent = "Parlovox/" + Core::getVersion();
     mWake.watch(mQueue.descriptor(), EPOLLIN);
+    mAuth.onDigested([this](const std::shared_ptr<const AuthInfo> &info) {
+        // Also from a challenge answered while the core is made or destroyed, when no handle to it can be had.
+        const auto self = weak_from_this().lock();
+        if (!self)
+            return;
+        mListeners.notify([&](CoreListener &listener) { listener.onPasswordReplacedByDigests(self, info); });
+    });
 }
 
 CoreImpl::~CoreImpl() {
