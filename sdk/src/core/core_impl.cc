@@ -89,6 +89,8 @@ CoreImpl::CoreImpl(std::shared_ptr<config::FileConfig> config)
 }
 
 CoreImpl::~CoreImpl() {
+    // Nothing the stack still hands over while it closes below may start a call.
+    mState = GlobalState::Shutdown;
     for (auto &made : mMadeAccounts)
         if (auto account = made.lock())
             account->detachHost();
