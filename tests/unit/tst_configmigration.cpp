@@ -12,6 +12,9 @@
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
@@ -228,9 +231,17 @@ private slots:
         QVERIFY(isPrivate(copy));
     }
 
-    // The password the engine turns into digests at the registrar's first challenge leaves the copy at that moment,
-    // not at the next stop: a crash meanwhile must not leave it there.
+    // The password the engine turns into digests at the first challenge of the account's server leaves the copy at
+    // that moment, not at the next stop: a crash meanwhile must not leave it there. Whichever request is challenged
+    // first: a registration, or a message sent without one.
+    void aPasswordTurnedIntoDigestsLeavesTheCopyAtOnce_data() {
+        QTest::addColumn<bool>("registers");
+        QTest::newRow("registration") << true;
+        QTest::newRow("message") << false;
+    }
+
     void aPasswordTurnedIntoDigestsLeavesTheCopyAtOnce() {
+        QFETCH(bool, registers);
         std::unique_ptr<testpeers::Kamailio> kamailio;
         try {
             testpeers::Kamailio::Options options;
@@ -245,12 +256,13 @@ private slots:
         QDir(QFileInfo(path).path()).removeRecursively();
         QDir().mkpath(QFileInfo(path).path());
         const QString domain = QString::fromStdString(kamailio->domain());
+        const QString proxy = QString::fromStdString(kamailio->address(testpeers::Transport::Udp));
         const QString live = QStringLiteral("[ui]\nrc_version=0\n\n"
                                             "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\n"
-                                            "reg_sendregister=1\n\n"
+                                            "reg_route=sip:%2;lr\nreg_sendregister=%3\n\n"
                                             "[auth_info_0]\nusername=alice\npasswd=alice-registrar-secret\n"
                                             "domain=%1\n")
-                                 .arg(domain, QString::fromStdString(kamailio->address(testpeers::Transport::Udp)));
+                                 .arg(domain, proxy, registers ? QStringLiteral("1") : QStringLiteral("0"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(live.toUtf8());
@@ -258,21 +270,37 @@ private slots:
 
         App::getInstance()->initCore();
         const QString copy = path + ".v0.bak";
-        const auto registered = [] {
-            bool ok = false;
-            runInSdkThread([&]() {
-                const auto accounts = CoreModel::getInstance()->getCore()->getAccountList();
-                ok = !accounts.empty() && accounts.front()->getState() == parlovox::RegistrationState::Ok;
-            });
-            return ok;
+        const auto copyText = [&copy] {
+            QFile kept(copy);
+            return kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(registered(), 20000);
-
-        // The core still runs.
-        QFile kept(copy);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        const QByteArray text = kept.readAll();
-        QVERIFY2(!text.contains("alice-registrar-secret"), text.constData());
+        if (registers) {
+            const auto registered = [] {
+                bool ok = false;
+                runInSdkThread([&]() {
+                    const auto accounts = CoreModel::getInstance()->getCore()->getAccountList();
+                    ok = !accounts.empty() && accounts.front()->getState() == parlovox::RegistrationState::Ok;
+                });
+                return ok;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(registered(), 20000);
+            // The core still runs.
+            const QByteArray text = copyText();
+            QVERIFY2(!text.contains("alice-registrar-secret"), text.constData());
+        } else {
+            QVERIFY(copyText().contains("alice-registrar-secret"));
+            runInSdkThread([&domain]() {
+                auto core = CoreModel::getInstance()->getCore();
+                auto params = core->createConferenceParams(nullptr);
+                params->enableChat(true);
+                auto room = core->createChatRoom(
+                    params, {parlovox::Factory::get()->createAddress("sip:alice@" + domain.toStdString())});
+                QVERIFY(room);
+                room->createMessageFromUtf8("to myself")->send();
+            });
+            // Nothing else happens on the account that would have cleaned the copy: no registration, no call.
+            QTRY_VERIFY_WITH_TIMEOUT(!copyText().contains("alice-registrar-secret"), 10000);
+        }
         QVERIFY(
             !parlovox::Factory::get()->createConfig(copy.toStdString())->getString("auth_info_0", "ha1", "").empty());
         runInSdkThread([]() { CoreModel::getInstance()->getCore()->stop(); });

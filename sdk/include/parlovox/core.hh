@@ -358,6 +358,13 @@ public:
                                            AuthMethod method) {
         (void)core, (void)authInfo, (void)method;
     }
+    // A record's clear password was replaced by its digests (HA1) and the record saved, whatever asked for them: a
+    // registration, a call, a message, a subscription, an address book. A copy of the configuration kept elsewhere
+    // may now drop the password too.
+    virtual void onPasswordReplacedByDigests(const std::shared_ptr<Core> &core,
+                                             const std::shared_ptr<const AuthInfo> &authInfo) {
+        (void)core, (void)authInfo;
+    }
     virtual void onCallLogUpdated(const std::shared_ptr<Core> &core, const std::shared_ptr<CallLog> &log) {
         (void)core, (void)log;
     }

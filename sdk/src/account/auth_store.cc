@@ -181,6 +181,16 @@ std::optional<sip::DigestCredentials> AuthStore::digestCredentials(const std::st
     return sip::DigestCredentials{user, realm, algorithm, ha1};
 }
 
+void AuthStore::tellDigested(const AuthInfo &record) const {
+    if (!mDigested)
+        return;
+    for (const auto &held : mRecords)
+        if (held.get() == &record) {
+            mDigested(held);
+            return;
+        }
+}
+
 std::string AuthStore::ha1For(AuthInfo &record, const std::string &realm, const std::string &algorithm) {
     if (!record.getPassword().empty()) {
         const std::string user = record.getUserid().empty() ? record.getUsername() : record.getUserid();
@@ -193,6 +203,7 @@ std::string AuthStore::ha1For(AuthInfo &record, const std::string &realm, const 
             record.setRealm(realm);
         record.setPassword({});
         save();
+        tellDigested(record);
     }
     if (!record.getRealm().empty() && record.getRealm() != realm)
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -16,7 +17,11 @@ namespace parlovox::account {
 // become HA1s as soon as the realm is known and are then forgotten.
 class AuthStore {
 public:
+    // Told, once saved, of each record whose clear password has just been replaced by its HA1s.
+    using Digested = std::function<void(const std::shared_ptr<const AuthInfo> &)>;
+
     explicit AuthStore(Config &config);
+    void onDigested(Digested digested) { mDigested = std::move(digested); }
 
     void load();
     // Stores the record, replacing one with the same username, realm and domain; returns the stored record.
@@ -48,8 +53,11 @@ public:
     void save();
 
 private:
+    void tellDigested(const AuthInfo &record) const;
+
     Config &mConfig;
     std::list<std::shared_ptr<AuthInfo>> mRecords;
+    Digested mDigested;
 };
 
 // Host names compare without regard to case.

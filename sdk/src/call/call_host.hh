@@ -33,6 +33,8 @@ public:
     virtual std::list<std::shared_ptr<Account>> callAccounts() const = 0;
     virtual std::shared_ptr<Account> callDefaultAccount() const = 0;
     virtual void notifyCoreListeners(const std::function<void(CoreListener &)> &call) = 0;
+    // False once the core is stopping: nothing may start a call then, neither the program, an INVITE nor a REFER.
+    virtual bool takesCalls() const = 0;
     // Thread-safe: runs task on the core's thread at the next iterate.
     virtual void postToCore(std::function<void()> task) = 0;
 };

@@ -226,6 +226,17 @@ void CallImpl::finish(const std::string &message) {
 }
 
 void CallImpl::close() {
+    shutDown();
+    if (mLog)
+        mManager.logUpdated(mLog);
+}
+
+void CallImpl::drop() {
+    if (!mEnded)
+        shutDown();
+}
+
+void CallImpl::shutDown() {
     mEnded = true;
     mRingUntil.reset();
     mVideo.stop();
@@ -238,10 +249,8 @@ void CallImpl::close() {
         mConnectedAt
             ? static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - *mConnectedAt).count())
             : 0;
-    if (mLog) {
+    if (mLog)
         mManager.logs().finish(mLog, mOutcome, duration, getCurrentQuality());
-        mManager.logUpdated(mLog);
-    }
 }
 
 void CallImpl::release() {

@@ -44,6 +44,8 @@ public:
     void ring();
     // The stack goes away: end here and now.
     void abandon();
+    // The core goes away: end as abandon() does, but with no state told, not even the history's update.
+    void drop();
     void tick(std::chrono::steady_clock::time_point now);
     // When tick() has something to do: the end of the ringing time.
     std::optional<std::chrono::steady_clock::time_point> nextDue() const {
@@ -178,6 +180,13 @@ private:
     // Our encrypted offer was refused with 488: the same call again with plain media, once, when encryption is
     // not mandatory. False when it does not apply.
     bool retryPlain(const sip_t *sip);
+    // Our offer with RTCP feedback (the account's AVPF mode) was refused with 488: the same call again, once, in the
+    // profile without it. False when it does not apply.
+    bool retryWithoutFeedback(const sip_t *sip);
+    // The same INVITE again on a new transaction, after a refusal sip.
+    void offerAgain(const sip_t *sip);
+    // Whether our offers name the feedback profiles.
+    bool offersFeedback() const;
     // With record_aware, tells the peer by a re-INVITE that our recording started or stopped, once nothing else
     // is pending.
     void tellRecording();
@@ -195,6 +204,8 @@ private:
     void finish(const std::string &message);
     // Stops media and signalling and writes the log, telling no state.
     void close();
+    // The same, telling not even of the log.
+    void shutDown();
     void release();
     void fail(Reason reason, const std::string &message);
     int refuse(int status, const std::string &phrase);
@@ -241,6 +252,7 @@ private:
     // What the Error state tells when the call ends on our refusal.
     std::string mErrorMessage;
     bool mPlainRetried = false;
+    bool mFeedbackRetried = false;
     // What our last session description said about our recording.
     bool mToldRecording = false;
     bool mRecordedElsewhere = false;

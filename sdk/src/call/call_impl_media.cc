@@ -43,7 +43,7 @@ MediaDirection CallImpl::wantedDirection() const {
 std::string CallImpl::localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer) {
     mToldRecording =
         mCurrentParams->isRecording() && mManager.host().callConfig().getBool("app", "record_aware", false);
-    const bool feedback = mAccount && mAccount->avpfEnabled();
+    const bool feedback = offersFeedback();
     const std::string audio = mMedia.localSdp(direction, *mParams, mCurrentParams->isRecording(), feedback, answer);
     return audio + mVideo.localSection(*mParams, audio, direction, answer.has_value());
 }

@@ -132,12 +132,29 @@ bool CallImpl::retryPlain(const sip_t *sip) {
     mPlainRetried = true;
     log(LogLevel::Message, LogDomain, "call " + mCallId + ": encrypted offer refused, offering plain media");
     mMedia.offerPlainFromNowOn();
+    offerAgain(sip);
+    return true;
+}
+
+bool CallImpl::retryWithoutFeedback(const sip_t *sip) {
+    if (!mManager.host().sipStack() || !offersFeedback())
+        return false;
+    mFeedbackRetried = true;
+    log(LogLevel::Message, LogDomain, "call " + mCallId + ": offer with RTCP feedback refused, offering without");
+    offerAgain(sip);
+    return true;
+}
+
+bool CallImpl::offersFeedback() const {
+    return !mFeedbackRetried && mAccount && mAccount->avpfEnabled();
+}
+
+void CallImpl::offerAgain(const sip_t *sip) {
     if (sip && sip->sip_cseq)
         mNextCseq = sip->sip_cseq->cs_seq + 1;
     sip::Stack::destroyHandle(mHandle);
-    mHandle = stack->createHandle(this, mCallId);
+    mHandle = mManager.host().sipStack()->createHandle(this, mCallId);
     sendInvite({}, false);
-    return true;
 }
 
 void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t *sip) {
@@ -203,7 +220,8 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
     }
     if ((status == 401 || status == 407) && !mOutcome.endedLocally && answerChallenge(sip, status == 407))
         return;
-    if (status == 488 && !mOutcome.endedLocally && retryPlain(sip))
+    // A peer that knows neither feedback nor encryption refuses both at once: each is given up in turn.
+    if (status == 488 && !mOutcome.endedLocally && (retryWithoutFeedback(sip) || retryPlain(sip)))
         return;
     if (mOutcome.endedLocally && status == 487) {
         finish(mErrorMessage.empty() ? "Call cancelled" : mErrorMessage);

@@ -55,7 +55,7 @@ CallManager::CallManager(CallHost &host, std::shared_ptr<storage::Database> data
       mDtlsIdentities([&host] { return host.callConfig().getString("sip", "user_certificates_path", ""); }) {}
 
 CallManager::~CallManager() {
-    stackStopping();
+    dropAll();
 }
 
 std::vector<SdpCodec> CallManager::localCodecs() const {
@@ -140,7 +140,7 @@ void CallManager::add(const std::shared_ptr<CallImpl> &call) {
 
 std::shared_ptr<Call> CallManager::invite(const std::shared_ptr<const Address> &address,
                                           const std::shared_ptr<const CallParams> &params) {
-    if (!address || address->getDomain().empty())
+    if (!address || address->getDomain().empty() || !mHost.takesCalls())
         return nullptr;
     auto chosen = params ? params->clone() : createParams(nullptr);
     enforceMandatoryEncryption(*chosen);
@@ -168,6 +168,11 @@ std::shared_ptr<Call> CallManager::invite(const std::shared_ptr<const Address> &
 bool CallManager::takeIncoming(nua_handle_t *handle, const sip_t *sip) {
     if (!sip || !sip->sip_from || !sip->sip_to)
         return false;
+    if (!mHost.takesCalls()) {
+        nua_respond(handle, SIP_503_SERVICE_UNAVAILABLE, TAG_END());
+        nua_handle_destroy(handle);
+        return true;
+    }
     auto remote = addressOfHeader(sip->sip_from);
     auto local = addressOfHeader(sip->sip_to);
     if (!remote || !local)
@@ -274,6 +279,13 @@ void CallManager::stackStopping() {
     for (const auto &call : calls)
         call->abandon();
     // After the calls: their end would sound a tone.
+    mSounds.stop();
+    mCalls.clear();
+}
+
+void CallManager::dropAll() {
+    for (const auto &call : mCalls)
+        call->drop();
     mSounds.stop();
     mCalls.clear();
 }

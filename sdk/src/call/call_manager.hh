@@ -62,6 +62,9 @@ public:
     bool takeIncoming(nua_handle_t *handle, const sip_t *sip);
     // The stack is about to go: every call ends at once, without a word on the wire.
     void stackStopping();
+    // The core is being destroyed: what calls are left end without telling anyone, since no handle to the core can
+    // be given out any more.
+    void dropAll();
     // Timers of the calls (no-answer time-out).
     void tick();
     std::optional<std::chrono::steady_clock::time_point> nextDue() const;

@@ -79,14 +79,25 @@ CoreImpl::CoreImpl(std::shared_ptr<config::FileConfig> config)
     : mConfig(std::move(config)), mAuth(*mConfig), mDataDir(Factory::get()->getDataDir()) {
     mUserAgent = "Parlovox/" + Core::getVersion();
     mWake.watch(mQueue.descriptor(), EPOLLIN);
+    mAuth.onDigested([this](const std::shared_ptr<const AuthInfo> &info) {
+        // Also from a challenge answered while the core is made or destroyed, when no handle to it can be had.
+        const auto self = weak_from_this().lock();
+        if (!self)
+            return;
+        mListeners.notify([&](CoreListener &listener) { listener.onPasswordReplacedByDigests(self, info); });
+    });
 }
 
 CoreImpl::~CoreImpl() {
+    // Nothing the stack still hands over while it closes below may start a call.
+    mState = GlobalState::Shutdown;
     for (auto &made : mMadeAccounts)
         if (auto account = made.lock())
             account->detachHost();
+    // No handle to this core can be given out any more: a call left running (the program never stopped the core)
+    // ends without a word to the listeners, which would all be handed one.
     if (mCalls)
-        mCalls->stackStopping();
+        mCalls->dropAll();
     chatStackStopping();
     meetingsStackStopping();
     mStack.reset();

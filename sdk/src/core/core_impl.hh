@@ -260,6 +260,7 @@ private:
     // The conferences hear of the calls first, so that a call from a focus has its conference when the program hears
     // of it.
     void notifyCoreListeners(const std::function<void(CoreListener &)> &call) override;
+    bool takesCalls() const override { return mState == GlobalState::On; }
 
     // ConferenceHost
     sip::Stack *conferenceStack() override { return mStack.get(); }

@@ -1,10 +1,16 @@
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include <parlovox/call_params.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference.hh>
 #include <parlovox/config.hh>
 #include <parlovox/logging.hh>
 
+#include "account/digest_recorder.hh"
 #include "account/registration_fixture.hh"
 #include "sip/digest.hh"
 
@@ -71,6 +77,62 @@ TEST_F(Secrets, passwordGivenWithItsRealmIsNeverStored) {
     core->getConfig()->sync();
     EXPECT_EQ(readFile(folder.file("parlovoxrc")).find("carol-secret-3"), std::string::npos);
 }
+
+// Whatever request of the account's server asks for the digests first, the core tells of the password it replaced
+// as soon as the configuration holds the digests alone: a copy of the file kept elsewhere can follow at once.
+struct DigestingRequest {
+    const char *name;
+    bool registers;
+    // Sends the request to bob that the proxy challenges.
+    std::function<void(Core &, const std::string &bob)> send;
+};
+
+void PrintTo(const DigestingRequest &request, std::ostream *out) {
+    *out << request.name;
+}
+
+class PasswordReplaced : public RegistrationFixture, public ::testing::WithParamInterface<DigestingRequest> {};
+
+TEST_P(PasswordReplaced, isToldOnceTheConfigurationHoldsOnlyTheDigests) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore();
+    auto recorder = std::make_shared<DigestRecorder>();
+    core->addListener(recorder);
+    core->addAuthInfo(Factory::get()->createAuthInfo("alice", "", "alice-secret-1", "", "", kamailio->domain()));
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@" + kamailio->domain()));
+    params->setServerAddress(Factory::get()->createAddress(serverUri(testpeers::Transport::Udp)));
+    params->setRoutesAddresses({Factory::get()->createAddress(serverUri(testpeers::Transport::Udp))});
+    params->enableRegister(GetParam().registers);
+    ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+    ASSERT_TRUE(core->getAuthInfoList().front()->getHa1().empty());
+
+    GetParam().send(*core, "sip:bob@" + kamailio->domain());
+    ASSERT_TRUE(iterateUntil(core, [&] { return !recorder->events.empty(); })) << describe();
+    const auto &told = recorder->events.front();
+    EXPECT_EQ(told.username, "alice");
+    EXPECT_EQ(told.passwords, std::vector<std::string>{""});
+    EXPECT_EQ(told.ha1s, std::vector<std::string>{sip::digestHa1("MD5", "alice", kamailio->realm(), "alice-secret-1")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, PasswordReplaced,
+                         ::testing::Values(DigestingRequest{"register", true, [](Core &, const std::string &) {}},
+                                           DigestingRequest{"message", false,
+                                                            [](Core &core, const std::string &bob) {
+                                                                auto params = core.createConferenceParams(nullptr);
+                                                                params->enableChat(true);
+                                                                auto room = core.createChatRoom(
+                                                                    params, {Factory::get()->createAddress(bob)});
+                                                                ASSERT_TRUE(room);
+                                                                room->createMessageFromUtf8("hello")->send();
+                                                            }},
+                                           DigestingRequest{"invite", false,
+                                                            [](Core &core, const std::string &bob) {
+                                                                ASSERT_TRUE(core.inviteAddressWithParams(
+                                                                    Factory::get()->createAddress(bob),
+                                                                    core.createCallParams(nullptr)));
+                                                            }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace parlovox::test

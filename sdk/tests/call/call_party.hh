@@ -58,7 +58,7 @@ struct CallParty {
         core->addAccount(account);
     }
     ~CallParty() {
-        if (core->getGlobalState() == GlobalState::On)
+        if (core && core->getGlobalState() == GlobalState::On)
             core->stop();
     }
 

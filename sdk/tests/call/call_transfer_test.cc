@@ -106,9 +106,7 @@ TEST_F(CallTransferTest, blindTransferMovesThePeerToTheTarget) {
     EXPECT_TRUE(drive([&] { return released(aliceToCarol) && released(carolFromAlice); }));
 }
 
-// Off until the std::bad_weak_ptr it sometimes ends in, right after the REFER, is found: a fault of the engine
-// that this test shows and the suite must not hide behind a red run.
-TEST_F(CallTransferTest, DISABLED_aReferNamesTheReferrersIdentity) {
+TEST_F(CallTransferTest, aReferNamesTheReferrersIdentity) {
     auto [aliceToBob, bobFromAlice] = connect(alice, bob);
     ASSERT_TRUE(aliceToBob) << describe(alice.recorder->states) << kamailio.log();
     ScopedLogCapture logs;
@@ -124,6 +122,32 @@ TEST_F(CallTransferTest, DISABLED_aReferNamesTheReferrersIdentity) {
         if (line.message.find("Referred-By:") != std::string::npos)
             referredBy = line.message;
     EXPECT_NE(referredBy.find("<sip:bob@" + kamailio.domain() + ">"), std::string::npos) << referredBy;
+}
+
+// A core that is stopping places no call for a REFER it still reads: the call would outlive the stop, and its end,
+// told only when the core is destroyed, would need a handle to a core no longer there.
+TEST_F(CallTransferTest, aReferReadWhileTheCoreStopsPlacesNoCall) {
+    auto [aliceToBob, bobFromAlice] = connect(alice, bob);
+    ASSERT_TRUE(aliceToBob) << describe(alice.recorder->states) << kamailio.log();
+
+    ASSERT_EQ(bobFromAlice->transferTo(carol.address(kamailio)), 0);
+    bob.core->iterate();
+    // Bob, left alone, never answers Alice's BYE: she spends her second of waiting for it reading the REFER.
+    alice.core->stop();
+    EXPECT_EQ(alice.recorder->calls.size(), 1u) << describe(alice.recorder->states);
+    EXPECT_EQ(alice.core->getCallsNb(), 0);
+}
+
+// The program may let go of a core it never stopped: its calls end there, without a word to anyone.
+TEST_F(CallTransferTest, aCoreLetGoDuringACallEndsItQuietly) {
+    auto [aliceToBob, bobFromAlice] = connect(alice, bob);
+    ASSERT_TRUE(aliceToBob) << describe(alice.recorder->states) << kamailio.log();
+    const auto statesBefore = bob.recorder->states.size();
+
+    const std::weak_ptr<Core> gone = bob.core;
+    bob.core.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(bob.recorder->states.size(), statesBefore);
 }
 
 TEST_F(CallTransferTest, failedBlindTransferKeepsTheCall) {

@@ -166,6 +166,29 @@ INSTANTIATE_TEST_SUITE_P(
                           std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// With the account's AVPF mode on, a peer that knows no feedback profile refuses our first offer: the call goes on
+// in RTP/AVP rather than failing.
+TEST_F(MandatoryEncryptionTest, anOfferWithFeedbackRefusedIsMadeAgainWithout) {
+    core->setMediaEncryption(MediaEncryption::None);
+    auto account = core->getDefaultAccount();
+    ASSERT_TRUE(account);
+    auto params = account->getParams()->clone();
+    params->setAvpfMode(1);
+    ASSERT_EQ(account->setParams(params), 0);
+    testpeers::Sipp peer(sippOptions("refuses_feedback_then_answers_without.xml"));
+    ASSERT_TRUE(peer.waitListening(20s));
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())),
+        core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::StreamsRunning; }))
+        << describe(recorder->states) << peer.wait().describe();
+    call->terminate();
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::Released; })) << describe(recorder->states);
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
 TEST_F(MandatoryEncryptionTest, plainOfferIsRefusedEvenWithNothingConfigured) {
     core->setMediaEncryption(MediaEncryption::None);
     core->setMediaEncryptionMandatory(true);

@@ -9,7 +9,9 @@
 
 #include <testpeers/sipp.hh>
 
+#include "account/digest_recorder.hh"
 #include "core/core_test_support.hh"
+#include "sip/digest.hh"
 #include "support/log_capture.hh"
 #include "support/temp_folder.hh"
 
@@ -170,6 +172,32 @@ TEST_F(AccountPresenceTest, messageSummaryNotificationsReachTheAccountListener) 
     for (const auto &line : logs->lines())
         ignored += line.level == LogLevel::Warning && line.message.find("message-summary NOTIFY ignored") == 0;
     EXPECT_EQ(ignored, 2);
+}
+
+// A voicemail server that challenges the account's subscription, when the registrar did not: the password the
+// SUBSCRIBE turns into digests is told once the configuration holds them alone.
+TEST_F(AccountPresenceTest, aPasswordReplacedForASubscriptionIsToldOnceSaved) {
+    testpeers::Sipp::Options options =
+        scenario(std::string(PARLOVOX_TEST_SOURCE_DIR) + "/presence/challenging_notifier.xml");
+    testpeers::Sipp voicemail(options);
+    ASSERT_TRUE(voicemail.waitListening(std::chrono::seconds(10)));
+    auto recorder = std::make_shared<DigestRecorder>();
+    core->addListener(recorder);
+    core->addAuthInfo(Factory::get()->createAuthInfo("alice", "", "alice-mwi-secret", "", "", "127.0.0.1"));
+
+    addAccount(1, [&](AccountParams &params) {
+        params.setMwiServerAddress(
+            Factory::get()->createAddress("sip:voicemail@127.0.0.1:" + std::to_string(voicemail.localPort())));
+    });
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return !recorder->events.empty(); }, std::chrono::seconds(15)))
+        << voicemail.wait().describe();
+    const auto &told = recorder->events.front();
+    EXPECT_EQ(told.username, "alice");
+    EXPECT_EQ(told.passwords, std::vector<std::string>{""});
+    EXPECT_EQ(told.ha1s, std::vector<std::string>{sip::digestHa1("MD5", "alice", "127.0.0.1", "alice-mwi-secret")});
+    const auto result = voicemail.wait();
+    EXPECT_TRUE(result.success) << result.describe();
 }
 
 } // namespace

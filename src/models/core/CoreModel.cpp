@@ -43,15 +43,6 @@ std::string toStdString(const QString &text) {
     return text.toStdString();
 }
 
-// The records of core holding a password in the clear, each as its user name, user id and domain.
-QSet<QString> clearPasswords(const parlovox::Core &core) {
-    QSet<QString> records;
-    for (const auto &info : core.getAuthInfoList())
-        if (!info->getPassword().empty())
-            records.insert(toQString(info->getUsername() + '\n' + info->getUserid() + '\n' + info->getDomain()));
-    return records;
-}
-
 QString addressText(const std::shared_ptr<const parlovox::Address> &address) {
     return address ? toQString(address->asString()) : QString();
 }
@@ -246,7 +237,6 @@ void CoreModel::start() {
     core->start();
     migrate();
     ConfigBackup::protectAll(mConfigFilePath, *core->getConfig());
-    mClearPasswords = clearPasswords(*core);
     setSecurityPaths();
     if (SettingsModel::clearLocalLdapFriendsUponStartup(core->getConfig())) {
         if (auto ldapFriends = core->getFriendListByName(FriendLists::LdapListName))
@@ -406,17 +396,6 @@ void CoreModel::migrate() {
     config->sync();
 }
 
-void CoreModel::followSecretsIntoCopies() {
-    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    if (!mCore)
-        return;
-    QSet<QString> now = clearPasswords(*mCore);
-    const bool turned = !QSet<QString>(mClearPasswords).subtract(now).isEmpty();
-    mClearPasswords = std::move(now);
-    if (turned)
-        ConfigBackup::protectAll(mConfigFilePath, *mCore->getConfig());
-}
-
 // The file as it was before this start, beside it: it holds credentials, which ConfigBackup looks after.
 void CoreModel::keepConfigCopy(int version) {
     if (!mConfigBeforeStart.isEmpty())
@@ -458,11 +437,15 @@ void CoreModel::onConferenceInfoReceived(const std::shared_ptr<parlovox::Core> &
     emit conferenceInfoReceived(core, info);
 }
 
+void CoreModel::onPasswordReplacedByDigests(const std::shared_ptr<parlovox::Core> &core,
+                                            const std::shared_ptr<const parlovox::AuthInfo> &) {
+    // At once, whatever request was challenged: a crash before the next stop must not leave the password there.
+    ConfigBackup::protectAll(mConfigFilePath, *core->getConfig());
+}
+
 void CoreModel::onCallStateChanged(const std::shared_ptr<parlovox::Core> &core,
                                    const std::shared_ptr<parlovox::Call> &call, parlovox::Call::State state,
                                    const std::string &message) {
-    // A proxy's challenge to the call may have been answered with a password just turned into digests.
-    followSecretsIntoCopies();
     if (state == parlovox::Call::State::IncomingReceived)
         runIncomingCallCommand(core, call);
     // Do-not-disturb silences call tones again once the last call is over.
@@ -705,7 +688,6 @@ void CoreModel::onEcCalibrationResult(const std::shared_ptr<parlovox::Core> &cor
 void CoreModel::onAccountRegistrationStateChanged(const std::shared_ptr<parlovox::Core> &core,
                                                   const std::shared_ptr<parlovox::Account> &account,
                                                   parlovox::RegistrationState state, const std::string &message) {
-    followSecretsIntoCopies();
     emit accountRegistrationStateChanged(core, account, state, message);
 }
 

@@ -8,7 +8,6 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QThread>
 #include <QTimer>
@@ -241,6 +240,9 @@ private:
     void onAudioDevicesListUpdated(const std::shared_ptr<parlovox::Core> &core) override;
     void onEcCalibrationResult(const std::shared_ptr<parlovox::Core> &core, parlovox::EcCalibratorStatus status,
                                int delayMs) override;
+    // A clear password the engine turned into its digests leaves the configuration's copies too.
+    void onPasswordReplacedByDigests(const std::shared_ptr<parlovox::Core> &core,
+                                     const std::shared_ptr<const parlovox::AuthInfo> &authInfo) override;
     void onAccountRegistrationStateChanged(const std::shared_ptr<parlovox::Core> &core,
                                            const std::shared_ptr<parlovox::Account> &account,
                                            parlovox::RegistrationState state, const std::string &message) override;
@@ -255,9 +257,6 @@ private:
     void runIncomingCallCommand(const std::shared_ptr<parlovox::Core> &core,
                                 const std::shared_ptr<parlovox::Call> &call);
     void keepConfigCopy(int version);
-    // A clear password the engine turned into its digests while answering a challenge leaves the configuration's
-    // copies at once, not at the next start or stop.
-    void followSecretsIntoCopies();
 
     // Written here, read by the application's thread after a restart.
     std::atomic<int> mConfiguringStatus = 0;
@@ -274,7 +273,6 @@ private:
     QString mConfigFilePath;
     QByteArray mConfigBeforeStart;
     // The credential records that still held a clear password when last looked at.
-    QSet<QString> mClearPasswords;
     QMap<QString, QPointer<OIDCModel>> mOidcRequests;
 
     static std::shared_ptr<CoreModel> gCoreModel;
