@@ -47,6 +47,7 @@ CallHistoryCore::CallHistoryCore(const std::shared_ptr<parlovox::CallLog> &callL
     mRemoteAddress = remote ? Utils::toQString(remote->asStringUriOnly()) : QString();
     mAddressKey = AddressKey::of(remote);
     mFriend = ToolModel::findFriendByAddress(remote);
+    mHasContact = mFriend != nullptr;
     if (mFriend) {
         mFriendModel = Utils::makeQObject_ptr<FriendModel>(mFriend);
         mDisplayName = mFriendModel->getFullName().trimmed();
@@ -87,6 +88,13 @@ void CallHistoryCore::setDisplayName(const QString &name) {
         return;
     storeDisplayName(name);
     emit displayNameChanged();
+}
+
+void CallHistoryCore::setHasContact(bool hasContact) {
+    if (hasContact == mHasContact)
+        return;
+    mHasContact = hasContact;
+    emit hasContactChanged();
 }
 
 void CallHistoryCore::storeDisplayName(const QString &name) {
@@ -147,6 +155,7 @@ void CallHistoryCore::onFriendChanged(const std::shared_ptr<parlovox::Friend> &c
         linkFriendModel(model);
         if (!fullName.trimmed().isEmpty())
             setDisplayName(fullName);
+        setHasContact(true);
         emit friendUpdated();
     });
 }
@@ -162,6 +171,7 @@ void CallHistoryCore::onRemoved(const std::shared_ptr<parlovox::Friend> &removed
         mFriendModel = nullptr;
         storeDisplayName(fallback);
         emit displayNameChanged();
+        setHasContact(false);
         emit friendUpdated();
     });
 }
