@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -155,6 +156,17 @@ private slots:
             proxy.setChatGui(new ChatGui(chat));
             return waitUntil(&proxy, &EventLogProxy::modelUpdated, [&proxy]() { return proxy.rowCount() >= Page; });
         };
+
+        // The engine's first read of the conversation, as a user meets it: once the window is up and the
+        // conversation list loaded, not while the window's own pages compile and the list loads beside it.
+        QVERIFY(QTest::qWaitFor(
+            []() {
+                const auto window = App::getInstance()->getMainWindow();
+                const auto chats = App::getInstance()->getChats();
+                return window && window->isExposed() && chats && chats->rowCount() == Rooms;
+            },
+            WaitMs));
+        inSdkThread([]() {});
 
         QElapsedTimer first;
         first.start();

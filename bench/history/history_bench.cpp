@@ -2,7 +2,8 @@
 // rows of a history page, a search typed and cleared, and more rows paged in. Each step is measured twice: on the
 // proxy alone (the rows read as QML reads them) and drawn, with the program's history list and search bar in the
 // real main window on a virtual display, from the action to the swap of the first frame that shows its outcome.
-// Prints both figures of a step side by side with their targets.
+// Prints both figures of a step side by side with their targets. QUILBEX7_HISTORY_SCREENSHOT=file.png saves the
+// opened page.
 #include "App.hpp"
 #include "CallLogSeed.hpp"
 #include "InProcessApp.hpp"
@@ -188,6 +189,9 @@ class HistoryBench : public QObject {
 
 private slots:
     void measure() {
+        // A history list made before the engine is on is loaded again once it is: that second load of 100,000 rows
+        // would run on the engine's thread through the measured frames.
+        QVERIFY(QTest::qWaitFor([]() { return App::getInstance()->isCoreStarted(); }, WaitMs));
         inSdkThread([]() {
             auto core = CoreModel::getInstance()->getCore();
             auto params = core->createAccountParams();
@@ -205,11 +209,11 @@ private slots:
                             i % 3 != 0, i % 7, 1'700'000'000 + i, i % 600});
         QVERIFY(calllogseed::insert(Paths::getDatabaseFilePath().toStdString(), logs));
 
-        CallHistoryProxy first;
-        QSignalSpy reset(&first, &QAbstractItemModel::modelReset);
+        // The first proxy makes the history list, which loads the calls at once.
         QElapsedTimer load;
         load.start();
-        first.reload();
+        CallHistoryProxy first;
+        QSignalSpy reset(&first, &QAbstractItemModel::modelReset);
         QVERIFY(waitForCount(reset, 1, 600'000));
         QCOMPARE(first.rowCount(), Calls);
         std::printf("first load of %d calls (engine and entries)   %8.0f ms\n", Calls,
@@ -303,6 +307,11 @@ private:
         drawn.size = list()->size().toSize();
         const QString top = rowName(list(), 0);
         QVERIFY(!top.isEmpty());
+        // The page as opened, to set one build's rows against another's pixel by pixel.
+        if (const QString shot = qEnvironmentVariable("QUILBEX7_HISTORY_SCREENSHOT"); !shot.isEmpty()) {
+            settle(window);
+            QVERIFY(window->grabWindow().save(shot));
+        }
 
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window));

@@ -16,10 +16,12 @@
 // - threads 10 s after the start, by name;
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
+// - registration at launch: the program's first REGISTER, its 401 and the answer, its 200, as a registrar (sipp)
+//   sees them: first REGISTER to 200, and the 401 to the answer, the program's own share of that exchange.
 // Each kind starts once untimed (caches, databases), then runs the given number of times; medians are printed.
 // The program's own binaries are first dropped from the page cache and read again by one more untimed start.
 // The memory runs are made again with a fresh profile each start.
-// Run by hand: quilbex7_startup_bench [memory runs, default 5] [launch pairs, default 20].
+// Run by hand: quilbex7_startup_bench [memory runs, default 5] [launch pairs, default 20] [registrations, default 10].
 // Both run on one private session bus, as on a desktop: without one, every start would spawn a bus of its own.
 #include <xcb/xcb.h>
 
@@ -48,6 +50,7 @@
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/sip_probe.hh>
+#include <testpeers/sipp.hh>
 #include <testpeers/temp_dir.hh>
 #include <testpeers/xvfb.hh>
 
@@ -58,6 +61,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto AlicePassword = "alice-Start-7hz2";
+constexpr auto RegistrarDomain = "startup.test";
 constexpr auto FrameTimeout = 60s;
 constexpr auto ExitTimeout = 10s;
 
@@ -419,11 +423,52 @@ public:
         return figures;
     }
 
+    // One launch registering at a sipp registrar that challenges it: {first REGISTER -> 200, 401 -> answer} in ms.
+    std::pair<double, double> registration(const char *binary) {
+        testpeers::Sipp::Options options;
+        options.scenario = std::filesystem::path(STARTUP_BENCH_SOURCE_DIR) / "challenging_registrar.xml";
+        options.keys = {{"domain", RegistrarDomain}};
+        options.timeout = std::chrono::duration_cast<std::chrono::milliseconds>(FrameTimeout);
+        testpeers::Sipp registrar(options);
+        if (!registrar.waitListening(5s))
+            throw std::runtime_error("the registrar did not listen");
+        testpeers::TempDir home;
+        writeProgramHome(home.path(), RegistrarDomain, "127.0.0.1:" + std::to_string(registrar.localPort()));
+        const auto started = Clock::now();
+        const pid_t pid = spawn(binary, home.path());
+        if (!mScreen.firstFrameOf(pid, started + FrameTimeout))
+            throw std::runtime_error(std::string("no frame from ") + binary);
+        // Registered by now in every run seen; the registrar's log tells.
+        std::this_thread::sleep_until(started + 3s);
+        end(binary, pid);
+        const auto result = registrar.wait();
+        std::istringstream log(result.actions);
+        for (std::string line; std::getline(log, line);) {
+            const auto at = line.find("challenged ");
+            if (at == std::string::npos)
+                continue;
+            std::istringstream fields(line.substr(at + 11));
+            double times[8];
+            for (double &time : times)
+                fields >> time;
+            const auto ms = [&times](int from, int to) {
+                return (times[to] - times[from]) * 1000.0 + (times[to + 1] - times[from + 1]) / 1000.0;
+            };
+            return {ms(0, 6), ms(2, 4)};
+        }
+        throw std::runtime_error("the program did not register:\n" + result.describe());
+    }
+
     const std::filesystem::path &programHome() const { return mProgramHome.path(); }
     const std::filesystem::path &floorHome() const { return mFloorHome.path(); }
 
     // A profile with alice's account in its configuration and nothing else: no database, no caches.
     void writeProgramHome(const std::filesystem::path &home) const {
+        writeProgramHome(home, mKamailio.domain(), mKamailio.address(testpeers::Transport::Udp));
+    }
+
+    static void writeProgramHome(const std::filesystem::path &home, const std::string &domain,
+                                 const std::string &registrar) {
         std::filesystem::create_directories(home / "config/quilbex7");
         std::ofstream(home / "config/quilbex7/parlovoxrc")
             << "[sip]\nbind_address=127.0.0.1\nsip_tls_port=-1\nshutdown_timeout_ms=3000\n"
@@ -431,10 +476,10 @@ public:
             // The release file is not reachable from here: an automatic check at start would end in an error toast,
             // which a connected desktop does not see.
             << "[ui]\nrc_version=7\nauto_check_for_update_on_start=0\n"
-            << "[proxy_0]\nreg_identity=sip:alice@" << mKamailio.domain()
-            << "\nreg_proxy=sip:" << mKamailio.address(testpeers::Transport::Udp) << "\nreg_sendregister=1\n"
-            << "[auth_info_0]\nusername=alice\npasswd=" << AlicePassword << "\nrealm=" << mKamailio.domain()
-            << "\ndomain=" << mKamailio.domain() << "\n";
+            << "[proxy_0]\nreg_identity=sip:alice@" << domain << "\nreg_proxy=sip:" << registrar
+            << "\nreg_sendregister=1\n"
+            << "[auth_info_0]\nusername=alice\npasswd=" << AlicePassword << "\nrealm=" << domain
+            << "\ndomain=" << domain << "\n";
     }
 
 private:
@@ -607,6 +652,7 @@ void print(const char *kind, const Summary &summary) {
 int main(int argc, char *argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int launchPairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const int registrations = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
     try {
         Bench bench;
         // Another build of the program (its libraries found through LD_LIBRARY_PATH), to set old against new.
@@ -633,6 +679,12 @@ int main(int argc, char *argv[]) {
             bench.writeProgramHome(fresh.path());
             freshRuns.push_back(bench.run(program, fresh.path(), true));
         }
+        std::vector<double> registered, answered;
+        for (int run = 0; run < registrations; ++run) {
+            const auto [toOk, answer] = bench.registration(program);
+            registered.push_back(toOk);
+            answered.push_back(answer);
+        }
         const auto floorSummary = summarize(floor);
         const auto programSummary = summarize(programRuns);
         const auto freshSummary = summarize(freshRuns);
@@ -650,6 +702,9 @@ int main(int argc, char *argv[]) {
                     programSummary.privateOutsideSystemMiB - floorSummary.privateOutsideSystemMiB,
                     programSummary.privateOutsideSystemMiB, floorSummary.privateOutsideSystemMiB);
         printLaunch(floorLaunches, programLaunches);
+        std::printf("registration at launch, %d runs: first REGISTER -> 200 OK %s ms (target 2), of which the "
+                    "program's answer to the 401 %s ms\n",
+                    registrations, spread(registered, "%.2f").c_str(), spread(answered, "%.2f").c_str());
     } catch (const std::exception &error) {
         std::cerr << error.what() << "\n";
         return 1;

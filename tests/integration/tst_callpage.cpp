@@ -796,6 +796,11 @@ private slots:
         auto avatar = inside(card, QStringLiteral("detailAvatar"));
         QTRY_VERIFY_WITH_TIMEOUT(avatar->property("contact").value<QObject *>(), EventTimeoutMs);
         QCOMPARE(avatar->property("_pictureUri").toString(), photo);
+        // The history row shows the contact's picture too.
+        auto rowAvatar = inRow(find(QStringLiteral("historyListView")), 0, QStringLiteral("historyAvatar"));
+        QVERIFY(rowAvatar);
+        QTRY_VERIFY_WITH_TIMEOUT(rowAvatar->property("contact").value<QObject *>(), EventTimeoutMs);
+        QCOMPARE(rowAvatar->property("_pictureUri").toString(), photo);
         QCOMPARE(text(inside(card, QStringLiteral("detailAddress"))), bob);
         QVERIFY(inside(card, QStringLiteral("presenceText"))->isVisible());
         QVERIFY(inside(card, QStringLiteral("actionRow"))->isVisible());
@@ -843,6 +848,10 @@ private slots:
         QVERIFY(!historyName.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(text(inside(card, QStringLiteral("detailName"))), historyName, EventTimeoutMs);
         QVERIFY(!inside(card, QStringLiteral("detailAvatar"))->property("contact").value<QObject *>());
+        auto rowAvatar = inRow(list, 0, QStringLiteral("historyAvatar"));
+        QVERIFY(rowAvatar);
+        QVERIFY(!rowAvatar->property("contact").value<QObject *>());
+        QVERIFY(rowAvatar->property("_pictureUri").toString().isEmpty());
         QVERIFY(!inside(card, QStringLiteral("presenceText"))->isVisible());
         QCOMPARE(text(inside(card, QStringLiteral("detailAddress"))), carol);
         QVERIFY(inside(card, QStringLiteral("actionRow"))->isVisible());

@@ -9,6 +9,7 @@
 #include "cores/carddav/CarddavCore.hpp"
 #include "cores/carddav/CarddavGui.hpp"
 #include "cores/friend/FriendCore.hpp"
+#include "cores/friend/FriendGui.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 
@@ -141,6 +142,48 @@ private slots:
                                   TimeoutMs);
         QCOMPARE(reset.count(), loads);
         QCOMPARE(namesOf(proxy, QStringLiteral("someone")), stranger);
+    }
+
+    // A row asks for its correspondent's contact only when its entry says one holds the address: the entry must
+    // know from the start, and learn when a contact for it is saved or removed later.
+    void historyRowsKnowWhetherAContactHoldsTheirAddress() {
+        CallHistoryProxy proxy;
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 5, TimeoutMs);
+        const auto entriesOf = [&proxy](const QString &user) {
+            QList<CallHistoryCore *> entries;
+            for (int row = 0; row < proxy.rowCount(); ++row) {
+                std::unique_ptr<CallHistoryGui> gui(qvariant_cast<CallHistoryGui *>(proxy.getAt(row)));
+                if (gui->getCore()->getRemoteAddress().startsWith(QStringLiteral("sip:") + user + QLatin1Char('@')))
+                    entries << gui->getCore();
+            }
+            return entries;
+        };
+        const auto knownOf = [&entriesOf](const QString &user) {
+            QList<bool> known;
+            for (auto entry : entriesOf(user))
+                known << entry->getHasContact();
+            return known;
+        };
+        QCOMPARE(knownOf(QStringLiteral("paul")), QList<bool>({true, true}));
+        const auto stranger = entriesOf(QStringLiteral("someone"));
+        QCOMPARE(stranger.size(), 1);
+        QVERIFY(!stranger.first()->getHasContact());
+
+        QSignalSpy changed(stranger.first(), &CallHistoryCore::hasContactChanged);
+        FriendGui handle;
+        FriendCore *contact = handle.getCore();
+        contact->setGivenName(QStringLiteral("Some"));
+        contact->setFamilyName(QStringLiteral("One"));
+        contact->appendAddress(QString::fromStdString("sip:someone@" + Peers));
+        QTRY_COMPARE_WITH_TIMEOUT(contact->getAddresses().size(), 1, TimeoutMs);
+        contact->save();
+        QTRY_VERIFY_WITH_TIMEOUT(stranger.first()->getHasContact(), TimeoutMs);
+        QCOMPARE(changed.count(), 1);
+
+        contact->remove();
+        QTRY_VERIFY_WITH_TIMEOUT(!stranger.first()->getHasContact(), TimeoutMs);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(knownOf(QStringLiteral("paul")), QList<bool>({true, true}));
     }
 
     void cleanupTestCase() { App::getInstance()->clean(); }

@@ -14,6 +14,8 @@ bool WavSource::open(const std::string &path, int outputRate) {
     if (outputRate <= 0 || !mReader.open(path))
         return false;
     mOutputRate = outputRate;
+    mInterleaved.resize(ChunkFrames * static_cast<size_t>(mReader.channels()));
+    mMono.resize(ChunkFrames);
     return seek(0);
 }
 
@@ -35,8 +37,6 @@ bool WavSource::seek(int64_t timeMs) {
 
 size_t WavSource::read(int16_t *samples, size_t frames) {
     const size_t channels = static_cast<size_t>(mReader.channels());
-    std::vector<int16_t> interleaved(ChunkFrames * channels);
-    std::vector<int16_t> mono(ChunkFrames);
     size_t done = 0;
     while (done < frames) {
         if (mPendingStart < mPending.size()) {
@@ -50,7 +50,7 @@ size_t WavSource::read(int16_t *samples, size_t frames) {
             break;
         mPending.clear();
         mPendingStart = 0;
-        const size_t got = mReader.read(interleaved.data(), ChunkFrames);
+        const size_t got = mReader.read(mInterleaved.data(), ChunkFrames);
         if (got == 0) {
             mEnded = true;
             break;
@@ -58,10 +58,10 @@ size_t WavSource::read(int16_t *samples, size_t frames) {
         for (size_t i = 0; i < got; ++i) {
             int sum = 0;
             for (size_t c = 0; c < channels; ++c)
-                sum += interleaved[i * channels + c];
-            mono[i] = static_cast<int16_t>(sum / static_cast<int>(channels));
+                sum += mInterleaved[i * channels + c];
+            mMono[i] = static_cast<int16_t>(sum / static_cast<int>(channels));
         }
-        mResampler->process(mono.data(), got, mPending);
+        mResampler->process(mMono.data(), got, mPending);
     }
     return done;
 }

@@ -26,6 +26,9 @@ private:
     WavReader mReader;
     std::unique_ptr<Resampler> mResampler;
     int mOutputRate = 0;
+    // Read buffers, sized once at open: reads run on the sound thread at every frame.
+    std::vector<int16_t> mInterleaved;
+    std::vector<int16_t> mMono;
     // Samples converted but not read yet.
     std::vector<int16_t> mPending;
     size_t mPendingStart = 0;

@@ -48,6 +48,7 @@ CallHistoryCore::CallHistoryCore(const std::shared_ptr<parlovox::CallLog> &callL
     mRemoteAddress = remote ? Utils::toQString(remote->asStringUriOnly()) : QString();
     mAddressKey = AddressKey::of(remote);
     mFriend = ToolModel::findFriendByAddress(remote);
+    mHasContact = mFriend != nullptr;
     if (mFriend) {
         mFriendModel = makeQObject_ptr<FriendModel>(mFriend);
         mDisplayName = mFriendModel->getFullName().trimmed();
@@ -88,6 +89,13 @@ void CallHistoryCore::setDisplayName(const QString &name) {
         return;
     storeDisplayName(name);
     emit displayNameChanged();
+}
+
+void CallHistoryCore::setHasContact(bool hasContact) {
+    if (hasContact == mHasContact)
+        return;
+    mHasContact = hasContact;
+    emit hasContactChanged();
 }
 
 void CallHistoryCore::storeDisplayName(const QString &name) {
@@ -148,6 +156,7 @@ void CallHistoryCore::onFriendChanged(const std::shared_ptr<parlovox::Friend> &c
         linkFriendModel(model);
         if (!fullName.trimmed().isEmpty())
             setDisplayName(fullName);
+        setHasContact(true);
         emit friendUpdated();
     });
 }
@@ -163,6 +172,7 @@ void CallHistoryCore::onRemoved(const std::shared_ptr<parlovox::Friend> &removed
         mFriendModel = nullptr;
         storeDisplayName(fallback);
         emit displayNameChanged();
+        setHasContact(false);
         emit friendUpdated();
     });
 }

@@ -35,6 +35,8 @@ class CallHistoryCore : public QObject, public AbstractObject {
     Q_PROPERTY(QDateTime date READ getStartDate CONSTANT)
     Q_PROPERTY(ParlovoxEnums::CallStatus status READ getStatus CONSTANT)
     Q_PROPERTY(int duration READ getDuration NOTIFY durationChanged)
+    // Whether a contact holds the correspondent's address: a row asks for the contact only then.
+    Q_PROPERTY(bool hasContact READ getHasContact NOTIFY hasContactChanged)
 
 public:
     static QSharedPointer<CallHistoryCore> create(const std::shared_ptr<parlovox::CallLog> &callLog);
@@ -55,6 +57,7 @@ public:
     QDateTime getStartDate() const;
     ParlovoxEnums::CallStatus getStatus() const { return mStatus; }
     int getDuration() const { return mDuration; }
+    bool getHasContact() const { return mHasContact; }
 
     // Who the call was with, as weak address equality sees it (AddressKey).
     QString getAddressKey() const { return mAddressKey; }
@@ -70,6 +73,7 @@ signals:
     void durationStringChanged(QString duration);
     void displayNameChanged();
     void friendUpdated();
+    void hasContactChanged();
     void removed();
 
 private:
@@ -79,6 +83,7 @@ private:
     void linkFriendModel(const std::shared_ptr<FriendModel> &model);
     bool isOwnContact(const std::shared_ptr<parlovox::Friend> &contact) const;
     void storeDisplayName(const QString &name);
+    void setHasContact(bool hasContact);
 
     QString mRemoteAddress;
     QString mDisplayName;
@@ -87,6 +92,7 @@ private:
     bool mIsConference = false;
     ParlovoxEnums::CallStatus mStatus = ParlovoxEnums::CallStatus::Success;
     int mDuration = 0;
+    bool mHasContact = false;
     QSharedPointer<ConferenceInfoCore> mConferenceInfo;
     QString mAddressKey;
     QString mSearchText;

@@ -136,7 +136,9 @@ ListView {
                 objectName: "historyAvatar"
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                property var contactObj: historyItem.entry ? UtilsCpp.findFriendByAddress(historyItem.entry.remoteAddress) : null
+                // Asked only for the rows a contact holds: the entry knows, and most rows of a long history have none.
+                property var contactObj: historyItem.entry && historyItem.entry.hasContact
+                                         ? UtilsCpp.findFriendByAddress(historyItem.entry.remoteAddress) : null
 
                 contact: contactObj && contactObj.value ? contactObj.value : null
                 displayNameVal: historyItem.entry ? historyItem.entry.displayName : ""
