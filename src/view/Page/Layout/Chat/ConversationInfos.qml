@@ -377,6 +377,8 @@ ColumnLayout {
 
             ChatInfoActionsGroup {
                 readonly property bool readOnly: !!mainItem.chatGui && mainItem.chatGui.core.isReadOnly
+                // Plain messages carry no lifetime: the peer would keep them.
+                readonly property bool keepsLifetimes: !mainItem.chatGui || mainItem.chatGui.core.plainMessages !== true
                 readonly property bool ephemeralEnabled: !!mainItem.chatGui && mainItem.chatGui.core.ephemeralEnabled
                 readonly property int ephemeralLifetime: mainItem.chatGui ? mainItem.chatGui.core.ephemeralLifetime : 0
 
@@ -433,7 +435,7 @@ ColumnLayout {
                         }
                     }] : [{
                         "icon": AppIcons.clockCountDown,
-                        "visible": !readOnly,
+                        "visible": !readOnly && keepsLifetimes,
                         //: "Ephemeral messages : "
                         "text": ephemeralEnabled ? qsTr("one_one_infos_ephemerals") + UtilsCpp.getEphemeralFormatedTime(ephemeralLifetime)
                                                    //: "Enable ephemeral messages"
