@@ -115,6 +115,11 @@ ColumnLayout {
                 if (isEditingSubject)
                     saveSubject();
                 isEditingSubject = !isEditingSubject;
+                // The keys go to the subject at once, its cursor after the last letter, as a click into it would.
+                if (isEditingSubject) {
+                    title.forceActiveFocus();
+                    title.cursorPosition = title.length;
+                }
             }
 
             objectName: "groupTitle"
