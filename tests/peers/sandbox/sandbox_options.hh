@@ -15,6 +15,8 @@ struct SandboxOptions {
     std::filesystem::path folder{};
     // Null sound cards: copies on one machine that share its microphone and speakers would hear each other.
     bool silent = false;
+    // Basic rooms without CPIM, as some providers' presets make them: texts and files only.
+    bool plainBasicRooms = false;
     bool help = false;
 };
 
