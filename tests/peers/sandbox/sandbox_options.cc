@@ -10,7 +10,8 @@ const char *const UsageText =
     "  server) and N copies of Quilbex7 (2 to 6, default 2), each signed in as its own user.\n"
     "  --folder=DIR  where profiles and servers' files are kept (default ~/.local/share/quilbex7-sandbox)\n"
     "  --silent      null sound cards instead of the system's\n"
-    "  --plain-basic-rooms  one-to-one messages without CPIM, as some providers' presets send them\n"
+    "  --plain-basic-rooms  accounts as some providers' presets make them: no chat server, no key server, and\n"
+    "                one-to-one messages without CPIM\n"
     "  Ctrl-C, or closing every window, stops everything it started.\n";
 
 namespace {
