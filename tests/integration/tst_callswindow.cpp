@@ -925,7 +925,8 @@ private slots:
     }
 
     // A message that comes into the call's conversation while its panel is open in the active calls window is read
-    // there: no desktop card pops up and the chat button shows no badge.
+    // there: no desktop card pops up, the chat button shows no badge, and a sender who asked for receipts learns
+    // that it was read.
     void aMessageIntoTheOpenChatPanelShowsNoCardAndNoBadge() {
         auto bob = registeredPeer("bob");
         QVERIFY(bob);
@@ -938,6 +939,10 @@ private slots:
         const auto notifier = App::getInstance()->getNotifier();
         QCOMPARE(notifier->getInstanceCount(), 0);
 
+        // Bob's messages ask for receipts, which travel in CPIM.
+        auto accountParams = bob->account->getParams()->clone();
+        accountParams->enableCpimInBasicChatRoom(true);
+        bob->account->setParams(accountParams);
         auto params = bob->core->createConferenceParams(nullptr);
         params->enableChat(true);
         const auto room = bob->core->createChatRoom(params, {parlovox::Factory::get()->createAddress(programUri())});
@@ -958,6 +963,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(chatCore()->property("unreadMessagesCount").toInt(), 0, EventTimeoutMs);
         QVERIFY(!find(window, "chatUnreadBadge")->isVisible());
         QCOMPARE(notifier->getInstanceCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(message->getState() == parlovox::ChatMessage::State::Displayed, EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-chat-read-in-panel"), window);
         endCallsWith(bob);
     }

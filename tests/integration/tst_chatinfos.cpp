@@ -406,7 +406,7 @@ private slots:
         QVERIFY(click(find("subjectEditButton", infos())));
         auto editor = find("subjectEditor", infos());
         QVERIFY(editor);
-        QVERIFY(click(editor));
+        // The pencil alone gives the subject the keys.
         QVERIFY(waitFor([&]() { return editor->hasActiveFocus(); }));
         QTest::keyClick(mainWindow(), Qt::Key_A, Qt::ControlModifier);
         type(mainWindow(), QString::fromStdString(RenamedSubject));

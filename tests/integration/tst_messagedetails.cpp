@@ -40,14 +40,15 @@ constexpr auto PanelsQml = "import QtQuick\nimport Parlovox\n"
                            "}";
 
 // A group conversation of the program with the users at uris, at the conference server.
-std::shared_ptr<parlovox::ChatRoom> groupFromProgram(const std::vector<std::string> &uris) {
-    return inSdkThread([uris]() {
+std::shared_ptr<parlovox::ChatRoom> groupFromProgram(const std::vector<std::string> &uris,
+                                                     const std::string &subject = "details") {
+    return inSdkThread([uris, subject]() {
         auto core = chatpeers::programCore();
         auto params = core->createConferenceParams(nullptr);
         params->enableChat(true);
         params->getChatParams()->setBackend(static_cast<int>(parlovox::ChatRoom::Backend::Conference));
         params->enableGroup(true);
-        params->setSubject("details");
+        params->setSubject(subject);
         std::list<std::shared_ptr<parlovox::Address>> participants;
         for (const auto &uri : uris)
             participants.push_back(parlovox::Factory::get()->createAddress(uri));
@@ -150,10 +151,43 @@ private slots:
         QCOMPARE(reactions->rowCount(), 0);
         QCOMPARE(reactions->getReactions().size(), 2);
     }
+
+    // A member whose side turns every message away for good is listed under the failed tab, not among those it
+    // was sent to; the message itself stays sent, as the server took it.
+    void aMemberWhoRefusesEveryMessageIsListedAsNotDelivered() {
+        auto dave = ChatPeer::make("dave");
+        QVERIFY(dave->waitRegistered());
+        const auto room = groupFromProgram({mBob->uri(), dave->uri()}, "refusals");
+        QVERIFY(room);
+        const auto joined = [](const std::shared_ptr<ChatPeer> &peer) {
+            return peer->conferenceRoomWithSubject("refusals") != nullptr;
+        };
+        QVERIFY(waitFor([&]() { return created(room) && joined(mBob) && joined(dave); }));
+        // Each text is too large for dave's side from now on.
+        dave->core->getConfig()->setInt("chat", "max_incoming_message_size", 1);
+        const auto core = sendFromProgram(room, "to everyone");
+        QVERIFY(core);
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty("message", core.get());
+        QQmlComponent component(&engine);
+        component.setData(PanelsQml, QUrl("qrc:/MessageDetails.qml"));
+        std::unique_ptr<QObject> panels(component.create());
+        QVERIFY2(panels, qPrintable(component.errorString()));
+        auto delivery = panels->property("delivery").value<ImdnStatusProxy *>();
+        panels->setProperty("deliveryTab", 3);
+        QCOMPARE(delivery->getFilter(), State::StateNotDelivered);
+        QVERIFY(waitFor([&]() { return addresses(*delivery) == QStringList{QString::fromStdString(dave->uri())}; }));
+        QVERIFY(mBob->waitReceivedText("to everyone"));
+        panels->setProperty("deliveryTab", 1);
+        QVERIFY(waitFor([&]() { return addresses(*delivery) == QStringList{QString::fromStdString(mBob->uri())}; }));
+        QVERIFY(dave->received().empty());
+        QCOMPARE(core->getMessageState(), State::StateDelivered);
+    }
 };
 
 int main(int argc, char *argv[]) {
     chatpeers::Options options;
+    options.users = {"bob", "carol", "dave"};
     options.conferenceServer = true;
     return chatpeers::run<MessageDetailsTest>(argc, argv, options);
 }

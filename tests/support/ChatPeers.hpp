@@ -50,7 +50,8 @@
 // the conference server (group rooms), the file-transfer server (files) and the key server (end-to-end encrypted
 // rooms) run too, and every account is set up to use them. A suite is declared with quilbex7_add_chat_test in
 // tests/integration/CMakeLists.txt; its main is `return chatpeers::run<Suite>(argc, argv, options);` and its tests
-// make the peers they need with `chatpeers::ChatPeer::make`. Basic rooms carry receipts and reactions in CPIM. The
+// make the peers they need with `chatpeers::ChatPeer::make`. Basic rooms carry receipts and reactions in CPIM unless
+// a suite asks for plain ones. The
 // conference server brings every device a user ever had into its rooms: a suite that uses it keeps one peer per
 // user for all its tests.
 namespace chatpeers {
@@ -68,6 +69,8 @@ struct Options {
     bool presence = false;
     // The program's account only chats end-to-end encrypted (its secure mode).
     bool secureMode = false;
+    // Every account sends basic-room messages as plain bodies, without CPIM, as some providers' presets set them.
+    bool plainBasicRooms = false;
     // Further sections of the program's configuration.
     QString extraProfile;
     // The program's windows on a virtual display with a window manager (the main-window suites' display), so a
@@ -98,7 +101,8 @@ struct Environment {
                            "\nreg_proxy=sip:" + kamailio->address(testpeers::Transport::Udp) +
                            "\nreg_sendregister=1\nreg_expires=3600\n"
                            // Receipts and reactions of basic rooms travel in CPIM.
-                           "cpim_in_basic_chat_rooms_enabled=1\n";
+                           "cpim_in_basic_chat_rooms_enabled=" +
+                           (options.plainBasicRooms ? "0" : "1") + "\n";
         if (focus)
             text += "conference_factory_uri=" + focus->chatFactoryUri() +
                     "\naudio_video_conference_factory_uri=" + focus->audioVideoFactoryUri() + "\n";

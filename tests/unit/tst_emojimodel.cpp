@@ -46,7 +46,8 @@ class EmojiModelTest : public QObject {
 
 private slots:
     // Each of the picker's categories, and the one it never shows: its size, its first emoji and one emoji known by
-    // its code points (keycaps and plain symbols without the variation selector, joined sequences with it).
+    // its code points (keycaps and plain symbols without the variation selector, joined sequences with it). The
+    // figures are those of the data the catalogue is made from, emojibase-data 15.0.0 (emoji up to version 15.0).
     void countsAndAddressesEachCategory_data() {
         QTest::addColumn<QString>("category");
         QTest::addColumn<int>("count");

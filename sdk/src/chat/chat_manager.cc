@@ -278,7 +278,7 @@ void ChatManager::askForRooms(const std::shared_ptr<Account> &account) {
     });
 }
 
-bool ChatManager::usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const {
+bool ChatManager::usesCpim(const std::shared_ptr<const ChatRoomImpl> &room) const {
     if (room->conference())
         return true;
     const auto account = accountOf(room->getLocalAddress());

@@ -84,6 +84,9 @@ public:
     // Display notices for incoming messages of room whose senders asked for them.
     void sendDisplayNotices(const std::shared_ptr<ChatRoomImpl> &room, const std::vector<std::string> &messageIds);
     void sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId, ImdnNotice::Kind kind);
+    // A basic room without CPIM sends plain bodies, which carry no receipts, reactions, reply or forward marks and no
+    // lifetimes.
+    bool usesCpim(const std::shared_ptr<const ChatRoomImpl> &room) const;
     // Stores the own reaction ("" withdraws it), tells the listeners and sends it to the peer.
     void sendReaction(const std::shared_ptr<ChatMessageImpl> &message, const std::string &body);
     // Turns the room's ephemeral messages on or off or changes their lifetime, tells the listeners when that changed
@@ -256,7 +259,6 @@ private:
     // up to messageId.
     void tellOwnDevicesRead(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId);
     bool waitsForRegistration(const std::shared_ptr<Account> &account) const;
-    bool usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const;
     MessageTransmission::Request requestTo(const std::shared_ptr<ChatRoomImpl> &room) const;
     void transmit(const std::shared_ptr<ChatMessageImpl> &message);
     // A CPIM request of an encrypted room goes once it is sealed for every device of the other participants, or

@@ -67,6 +67,11 @@ void ChatManager::sendReaction(const std::shared_ptr<ChatMessageImpl> &message, 
     const auto room = message->room();
     if (!room || message->row().id == 0 || body.size() > LongestReaction)
         return;
+    // Kept here alone, it would show a reaction the peer never sees.
+    if (!usesCpim(room)) {
+        log(LogLevel::Message, LogDomain, "no reaction in " + room->getIdentifier() + ": its messages are plain");
+        return;
+    }
     if (!applyReaction(room, message, room->getLocalAddress(), body))
         return;
     CpimMessage cpim;

@@ -339,7 +339,8 @@ void ChatRoomImpl::setMuted(bool muted) {
 
 int ChatRoomImpl::activateEphemeral(long lifetimeSeconds) {
     const auto manager = mManager.lock();
-    if (!manager || mState != State::Created || lifetimeSeconds < 1)
+    // Plain messages carry no lifetime: the peer would keep them.
+    if (!manager || mState != State::Created || lifetimeSeconds < 1 || !manager->usesCpim(shared_from_this()))
         return -1;
     manager->setEphemeral(shared_from_this(), true, lifetimeSeconds, true);
     return 0;
@@ -409,7 +410,9 @@ std::shared_ptr<ChatMessage> ChatRoomImpl::createForwardMessage(std::shared_ptr<
     auto forward = std::dynamic_pointer_cast<ChatMessageImpl>(createEmptyMessage());
     if (!forward)
         return nullptr;
-    forward->row().forwarded = true;
+    // A mark that only this side would show is left off.
+    const auto manager = mManager.lock();
+    forward->row().forwarded = manager && manager->usesCpim(shared_from_this());
     // Files already on the server travel as their description again; nothing is uploaded twice.
     for (const auto &content : original->contents())
         if (content->row().file) {
@@ -458,6 +461,9 @@ std::list<std::shared_ptr<Content>> ChatRoomImpl::getDocumentContents() const {
 
 std::shared_ptr<ChatMessage> ChatRoomImpl::createReplyMessage(std::shared_ptr<ChatMessage> message) {
     if (!message || message->getMessageId().empty())
+        return nullptr;
+    // A quote that only this side would show is no reply.
+    if (const auto manager = mManager.lock(); !manager || !manager->usesCpim(shared_from_this()))
         return nullptr;
     auto reply = std::dynamic_pointer_cast<ChatMessageImpl>(createEmptyMessage());
     if (reply)

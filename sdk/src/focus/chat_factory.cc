@@ -13,6 +13,7 @@
 #include <sofia-sip/url.h>
 
 #include "chat/cpim.hh"
+#include "chat/imdn.hh"
 #include "focus/log_domain.hh"
 #include "focus/offerless_session.hh"
 #include "focus/request_identity.hh"
@@ -237,6 +238,7 @@ void ChatFactory::relayAnswered(nua_handle_t *handle, int status, const sip_t *s
     if (!later || relay.attempts >= RelayAttempts) {
         log(LogLevel::Message, LogDomain,
             "a relayed message to " + relay.entity + " was refused: " + std::to_string(status));
+        tellRefusal(relay);
         return;
     }
     // Doubling waits spread the retries of a burst; a Retry-After is taken within reason.
@@ -245,6 +247,29 @@ void ChatFactory::relayAnswered(nua_handle_t *handle, int status, const sip_t *s
         wait = std::clamp(std::chrono::seconds(sip->sip_retry_after->af_delta), std::chrono::seconds(1),
                           std::chrono::seconds(30));
     mRetries.emplace(std::chrono::steady_clock::now() + wait, std::move(relay));
+}
+
+void ChatFactory::tellRefusal(const Relay &relay) {
+    if (relay.type != CpimType)
+        return;
+    const auto cpim = chat::readCpim(relay.body);
+    // Only a message that asked for receipts, and not the author's own copy: its other devices have nothing to
+    // tell it.
+    if (!cpim || cpim->contentType == ImdnType || !cpim->wantsDelivery || cpim->messageId.empty())
+        return;
+    const std::string author = identityOfText(cpim->from);
+    if (author.empty() || author == relay.entity)
+        return;
+    // Said as the member would say it, so that the author shows the message as not delivered to that member
+    // rather than as sent.
+    chat::CpimMessage notice;
+    notice.from = relay.entity;
+    notice.to = author;
+    notice.dateTime = chat::utcNow();
+    notice.messageId = "refused-" + cpim->messageId + "-" + relay.entity;
+    notice.contentType = std::string(ImdnType);
+    notice.content = chat::writeImdn({cpim->messageId, chat::ImdnNotice::Kind::DeliveryFailed, notice.dateTime});
+    send({relay.from, author, std::string(CpimType), chat::writeCpim(notice), 0});
 }
 
 void ChatFactory::tick(std::chrono::steady_clock::time_point now) {

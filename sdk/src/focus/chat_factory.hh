@@ -80,6 +80,8 @@ private:
     };
     void send(Relay relay);
     void relayAnswered(nua_handle_t *handle, int status, const sip_t *sip);
+    // The author of a message that a member's side finally refused hears of it as that member's failed delivery.
+    void tellRefusal(const Relay &relay);
     void invite(const ChatConference &room, const std::string &entity);
     // Invites the user into every room it is a member of; returns how many.
     std::size_t inviteEverywhere(const std::string &entity);

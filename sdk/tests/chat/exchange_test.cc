@@ -269,6 +269,61 @@ TEST_F(ChatExchangeTest, ephemeralMessagesVanishFromBothStoresOnceReadAndTheirLi
     EXPECT_FALSE(lasting->isEphemeral());
 }
 
+// Alice and bob as accounts that send basic-room messages as plain bodies, without CPIM.
+class ChatPlainExchangeTest : public ::testing::Test {
+protected:
+    ChatPlainExchangeTest()
+        : kamailio(proxyOptions()), alice(kamailio, "alice", AlicePassword, {testpeers::Transport::Udp, false}),
+          bob(kamailio, "bob", BobPassword, {testpeers::Transport::Udp, false}) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(both(alice, bob, [&] { return registered(alice) && registered(bob); })) << kamailio.log();
+    }
+
+    testpeers::Kamailio kamailio;
+    Side alice;
+    Side bob;
+};
+
+TEST_F(ChatPlainExchangeTest, whatAPlainBodyCannotCarryShowsOnNeitherSide) {
+    const auto room = alice.roomWith("sip:bob@" + kamailio.domain());
+    auto aliceRoom = std::make_shared<EphemeralRecorder>();
+    room->addListener(aliceRoom);
+    const auto question = room->createMessageFromUtf8("lunch?");
+    auto aliceSees = std::make_shared<ReactionRecorder>();
+    question->addListener(aliceSees);
+    question->send();
+    ASSERT_TRUE(both(alice, bob, [&] { return bob.recorder->messages.size() == 1; })) << kamailio.log();
+    const auto bobRoom = bob.recorder->rooms.front();
+    const auto bobsCopy = bob.recorder->messages.front();
+    auto bobSees = std::make_shared<ReactionRecorder>();
+    bobsCopy->addListener(bobSees);
+
+    // Each of these would show on bob's side only.
+    bobsCopy->createReaction("👍")->send();
+    EXPECT_TRUE(bobSees->events.empty());
+    EXPECT_TRUE(bobsCopy->getReactions().empty());
+    EXPECT_FALSE(bobRoom->createReplyMessage(bobsCopy));
+    EXPECT_EQ(bobRoom->activateEphemeral(60), -1);
+    EXPECT_FALSE(bobRoom->ephemeralEnabled());
+    EXPECT_EQ(bobRoom->getHistoryEventsSize(), 1);
+    const auto forward = bobRoom->createForwardMessage(bobsCopy);
+    ASSERT_TRUE(forward);
+    EXPECT_FALSE(forward->isForward());
+    forward->send();
+    bobRoom->createMessageFromUtf8("at noon")->send();
+
+    ASSERT_TRUE(both(alice, bob, [&] { return alice.recorder->messages.size() == 2; })) << kamailio.log();
+    EXPECT_EQ(alice.recorder->messages[0]->getUtf8Text(), "lunch?");
+    EXPECT_FALSE(alice.recorder->messages[0]->isForward());
+    EXPECT_EQ(alice.recorder->messages[1]->getUtf8Text(), "at noon");
+    EXPECT_TRUE(aliceSees->events.empty());
+    EXPECT_TRUE(aliceRoom->notices.empty());
+    EXPECT_FALSE(room->ephemeralEnabled());
+    // Nothing asks for receipts: what the server took is all the sender learns.
+    EXPECT_EQ(question->getState(), MessageState::Delivered);
+}
+
 TEST(ChatPendingDelivery, aMessageWaitsForTheRegistrationThenGoesOut) {
     testpeers::Kamailio kamailio(proxyOptions());
     Side bob(kamailio, "bob", BobPassword, {testpeers::Transport::Udp, true});

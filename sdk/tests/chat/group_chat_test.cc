@@ -745,6 +745,33 @@ TEST_F(GroupChat, messagesTurnedAwayForAMomentAreRelayedAgain) {
     }));
 }
 
+// A member whose side turns every message away for good is told to the author as not delivered to her, not left
+// as sent; the others' receipts come as ever.
+TEST_F(GroupChat, aMemberWhoRefusesTheMessagesShowsAsNotDeliveredToHer) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Refusals", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}, {&carol, &carolRoom}}));
+    // Carol's side now takes no text at all: each is too large for it.
+    carol.core->getConfig()->setInt("chat", "max_incoming_message_size", 1);
+    auto recorder = std::make_shared<RoomRecorder>();
+    aliceRoom->addListener(recorder);
+
+    auto message = aliceRoom->createMessageFromUtf8("anyone there?");
+    message->send();
+    ASSERT_TRUE(run([&] { return recorder->saw("imdn:carol:3") && recorder->saw("imdn:bob:6"); }))
+        << kamailio->log();
+    EXPECT_TRUE(carol.recorder->messages.empty());
+    const auto refused = message->getParticipantsByImdnState(MessageState::NotDelivered);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused.front()->getParticipant()->getAddress()->getUsername(), "carol");
+    EXPECT_EQ(message->getParticipantsByImdnState(MessageState::DeliveredToUser).size(), 1u);
+    // What reached the server stays sent: sending it again would reach bob twice.
+    EXPECT_EQ(message->getState(), MessageState::Delivered);
+}
+
 // The message callbacks of a room, as "callback[:detail]" lines in the order they came.
 class MessageCallbacks : public ChatRoomListener {
 public:

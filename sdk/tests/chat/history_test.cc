@@ -46,7 +46,12 @@ protected:
         ASSERT_TRUE(core);
         ASSERT_EQ(core->start(), 0);
         if (core->getAccountList().empty()) {
-            ASSERT_TRUE(addUnregisteredAlice(*core));
+            const auto account = addUnregisteredAlice(*core);
+            ASSERT_TRUE(account);
+            // Lifetimes, whose notices the history holds, travel in CPIM only.
+            auto params = account->getParams()->clone();
+            params->enableCpimInBasicChatRoom(true);
+            account->setParams(params);
         }
         auto params = core->createConferenceParams(nullptr);
         params->enableChat(true);

@@ -102,6 +102,8 @@ ChatCore::ChatCore(const std::shared_ptr<parlovox::ChatRoom> &chatRoom) : QObjec
     mLocalAddress = uriOnly(local);
     auto params = account ? account->getParams() : nullptr;
     const bool encryptionMandatory = params && params->getInstantMessagingEncryptionMandatory();
+    // The engine wraps a basic room's messages in CPIM only where the account asks for it.
+    mPlainMessages = mIsBasic && !(params && params->cpimInBasicChatRoomEnabled());
     mIsReadOnly = chatRoom->isReadOnly() || (!mIsEncrypted && encryptionMandatory);
     connect(this, &ChatCore::eventsInserted, this, &ChatCore::lUpdateLastMessage);
     mEphemeralEnabled = chatRoom->ephemeralEnabled();
@@ -622,6 +624,10 @@ bool ChatCore::getIsSecured() const {
 }
 bool ChatCore::getIsBasic() const {
     return mIsBasic;
+}
+
+bool ChatCore::getPlainMessages() const {
+    return mPlainMessages;
 }
 QString ChatCore::getSendingText() const {
     return mSendingText;

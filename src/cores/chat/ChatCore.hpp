@@ -57,6 +57,8 @@ class ChatCore : public QObject, public AbstractObject {
     Q_PROPERTY(bool isReadOnly READ getIsReadOnly WRITE setIsReadOnly NOTIFY readOnlyChanged)
     Q_PROPERTY(bool isSecured READ getIsSecured WRITE setIsSecured NOTIFY isSecuredChanged)
     Q_PROPERTY(bool isBasic READ getIsBasic CONSTANT)
+    // A basic room whose account sends plain bodies: receipts, reactions, replies and lifetimes do not travel in it.
+    Q_PROPERTY(bool plainMessages READ getPlainMessages CONSTANT)
     // The composer's unsent draft.
     Q_PROPERTY(QString sendingText READ getSendingText WRITE setSendingText NOTIFY sendingTextChanged)
     Q_PROPERTY(bool ephemeralEnabled READ getEphemeralEnabled NOTIFY ephemeralEnabledChanged)
@@ -102,6 +104,7 @@ public:
     bool getIsReadOnly() const;
     bool getIsSecured() const;
     bool getIsBasic() const;
+    bool getPlainMessages() const;
     QString getSendingText() const;
     bool getEphemeralEnabled() const;
     int getEphemeralLifetime() const;
@@ -213,6 +216,7 @@ private:
     bool mIsReadOnly = false;
     bool mIsSecured = false;
     bool mIsBasic = false;
+    bool mPlainMessages = false;
     QString mSendingText;
     bool mEphemeralEnabled = false;
     int mEphemeralLifetime = 0;

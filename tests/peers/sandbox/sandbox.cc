@@ -93,7 +93,8 @@ Sandbox::Sandbox(const SandboxOptions &options)
     const auto ports = testpeers::freePorts(static_cast<std::size_t>(mOptions.users));
     for (int i = 0; i < mOptions.users; ++i) {
         UserProfile profile(mOptions.folder, UserNames[static_cast<std::size_t>(i)]);
-        profile.prepare(servers, mPasswords.of(profile.user()), ports[static_cast<std::size_t>(i)], mOptions.silent);
+        profile.prepare(servers, mPasswords.of(profile.user()), ports[static_cast<std::size_t>(i)], mOptions.silent,
+                        mOptions.plainBasicRooms);
         auto environment = profile.environment();
         environment.insert(environment.end(), display.begin(), display.end());
         mPrograms.push_back(

@@ -5,11 +5,13 @@
 namespace sandbox {
 
 const char *const UsageText =
-    "usage: quilbex7-sandbox [--users=N] [--folder=DIR] [--silent]\n"
+    "usage: quilbex7-sandbox [--users=N] [--folder=DIR] [--silent] [--plain-basic-rooms]\n"
     "  Starts a SIP world on 127.0.0.1 (registrar with presence, conference server, file-transfer server, key\n"
     "  server) and N copies of Quilbex7 (2 to 6, default 2), each signed in as its own user.\n"
     "  --folder=DIR  where profiles and servers' files are kept (default ~/.local/share/quilbex7-sandbox)\n"
     "  --silent      null sound cards instead of the system's\n"
+    "  --plain-basic-rooms  accounts as some providers' presets make them: no chat server, no key server, and\n"
+    "                one-to-one messages without CPIM\n"
     "  Ctrl-C, or closing every window, stops everything it started.\n";
 
 namespace {
@@ -50,6 +52,8 @@ std::optional<SandboxOptions> parseOptions(const std::vector<std::string> &argum
             options.folder = std::filesystem::absolute(value);
         } else if (argument == "--silent") {
             options.silent = true;
+        } else if (argument == "--plain-basic-rooms") {
+            options.plainBasicRooms = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {

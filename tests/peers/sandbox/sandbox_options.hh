@@ -15,6 +15,8 @@ struct SandboxOptions {
     std::filesystem::path folder{};
     // Null sound cards: copies on one machine that share its microphone and speakers would hear each other.
     bool silent = false;
+    // Accounts as some providers' presets make them: no chat or key server, basic rooms without CPIM.
+    bool plainBasicRooms = false;
     bool help = false;
 };
 

@@ -72,8 +72,8 @@ void writePrivateFile(const std::filesystem::path &file, const std::string &text
 UserProfile::UserProfile(const std::filesystem::path &sandboxFolder, std::string user)
     : mUser(std::move(user)), mHome(sandboxFolder / mUser) {}
 
-void UserProfile::prepare(const Servers &servers, const std::string &password, std::uint16_t sipPort,
-                          bool silent) const {
+void UserProfile::prepare(const Servers &servers, const std::string &password, std::uint16_t sipPort, bool silent,
+                          bool plainBasicRooms) const {
     for (const char *folder : {"", "config/quilbex7", "data", "cache", "state", "runtime", "tmp"})
         makePrivateFolder(mHome / folder);
 
@@ -92,10 +92,11 @@ void UserProfile::prepare(const Servers &servers, const std::string &password, s
         {"proxy_0", "reg_sendregister", "1"},
         {"proxy_0", "reg_expires", "3600"},
         {"proxy_0", "publish", "1"},
-        {"proxy_0", "cpim_in_basic_chat_rooms_enabled", "1"},
-        {"proxy_0", "conference_factory_uri", servers.chatFactory},
+        // Such a preset names no chat server either: one-to-one conversations are basic rooms then.
+        {"proxy_0", "cpim_in_basic_chat_rooms_enabled", plainBasicRooms ? "0" : "1"},
+        {"proxy_0", "conference_factory_uri", plainBasicRooms ? "" : servers.chatFactory},
         {"proxy_0", "audio_video_conference_factory_uri", servers.conferenceFactory},
-        {"proxy_0", "kest_server_url", servers.keyServer},
+        {"proxy_0", "kest_server_url", plainBasicRooms ? "" : servers.keyServer},
         {"auth_info_0", "username", mUser},
         {"auth_info_0", "passwd", password},
         {"auth_info_0", "realm", servers.domain},

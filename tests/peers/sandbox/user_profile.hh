@@ -28,7 +28,8 @@ public:
 
     // Writes the provisioning file for this run (the servers' ports change from run to run) and, on the first run,
     // the program's configuration that points at it.
-    void prepare(const Servers &servers, const std::string &password, std::uint16_t sipPort, bool silent) const;
+    void prepare(const Servers &servers, const std::string &password, std::uint16_t sipPort, bool silent,
+                 bool plainBasicRooms = false) const;
 
     // The environment the program runs in, on top of the current one.
     testpeers::Environment environment() const;

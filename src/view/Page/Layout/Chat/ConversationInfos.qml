@@ -113,6 +113,11 @@ ColumnLayout {
                 if (isEditingSubject)
                     saveSubject();
                 isEditingSubject = !isEditingSubject;
+                // The keys go to the subject at once, its cursor after the last letter, as a click into it would.
+                if (isEditingSubject) {
+                    title.forceActiveFocus();
+                    title.cursorPosition = title.length;
+                }
             }
 
             objectName: "groupTitle"
@@ -375,6 +380,8 @@ ColumnLayout {
 
             ChatInfoActionsGroup {
                 readonly property bool readOnly: !!mainItem.chatGui && mainItem.chatGui.core.isReadOnly
+                // Plain messages carry no lifetime: the peer would keep them.
+                readonly property bool keepsLifetimes: !mainItem.chatGui || mainItem.chatGui.core.plainMessages !== true
                 readonly property bool ephemeralEnabled: !!mainItem.chatGui && mainItem.chatGui.core.ephemeralEnabled
                 readonly property int ephemeralLifetime: mainItem.chatGui ? mainItem.chatGui.core.ephemeralLifetime : 0
 
@@ -431,7 +438,7 @@ ColumnLayout {
                         }
                     }] : [{
                         "icon": AppIcons.clockCountDown,
-                        "visible": !readOnly,
+                        "visible": !readOnly && keepsLifetimes,
                         //: "Ephemeral messages : "
                         "text": ephemeralEnabled ? qsTr("one_one_infos_ephemerals") + UtilsCpp.getEphemeralFormatedTime(ephemeralLifetime)
                                                    //: "Enable ephemeral messages"

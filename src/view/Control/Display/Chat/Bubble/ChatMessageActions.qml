@@ -12,6 +12,8 @@ RowLayout {
 
     readonly property bool engaged: optionsMenu.hovered || optionsMenu.popup.opened || emojiButton.hovered || emojiButton.popup.opened
     readonly property alias optionsMenu: optionsMenu
+    // Receipts, replies and reactions do not travel in plain messages: offered, they would show on this side only.
+    readonly property bool _plain: !!mainItem.message.chat && mainItem.message.chat.core.plainMessages === true
 
     spacing: Utils.getSizeWithScreenRatio(7)
     layoutDirection: mainItem.message.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
@@ -64,6 +66,7 @@ RowLayout {
 
                 IconLabelButton {
                     objectName: "receptionInfoButton"
+                    visible: !mainItem._plain
                     inverseLayout: true
                     icon.source: AppIcons.chatTeardropText
                     text: qsTranslate("ChatMessage", "chat_message_reception_info")
@@ -77,6 +80,7 @@ RowLayout {
 
                 IconLabelButton {
                     objectName: "replyButton"
+                    visible: !mainItem._plain
                     inverseLayout: true
                     icon.source: AppIcons.reply
                     text: qsTranslate("ChatMessage", "chat_message_reply")
@@ -141,6 +145,7 @@ RowLayout {
         id: emojiButton
 
         objectName: "emojiButton"
+        visible: !mainItem._plain
         icon.source: AppIcons.smiley
         style: ButtonStyle.noBackground
         popup.contentItem: Loader {
