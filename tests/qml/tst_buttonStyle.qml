@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Parlovox
+import SettingsCpp
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The presets take the theme of start-up and keep it.

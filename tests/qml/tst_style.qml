@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Parlovox
+import SettingsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // Palettes, screen ratio, typography, file view style and the icon catalogue.

@@ -4,6 +4,7 @@ import QtQuick.Window
 import Parlovox
 import UtilsCpp
 import DesktopToolsCpp
+import SettingsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The base of both top-level windows: toasts, the loading popup, confirmation dialogs for pages and native code,

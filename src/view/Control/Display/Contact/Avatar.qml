@@ -1,6 +1,7 @@
 import QtQuick
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One party as a round picture, or its initials on a disc, with the trust ring and the registration or presence

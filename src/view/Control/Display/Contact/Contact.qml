@@ -4,6 +4,7 @@ import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
 import CustomControls 1.0
+import SettingsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
+import SettingsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The start and sign-in pages of the main window, made at the first of them shown: with an account the window goes
