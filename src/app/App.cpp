@@ -9,8 +9,6 @@
 #include "ListManager.hpp"
 #include "LocaleManager.hpp"
 #include "ProvisioningManager.hpp"
-#include "QmlRegistration.hpp"
-#include "QmlTypeRegistry.hpp"
 #include "SafeConnection.hpp"
 #include "SessionWatcher.hpp"
 #include "Thread.hpp"
@@ -271,14 +269,34 @@ void App::onMainWindowCreated(QObject *object) {
         mWindows->activateMainWindow();
 }
 
+void qml_register_types_Parlovox();
+void qml_register_types_ConstantsCpp();
+void qml_register_types_UtilsCpp();
+void qml_register_types_DesktopToolsCpp();
+void qml_register_types_EnumsToStringCpp();
+void qml_register_types_SettingsCpp();
+void qml_register_types_AccessibilityHelperCpp();
+void qml_register_types_CustomControls();
+
+App *App::create(QQmlEngine *, QJSEngine *) {
+    auto app = App::getInstance();
+    // The application outlives every engine; no engine may delete it.
+    QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
+    return app;
+}
+
 void App::initCppInterfaces() {
-    qmlRegisterSingletonType<App>(QmlRegistration::Module, 1, 0, "AppCpp", [](QQmlEngine *, QJSEngine *) -> App * {
-        auto app = App::getInstance();
-        // The application outlives every engine; no engine may delete it.
-        QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
-        return app;
-    });
-    QmlTypeRegistry::registerDomainTypes();
+    // The modules' registrations, generated from the types' own declarations. Qt runs one by itself only when a QML
+    // file imports its module through a qmldir; an engine without the program's resources needs them run here.
+    qml_register_types_Parlovox();
+    qml_register_types_ConstantsCpp();
+    qml_register_types_UtilsCpp();
+    qml_register_types_DesktopToolsCpp();
+    qml_register_types_EnumsToStringCpp();
+    qml_register_types_SettingsCpp();
+    qml_register_types_AccessibilityHelperCpp();
+    qml_register_types_CustomControls();
+    ParlovoxEnums::registerMetaTypes();
 }
 
 void App::setSelf(QSharedPointer<App> self) {

@@ -10,11 +10,15 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 #include <memory>
 
 #include <parlovox/enums.hh>
+
+class QJSEngine;
+class QQmlEngine;
 
 namespace parlovox {
 class AuthInfo;
@@ -57,6 +61,8 @@ Q_MOC_INCLUDE("cores/chat/ChatList.hpp")
 // engine's events; its methods are what QML and the rest of the program ask of the application.
 class App : public SingleApplication, public AbstractObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(AppCpp)
+    QML_SINGLETON
     Q_PROPERTY(QString shortApplicationVersion READ getShortApplicationVersion CONSTANT)
     Q_PROPERTY(QString applicationVersion READ getApplicationVersion CONSTANT)
     Q_PROPERTY(QString qtVersion READ getQtVersion CONSTANT)
@@ -78,6 +84,7 @@ class App : public SingleApplication, public AbstractObject {
     QUILBEX7_ABSTRACT_OBJECT(App)
 
 public:
+    static App *create(QQmlEngine *engine, QJSEngine *);
     App(int &argc, char *argv[]);
     ~App() override;
 

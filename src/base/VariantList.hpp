@@ -3,9 +3,12 @@
 #include "AbstractListProxy.hpp"
 #include "AbstractObject.hpp"
 
+#include <QtQml/qqmlregistration.h>
+
 // A plain QML array shown as a model; QML creates and owns it.
 class VariantList : public AbstractListProxy<QVariant>, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QList<QVariant> model READ getModel WRITE setModel NOTIFY modelChanged)
     QUILBEX7_ABSTRACT_OBJECT(VariantList)
 

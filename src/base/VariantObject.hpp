@@ -8,6 +8,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <utility>
 
 // A value QML can bind to before it exists: shown at once with its default, computed in the SDK thread,
@@ -18,6 +19,7 @@
 // VariantObject, which may be gone by then.
 class VariantObject : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariant value READ getValue NOTIFY valueChanged)
     QUILBEX7_ABSTRACT_OBJECT(VariantObject)
 

@@ -2,12 +2,14 @@
 
 #include <QColor>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 
 // A dotted rounded frame, drawn around the composer's drop area while files are dragged over it.
 class DashRectangle : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(float radius READ getRadius WRITE setRadius NOTIFY radiusChanged)
     Q_PROPERTY(QColor color READ getColor WRITE setColor NOTIFY colorChanged)
 

@@ -2,10 +2,12 @@
 
 #include <QList>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 // Counts the frames its window renders per second, measured on every frame while the item is visible.
 class FPSCounter : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int fps READ fps NOTIFY fpsChanged)
 
 public:

@@ -2,11 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // What the dial pad makes of keys and key texts: the key of the keyboard's keypad that presses each pad key, and
 // which texts are DTMF signals at all.
 class NumericPadKeys : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(NumericPadKeys)
+    QML_SINGLETON
 
 public:
     using QObject::QObject;

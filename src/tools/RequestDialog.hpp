@@ -2,12 +2,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
 // A yes-or-no question that native code hands to a QML dialog; the answer comes back through `result`.
 class RequestDialog : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     Q_PROPERTY(QString message READ getMessage WRITE setMessage NOTIFY messageChanged)
     Q_PROPERTY(QString details READ getDetails WRITE setDetails NOTIFY detailsChanged)
 

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QSize>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 class QMovie;
 
@@ -15,6 +16,7 @@ class QMovie;
 // it is read. Drawn centred, its aspect ratio kept.
 class ScaledAnimatedImage : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QUrl source READ getSource WRITE setSource NOTIFY sourceChanged)
     // A negative bound leaves that side free; a bound of zero decodes nothing.
     Q_PROPERTY(qreal maximumWidth READ getMaximumWidth WRITE setMaximumWidth NOTIFY maximumWidthChanged)

@@ -1,14 +1,12 @@
 #include "QmlTestEnvironment.hpp"
 
+#include "App.hpp"
 #include "InProcessApp.hpp"
 #include "InterfaceManager.hpp"
 #include "Paths.hpp"
 
 #include "SortFilterProxy.hpp"
 #include "VariantList.hpp"
-#include "cores/account/AccountQmlTypes.hpp"
-#include "cores/camera/CameraQmlTypes.hpp"
-#include "tools/ToolQmlTypes.hpp"
 #include "tools/Utils.hpp"
 #include "tools/providers/AvatarProvider.hpp"
 #include "tools/providers/EmojiProvider.hpp"
@@ -71,11 +69,8 @@ void loadResources() {
 
 void prepareApplication() {
     loadResources();
-    // As the application registers them: the tools, the video tile's item (no test gives it a stream to show) and the
-    // account handle the avatar and the account card take (no test here has an account to give them).
-    ToolQmlTypes::registerTypes();
-    CameraQmlTypes::registerTypes();
-    AccountQmlTypes::registerTypes();
+    // As the application registers its declared types and the enumerations' metatypes.
+    App::initCppInterfaces();
 }
 
 void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {

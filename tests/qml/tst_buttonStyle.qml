@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Parlovox
+import SettingsCpp
 
 // The presets take the theme of start-up and keep it.
 TestCase {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Parlovox
+import SettingsCpp
 
 // Palettes, screen ratio, typography, file view style and the icon catalogue.
 TestCase {

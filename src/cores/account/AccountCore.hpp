@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <type_traits>
@@ -40,6 +41,8 @@ class CoreModel;
 // which are edited here and written by save().
 class AccountCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(AccountCore)
 
     Q_PROPERTY(QString contactAddress READ getContactAddress CONSTANT)

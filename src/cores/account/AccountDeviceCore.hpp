@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -18,6 +19,8 @@ class AccountDevice;
 // One device the account service lists for an account, as the interface shows it: a snapshot taken once.
 class AccountDeviceCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(AccountDeviceCore)
     Q_PROPERTY(QString deviceName READ getDeviceName CONSTANT)
     Q_PROPERTY(QString userAgent READ getUserAgent CONSTANT)

@@ -5,10 +5,12 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 // How QML holds one listed device: a new handle for each reading, owned by the QML engine.
 class AccountDeviceGui : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(AccountDeviceGui)
     Q_PROPERTY(AccountDeviceCore *core READ getCore CONSTANT)
 

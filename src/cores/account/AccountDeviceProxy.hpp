@@ -8,12 +8,14 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class AccountDeviceList;
 
 // The devices of one account as QML shows them: newest first, that is the reverse of the service's order.
 class AccountDeviceProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(AccountDeviceProxy)
     Q_PROPERTY(AccountGui *account READ getAccount WRITE setAccount NOTIFY accountChanged)
     Q_PROPERTY(QString qmlName READ getQmlName WRITE setQmlName NOTIFY qmlNameChanged)

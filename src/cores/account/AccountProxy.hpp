@@ -4,6 +4,7 @@
 #include "RankProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class AccountCore;
 class AccountGui;
@@ -13,6 +14,7 @@ class AccountList;
 // a text, with its default account.
 class AccountProxy : public LimitProxy {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(AccountGui *defaultAccount READ getDefaultAccount NOTIFY defaultAccountChanged)
     Q_PROPERTY(bool haveAccount READ getHaveAccount NOTIFY haveAccountChanged)
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY initializedChanged)

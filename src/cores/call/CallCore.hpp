@@ -16,6 +16,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -23,6 +24,8 @@
 // call's model in the SDK thread; the model's reports come back as property changes.
 class CallCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(CallCore)
 
     Q_PROPERTY(ParlovoxEnums::CallStatus status READ getStatus NOTIFY statusChanged)

@@ -5,10 +5,12 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 // The QML handle of one call: it keeps its core alive as long as QML holds it.
 class CallGui : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CallGui)
     Q_PROPERTY(CallCore *core READ getCore CONSTANT)
 

@@ -4,6 +4,7 @@
 #include "SortFilterProxy.hpp"
 
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 class CallGui;
 class CallList;
@@ -11,6 +12,7 @@ class CallList;
 // The application's calls for one QML view: optionally without the current call, filtered by remote address.
 class CallProxy : public SortFilterProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CallProxy)
     Q_PROPERTY(CallGui *currentCall READ getCurrentCall WRITE setCurrentCall NOTIFY currentCallChanged)
     Q_PROPERTY(bool haveCall READ getHaveCall NOTIFY haveCallChanged)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -25,6 +26,8 @@ class Friend;
 // thread. Its display name follows the contacts; its one request is to delete its call log.
 class CallHistoryCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(CallHistoryCore)
 
     Q_PROPERTY(QString displayName READ getDisplayName WRITE setDisplayName NOTIFY displayNameChanged)

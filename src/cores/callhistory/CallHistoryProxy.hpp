@@ -6,6 +6,7 @@
 #include "SortFilterProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class CallHistoryList;
 
@@ -13,6 +14,7 @@ class CallHistoryList;
 // every view shares.
 class CallHistoryProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CallHistoryProxy)
 
 public:

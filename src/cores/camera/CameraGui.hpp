@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQuickFramebufferObject>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 // renderer it makes on request; the item hands that renderer to Qt Quick and binds it to the stream's engine object.
 class CameraGui : public QQuickFramebufferObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CameraGui)
 
     Q_PROPERTY(CallGui *call READ getCallGui WRITE setCallGui NOTIFY callGuiChanged)

@@ -5,10 +5,12 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 // How QML holds one CardDAV address book editor. Made by QML without arguments, it edits a new book.
 class CarddavGui : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CarddavGui)
     Q_PROPERTY(CarddavCore *core READ getCore CONSTANT)
 

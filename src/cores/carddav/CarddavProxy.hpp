@@ -5,6 +5,7 @@
 #include "RankProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class CarddavList;
 
@@ -12,6 +13,7 @@ class CarddavList;
 // filled at once; updateView reads the engine again.
 class CarddavProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CarddavProxy)
 
 public:

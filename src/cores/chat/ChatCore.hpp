@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ class Friend;
 // conversation's model carries out in the SDK thread; the room's changes come back as property changes.
 class ChatCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ChatCore)
 
     Q_PROPERTY(QString title READ getTitle WRITE setTitle NOTIFY titleChanged)

@@ -5,10 +5,12 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 // The QML handle of one conversation: it keeps its core alive as long as QML holds it.
 class ChatGui : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ChatGui)
     Q_PROPERTY(ChatCore *core READ getCore CONSTANT)
 

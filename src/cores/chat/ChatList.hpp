@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <unordered_map>
@@ -27,6 +28,8 @@ class Core;
 // halves it posts.
 class ChatList : public ListProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ChatList)
 
 public:

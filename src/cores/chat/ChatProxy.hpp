@@ -4,6 +4,7 @@
 #include "SortFilterProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class ChatGui;
 class ChatList;
@@ -13,6 +14,7 @@ class ChatList;
 // application's. GUI thread.
 class ChatProxy : public SortFilterProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ChatProxy)
     Q_PROPERTY(QAbstractItemModel *model READ getModel WRITE setSourceModel NOTIFY modelChanged)
 

@@ -10,12 +10,15 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 // The conference a call takes part in, as the interface sees it, in the GUI thread.
 class ConferenceCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ConferenceCore)
 
     Q_PROPERTY(QDateTime startDate READ getStartDate CONSTANT)

@@ -5,10 +5,12 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 // The QML handle of one conference: it keeps its core alive as long as QML holds it.
 class ConferenceGui : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ConferenceGui)
     Q_PROPERTY(ConferenceCore *core READ getCore CONSTANT)
 

@@ -10,6 +10,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -19,6 +20,8 @@ class CoreModel;
 // name follows the contact book and whose isMe follows its address.
 class ParticipantCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ParticipantCore)
 
     Q_PROPERTY(QString sipAddress READ getSipAddress WRITE setSipAddress NOTIFY sipAddressChanged)

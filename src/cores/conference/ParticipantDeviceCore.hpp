@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <ctime>
 #include <memory>
@@ -15,6 +16,8 @@
 // One device of a conference member as the interface sees it, in the GUI thread; its flags follow the device.
 class ParticipantDeviceCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ParticipantDeviceCore)
 
     Q_PROPERTY(QString displayName READ getDisplayName CONSTANT)

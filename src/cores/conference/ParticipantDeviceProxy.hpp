@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class CallCore;
 class CallGui;
@@ -17,6 +18,7 @@ class ParticipantDeviceList;
 // and out of its conference. Row 0 is the local device.
 class ParticipantDeviceProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ParticipantDeviceProxy)
     Q_PROPERTY(CallGui *currentCall READ getCurrentCall WRITE setCurrentCall NOTIFY currentCallChanged)
     Q_PROPERTY(ParticipantDeviceGui *me READ getMe NOTIFY meChanged)

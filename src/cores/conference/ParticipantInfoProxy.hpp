@@ -5,6 +5,7 @@
 #include "SortFilterProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class ChatGui;
 class ParticipantInfoList;
@@ -12,6 +13,7 @@ class ParticipantInfoList;
 // The participants of the conversation QML gives it, every one of them, in the conversation's order.
 class ParticipantInfoProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ParticipantInfoProxy)
     Q_PROPERTY(ChatGui *chat READ getChat WRITE setChat NOTIFY chatChanged)
 

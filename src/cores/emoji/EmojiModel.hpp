@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 // The emoji catalogue of the emoji picker, read once from the resources: how many emoji a category holds, and the
 // picture address of an emoji, plain or in one of five skin tones, by position or by the start of a keyword. The
 // caller names the categories and gives the address's prefix and suffix. GUI thread only.
 class EmojiModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString iconsPath READ getIconsPath WRITE setIconsPath)
     Q_PROPERTY(QString iconsType READ getIconsType WRITE setIconsType)
 

@@ -5,11 +5,13 @@
 #include "LimitProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 // The reactions to one message for its reaction panel, all of them or those whose text holds one emoji: QML writes
 // the message's whole reaction list and the emoji of the chosen tab. Rows keep the list's order; no paging.
 class EmojiProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(EmojiProxy)
     Q_PROPERTY(QList<Reaction> reactions READ getReactions WRITE setReactions NOTIFY reactionsChanged)
     Q_PROPERTY(QString filter READ getFilter WRITE setFilter NOTIFY filterChanged)

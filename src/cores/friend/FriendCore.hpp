@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QWeakPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ class Friend;
 // the engine by save and read back by undo. Address and phone-number entries are maps {"label", "address"}.
 class FriendCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(FriendCore)
 
     Q_PROPERTY(QVariantList allAddresses READ getAllAddresses NOTIFY allAddressesChanged)

@@ -5,11 +5,13 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 // How QML holds one contact. Made by QML without arguments it holds a new contact, stored by its first save;
 // releasing a handle only drops one reference to the contact.
 class FriendGui : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(FriendGui)
     Q_PROPERTY(FriendCore *core READ getCore CONSTANT)
     Q_PROPERTY(bool isStored READ getIsStored NOTIFY isStoredChanged)

@@ -7,6 +7,7 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 #include <list>
@@ -31,6 +32,7 @@ class SearchResult;
 // MagicSearchProxy only.
 class MagicSearchList : public ListProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(MagicSearchList)
 
 public:

@@ -8,6 +8,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 class FriendGui;
 class MagicSearchList;
@@ -16,6 +17,7 @@ class MagicSearchList;
 // parentProxy is set shares that proxy's search and applies its own filter, sort and paging to it.
 class MagicSearchProxy : public LimitProxy {
     Q_OBJECT
+    QML_ELEMENT
     // Its properties take enumerations whose value names clash: QML reaches them only through their enumeration.
     Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(QString searchText READ getSearchText WRITE setSearchText NOTIFY searchTextChanged)

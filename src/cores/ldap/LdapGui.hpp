@@ -5,10 +5,12 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 // How QML holds one LDAP server editor. Made by QML without arguments, it edits a new server.
 class LdapGui : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(LdapGui)
     Q_PROPERTY(LdapCore *core READ getCore CONSTANT)
 

@@ -5,6 +5,7 @@
 #include "RankProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class LdapList;
 
@@ -12,6 +13,7 @@ class LdapList;
 // once; updateView reads the engine again.
 class LdapProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(LdapProxy)
 
 public:

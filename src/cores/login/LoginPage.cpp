@@ -6,6 +6,8 @@
 #include "models/login/AccountManager.hpp"
 #include "tools/AccessibilityHelper.hpp"
 
+#include <QJSEngine>
+
 LoginPage::LoginPage(QObject *parent) : QObject(parent) {
     Thread::mustBeInMainThread(getClassName());
 }
@@ -97,4 +99,10 @@ void LoginPage::login(const QString &username, const QString &password, QString 
             manager->deleteLater();
         }
     });
+}
+
+LoginPage *LoginPageCpp::create(QQmlEngine *, QJSEngine *) {
+    static auto *instance = new LoginPage();
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
 }

@@ -6,8 +6,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <parlovox/enums.hh>
+
+class QJSEngine;
+class QQmlEngine;
 
 // Back-end of the sign-in forms (QML singleton LoginPageCpp), in the GUI thread. Each sign-in runs in the SDK
 // thread on an AccountManager of its own; its outcome comes back into the three properties the forms watch.
@@ -52,4 +56,15 @@ private:
     QString mErrorMessage;
     bool mBadIds = false;
     RequestGeneration mAttempts;
+};
+
+// One for the whole run, shared by every engine and never deleted by one: a restart keeps the form's state.
+struct LoginPageCpp {
+    Q_GADGET
+    QML_FOREIGN(LoginPage)
+    QML_NAMED_ELEMENT(LoginPageCpp)
+    QML_SINGLETON
+
+public:
+    static LoginPage *create(QQmlEngine *, QJSEngine *);
 };

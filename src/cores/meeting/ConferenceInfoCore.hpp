@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -26,6 +27,8 @@ class CoreModel;
 // step. Saving hands a snapshot to the engine's scheduler; undoing reads the stored meeting back.
 class ConferenceInfoCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ConferenceInfoCore)
 
     Q_PROPERTY(TimeZoneModel *timeZoneModel READ getTimeZoneModel WRITE setTimeZoneModel NOTIFY timeZoneModelChanged)

@@ -5,11 +5,13 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 // The QML handle of one meeting: QML owns it, and it keeps its record alive. One that QML makes itself holds a new
 // meeting.
 class ConferenceInfoGui : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ConferenceInfoGui)
     Q_PROPERTY(ConferenceInfoCore *core READ getCore CONSTANT)
 

@@ -5,6 +5,7 @@
 #include "SortFilterProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class ConferenceInfoGui;
 class ConferenceInfoList;
@@ -13,6 +14,7 @@ class ConferenceInfoList;
 // whether they are still to come, with today's placeholder only on a day without meetings, and paged.
 class ConferenceInfoProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ConferenceInfoProxy)
     Q_PROPERTY(bool haveCurrentDate READ getHaveCurrentDate NOTIFY haveCurrentDateChanged)
     Q_PROPERTY(bool accountConnected READ getAccountConnected NOTIFY accountConnectedChanged)

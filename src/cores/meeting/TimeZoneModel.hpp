@@ -4,10 +4,13 @@
 #include <QObject>
 #include <QString>
 #include <QTimeZone>
+#include <QtQml/qqmlregistration.h>
 
 // One time zone as QML reads it; the offsets (seconds) and names are those of the moment they are read.
 class TimeZoneModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     Q_PROPERTY(QTimeZone timezone READ getTimeZone CONSTANT)
     Q_PROPERTY(int offsetFromUtc READ getOffsetFromUtc CONSTANT)
     Q_PROPERTY(int standardTimeOffset READ getStandardTimeOffset CONSTANT)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class TimeZoneList;
 class TimeZoneModel;
@@ -12,6 +13,7 @@ class TimeZoneModel;
 // The time zones one time-zone box offers, each box with a list of its own.
 class TimeZoneProxy : public LimitProxy {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int defaultIndex READ getDefaultIndex CONSTANT)
     // The moment the offsets are shown for: the meeting's start.
     Q_PROPERTY(QDateTime dateTime READ getDateTime WRITE setDateTime NOTIFY dateTimeChanged)

@@ -5,6 +5,7 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -14,6 +15,7 @@ class DownloadablePayloadTypeModel;
 // its expected SHA-256 digest, decompressed, then loaded so that the engine offers its codec.
 class DownloadablePayloadTypeCore : public PayloadTypeCore {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(DownloadablePayloadTypeCore)
 
 public:

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 #include <memory>
@@ -19,6 +20,7 @@ class PayloadType;
 // One codec as the settings show it. A switch edited here stays here until save() applies it in the engine.
 class PayloadTypeCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(PayloadTypeCore)
     Q_PROPERTY(PayloadTypeCore::Family family MEMBER mFamily CONSTANT)
     Q_PROPERTY(int clockRate READ getClockRate WRITE setClockRate NOTIFY clockRateChanged)

@@ -5,6 +5,7 @@
 #include "SortFilterProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class PayloadTypeList;
 
@@ -13,6 +14,7 @@ class PayloadTypeList;
 // nothing.
 class PayloadTypeProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(PayloadTypeProxy)
 
 public:

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -15,6 +16,8 @@ class DialPlan;
 // One country's dial plan as QML reads it: copied from the engine once, never changed.
 class PhoneNumber : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(PhoneNumber)
     Q_PROPERTY(QString flag MEMBER mFlag CONSTANT)
     Q_PROPERTY(int nationalNumberLength MEMBER mNationalNumberLength CONSTANT)

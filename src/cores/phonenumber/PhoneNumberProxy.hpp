@@ -5,6 +5,7 @@
 #include "RankProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class PhoneNumberList;
 
@@ -12,6 +13,7 @@ class PhoneNumberList;
 // loads its own list.
 class PhoneNumberProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(PhoneNumberProxy)
 
 public:

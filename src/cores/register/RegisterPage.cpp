@@ -6,6 +6,7 @@
 #include "models/login/AccountManager.hpp"
 #include "tools/Utils.hpp"
 
+#include <QJSEngine>
 #include <QMutexLocker>
 
 #include <memory>
@@ -164,4 +165,10 @@ bool RegisterPage::resendLinkingCode(bool registerWithEmail, const QString &addr
                                    sipIdentityAddress, address);
     });
     return true;
+}
+
+RegisterPage *RegisterPageCpp::create(QQmlEngine *, QJSEngine *) {
+    static auto *instance = new RegisterPage();
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
 }

@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 class AccountManager;
 
@@ -60,4 +64,15 @@ private:
     // The manager of the last registration: a new attempt or the page's end stops its wait for the validation page.
     QPointer<AccountManager> mLastRegistration;
     QElapsedTimer mLastResend;
+};
+
+// One for the whole run, shared by every engine and never deleted by one: a restart keeps the form's state.
+struct RegisterPageCpp {
+    Q_GADGET
+    QML_FOREIGN(RegisterPage)
+    QML_NAMED_ELEMENT(RegisterPageCpp)
+    QML_SINGLETON
+
+public:
+    static RegisterPage *create(QQmlEngine *, QJSEngine *);
 };

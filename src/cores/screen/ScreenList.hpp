@@ -4,10 +4,13 @@
 #include "AbstractObject.hpp"
 
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 // What a call can share: one row per screen ("name", "screenIndex") or one per titled window ("name", "windowId").
 class ScreenList : public AbstractListProxy<QVariantMap>, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ScreenList)
 
 public:

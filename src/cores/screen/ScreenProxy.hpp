@@ -5,10 +5,13 @@
 #include "ScreenList.hpp"
 #include "SortFilterProxy.hpp"
 
+#include <QtQml/qqmlregistration.h>
+
 // The screens or the windows a call can share, for the screen-sharing form: screens in the system's order, windows
 // in the order of the desktop's list.
 class ScreenProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ScreenProxy)
     Q_PROPERTY(ScreenList::Mode mode READ getMode WRITE setMode NOTIFY modeChanged)
 

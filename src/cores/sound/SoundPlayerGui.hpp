@@ -6,10 +6,12 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // What QML creates to play one audio file: it owns one player core and repeats the core's signals.
 class SoundPlayerGui : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(SoundPlayerGui)
     Q_PROPERTY(SoundPlayerCore *core READ getCore CONSTANT)
     Q_PROPERTY(QString source READ getSource WRITE setSource NOTIFY sourceChanged)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -13,6 +14,8 @@
 // and its signal come back once the engine's descriptor has it.
 class VideoSourceDescriptorCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(VideoSourceDescriptorCore)
     Q_PROPERTY(int screenSharingIndex READ getScreenIndex WRITE lSetScreenIndex NOTIFY screenIndexChanged)
     Q_PROPERTY(quint64 windowId READ getWindowId WRITE lSetWindowId NOTIFY windowIdChanged)

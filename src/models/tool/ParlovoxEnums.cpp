@@ -25,6 +25,7 @@ void registerMetaTypes() {
     qRegisterMetaType<TransportType>();
     qRegisterMetaType<VideoSourceScreenSharingType>();
     qRegisterMetaType<Presence>();
+    // Declared in the namespace too, for the tools that read the module; the reason only a registration gives.
     qmlRegisterUncreatableMetaObject(staticMetaObject, "Parlovox", 1, 0, "ParlovoxEnums", QStringLiteral("Only enums"));
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <parlovox/account_manager_services.hh>
 #include <parlovox/call.hh>
@@ -22,6 +23,7 @@
 // keeps the engine's numbers, so that a conversion is a cast; the texts are looked up in the context "QObject".
 namespace ParlovoxEnums {
 Q_NAMESPACE
+QML_ELEMENT
 // Several enumerations share value names (None, Error, Paused, ...): QML reaches them only through their
 // enumeration (ParlovoxEnums.CallState.Paused), so that one never reads another's value.
 Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
@@ -250,7 +252,7 @@ Q_ENUM_NS(PlaybackState)
 enum class VersionCheckType { Release = 0, Nightly = 1, Custom = 2 };
 Q_ENUM_NS(VersionCheckType)
 
-// Once, in the GUI thread, before any QML is loaded: the metatypes, and the namespace for QML (never created).
+// Once, in the GUI thread, before any QML is loaded: the metatypes, and the namespace's reason for QML.
 void registerMetaTypes();
 
 CallDir fromSdk(const parlovox::Call::Dir &value);

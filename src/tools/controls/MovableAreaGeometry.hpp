@@ -4,10 +4,13 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QtQml/qqmlregistration.h>
 
 // The maths of the mouse area that drags and wheel-zooms an item inside a bounding item.
 class MovableAreaGeometry : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(MovableAreaGeometryCpp)
+    QML_SINGLETON
 
 public:
     using QObject::QObject;

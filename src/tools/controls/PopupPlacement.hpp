@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
+#include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
 
@@ -10,6 +11,8 @@ class QQuickItem;
 // measured in the button's coordinates.
 class PopupPlacement : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(PopupPlacementCpp)
+    QML_SINGLETON
 
 public:
     using QObject::QObject;

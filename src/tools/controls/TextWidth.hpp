@@ -3,11 +3,14 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // The size of a text on one line in a font, markup included, as the interface's texts and buttons take it: measured
 // on demand, where a metrics object per text kept a font, its metrics and a copy of the text.
 class TextWidth : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(TextWidthCpp)
+    QML_SINGLETON
 
 public:
     using QObject::QObject;

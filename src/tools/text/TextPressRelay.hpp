@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
 // Lies under a text that is drawn light until the user works with it. It tells when the pointer is over it, and
 // hands the left press that lands before the selectable view exists on to that view, made for it in pressing(), with
@@ -9,6 +10,7 @@
 // pointer is over it, taken back as it leaves or the item goes.
 class TextPressRelay : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool hovered READ isHovered NOTIFY hoveredChanged)
     Q_PROPERTY(QQuickItem *target READ getTarget WRITE setTarget NOTIFY targetChanged)
 

@@ -2,6 +2,7 @@ pragma Singleton
 import QtQuick
 import QtQuick.Window
 import Parlovox
+import SettingsCpp
 
 // Every colour of the interface under its role name, the fonts and the screen-ratio factor `dp`.
 // SettingsCpp and AppCpp are read only when the native side has made them visible.

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The avatar as it is drawn: the initials disc, the placeholder icons, the picture cut to a circle by its shader,
 // the trust ring and the status badge, read back pixel by pixel on a green window.

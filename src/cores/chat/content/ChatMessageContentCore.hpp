@@ -8,6 +8,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class ChatMessageContentModel;
@@ -24,6 +25,8 @@ class Content;
 // opens and describes the file. A composer attachment or a shared file has no message model.
 class ChatMessageContentCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     Q_MOC_INCLUDE("cores/meeting/ConferenceInfoGui.hpp")
     QUILBEX7_ABSTRACT_OBJECT(ChatMessageContentCore)
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 class ChatMessageContentCore;
 class ChatMessageContentGui;
@@ -16,6 +17,7 @@ class ChatMessageGui;
 // One kind of the contents of a message for its bubble, or the composer's attachments (filter File, no message).
 class ChatMessageContentProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_MOC_INCLUDE("cores/chat/message/ChatMessageGui.hpp")
     QUILBEX7_ABSTRACT_OBJECT(ChatMessageContentProxy)
     Q_PROPERTY(ChatMessageGui *chatMessageGui READ getChatMessageGui WRITE setChatMessageGui NOTIFY chatChanged)

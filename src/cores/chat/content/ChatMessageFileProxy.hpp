@@ -5,6 +5,7 @@
 #include "SortFilterProxy.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 class ChatGui;
 class ChatMessageFileList;
@@ -12,6 +13,7 @@ class ChatMessageFileList;
 // The shared files of a conversation for its information panel: all of them, its medias or its documents.
 class ChatMessageFileProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_MOC_INCLUDE("cores/chat/ChatGui.hpp")
     QUILBEX7_ABSTRACT_OBJECT(ChatMessageFileProxy)
     Q_PROPERTY(ChatGui *chat READ getChatGui WRITE setChatGui NOTIFY chatGuiChanged)

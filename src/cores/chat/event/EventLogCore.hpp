@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -23,6 +24,8 @@ class EventLog;
 // read in the SDK thread at construction; the item never changes afterwards.
 class EventLogCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(EventLogCore)
 
     Q_PROPERTY(ParlovoxEnums::EventLogType type READ getType CONSTANT)

@@ -5,6 +5,7 @@
 #include "SafeConnection.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 #include <atomic>
 #include <list>
 #include <memory>
@@ -24,6 +25,8 @@ class EventLog;
 // GUI thread; the reads it posts run in the SDK thread.
 class EventLogList : public ListProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(EventLogList)
 
 public:

@@ -5,6 +5,7 @@
 
 #include <QSharedPointer>
 #include <QSortFilterProxyModel>
+#include <QtQml/qqmlregistration.h>
 
 class EventLogCore;
 class EventLogGui;
@@ -15,6 +16,7 @@ class EventLogList;
 // GUI thread.
 class EventLogProxy : public QSortFilterProxyModel, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(EventLogProxy)
     Q_PROPERTY(int count READ getCount NOTIFY countChanged)
     Q_PROPERTY(ChatGui *chatGui READ getChatGui WRITE setChatGui NOTIFY chatGuiChanged)

@@ -6,11 +6,13 @@
 #include "models/tool/ParlovoxEnums.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 // The participants of one message that are in one delivery state, for the message's delivery panel: QML writes the
 // message's whole delivery list and the state of the chosen tab. Rows keep the list's order; no paging.
 class ImdnStatusProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
     // Its properties take enumerations whose value names clash: QML reaches them only through their enumeration.
     Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     QUILBEX7_ABSTRACT_OBJECT(ImdnStatusProxy)

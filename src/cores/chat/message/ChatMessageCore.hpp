@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -28,6 +29,8 @@ class ChatMessage;
 // thread, then changed only by its model's events. Requests from QML are l-methods carried out by the model.
 class ChatMessageCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ChatMessageCore)
 
     Q_PROPERTY(QDateTime timestamp READ getTimestamp CONSTANT)

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import CustomControls
+import SettingsCpp
 
 // The column of navigation tabs at the left edge of the main layout, with the unread badges of the default
 // account on the calls and conversations tabs.

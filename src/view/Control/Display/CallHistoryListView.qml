@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The call history, one row per call: the party, an arrow for direction and outcome, the date and a call-back
 // button. Filtered by searchText, paged as the user scrolls, busy while the history loads.

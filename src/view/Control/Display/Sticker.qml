@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // One party of a call in a rounded tile: its live video while there is one, else its picture, name and state.
 // The video item exists only while video can be shown, and is replaced whenever it asks for a new renderer.

@@ -4,6 +4,7 @@ import QtQuick.Window
 import Parlovox
 import UtilsCpp
 import DesktopToolsCpp
+import SettingsCpp
 
 // The base of both top-level windows: toasts, the loading popup, confirmation dialogs for pages and native code,
 // the choice of one of a contact's addresses, and the frame-rate overlay.

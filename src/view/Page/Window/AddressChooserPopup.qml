@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The choice of one of a contact's addresses before a call, a conversation or a transfer.
 Popup {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
+import SettingsCpp
 
 // What a window lays over its pages: toasts, the loading popup, confirmation dialogs for pages and native code,
 // the choice of one of a contact's addresses, and the frame-rate overlay. Their types take a third of the window's

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The header of one call-history entry: picture, name, address and presence, then either the meeting's join button
 // or the call, message and video-call actions, and under it the caller's own detail content.

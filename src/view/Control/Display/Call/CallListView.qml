@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The calls in progress, each with its name, state, pause and end buttons; in transfer mode without the current
 // call, offering to transfer the current call to each other established call.

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // A meeting that a message carries: its state, the day, subject and hours, then its description and invitees
 // with the button that joins it through the calls window's waiting room. It reads the meeting and never changes it.

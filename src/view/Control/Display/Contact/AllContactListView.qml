@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
+import SettingsCpp
 
 // The searchable contact picker: favourites, contacts and suggestions over one search. The root proxy runs the
 // searches; each section's proxy follows it and keeps its own part of the shared results, with its own paging.

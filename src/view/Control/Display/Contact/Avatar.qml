@@ -1,6 +1,7 @@
 import QtQuick
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // One party as a round picture, or its initials on a disc, with the trust ring and the registration or presence
 // badge. Given an account, a contact, a call, or only an address in _address.

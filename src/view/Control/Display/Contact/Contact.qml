@@ -4,6 +4,7 @@ import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
 import CustomControls 1.0
+import SettingsCpp
 
 // One account in one row: its avatar, name and address, status button, unread count, voicemail and settings
 // button. The status button inside reads `account` from this root, by its id.

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // One row of a contact list: a stored contact or a search suggestion. It keeps no state: it acts on the contact's
 // core and reports clicks, hovering and deletion requests to the list that owns it.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
+import SettingsCpp
 
 // One titled, collapsible section of a contact list. It never scrolls itself: its owner scrolls the enclosing
 // flickable on updatePosition(). The selection of addresses is the owner's; the section only asks for changes.

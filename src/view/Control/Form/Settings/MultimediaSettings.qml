@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
+import SettingsCpp
 
 // Ringer, speaker, microphone and camera with the two gains and a live microphone level. During a call every change
 // is also asked of the running call at once.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
+import SettingsCpp
 
 // Whom to call: a contact search with the numeric pad, a group call entry when the host offers it, and the user's
 // other current calls as transfer targets when the host asks for them. The form only reports the choice; its host

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // An account in two lines: its display name over its identity address; a single line takes the whole height.
 ColumnLayout {

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The form that creates or changes a contact. It keeps no copy: every edit goes straight into the contact, which
 // then reports itself unsaved; Save checks the form and lets the contact save itself, Close undoes the changes.

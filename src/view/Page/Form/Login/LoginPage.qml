@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // Sign-in with an account of the service. The form signs in by itself; the page offers the ways elsewhere
 // (account creation, a third-party SIP account, a remote configuration) and tells the main window which one.

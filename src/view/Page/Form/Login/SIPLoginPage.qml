@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import ConstantsCpp
+import SettingsCpp
 
 // Sign-in with an account of any SIP service: a notice of what such an account lacks, then the form. The page
 // only checks that the mandatory fields are filled; LoginPageCpp signs in and reports back.

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // A meeting's title, day, hours, time zone, description, participants and invitations, each written into the
 // meeting record as the user edits it. Checking, saving and discarding the record belong to the page around it.

@@ -1,6 +1,7 @@
 import QtQuick
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The application's settings. Leaving with pending edits asks whether to save them.
 AbstractSettingsMenu {

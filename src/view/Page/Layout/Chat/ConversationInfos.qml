@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The conversation's identity (avatar, title or editable subject, address, presence), its actions (call, mute,
 // meeting or contact) and, below, its participants, shared files and other actions. What it opens elsewhere it

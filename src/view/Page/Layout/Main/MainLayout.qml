@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The main screen once an account exists: the navigation tabs on the left, the top bar, and the page of the
 // selected tab, over which a contextual page (settings, account settings, help) can be laid.

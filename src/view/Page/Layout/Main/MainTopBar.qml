@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The top row of the main layout: the search bar, the do-not-disturb and voicemail indicators, the account button
 // with the account list, and the application-options menu.

@@ -4,6 +4,7 @@ import QtQuick.Dialogs
 import QtCore
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The account itself: picture, address, display name, international prefix, registration, disconnection, and the
 // devices the account service knows. Every change goes to the account at once; nothing waits for a save.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // Advanced parameters: start at log-in, remote provisioning, media encryption, the codecs and the frame counter.
 AbstractSettingsLayout {

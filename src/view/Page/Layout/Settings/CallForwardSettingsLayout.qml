@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // Call forwarding: off, to the voicemail, or to a number or SIP address.
 AbstractSettingsLayout {

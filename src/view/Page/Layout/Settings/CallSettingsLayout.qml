@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Dialogs
 import Parlovox
+import SettingsCpp
 
 // Calls: echo canceller, recording, tones, video, the command run on incoming calls, the ringtone and the devices.
 AbstractSettingsLayout {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Dialogs
 import Parlovox
+import SettingsCpp
 
 // Conversations: automatic download of received files, where they go, and what message notifications show.
 AbstractSettingsLayout {

@@ -1,5 +1,6 @@
 import QtQuick
 import Parlovox
+import SettingsCpp
 
 // The codec lists of the advanced form, held by the settings page: a switch edited in the form lives in these
 // entries, so it survives a change of form and is committed whenever the settings are saved.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // Troubleshooting: the versions, the trace switches, and deleting or sharing the collected traces.
 AbstractSettingsLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
+import SettingsCpp
 
 // Meetings: how participants are shown by default.
 AbstractSettingsLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
+import SettingsCpp
 
 // Network: IPv6.
 AbstractSettingsLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
+import SettingsCpp
 
 // Security: the file-encryption flag. No menu entry opens it.
 AbstractSettingsLayout {

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The user's accounts in the account popup, one card each: a click makes an account the default, its avatar
 // changes its picture, its manage button opens its settings, and the last entry starts adding an account.

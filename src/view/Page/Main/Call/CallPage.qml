@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The Calls tab: the history with its search on the left, a new call or a group call in its place, and the
 // calls with the selected correspondent on the right.

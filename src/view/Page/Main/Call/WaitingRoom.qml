@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
+import SettingsCpp
 
 // Before joining a meeting: the user's own camera preview with camera, microphone and settings choices, the
 // meeting's subject with join and cancel, then a connecting view until the host replaces it.

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The contacts tab: every contact with its search on the left; on the right the selected contact's details, or the
 // editor, alone or over the details. Contacts are created here, edited, verified, shared and deleted.

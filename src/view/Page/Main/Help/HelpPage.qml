@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import ConstantsCpp
+import SettingsCpp
 
 // Help and about: links to the policy, licence and translations, the version with its update check, and the
 // troubleshooting form in the right pane.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
+import SettingsCpp
 
 // The row of round buttons under the call: hang up, pause, transfer, new call, call list, camera, microphone,
 // conversation and the more-options menu. Its arrangement follows the state of the window's call. A plain row:

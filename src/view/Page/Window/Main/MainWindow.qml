@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
+import SettingsCpp
 
 // The program's primary window: routes between the splash screen, the start and sign-in pages and the main
 // layout, and asks for a password again when an account's authentication fails.

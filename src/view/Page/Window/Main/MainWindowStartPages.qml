@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
+import SettingsCpp
 
 // The start and sign-in pages of the main window, made at the first of them shown: with an account the window goes
 // straight to the main layout and never loads these pages' types.

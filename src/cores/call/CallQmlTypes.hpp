@@ -1,6 +1,0 @@
-#pragma once
-
-// The calls as QML names them.
-namespace CallQmlTypes {
-void registerTypes();
-} // namespace CallQmlTypes

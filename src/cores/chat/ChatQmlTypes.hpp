@@ -1,6 +1,0 @@
-#pragma once
-
-// The conversations as QML names them.
-namespace ChatQmlTypes {
-void registerTypes();
-} // namespace ChatQmlTypes

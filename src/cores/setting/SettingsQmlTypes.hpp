@@ -1,6 +1,0 @@
-#pragma once
-
-// The settings as QML reaches them: the singleton SettingsCpp.
-namespace SettingsQmlTypes {
-void registerTypes();
-} // namespace SettingsQmlTypes

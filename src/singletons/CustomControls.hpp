@@ -1,0 +1,13 @@
+#pragma once
+
+#include "tools/FocusHelper.hpp"
+
+#include <QQmlEngine>
+
+// The controls' focus helper, with its attached properties, in a module of its own.
+struct FocusHelperForeign {
+    Q_GADGET
+    QML_FOREIGN(FocusHelper)
+    QML_NAMED_ELEMENT(FocusHelper)
+    QML_ATTACHED(FocusHelperAttached)
+};
