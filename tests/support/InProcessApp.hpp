@@ -2,6 +2,7 @@
 
 #include "App.hpp"
 #include "Paths.hpp"
+#include "QmlWarnings.hpp"
 #include "SdkThread.hpp"
 #include "models/core/CoreModel.hpp"
 
@@ -93,7 +94,7 @@ template <typename Body> int runInApp(char *argv[], const Options &options, Body
 template <typename Suite> int run(int argc, char *argv[], const Options &options = {}) {
     return runInApp(argv, options, [argc, argv]() {
         Suite suite;
-        return QTest::qExec(&suite, argc, argv);
+        return qmlwarnings::exec(&suite, argc, argv);
     });
 }
 
