@@ -134,8 +134,7 @@ ListView {
     footer: Rectangle {
         color: "transparent"
         width: mainItem.width
-        // Read from the right, not from visible: the list view's layout of its footer looped through visible.
-        height: mainItem.isMeAdmin ? addButton.implicitHeight + Utils.getSizeWithScreenRatio(16) : 0
+        height: visible ? addButton.implicitHeight + Utils.getSizeWithScreenRatio(16) : 0
         visible: mainItem.isMeAdmin
 
         MediumButton {
