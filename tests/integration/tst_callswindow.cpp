@@ -1219,7 +1219,7 @@ private slots:
             import Parlovox
             Window {
                 id: window
-                property var call
+                property CallGui call: null
                 width: 800; height: 400; color: "black"
                 Item {
                     id: mainItem

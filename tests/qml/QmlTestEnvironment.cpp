@@ -4,6 +4,7 @@
 #include "InProcessApp.hpp"
 #include "InterfaceManager.hpp"
 #include "Paths.hpp"
+#include "QmlWarnings.hpp"
 
 #include "SortFilterProxy.hpp"
 #include "VariantList.hpp"
@@ -55,6 +56,10 @@ int ConsoleLog::count(const QString &line) const {
     return static_cast<int>(consoleLines.count(line));
 }
 
+void ConsoleLog::allowQmlWarnings(const QString &pattern) {
+    qmlwarnings::allowInThisTest(pattern);
+}
+
 void loadResources() {
     // The icon test reads the catalogue's own file from the resources.
     qputenv("QML_XHR_ALLOW_FILE_READ", "1");
@@ -74,6 +79,8 @@ void prepareApplication() {
 }
 
 void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
+    // A QtQuickTest suite gets its engines once the test framework's handler is in place.
+    qmlwarnings::watch();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine->addImageProvider(ImageProvider::ProviderId,
                              fallback == ImageFallback::Warning
@@ -142,6 +149,10 @@ void collectObjects(QObject *object, QSet<QObject *> &seen) {
     if (auto *item = qobject_cast<QQuickItem *>(object))
         for (QQuickItem *child : item->childItems())
             collectObjects(child, seen);
+}
+
+int exec(QObject *suite, int argc, char *argv[]) {
+    return qmlwarnings::exec(suite, argc, argv);
 }
 
 } // namespace qmltest

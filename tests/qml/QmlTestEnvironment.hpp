@@ -20,6 +20,8 @@ public:
     // Starts recording (again, if the test framework replaced the handler since); returns the lines so far.
     Q_INVOKABLE void record();
     Q_INVOKABLE int count(const QString &line) const;
+    // Lets the QML warnings that match pattern pass for the rest of the running test function.
+    Q_INVOKABLE void allowQmlWarnings(const QString &pattern);
 };
 
 // None: a missing picture fails to load, so tests see it; Warning: the program's warning picture stands in.
@@ -36,6 +38,8 @@ void prepareEngine(QQmlEngine *engine, ImageFallback fallback);
 // Every object at or under object, through its children and its child items, each once: a repeater's copies and a
 // loader's item are child items only.
 void collectObjects(QObject *object, QSet<QObject *> &seen);
+// QTest::qExec, failing each test function on a QML warning it did not expect.
+int exec(QObject *suite, int argc, char *argv[]);
 
 // Runs a QtQuickTest suite inside the real App, on a private profile whose theme is QUILBEX7_TEST_THEME's, so that the
 // components read the real settings and application; the App registers the native types. A "-platform" argument

@@ -620,6 +620,7 @@ TestCase {
         tryVerify(() => shown.source !== ownColours && shown.status === Image.Ready);
         image.useColor = false;
         tryCompare(shown, "source", ownColours, 5000, "a forced-off tint shows the picture's own colours");
+        consoleLog.allowQmlWarnings("Cannot open.*no-such-picture\\.svg");
         for (const tinted of [false, true]) {
             image.useColor = tinted;
             image.imageSource = Qt.resolvedUrl("fixtures/no-such-picture.svg");

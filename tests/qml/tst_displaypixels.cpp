@@ -199,7 +199,7 @@ int main(int argc, char *argv[]) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     qmltest::prepareApplication();
     DisplayPixelsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return qmltest::exec(&test, argc, argv);
 }
 
 #include "tst_displaypixels.moc"

@@ -146,7 +146,7 @@ int main(int argc, char *argv[]) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     qmltest::prepareApplication();
     GalleryTest test;
-    return QTest::qExec(&test, argc, argv);
+    return qmltest::exec(&test, argc, argv);
 }
 
 #include "tst_gallery.moc"

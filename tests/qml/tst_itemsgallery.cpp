@@ -277,7 +277,7 @@ int main(int argc, char *argv[]) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     qmltest::prepareApplication();
     ItemsGalleryTest test;
-    return QTest::qExec(&test, argc, argv);
+    return qmltest::exec(&test, argc, argv);
 }
 
 #include "tst_itemsgallery.moc"

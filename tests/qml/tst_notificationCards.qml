@@ -199,6 +199,9 @@ TestCase {
     }
 
     function test_firstAnswerDisablesBothButtons(data) {
+        // An accepted call opens the real calls window, which cannot read the stand-in handle.
+        consoleLog.allowQmlWarnings("/view/(?:Page/Window/Call/|Control/Container/Call/CallLayout\\.qml|"
+                                    + "Control/Popup/Dialog/ZrtpAuthenticationDialog\\.qml|Control/Display/Sticker\\.qml)");
         const call = createTemporaryObject(callComponent, testCase);
         const card = show(callCardComponent);
         card.notificationData = {

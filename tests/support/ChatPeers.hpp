@@ -20,7 +20,6 @@
 #include <ctime>
 #include <exception>
 #include <fstream>
-#include <ctime>
 #include <functional>
 #include <list>
 #include <map>
@@ -76,6 +75,8 @@ struct Options {
     // The program's windows on a virtual display with a window manager (the main-window suites' display), so a
     // suite can show its views, click them and read their pixels.
     bool display = false;
+    // As the App's: each test function fails on a QML warning it does not expect.
+    bool failOnQmlWarnings = true;
 };
 
 inline std::string passwordOf(const std::string &user) {
@@ -440,6 +441,7 @@ template <typename Suite> int run(int argc, char *argv[], const Options &options
         return 1;
     }
     inprocess::Options app;
+    app.failOnQmlWarnings = options.failOnQmlWarnings;
     if (env.display) {
         env.display->exportEnvironment();
         app.platform = "xcb";

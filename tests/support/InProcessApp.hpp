@@ -2,6 +2,7 @@
 
 #include "App.hpp"
 #include "Paths.hpp"
+#include "QmlWarnings.hpp"
 #include "SdkThread.hpp"
 #include "models/core/CoreModel.hpp"
 
@@ -31,6 +32,8 @@ struct Options {
     std::function<void()> afterTests;
     // Suites never ask the release server for updates, unless they serve the answer themselves.
     bool updateCheckOnStart = false;
+    // Each test function fails on a QML warning it does not expect; suites still met by some say which and why.
+    bool failOnQmlWarnings = true;
     // A profile folder that outlives the run, for suites that start the program again on it; empty: a temporary
     // folder.
     QString profile;
@@ -91,8 +94,12 @@ template <typename Body> int runInApp(char *argv[], const Options &options, Body
 }
 
 template <typename Suite> int run(int argc, char *argv[], const Options &options = {}) {
-    return runInApp(argv, options, [argc, argv]() {
+    return runInApp(argv, options, [argc, argv, &options]() {
         Suite suite;
+        // Suites built without the interface have no page to warn about.
+        if (options.failOnQmlWarnings &&
+            QFile::exists(QStringLiteral(":/qt/qml/Parlovox/view/Page/Window/Main/MainWindow.qml")))
+            return qmlwarnings::exec(&suite, argc, argv);
         return QTest::qExec(&suite, argc, argv);
     });
 }

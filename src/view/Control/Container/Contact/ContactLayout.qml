@@ -142,8 +142,8 @@ ColumnLayout {
             objectName: "verticalLayoutSecondLine"
             visible: mainItem.useVerticalLayout
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: visible ? childrenRect.width : 0
-            Layout.preferredHeight: visible ? childrenRect.height : 0
+            Layout.preferredWidth: childrenRect.width
+            Layout.preferredHeight: childrenRect.height
         }
         MediumButton {
             id: rightButton

@@ -33,7 +33,8 @@ AbstractWindow {
     property Item firstButtonInBottomTab: startingCall ? endCallButton
                                                        : videoCameraButton.visible && videoCameraButton.enabled
                                                          ? videoCameraButton : audioMicrophoneButton
-    property Item lastButtonInBottomTab: startingCall ? Utils.getLastFocusableItemInItem(controlCallButtons)
+    // Null while the call's buttons hold nothing that takes the focus.
+    property Item lastButtonInBottomTab: startingCall ? Utils.getLastFocusableItemInItem(controlCallButtons) ?? null
                                                       : endCallButton
     readonly property bool inCallShown: middleItemStackView.currentItem
                                         && middleItemStackView.currentItem.objectName === "inCallItem"
