@@ -79,7 +79,8 @@ QtObject {
             return;
         _announcedDp = dp;
         console.log("Screen ratio changed", dp);
-        if (typeof AppCpp !== "undefined" && AppCpp)
+        // An engine without the application (the component galleries) gets an empty singleton in its place.
+        if (typeof AppCpp.setScreenRatio === "function")
             AppCpp.setScreenRatio(dp);
     }
 
