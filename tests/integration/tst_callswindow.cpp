@@ -447,9 +447,10 @@ class CallsWindowTest : public QObject {
 
     // Bob, carol and dave, each with a camera of its own shift, in a group call that the user starts and all answer
     // with video; the calls window shows it.
-    // ownNames: the display names some of them gave their accounts.
+    // ownNames: the display names some of them gave their accounts. late: one who answers only once the window shows
+    // him being called.
     void startGroupCallOfFour(std::vector<GroupMember> &members, QPointer<QQuickWindow> &window,
-                              const std::map<QString, QString> &ownNames = {}) {
+                              const std::map<QString, QString> &ownNames = {}, const QString &late = {}) {
         QStringList addresses;
         int shift = 0;
         for (const char *user : {"bob", "carol", "dave"}) {
@@ -472,11 +473,31 @@ class CallsWindowTest : public QObject {
         }));
         for (const auto &member : members) {
             QTRY_VERIFY_WITH_TIMEOUT(calledByTheFocus(member.peer), EventTimeoutMs);
-            QCOMPARE(member.peer->acceptWithVideo(), 0);
+            if (member.user != late)
+                QCOMPARE(member.peer->acceptWithVideo(), 0);
         }
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
         window = callsWindow();
         QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+        for (const auto &member : members) {
+            if (member.user != late)
+                continue;
+            // The user's side knows his device while it is still being called.
+            const auto knownWhileCalled = [user = member.user.toStdString()]() {
+                return inSdkThread([user]() {
+                    auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+                    auto conference = call ? call->getConference() : nullptr;
+                    if (!conference || conference->getState() != parlovox::Conference::State::Created)
+                        return false;
+                    for (const auto &device : conference->getParticipantDeviceList())
+                        if (device->getAddress()->getUsername() == user)
+                            return device->getState() != parlovox::ParticipantDevice::State::Present;
+                    return false;
+                });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(knownWhileCalled(), EventTimeoutMs);
+            QCOMPARE(member.peer->acceptWithVideo(), 0);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() {
                                       auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
                                       auto conference = call ? call->getConference() : nullptr;
@@ -2147,7 +2168,13 @@ private slots:
 
     // Each member named his own account; the user has none of them among the contacts. The user's window shows each
     // by that name on his tile and in the participants panel, though the server called them by address.
+    void eachMemberIsNamedOnTheOthersWindowByHisOwnName_data() {
+        QTest::addColumn<QString>("late");
+        QTest::newRow("all answer at once") << QString();
+        QTest::newRow("dave answers once the window shows him called") << QStringLiteral("dave");
+    }
     void eachMemberIsNamedOnTheOthersWindowByHisOwnName() {
+        QFETCH(QString, late);
         FocusPeer focus(*gRegistrar);
         ConferenceFactory factory(focus.audioVideoFactoryUri());
         const std::map<QString, QString> names{{QStringLiteral("bob"), QStringLiteral("Robert Marsh")},
@@ -2155,7 +2182,7 @@ private slots:
                                                {QStringLiteral("dave"), QStringLiteral("David Oakes")}};
         std::vector<GroupMember> members;
         QPointer<QQuickWindow> window;
-        startGroupCallOfFour(members, window, names);
+        startGroupCallOfFour(members, window, names, late);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(chooseLayout(window, 0));
