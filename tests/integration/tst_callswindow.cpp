@@ -447,13 +447,23 @@ class CallsWindowTest : public QObject {
 
     // Bob, carol and dave, each with a camera of its own shift, in a group call that the user starts and all answer
     // with video; the calls window shows it.
-    void startGroupCallOfFour(std::vector<GroupMember> &members, QPointer<QQuickWindow> &window) {
+    // ownNames: the display names some of them gave their accounts. late: one who answers only once the window shows
+    // him being called.
+    void startGroupCallOfFour(std::vector<GroupMember> &members, QPointer<QQuickWindow> &window,
+                              const std::map<QString, QString> &ownNames = {}, const QString &late = {}) {
         QStringList addresses;
         int shift = 0;
         for (const char *user : {"bob", "carol", "dave"}) {
             auto peer = registeredPeer(user);
             QVERIFY(peer);
             peer->setPatternShift(++shift);
+            if (const auto name = ownNames.find(QLatin1String(user)); name != ownNames.end()) {
+                auto params = peer->account->getParams()->clone();
+                auto identity = parlovox::Factory::get()->createAddress(peer->uri());
+                QCOMPARE(identity->setDisplayName(name->second.toStdString()), 0);
+                params->setIdentityAddress(identity);
+                QCOMPARE(peer->account->setParams(params), 0);
+            }
             members.push_back({QLatin1String(user), shift, peer});
             addresses << QString::fromStdString(peer->uri());
         }
@@ -463,11 +473,31 @@ class CallsWindowTest : public QObject {
         }));
         for (const auto &member : members) {
             QTRY_VERIFY_WITH_TIMEOUT(calledByTheFocus(member.peer), EventTimeoutMs);
-            QCOMPARE(member.peer->acceptWithVideo(), 0);
+            if (member.user != late)
+                QCOMPARE(member.peer->acceptWithVideo(), 0);
         }
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
         window = callsWindow();
         QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+        for (const auto &member : members) {
+            if (member.user != late)
+                continue;
+            // The user's side knows his device while it is still being called.
+            const auto knownWhileCalled = [user = member.user.toStdString()]() {
+                return inSdkThread([user]() {
+                    auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+                    auto conference = call ? call->getConference() : nullptr;
+                    if (!conference || conference->getState() != parlovox::Conference::State::Created)
+                        return false;
+                    for (const auto &device : conference->getParticipantDeviceList())
+                        if (device->getAddress()->getUsername() == user)
+                            return device->getState() != parlovox::ParticipantDevice::State::Present;
+                    return false;
+                });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(knownWhileCalled(), EventTimeoutMs);
+            QCOMPARE(member.peer->acceptWithVideo(), 0);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() {
                                       auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
                                       auto conference = call ? call->getConference() : nullptr;
@@ -2140,6 +2170,63 @@ private slots:
             QFAIL(qPrintable(avatarsShown()));
         }
         screenshot(QStringLiteral("groupcall-four-audio-only"), window);
+    }
+
+    // Each member named his own account; the user has none of them among the contacts. The user's window shows each
+    // by that name on his tile and in the participants panel, though the server called them by address.
+    void eachMemberIsNamedOnTheOthersWindowByHisOwnName_data() {
+        QTest::addColumn<QString>("late");
+        QTest::newRow("all answer at once") << QString();
+        QTest::newRow("dave answers once the window shows him called") << QStringLiteral("dave");
+    }
+    void eachMemberIsNamedOnTheOthersWindowByHisOwnName() {
+        QFETCH(QString, late);
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        const std::map<QString, QString> names{{QStringLiteral("bob"), QStringLiteral("Robert Marsh")},
+                                               {QStringLiteral("carol"), QStringLiteral("Caroline Fenn")},
+                                               {QStringLiteral("dave"), QStringLiteral("David Oakes")}};
+        std::vector<GroupMember> members;
+        QPointer<QQuickWindow> window;
+        startGroupCallOfFour(members, window, names, late);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(chooseLayout(window, 0));
+        const auto tilesWronglyNamed = [&]() {
+            QStringList wrong;
+            for (const auto &[user, name] : names) {
+                QQuickItem *tile = nullptr;
+                for (auto candidate : gridTiles(window))
+                    if (tileAddress(candidate).startsWith(QStringLiteral("sip:%1@").arg(user)))
+                        tile = candidate;
+                auto label = tile ? findItem(tile, QStringLiteral("nameLabel")) : nullptr;
+                const QString shown = label ? label->property("text").toString() : QStringLiteral("no tile");
+                if (shown != name)
+                    wrong << user + QStringLiteral(": ") + shown;
+            }
+            return wrong.join(QStringLiteral("; "));
+        };
+        if (!QTest::qWaitFor([&]() { return tilesWronglyNamed().isEmpty(); }, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-names-wrong"), window);
+            QFAIL(qPrintable(tilesWronglyNamed()));
+        }
+        screenshot(QStringLiteral("groupcall-four-own-names"), window);
+
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "participantListButton"), EventTimeoutMs);
+        QVERIFY(click(window, "participantListButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("participantListPanel"), EventTimeoutMs);
+        const auto rowNames = [&window]() {
+            QStringList texts;
+            auto list = find(window, "participantListView");
+            for (int index = 0; list && index < 8; ++index)
+                if (auto row = findItem(list, QStringLiteral("participantRow%1").arg(index)))
+                    texts << findItem(row, QStringLiteral("participantName"))->property("text").toString();
+            texts.sort();
+            return texts.join(QStringLiteral(", "));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(rowNames(), QStringLiteral("Caroline Fenn, David Oakes, Robert Marsh, alice"),
+                                  EventTimeoutMs);
+        screenshot(QStringLiteral("groupcall-four-own-names-panel"), window);
     }
 
     // Bob starts a group call with the user and carol: the user's ringing card names the call by its subject. Once in,

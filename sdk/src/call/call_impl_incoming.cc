@@ -5,9 +5,12 @@
 #include <sofia-sip/sip_status.h>
 #include <sofia-sip/sip_tag.h>
 
+#include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/config.hh>
+#include <parlovox/factory.hh>
 
+#include "address/address_impl.hh"
 #include "address/sip_reason.hh"
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
@@ -38,8 +41,15 @@ bool CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     std::string peerHost = mMedia.remoteAudio() ? mMedia.remoteAudio()->address : "127.0.0.1";
     const bool bound = openStream(stack->localAddressFor(peerHost));
     std::string user = mLocal ? mLocal->getUsername() : std::string();
-    mContact =
-        "<" + sip::contactUri(*stack, user, mMedia.address(), sip::arrivalTransport(sip)) + ">" + deviceInstance();
+    const std::string contactUri = sip::contactUri(*stack, user, mMedia.address(), sip::arrivalTransport(sip));
+    mContact = "<" + contactUri + ">" + deviceInstance();
+    // A focus calling us in shows the others the name our answer gives, which its To cannot carry.
+    const auto identity = mAccount && mAccount->getParams() ? mAccount->getParams()->getIdentityAddress() : nullptr;
+    if (mRemote && mRemote->hasUriParam("isfocus") && identity && !identity->getDisplayName().empty()) {
+        auto named = Factory::get()->createAddress(contactUri);
+        if (named && named->setDisplayName(identity->getDisplayName()) == 0)
+            mContact = address::headerText(*named) + deviceInstance();
+    }
     createLog(callId);
     if (mRemoteOffered)
         mMedia.agree(mMedia.chooseFromRemoteOffer());

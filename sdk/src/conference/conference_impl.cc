@@ -12,6 +12,7 @@
 #include <parlovox/call_params.hh>
 #include <parlovox/factory.hh>
 
+#include "address/address_impl.hh"
 #include "call/call_impl.hh"
 #include "conference/identity.hh"
 #include "focus/offerless_session.hh"
@@ -147,6 +148,16 @@ std::shared_ptr<const Account> ConferenceImpl::ownAccount() const {
     return core ? accountOf(core->getAccountList(), core->getDefaultAccount(), mMeEntity) : nullptr;
 }
 
+std::string ConferenceImpl::ownFrom() const {
+    const auto account = ownAccount();
+    const auto params = account ? account->getParams() : nullptr;
+    const auto identity = params ? params->getIdentityAddress() : nullptr;
+    auto from = Factory::get()->createAddress(mMeEntity);
+    if (!identity || identity->getDisplayName().empty() || !from || from->setDisplayName(identity->getDisplayName()))
+        return mMeEntity;
+    return address::headerText(*from);
+}
+
 ServerRequest ConferenceImpl::serverRequest(const std::string &uri, const char *method) {
     // The focus knows who asks by what the account's proxy vouches for.
     return ServerRequest(ownAccount(), mHost.authStore(), uri, method);
@@ -156,6 +167,7 @@ void ConferenceImpl::sendCreation(sip::Stack &stack) {
     const auto &request = mCreationRequest;
     const std::string type(focus::ResourceListType);
     const std::string subject = mParams->getSubject();
+    const std::string from = ownFrom();
     const std::string cseq = request.cseq();
     const std::string auth = request.authorization();
     const bool proxy = request.proxyAuthorization();
@@ -163,7 +175,7 @@ void ConferenceImpl::sendCreation(sip::Stack &stack) {
     mCreation = stack.createHandle(this, request.callId());
     // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
     nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
-    nua_invite(mCreation, NUTAG_URL(request.requestUri().c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
+    nua_invite(mCreation, NUTAG_URL(request.requestUri().c_str()), SIPTAG_FROM_STR(from.c_str()),
                SIPTAG_TO_STR(mFactory.c_str()),
                TAG_IF(!request.route().empty(), NUTAG_INITIAL_ROUTE_STR(request.route().c_str())),
                TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
@@ -275,12 +287,13 @@ void ConferenceImpl::subscribe() {
 
 void ConferenceImpl::sendSubscription(sip::Stack &stack) {
     const auto &request = mSubscriptionRequest;
+    const std::string from = ownFrom();
     const std::string cseq = request.cseq();
     const std::string auth = request.authorization();
     const bool proxy = request.proxyAuthorization();
     sip::Stack::destroyHandle(mSubscription);
     mSubscription = stack.createHandle(this, request.callId());
-    nua_subscribe(mSubscription, NUTAG_URL(request.requestUri().c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
+    nua_subscribe(mSubscription, NUTAG_URL(request.requestUri().c_str()), SIPTAG_FROM_STR(from.c_str()),
                   SIPTAG_TO_STR(request.requestUri().c_str()),
                   TAG_IF(!request.route().empty(), NUTAG_INITIAL_ROUTE_STR(request.route().c_str())),
                   TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
@@ -475,6 +488,8 @@ void ConferenceImpl::reconcile() {
             if (entry.entity == mMeEntity)
                 mMe = participant;
         }
+        // Before the devices: what they tell of the member is read with his name already on it.
+        participant->takeDisplayName(entry);
         const bool adminMoved = participant->takeRoles(entry);
         participant->setSecurityLevel(level);
         if (added && participant != mMe)

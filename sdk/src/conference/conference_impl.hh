@@ -99,6 +99,8 @@ private:
     // A request of this side's account to the focus, outside any dialogue.
     // The account this side speaks for at the focus.
     std::shared_ptr<const Account> ownAccount() const;
+    // Who we are in our requests to the focus, with the account's display name: the focus shows it to the others.
+    std::string ownFrom() const;
     ServerRequest serverRequest(const std::string &uri, const char *method);
     // An admin request to the focus, inside the conference's call: a partial document naming what it changes.
     int request(const focus::ConferenceDocument &change);

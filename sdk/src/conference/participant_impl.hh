@@ -1,5 +1,6 @@
 #pragma once
 
+#include <parlovox/address.hh>
 #include <parlovox/participant.hh>
 
 #include "focus/conference_document.hh"
@@ -27,6 +28,15 @@ public:
         const bool changed = admin != mAdmin;
         mAdmin = admin;
         return changed;
+    }
+    // The name the focus gives the member goes on his address, where views look for a person's name; a document
+    // that names nobody keeps the known one.
+    void takeDisplayName(const focus::UserEntry &entry) {
+        if (!entry.displayText || !mAddress || *entry.displayText == mAddress->getDisplayName())
+            return;
+        auto named = mAddress->clone();
+        if (named->setDisplayName(*entry.displayText) == 0)
+            mAddress = std::move(named);
     }
     std::list<std::shared_ptr<ParticipantDevice>> &devices() { return mDevices; }
     void setSecurityLevel(SecurityLevel level) { mSecurity = level; }

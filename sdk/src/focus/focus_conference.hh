@@ -39,7 +39,15 @@ struct FocusDevice {
 
 struct FocusUser {
     std::string entity;
+    // The name the member gives himself in what he sends; the others are shown it.
     std::string displayText;
+    // True when name, not empty, is new: a request without a name leaves the known one.
+    bool takeDisplayName(const std::string &name) {
+        if (name.empty() || name == displayText)
+            return false;
+        displayText = name;
+        return true;
+    }
     bool admin = false;
     std::vector<FocusDevice> devices;
 };

@@ -371,6 +371,7 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip) {
     const std::string subject = sip->sip_subject && sip->sip_subject->g_value ? sip->sip_subject->g_value : "";
     auto &created = addConference(id, subject, creator);
     created.user(creator).admin = true;
+    created.user(creator).takeDisplayName(displayNameOf(sip->sip_from ? sip->sip_from->a_display : nullptr));
     log(LogLevel::Message, LogDomain,
         "conference " + created.uri() + " created by " + creator + " with " + std::to_string(invitees.size()) +
             " invitees");
@@ -441,8 +442,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
 
     auto &user = conference.user(entity);
     user.admin = user.admin || isOrganizer(conference.id(), entity);
-    if (sip->sip_from && sip->sip_from->a_display)
-        user.displayText = sip->sip_from->a_display;
+    user.takeDisplayName(displayNameOf(sip->sip_from ? sip->sip_from->a_display : nullptr));
     FocusDevice device;
     device.endpoint = endpoint;
     device.joined = std::time(nullptr);
@@ -573,6 +573,8 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         else
             device->video.reset();
     }
+    // The To of the answer is our own, but its Contact may name the member as he calls himself.
+    user->takeDisplayName(displayNameOf(sip && sip->sip_contact ? sip->sip_contact->m_display : nullptr));
     // The device keeps the address it was called at: subscribers already know it by that name.
     device->status = "connected";
     device->joined = std::time(nullptr);

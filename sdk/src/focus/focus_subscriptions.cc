@@ -61,6 +61,10 @@ void FocusServer::onSubscribe(FocusConference &conference, nua_handle_t *handle,
         mHandles.erase(handle);
         return;
     }
+    // A member called out whose answer named nobody is named by his subscription.
+    if (FocusUser *user = conference.findUser(entity);
+        user && user->takeDisplayName(displayNameOf(sip->sip_from ? sip->sip_from->a_display : nullptr)))
+        publish(conference, conference.userChange(*user, false));
     if (known == subscriptions.end()) {
         nua_handle_bind(handle, this);
         mHandles[handle] = conference.id();

@@ -45,6 +45,19 @@ std::string senderOf(const sip_t *sip) {
     return identityOf(sip && sip->sip_from ? sip->sip_from->a_url : nullptr);
 }
 
+std::string displayNameOf(const char *display) {
+    std::string text = display ? display : "";
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return text;
+    std::string name;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == '\\' && i + 2 < text.size())
+            ++i;
+        name += text[i];
+    }
+    return name;
+}
+
 std::string fullUri(const url_t *url) {
     if (!url)
         return {};

@@ -16,6 +16,8 @@ std::string identityOf(const url_t *url);
 std::string identityOfText(const std::string &uri);
 // The identity of the From of a request: who asks.
 std::string senderOf(const sip_t *sip);
+// The display name a header gives, its quotes and escapes taken off; "" for none.
+std::string displayNameOf(const char *display);
 // The URI as written, parameters included; "" for none.
 std::string fullUri(const url_t *url);
 // The body of a request and its content type; "" for none.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <thread>
 
@@ -321,6 +322,65 @@ TEST_F(ConferenceClient, groupCallIsLoggedUnderItsSubjectAndDirection) {
     EXPECT_EQ(logs.front()->getDir(), Call::Dir::Outgoing);
     ASSERT_TRUE(logs.front()->getConferenceInfo());
     EXPECT_EQ(logs.front()->getConferenceInfo()->getSubject(), "Planning");
+}
+
+// Each member is shown everywhere by the name he gave his account, though the focus called him by his address
+// alone: on his participant, on each of his devices, and in the state a member who subscribes later gets.
+TEST_F(ConferenceClient, eachMemberIsShownByTheNameOfHisOwnAccount) {
+    const std::map<std::string, std::string> names{
+        {"alice", "Alice Brand"}, {"bob", "Bob Marsh"}, {"carol", "Carol \"CJ\" Fenn"}};
+    for (auto *party : parties()) {
+        auto params = party->account->getParams()->clone();
+        auto identity = party->address(*kamailio);
+        ASSERT_EQ(identity->setDisplayName(names.at(party->user)), 0);
+        params->setIdentityAddress(identity);
+        ASSERT_EQ(party->account->setParams(params), 0);
+    }
+    ASSERT_TRUE(drive([&] { return alice->registered() && bob->registered() && carol->registered(); }));
+    auto conference = alice->core->createConferenceWithParams(alice->core->createConferenceParams(nullptr));
+    ASSERT_TRUE(conference);
+    ASSERT_EQ(conference->inviteParticipants({bob->address(*kamailio), carol->address(*kamailio)}, nullptr), 0);
+    answerAndSettle(conference);
+
+    const auto nameOf = [](const std::shared_ptr<const Participant> &participant) {
+        return participant && participant->getAddress() ? participant->getAddress()->getDisplayName() : "";
+    };
+    const auto allNamed = [&] {
+        for (const auto &side : conferences) {
+            for (const auto &participant : side->getParticipantList())
+                if (!participant->isFocus() &&
+                    nameOf(participant) != names.at(participant->getAddress()->getUsername()))
+                    return false;
+            for (const auto &device : side->getParticipantDeviceList())
+                if (nameOf(device->getParticipant()) != names.at(deviceOwner(device)))
+                    return false;
+            if (nameOf(side->getMe()) != names.at(side->getMe()->getAddress()->getUsername()))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(drive(allNamed, 5s));
+    for (const auto &side : conferences) {
+        for (const auto &participant : side->getParticipantList()) {
+            if (!participant->isFocus()) {
+                EXPECT_EQ(nameOf(participant), names.at(participant->getAddress()->getUsername()))
+                    << "as " << side->getMe()->getAddress()->getUsername() << " sees it";
+            }
+        }
+    }
+
+    // The names are the members' alone: the focus keeps no name of its own and the URIs stay as they were.
+    for (const auto &participant : conference->getParticipantList()) {
+        if (participant->isFocus()) {
+            EXPECT_EQ(nameOf(participant), "");
+        } else {
+            EXPECT_EQ(participant->getAddress()->asStringUriOnly(),
+                      "sip:" + participant->getAddress()->getUsername() + "@" + kamailio->domain());
+        }
+    }
+    for (auto &side : conferences)
+        side->terminate();
+    ASSERT_TRUE(drive([&] { return focus->conferenceCount() == 0; }));
 }
 
 class LocalConferenceClient : public ConferenceClient {

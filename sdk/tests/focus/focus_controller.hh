@@ -61,6 +61,12 @@ public:
         mCredentials = "Digest:\"" + proxy.realm() + "\":" + user + ":" + password;
     }
 
+    // From now on the controller's From carries that display name, as given (quoted or not).
+    void nameItself(const std::string &display) {
+        const auto open = mIdentity.find('<');
+        mIdentity = display + " " + (open == std::string::npos ? "<" + mIdentity + ">" : mIdentity.substr(open));
+    }
+
     // Sends a request on a new handle (or on the dialog of an earlier one) and returns the handle.
     nua_handle_t *invite(const std::string &uri, const std::string &contentType, const std::string &body,
                          const std::string &subject = {}) {

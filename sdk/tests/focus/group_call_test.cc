@@ -137,6 +137,47 @@ protected:
     ConferenceView view;
 };
 
+// A member is told to the others by the name he gives himself, its quotes and escapes taken off: from the INVITE
+// he calls in with, or, when that named nobody, from his subscription.
+TEST_F(GroupCall, aMemberIsToldByTheNameHeGivesHimself) {
+    const std::string boundary = "focus-test-boundary";
+    creation = controller.invite(focus->audioVideoFactoryUri(), "multipart/mixed;boundary=" + boundary,
+                                 creationBody({}, boundary), "Names");
+    ASSERT_TRUE(drive([&] { return controller.answer(creation) == 200; })) << kamailio->log();
+    uri = controller.focusContact(creation);
+    subscription = controller.subscribe(uri);
+    const auto toldName = [&]() -> std::string {
+        view.update(controller.notifications);
+        const auto *user = view.user(entity(Organiser));
+        return user && user->displayText ? *user->displayText : "(none)";
+    };
+    ASSERT_TRUE(drive([&] { return toldName() != "(none)" || view.user(entity(Organiser)); }));
+    EXPECT_EQ(toldName(), "(none)");
+
+    controller.nameItself(R"("Olive \"The Boss\" Grant")");
+    controller.subscribe(uri);
+    EXPECT_TRUE(drive([&] { return toldName() == R"(Olive "The Boss" Grant)"; })) << toldName();
+    controller.nameItself(R"("Olive Grant")");
+    auto second = controller.invite(focus->audioVideoFactoryUri(), "multipart/mixed;boundary=" + boundary,
+                                    creationBody({}, boundary), "Names again");
+    ASSERT_TRUE(drive([&] { return controller.answer(second) == 200; })) << kamailio->log();
+    const std::string secondUri = controller.focusContact(second);
+    ConferenceView secondView;
+    const auto before = controller.notifications.size();
+    controller.subscribe(secondUri);
+    ASSERT_TRUE(drive([&] { return controller.notifications.size() > before; }));
+    // The second conference's state came after the first's: only its own notifications are read.
+    for (std::size_t i = before; i < controller.notifications.size(); ++i)
+        if (controller.notifications[i].entity == secondUri)
+            focus::applyConferenceChange(secondView.state, controller.notifications[i]);
+    const auto *user = secondView.user(entity(Organiser));
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->displayText.value_or("(none)"), "Olive Grant");
+    controller.bye(second);
+    controller.bye(creation);
+    EXPECT_TRUE(drive([&] { return focus->conferenceCount() == 0; }));
+}
+
 struct Heard {
     const char *who;
     double own;
