@@ -123,10 +123,12 @@ class ChatDetailsTest : public QObject {
     static QQuickItem *detailsPanel() { return find("detailsPanel", chatView()); }
     static QObject *shownMessage() { return chatView()->property("chatMessage").value<QObject *>(); }
 
-    static bool click(QQuickItem *item) {
+    static bool click(QQuickItem *shown) {
+        // Waiting for the polish runs events, and a list may let the item go meanwhile.
+        const QPointer<QQuickItem> item(shown);
         if (!item || !item->isVisible() || !item->isEnabled() || !mainWindow()->isExposed())
             return false;
-        if (!QQuickTest::qWaitForPolish(mainWindow()))
+        if (!QQuickTest::qWaitForPolish(mainWindow()) || !item)
             return false;
         const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseMove(mainWindow(), centre);
@@ -144,9 +146,8 @@ class ChatDetailsTest : public QObject {
     // The conversation whose row in the page's list shows text, chosen by a click.
     static void select(const QString &text) {
         auto list = find("chatListView");
-        QQuickItem *row = nullptr;
-        QVERIFY(waitFor([&]() { return (row = findTextHolding(list, text)) != nullptr; }));
-        QVERIFY(click(row));
+        // A row the list makes again while it is clicked is looked up and clicked once more.
+        QVERIFY(waitFor([&]() { return click(findTextHolding(list, text)); }));
         QVERIFY(waitFor([&]() {
             auto chat = qobject_cast<ChatGui *>(chatView()->property("chat").value<QObject *>());
             return chat && chat->getCore()->getTitle().contains(text);
