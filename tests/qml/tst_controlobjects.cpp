@@ -140,9 +140,6 @@ private slots:
     // A row's avatar is plain items: no stack view with its transitions to switch picture and initials, no text
     // document for two letters.
     void avatarIsMadeOfPlainItems() {
-        // This suite has no App, whose settings the avatar reads.
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("Avatar\\.qml:\\d+: ReferenceError: SettingsCpp is not defined"));
         const auto avatar = create(R"(Avatar { width: 45; height: 45; displayNameVal: "Jane Doe" })");
         QVERIFY(avatar);
         QTRY_VERIFY(avatar->property("item").value<QObject *>());
