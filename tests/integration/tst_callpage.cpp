@@ -665,11 +665,12 @@ private slots:
         // A group call was never scheduled: the header gives it no date.
         QCOMPARE(callsText("conferenceDate"), QString());
         QCOMPARE(callsText("callStatusText"), QStringLiteral("Retro"));
-        auto stack = room->parentItem();
-        while (stack && !stack->property("busy").isValid())
-            stack = stack->parentItem();
-        QVERIFY(stack);
-        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), EventTimeoutMs);
+        // Looked up at each check: the window of the call before may still be on its way out.
+        const auto stackAtRest = []() {
+            const auto stack = inCallsWindow(QStringLiteral("middleItemStackView"));
+            return stack && !stack->property("busy").toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stackAtRest(), EventTimeoutMs);
         callsScreenshot("group-ended-waiting");
         clickInCallsWindow("joinButton");
         QTRY_COMPARE_WITH_TIMEOUT(callsText("callTerminatedText"), QStringLiteral("No longer available"),
@@ -678,7 +679,7 @@ private slots:
         QQuickItem *reason = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((reason = inCallsWindow(QStringLiteral("callTerminatedText"))) && reason->isVisible(),
                                  EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stackAtRest(), EventTimeoutMs);
         // The call that was refused is still the group call's, under its subject.
         QCOMPARE(text(inside(reason->parentItem(), QStringLiteral("nameLabel"))), QStringLiteral("Retro"));
         callsScreenshot("group-ended-join");
@@ -1012,11 +1013,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((room = inCallsWindow(QStringLiteral("waitingRoom"))) && room->isVisible(),
                                  EventTimeoutMs);
         // The room slides in over the in-call view; the user clicks once it stands.
-        auto stack = room->parentItem();
-        while (stack && !stack->property("busy").isValid())
-            stack = stack->parentItem();
-        QVERIFY(stack);
-        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), EventTimeoutMs);
+        // Looked up at each check: the window of the call before may still be on its way out.
+        const auto stackAtRest = []() {
+            const auto stack = inCallsWindow(QStringLiteral("middleItemStackView"));
+            return stack && !stack->property("busy").toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stackAtRest(), EventTimeoutMs);
         auto preview = inside(room, QStringLiteral("waitingRoomPreview"));
         QVERIFY(!room->property("localVideoEnabled").toBool());
         QVERIFY(!preview->property("cameraActive").toBool());

@@ -358,6 +358,7 @@ AbstractWindow {
 
                 Control.StackView {
                     id: middleItemStackView
+                    objectName: "middleItemStackView"
 
                     Layout.fillWidth: true
                     Layout.fillHeight: true
