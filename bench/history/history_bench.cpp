@@ -32,6 +32,7 @@
 #include <vector>
 
 #include <parlovox/account.hh>
+#include <parlovox/address.hh>
 #include <parlovox/call_log.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
