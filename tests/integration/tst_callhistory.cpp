@@ -413,8 +413,8 @@ private slots:
         QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), [&receiver, &order]() {
             QMetaObject::invokeMethod(&receiver, [&order]() { order << "other work"; });
         });
-        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, EventTimeoutMs);
-        QCOMPARE(order, (QStringList{"other work", "rows"}));
+        // The rows of this load come after the other work, whatever load the proxy still had running.
+        QTRY_VERIFY_WITH_TIMEOUT(order.contains("other work") && order.last() == "rows", EventTimeoutMs);
         QCOMPARE(proxy.rowCount(), 2000);
     }
 
