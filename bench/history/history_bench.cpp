@@ -180,7 +180,7 @@ constexpr auto Own = "alice";
 constexpr auto Busy = "bob";
 const int BusyCalls = benchSize(10'000, 100);
 const int FinishedCalls = benchSize(100, 5);
-const int LoadRounds = benchSize(5, 1);
+const int LoadRounds = benchSize(3, 1);
 constexpr int QuietMs = 2000;
 
 std::shared_ptr<parlovox::Account> accountOf(const std::string &user) {
@@ -359,6 +359,9 @@ private slots:
             });
         }
         QVERIFY(QTest::qWaitFor([&proxy]() { return proxy.rowCount() == BusyCalls + FinishedCalls; }, 600'000));
+        // Every load already asked of the engine thread has run once this returns; a load asked for later shows in
+        // the quiet time.
+        inSdkThread([]() {});
         waitForQuiet(proxy);
         QObject::disconnect(stamp);
         std::printf(
@@ -468,6 +471,9 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     xvfb->exportEnvironment();
+    // A hundred full loads in a row take minutes where they are slow.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
     inprocess::Options options;
     options.platform = "xcb";
     return inprocess::run<HistoryBench>(argc, argv, options);
