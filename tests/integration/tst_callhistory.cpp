@@ -418,6 +418,25 @@ private slots:
         QCOMPARE(proxy.rowCount(), 2000);
     }
 
+    // The engine may forget a correspondent's calls between two steps of a load that has already read them: the rows
+    // of that load are not the last word.
+    void historyDeletedDuringALoadStaysDeleted() {
+        std::vector<calllogseed::Log> logs;
+        for (int i = 0; i < 2000; ++i)
+            logs.push_back(logWith("caller" + std::to_string(i), 1000 + i));
+        logs.push_back(logWith("gone", 5000));
+        seed(logs);
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        auto list = App::getInstance()->getCallHistoryList();
+        QSignalSpy reset(list.get(), &QAbstractItemModel::modelReset);
+        emit list->lUpdate(false);
+        list->removeEntriesWithFilter(QStringLiteral("sip:gone@peers.test"));
+        QVERIFY(waitForCount(reset, 1, EventTimeoutMs));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 2000, EventTimeoutMs);
+        QVERIFY(!users(proxy).contains(QStringLiteral("gone")));
+    }
+
     // Last: a restart, as a remote configuration applied makes, replaces the engine; the history shows its calls
     // again without being asked.
     void theHistoryIsShownAgainAfterARestart() {
