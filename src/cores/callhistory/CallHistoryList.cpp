@@ -180,9 +180,13 @@ void CallHistoryList::loadStep(const std::shared_ptr<Load> &load) {
         load->entries.append(entry);
     }
     if (load->next < load->logs.size()) {
-        // By way of the GUI thread: posted from here, the next step would run at once, before the waiting events.
-        mModelConnection->invokeToCore(
-            [this, load]() { mModelConnection->invokeToModel([this, load]() { loadStep(load); }); });
+        // Queued behind the events waiting in this thread: through the connection alone, it would run at once.
+        QMetaObject::invokeMethod(
+            CoreModel::getInstance().get(),
+            [this, connection = mModelConnection, load]() {
+                connection->invokeToModel([this, load]() { loadStep(load); });
+            },
+            Qt::QueuedConnection);
         return;
     }
     mModelConnection->invokeToCore([this, entries = std::move(load->entries)]() {
