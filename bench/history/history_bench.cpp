@@ -2,8 +2,9 @@
 // rows of a history page, a search typed and cleared, and more rows paged in. Each step is measured twice: on the
 // proxy alone (the rows read as QML reads them) and drawn, with the program's history list and search bar in the
 // real main window on a virtual display, from the action to the swap of the first frame that shows its outcome.
-// Prints both figures of a step side by side with their targets. QUILBEX7_HISTORY_SCREENSHOT=file.png saves the
-// opened page.
+// Prints both figures of a step side by side with their targets. Then loads in a row: a second load of the 100,000
+// calls right after a first, and 100 calls finishing one after another over a history of 10,000.
+// QUILBEX7_HISTORY_SCREENSHOT=file.png saves the opened page.
 #include "App.hpp"
 #include "CallLogSeed.hpp"
 #include "InProcessApp.hpp"
@@ -31,6 +32,8 @@
 #include <vector>
 
 #include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call_log.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
@@ -172,6 +175,62 @@ Rectangle {
 }
 )";
 
+constexpr auto Own = "alice";
+// A second account with a shorter history, where a hundred full loads in a row still end in minutes.
+constexpr auto Busy = "bob";
+const int BusyCalls = benchSize(10'000, 100);
+const int FinishedCalls = benchSize(100, 5);
+const int LoadRounds = benchSize(3, 1);
+constexpr int QuietMs = 2000;
+
+std::shared_ptr<parlovox::Account> accountOf(const std::string &user) {
+    const auto identity = parlovox::Factory::get()->createAddress("sip:" + user + "@bench.test");
+    for (const auto &account : CoreModel::getInstance()->getCore()->getAccountList())
+        if (account->getParams()->getIdentityAddress()->weakEqual(identity))
+            return account;
+    return nullptr;
+}
+
+void addAccount(const std::string &user) {
+    inSdkThread([user]() {
+        auto core = CoreModel::getInstance()->getCore();
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:" + user + "@bench.test"));
+        params->enableRegister(false);
+        core->addAccount(core->createAccount(params));
+    });
+}
+
+void setDefaultAccount(const std::string &user) {
+    CoreModel::getInstance()->getCore()->setDefaultAccount(accountOf(user));
+}
+
+std::shared_ptr<parlovox::CallLog> defaultAccountLog() {
+    const auto logs = CoreModel::getInstance()->getCore()->getDefaultAccount()->getCallLogs();
+    return logs.empty() ? nullptr : logs.front();
+}
+
+bool seed(const std::string &user, int calls, std::int64_t firstStart) {
+    static const char *const names[] = {"anna", "bruno", "chloe", "dmitri", "eve", "fatima", "gus", "hana"};
+    std::vector<calllogseed::Log> logs;
+    logs.reserve(calls);
+    for (int i = 0; i < calls; ++i)
+        logs.push_back({std::string(names[i % 8]) + std::to_string(i), "peers.test", user, "bench.test", i % 3 != 0,
+                        i % 7, firstStart + i, i % 600});
+    return calllogseed::insert(Paths::getDatabaseFilePath().toStdString(), logs);
+}
+
+// Waits until QuietMs pass without a reset of the proxy.
+void waitForQuiet(const CallHistoryProxy &proxy) {
+    int resets = 0;
+    const auto count = QObject::connect(&proxy, &QAbstractItemModel::modelReset, &proxy, [&resets]() { ++resets; });
+    for (int seen = -1; seen != resets;) {
+        seen = resets;
+        QTest::qWait(QuietMs);
+    }
+    QObject::disconnect(count);
+}
+
 struct Drawn {
     double floor = 0;
     double open = 0;
@@ -188,26 +247,18 @@ class HistoryBench : public QObject {
     Q_OBJECT
 
 private slots:
-    void measure() {
+    void initTestCase() {
         // A history list made before the engine is on is loaded again once it is: that second load of 100,000 rows
         // would run on the engine's thread through the measured frames.
         QVERIFY(QTest::qWaitFor([]() { return App::getInstance()->isCoreStarted(); }, WaitMs));
-        inSdkThread([]() {
-            auto core = CoreModel::getInstance()->getCore();
-            auto params = core->createAccountParams();
-            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@bench.test"));
-            params->enableRegister(false);
-            auto account = core->createAccount(params);
-            core->addAccount(account);
-            core->setDefaultAccount(account);
-        });
-        static const char *const names[] = {"anna", "bruno", "chloe", "dmitri", "eve", "fatima", "gus", "hana"};
-        std::vector<calllogseed::Log> logs;
-        logs.reserve(Calls);
-        for (int i = 0; i < Calls; ++i)
-            logs.push_back({std::string(names[i % 8]) + std::to_string(i), "peers.test", "alice", "bench.test",
-                            i % 3 != 0, i % 7, 1'700'000'000 + i, i % 600});
-        QVERIFY(calllogseed::insert(Paths::getDatabaseFilePath().toStdString(), logs));
+        addAccount(Own);
+        addAccount(Busy);
+        QVERIFY(seed(Own, Calls, 1'700'000'000));
+        QVERIFY(seed(Busy, BusyCalls, 1'700'000'000));
+        inSdkThread([]() { setDefaultAccount(Own); });
+    }
+
+    void measure() {
 
         // The first proxy makes the history list, which loads the calls at once.
         QElapsedTimer load;
@@ -266,6 +317,58 @@ private slots:
         report("filter by text (Return in the search)", filter, drawn.filter, FrameMs);
         report("clear the filter", clear, drawn.clear, FrameMs);
         report("page in 20 rows / scroll by a page", pageIn, drawn.scroll, FrameMs);
+    }
+
+    // Loads that follow one another: each new load runs while the rows of the one before are let go.
+    void loadsInARow() {
+        CallHistoryProxy proxy;
+        QVERIFY(QTest::qWaitFor([&proxy]() { return proxy.rowCount() == Calls; }, 600'000));
+        waitForQuiet(proxy);
+        std::vector<double> times;
+        for (int round = 0; round < LoadRounds; ++round) {
+            QSignalSpy reset(&proxy, &QAbstractItemModel::modelReset);
+            QElapsedTimer timer;
+            timer.start();
+            proxy.reload();
+            proxy.reload();
+            QVERIFY(waitForCount(reset, 2, 600'000));
+            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            waitForQuiet(proxy);
+        }
+        std::printf("%-56s %10.0f ms (median of %d)\n",
+                    qPrintable(QStringLiteral("a second load after a first, %1 calls").arg(Calls)), median(times),
+                    LoadRounds);
+
+        inSdkThread([]() { setDefaultAccount(Busy); });
+        QVERIFY(QTest::qWaitFor([&proxy]() { return proxy.rowCount() == BusyCalls; }, 600'000));
+        waitForQuiet(proxy);
+        const auto busyLog = inSdkThread([]() { return defaultAccountLog(); });
+        QVERIFY(busyLog);
+        QSignalSpy reset(&proxy, &QAbstractItemModel::modelReset);
+        QElapsedTimer timer;
+        qint64 lastResetAt = 0;
+        const auto stamp =
+            QObject::connect(&proxy, &QAbstractItemModel::modelReset, &proxy, [&]() { lastResetAt = timer.elapsed(); });
+        timer.start();
+        // Each call's log is stored, then reported as the engine reports a call that ended.
+        for (int call = 0; call < FinishedCalls; ++call) {
+            QVERIFY(seed(Busy, 1, 1'800'000'000 + call));
+            inSdkThread([&busyLog]() {
+                auto coreModel = CoreModel::getInstance();
+                emit coreModel->callLogUpdated(coreModel->getCore(), busyLog);
+            });
+        }
+        QVERIFY(QTest::qWaitFor([&proxy]() { return proxy.rowCount() == BusyCalls + FinishedCalls; }, 600'000));
+        // Every load already asked of the engine thread has run once this returns; a load asked for later shows in
+        // the quiet time.
+        inSdkThread([]() {});
+        waitForQuiet(proxy);
+        QObject::disconnect(stamp);
+        std::printf(
+            "%-56s %10lld ms, %lld loads\n",
+            qPrintable(QStringLiteral("%1 calls finishing in a row, %2 calls").arg(FinishedCalls).arg(BusyCalls)),
+            static_cast<long long>(lastResetAt), static_cast<long long>(reset.count()));
+        inSdkThread([]() { setDefaultAccount(Own); });
     }
 
 private:
@@ -368,6 +471,9 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     xvfb->exportEnvironment();
+    // A hundred full loads in a row take minutes where they are slow.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
     inprocess::Options options;
     options.platform = "xcb";
     return inprocess::run<HistoryBench>(argc, argv, options);

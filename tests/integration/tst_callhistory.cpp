@@ -374,6 +374,69 @@ private slots:
         QVERIFY(!top->getCore()->getIsOutgoing());
     }
 
+    // However many reloads are asked for while one runs, a single one more follows it, and it sees what changed.
+    void requestsDuringALoadGiveOneMoreLoad() {
+        std::vector<calllogseed::Log> logs;
+        for (int i = 0; i < 2000; ++i)
+            logs.push_back(logWith("caller" + std::to_string(i), 1000 + i));
+        seed(logs);
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        auto list = App::getInstance()->getCallHistoryList();
+        QSignalSpy reset(list.get(), &QAbstractItemModel::modelReset);
+        emit list->lUpdate(false);
+        seed({logWith("latest", 100'000)});
+        for (int request = 0; request < 4; ++request)
+            emit list->lUpdate(false);
+        QVERIFY(waitForCount(reset, 2, EventTimeoutMs));
+        // Whatever load was still asked of the engine has run by now and its rows are delivered.
+        inSdkThread([]() {});
+        QCoreApplication::sendPostedEvents(list.get());
+        QCOMPARE(reset.count(), 2);
+        QCOMPARE(proxy.rowCount(), 2001);
+        QCOMPARE(users(proxy).first(), QStringLiteral("latest"));
+    }
+
+    // A long history is loaded in steps: the engine's thread does other work in between, calls included.
+    void aLongLoadLetsTheEngineThreadWorkMeanwhile() {
+        std::vector<calllogseed::Log> logs;
+        for (int i = 0; i < 2000; ++i)
+            logs.push_back(logWith("caller" + std::to_string(i), 1000 + i));
+        seed(logs);
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        auto list = App::getInstance()->getCallHistoryList();
+        QStringList order;
+        QObject receiver;
+        connect(list.get(), &QAbstractItemModel::modelReset, &receiver, [&order]() { order << "rows"; });
+        emit list->lUpdate(false);
+        QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), [&receiver, &order]() {
+            QMetaObject::invokeMethod(&receiver, [&order]() { order << "other work"; });
+        });
+        // The rows of this load come after the other work, whatever load the proxy still had running.
+        QTRY_VERIFY_WITH_TIMEOUT(order.contains("other work") && order.last() == "rows", EventTimeoutMs);
+        QCOMPARE(proxy.rowCount(), 2000);
+    }
+
+    // The engine may forget a correspondent's calls between two steps of a load that has already read them: the rows
+    // of that load are not the last word.
+    void historyDeletedDuringALoadStaysDeleted() {
+        std::vector<calllogseed::Log> logs;
+        for (int i = 0; i < 2000; ++i)
+            logs.push_back(logWith("caller" + std::to_string(i), 1000 + i));
+        logs.push_back(logWith("gone", 5000));
+        seed(logs);
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        auto list = App::getInstance()->getCallHistoryList();
+        QSignalSpy reset(list.get(), &QAbstractItemModel::modelReset);
+        emit list->lUpdate(false);
+        list->removeEntriesWithFilter(QStringLiteral("sip:gone@peers.test"));
+        QVERIFY(waitForCount(reset, 1, EventTimeoutMs));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 2000, EventTimeoutMs);
+        QVERIFY(!users(proxy).contains(QStringLiteral("gone")));
+    }
+
     // Last: a restart, as a remote configuration applied makes, replaces the engine; the history shows its calls
     // again without being asked.
     void theHistoryIsShownAgainAfterARestart() {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <parlovox/account.hh>
@@ -45,7 +46,20 @@ std::vector<std::string> unfinishedCallIds(const std::shared_ptr<parlovox::Core>
     return ids;
 }
 
+// Entries made between two turns of the engine thread's event loop. Each entry is moved to the GUI thread, which
+// costs a walk over the events waiting in the engine thread, such as the deletions of a former list's entries: the
+// turns in between deliver them, and keep calls and registrations going during a long load.
+constexpr std::size_t EntriesPerStep = 200;
+
 } // namespace
+
+// One reading of the default account's call logs, made into entries step by step in the SDK thread.
+struct CallHistoryList::Load {
+    std::shared_ptr<parlovox::Core> core;
+    std::vector<std::shared_ptr<parlovox::CallLog>> logs;
+    std::size_t next = 0;
+    QList<QSharedPointer<QObject>> entries;
+};
 
 QSharedPointer<CallHistoryList> CallHistoryList::create() {
     QSharedPointer<CallHistoryList> list(new CallHistoryList(nullptr), &QObject::deleteLater);
@@ -73,38 +87,9 @@ void CallHistoryList::setSelf(QSharedPointer<CallHistoryList> me) {
     auto connection = mModelConnection.get();
     CallHistoryList *list = this;
 
-    connection->makeConnectToModel(&CallHistoryList::lUpdate, [connection, list](bool signalReset) {
+    connection->makeConnectToModel(&CallHistoryList::lUpdate, [list](bool signalReset) {
         Thread::mustBeInMainThread(list->log().arg(QStringLiteral("lUpdate")));
-        if (signalReset)
-            emit list->listAboutToBeReset();
-        connection->invokeToModel([connection, list]() {
-            Thread::mustBeInParlovoxThread(list->log().arg(QStringLiteral("load")));
-            QList<QSharedPointer<QObject>> entries;
-            auto core = CoreModel::getInstance()->getCore();
-            if (auto account = core ? core->getDefaultAccount() : nullptr) {
-                const auto logs = account->getCallLogs();
-                const auto unfinished = unfinishedCallIds(core);
-                entries.reserve(static_cast<qsizetype>(logs.size()));
-                for (const auto &callLog : logs) {
-                    if (std::find(unfinished.cbegin(), unfinished.cend(), callLog->getCallId()) != unfinished.cend())
-                        continue;
-                    auto entry = CallHistoryCore::create(callLog);
-                    // The list may have dropped the entry, and the entry been deleted, before this news arrives.
-                    QObject::connect(entry.get(), &CallHistoryCore::removed, list,
-                                     [list, entry = QPointer<CallHistoryCore>(entry.get())]() {
-                                         if (entry)
-                                             list->remove(entry.get());
-                                     });
-                    QObject::connect(entry.get(), &CallHistoryCore::displayNameChanged, list,
-                                     [list]() { list->mSearchTextsStale = true; });
-                    entries.append(entry);
-                }
-            }
-            connection->invokeToCore([list, entries]() {
-                Thread::mustBeInMainThread(list->log().arg(QStringLiteral("reset")));
-                list->resetData(entries);
-            });
-        });
+        list->requestLoad(signalReset);
     });
     connection->makeConnectToCore(&CoreModel::defaultAccountChanged, [connection, list]() {
         connection->invokeToCore([list]() { emit list->lUpdate(true); });
@@ -144,6 +129,85 @@ void CallHistoryList::setSelf(QSharedPointer<CallHistoryList> me) {
         });
     });
     emit lUpdate(true);
+}
+
+void CallHistoryList::requestLoad(bool signalReset) {
+    if (mLoading) {
+        mLoadPending = true;
+        mPendingSignalReset = mPendingSignalReset || signalReset;
+        return;
+    }
+    startLoad(signalReset);
+}
+
+void CallHistoryList::startLoad(bool signalReset) {
+    mLoading = true;
+    if (signalReset)
+        emit listAboutToBeReset();
+    mModelConnection->invokeToModel([this]() {
+        Thread::mustBeInParlovoxThread(log().arg(QStringLiteral("load")));
+        auto load = std::make_shared<Load>();
+        load->core = CoreModel::getInstance()->getCore();
+        if (auto account = load->core ? load->core->getDefaultAccount() : nullptr) {
+            const auto unfinished = unfinishedCallIds(load->core);
+            for (const auto &callLog : account->getCallLogs())
+                if (std::find(unfinished.cbegin(), unfinished.cend(), callLog->getCallId()) == unfinished.cend())
+                    load->logs.push_back(callLog);
+            load->entries.reserve(static_cast<qsizetype>(load->logs.size()));
+        }
+        loadStep(load);
+    });
+}
+
+void CallHistoryList::loadStep(const std::shared_ptr<Load> &load) {
+    // The engine was stopped or replaced between two steps: the load that its start asks for shows its calls.
+    if (CoreModel::getInstance()->getCore() != load->core) {
+        mModelConnection->invokeToCore([this]() { finishLoad(); });
+        return;
+    }
+    for (const auto end = std::min(load->logs.size(), load->next + EntriesPerStep); load->next < end; ++load->next) {
+        auto entry = CallHistoryCore::create(load->logs[load->next]);
+        // The list may have dropped the entry, and the entry been deleted, before this news arrives.
+        QObject::connect(entry.get(), &CallHistoryCore::removed, this,
+                         [this, entry = QPointer<CallHistoryCore>(entry.get())]() {
+                             if (!entry)
+                                 return;
+                             remove(entry.get());
+                             loadAgainIfLoading();
+                         });
+        QObject::connect(entry.get(), &CallHistoryCore::displayNameChanged, this,
+                         [this]() { mSearchTextsStale = true; });
+        load->entries.append(entry);
+    }
+    if (load->next < load->logs.size()) {
+        // Queued behind the events waiting in this thread: through the connection alone, it would run at once.
+        QMetaObject::invokeMethod(
+            CoreModel::getInstance().get(),
+            [this, connection = mModelConnection, load]() {
+                connection->invokeToModel([this, load]() { loadStep(load); });
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    mModelConnection->invokeToCore([this, entries = std::move(load->entries)]() {
+        Thread::mustBeInMainThread(log().arg(QStringLiteral("reset")));
+        resetData(entries);
+        finishLoad();
+    });
+}
+
+void CallHistoryList::finishLoad() {
+    mLoading = false;
+    if (!mLoadPending)
+        return;
+    mLoadPending = false;
+    const bool signalReset = std::exchange(mPendingSignalReset, false);
+    startLoad(signalReset);
+}
+
+void CallHistoryList::loadAgainIfLoading() {
+    if (mLoading)
+        mLoadPending = true;
 }
 
 QVariant CallHistoryList::data(const QModelIndex &index, int role) const {
@@ -191,6 +255,7 @@ void CallHistoryList::removeAllEntries() {
         static_cast<CallHistoryCore *>(mList.at(row).get())->remove();
     mList.clear();
     endResetModel();
+    loadAgainIfLoading();
     emit lRemoveAllEntries();
 }
 
@@ -208,4 +273,5 @@ void CallHistoryList::removeEntriesWithKey(const QString &addressKey) {
         if (entry->getAddressKey() == addressKey)
             entry->remove();
     }
+    loadAgainIfLoading();
 }

@@ -6,6 +6,8 @@
 
 #include <QSharedPointer>
 
+#include <memory>
+
 class CallHistoryCore;
 class CoreModel;
 
@@ -42,12 +44,24 @@ signals:
     void listAboutToBeReset();
 
 private:
+    struct Load;
+
+    // A load asked for while one runs follows it, once for all such requests.
+    void requestLoad(bool signalReset);
+    void startLoad(bool signalReset);
+    void loadStep(const std::shared_ptr<Load> &load);
+    void finishLoad();
+    // A deletion while a load runs may be undone by that load's older reading of the calls.
+    void loadAgainIfLoading();
     void removeEntriesWithKey(const QString &addressKey);
     void buildSearchTexts() const;
 
     mutable QString mSearchTexts;
     mutable QList<qsizetype> mSearchOffsets;
     mutable bool mSearchTextsStale = true;
+    bool mLoading = false;
+    bool mLoadPending = false;
+    bool mPendingSignalReset = false;
 
     QSharedPointer<SafeConnection<CallHistoryList, CoreModel>> mModelConnection;
 };
