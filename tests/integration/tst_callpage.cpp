@@ -656,10 +656,22 @@ private slots:
         QVERIFY(!inside(card, QStringLiteral("actionRow"))->isVisible());
         screenshot("group-ended");
 
-        click(inside(card, QStringLiteral("joinButton")));
+        // The history loads again once the group call has ended and makes its card anew: a click that landed on the
+        // card on its way out opened nothing, so the join is clicked again on the card shown while no room opened.
         QQuickItem *room = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((room = inCallsWindow(QStringLiteral("waitingRoom"))) && room->isVisible(),
-                                 EventTimeoutMs);
+        const auto roomOpens = [&]() {
+            if ((room = inCallsWindow(QStringLiteral("waitingRoom"))) && room->isVisible())
+                return true;
+            const auto join = inside(currentDetail(), QStringLiteral("joinButton"));
+            if (join && join->isVisible() && QQuickTest::qWaitForPolish(window()) &&
+                !inCallsWindow(QStringLiteral("waitingRoom")))
+                QTest::mouseClick(window(), Qt::LeftButton, {},
+                                  join->mapToScene(QPointF(join->width() / 2, join->height() / 2)).toPoint());
+            return QTest::qWaitFor([&]() { return (room = inCallsWindow(QStringLiteral("waitingRoom"))) != nullptr &&
+                                                  room->isVisible(); },
+                                   2000);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(roomOpens(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(text(inside(room, QStringLiteral("subjectText"))), QStringLiteral("Retro"),
                                   EventTimeoutMs);
         // A group call was never scheduled: the header gives it no date.
