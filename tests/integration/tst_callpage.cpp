@@ -667,9 +667,9 @@ private slots:
                 !inCallsWindow(QStringLiteral("waitingRoom")))
                 QTest::mouseClick(window(), Qt::LeftButton, {},
                                   join->mapToScene(QPointF(join->width() / 2, join->height() / 2)).toPoint());
-            return QTest::qWaitFor([&]() { return (room = inCallsWindow(QStringLiteral("waitingRoom"))) != nullptr &&
-                                                  room->isVisible(); },
-                                   2000);
+            return QTest::qWaitFor(
+                [&]() { return (room = inCallsWindow(QStringLiteral("waitingRoom"))) != nullptr && room->isVisible(); },
+                2000);
         };
         QTRY_VERIFY_WITH_TIMEOUT(roomOpens(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(text(inside(room, QStringLiteral("subjectText"))), QStringLiteral("Retro"),
@@ -693,7 +693,8 @@ private slots:
                                  EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(stackAtRest(), EventTimeoutMs);
         // The call that was refused is still the group call's, under its subject.
-        QCOMPARE(text(inside(reason->parentItem(), QStringLiteral("nameLabel"))), QStringLiteral("Retro"));
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(reason->parentItem(), QStringLiteral("nameLabel"))),
+                                  QStringLiteral("Retro"), EventTimeoutMs);
         callsScreenshot("group-ended-join");
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(0), EventTimeoutMs);
 
