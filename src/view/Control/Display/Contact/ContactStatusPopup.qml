@@ -4,13 +4,13 @@ import QtQuick.Controls.Basic as Control
 import Parlovox
 
 // The account card's status pill: the presence while the account is registered, else its registration state.
-// Only a registered account opens the popup, where the presence and the custom status message are chosen. The
-// account is the one of the card that holds the button (its root mainItem).
+// Only a registered account opens the popup, where the presence and the custom status message are chosen.
 PopupButton {
     id: statusButton
 
     property bool editCustomStatus: false
-    readonly property var _account: mainItem.account
+    property AccountGui account: null
+    readonly property var _account: account
     readonly property bool _registered: !!(_account && _account.core
                                           && _account.core.registrationState === ParlovoxEnums.RegistrationState.Ok)
 

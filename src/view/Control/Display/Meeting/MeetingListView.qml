@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
@@ -356,8 +357,6 @@ ListView {
                         padding: Utils.getSizeWithScreenRatio(10)
                         closePolicy: Popup.CloseOnPressOutsideParent | Popup.CloseOnPressOutside | Popup.CloseOnEscape
                         contentItem: IconLabelButton {
-                            id: deleteButton
-
                             property var isMeObj: UtilsCpp.isMe(itemDelegate.itemGui && itemDelegate.itemGui.core ? itemDelegate.itemGui.core.organizerAddress : "")
                             property bool canCancel: !!isMeObj && isMeObj.value === true && !itemDelegate.isCanceled
 
