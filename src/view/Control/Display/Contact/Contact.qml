@@ -60,7 +60,11 @@ Control.Control {
         }
     }
 
-    contentItem: RowLayout {
+    contentItem: rowContent
+
+    RowLayout {
+        id: rowContent
+
         spacing: 0
 
         RowLayout {

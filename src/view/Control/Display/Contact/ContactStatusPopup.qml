@@ -20,7 +20,10 @@ PopupButton {
     width: statusText.implicitWidth + Utils.getSizeWithScreenRatio(50)
     height: Utils.getSizeWithScreenRatio(24)
 
-    contentItem: Rectangle {
+    contentItem: presenceBar
+    popup.contentItem: presencePanel
+
+    Rectangle {
         id: presenceBar
 
         property bool isRegistered: statusButton._registered
@@ -84,7 +87,9 @@ PopupButton {
         }
     }
 
-    popup.contentItem: Rectangle {
+    Rectangle {
+        id: presencePanel
+
         implicitWidth: Utils.getSizeWithScreenRatio(280)
         implicitHeight: Utils.getSizeWithScreenRatio(20) + (customStatus.visible ? Utils.getSizeWithScreenRatio(240)
                                                                                   : presenceList.implicitHeight)
