@@ -60,7 +60,7 @@ ListView {
     onCurrentItemChanged: {
         moveToCurrentItem();
         if (currentItem)
-            selectedConference = currentItem.itemGui;
+            selectedConference = confInfoProxy.getAt(currentIndex);
     }
     onCurrentIndexChanged: {
         if (currentIndex === -1)
