@@ -87,7 +87,8 @@ PopupButton {
         }
     }
 
-    Rectangle {
+    // Held by a property, not as a child of the button, until the popup takes it.
+    readonly property Rectangle _presencePanel: Rectangle {
         id: presencePanel
 
         implicitWidth: Utils.getSizeWithScreenRatio(280)
