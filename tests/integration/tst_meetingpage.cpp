@@ -347,6 +347,11 @@ private slots:
         QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
         auto row = rowOf(QString::fromLatin1(Subject));
         QCOMPARE(textOf(findNamed(row, QStringLiteral("meetingTimeRange"))), QStringLiteral("10:00 - 11:00"));
+        // The rows are titled with their month, above them.
+        auto month = find("meetingMonthHeader");
+        QVERIFY(month && month->isVisible());
+        QVERIFY(!textOf(month).isEmpty());
+        QVERIFY(month->mapToScene(QPointF()).y() < row->mapToScene(QPointF()).y());
         screenshot(mainWindow(), QStringLiteral("created"));
         // The calendar button brings today back: its note becomes the current row, drawn as selected.
         QVERIFY(click(find("scrollToCurrentDateButton")));

@@ -112,7 +112,9 @@ ColumnLayout {
                             }
                         }
                     }
-                    contentItem: RowLayout {
+                    contentItem: bannerLayout
+
+                    RowLayout {
                         id: bannerLayout
 
                         spacing: Utils.getSizeWithScreenRatio(32)

@@ -80,14 +80,9 @@ Flickable {
     }
 
     function getFirstContact() {
-        const sections = [];
-        if (showFavorites)
-            sections.push(favoritesList);
-        sections.push(contactsList);
-        if (!hideSuggestions)
-            sections.push(suggestionsList);
+        const sections = [showFavorites ? favoritesList : null, contactsList, hideSuggestions ? null : suggestionsList];
         for (const section of sections) {
-            const item = section.itemAtIndex(0);
+            const item = section ? section.itemAtIndex(0) : null;
             if (item)
                 return item;
         }

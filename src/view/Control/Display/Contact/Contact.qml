@@ -7,7 +7,7 @@ import CustomControls 1.0
 import SettingsCpp
 
 // One account in one row: its avatar, name and address, status button, unread count, voicemail and settings
-// button. The status button inside reads `account` from this root, by its id.
+// button.
 Control.Control {
     id: mainItem
 
@@ -60,7 +60,11 @@ Control.Control {
         }
     }
 
-    contentItem: RowLayout {
+    contentItem: rowContent
+
+    RowLayout {
+        id: rowContent
+
         spacing: 0
 
         RowLayout {
@@ -118,6 +122,7 @@ Control.Control {
                 id: contactStatusPopup
 
                 objectName: "contactStatusPopup"
+                account: mainItem.account
                 anchors.verticalCenter: parent.verticalCenter
                 visible: mainItem.account.core.publishEnabled
             }

@@ -4,13 +4,13 @@ import QtQuick.Controls.Basic as Control
 import Parlovox
 
 // The account card's status pill: the presence while the account is registered, else its registration state.
-// Only a registered account opens the popup, where the presence and the custom status message are chosen. The
-// account is the one of the card that holds the button (its root mainItem).
+// Only a registered account opens the popup, where the presence and the custom status message are chosen.
 PopupButton {
     id: statusButton
 
     property bool editCustomStatus: false
-    readonly property var _account: mainItem.account
+    property AccountGui account: null
+    readonly property var _account: account
     readonly property bool _registered: !!(_account && _account.core
                                           && _account.core.registrationState === ParlovoxEnums.RegistrationState.Ok)
 
@@ -20,7 +20,10 @@ PopupButton {
     width: statusText.implicitWidth + Utils.getSizeWithScreenRatio(50)
     height: Utils.getSizeWithScreenRatio(24)
 
-    contentItem: Rectangle {
+    contentItem: presenceBar
+    popup.contentItem: presencePanel
+
+    Rectangle {
         id: presenceBar
 
         property bool isRegistered: statusButton._registered
@@ -84,7 +87,10 @@ PopupButton {
         }
     }
 
-    popup.contentItem: Rectangle {
+    // Held by a property, not as a child of the button, until the popup takes it.
+    readonly property Rectangle _presencePanel: Rectangle {
+        id: presencePanel
+
         implicitWidth: Utils.getSizeWithScreenRatio(280)
         implicitHeight: Utils.getSizeWithScreenRatio(20) + (customStatus.visible ? Utils.getSizeWithScreenRatio(240)
                                                                                   : presenceList.implicitHeight)

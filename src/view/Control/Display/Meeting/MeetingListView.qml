@@ -59,7 +59,7 @@ ListView {
     onCurrentItemChanged: {
         moveToCurrentItem();
         if (currentItem)
-            selectedConference = currentItem.itemGui;
+            selectedConference = confInfoProxy.getAt(currentIndex);
     }
     onCurrentIndexChanged: {
         if (currentIndex === -1)
@@ -356,8 +356,6 @@ ListView {
                         padding: Utils.getSizeWithScreenRatio(10)
                         closePolicy: Popup.CloseOnPressOutsideParent | Popup.CloseOnPressOutside | Popup.CloseOnEscape
                         contentItem: IconLabelButton {
-                            id: deleteButton
-
                             property var isMeObj: UtilsCpp.isMe(itemDelegate.itemGui && itemDelegate.itemGui.core ? itemDelegate.itemGui.core.organizerAddress : "")
                             property bool canCancel: !!isMeObj && isMeObj.value === true && !itemDelegate.isCanceled
 

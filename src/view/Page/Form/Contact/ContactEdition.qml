@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -155,7 +156,7 @@ MainRightPanel {
                 textColor: DefaultStyle.main2_700
                 hoveredTextColor: DefaultStyle.main2_800
                 pressedTextColor: DefaultStyle.main2_900
-                KeyNavigation.down: editButton.visible ? editButton : givenNameEdit
+                KeyNavigation.down: editButton.visible ? editButton as Item : givenNameEdit as Item
                 onClicked: mainItem.choosePicture()
             },
             RowLayout {

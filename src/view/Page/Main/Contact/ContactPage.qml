@@ -33,7 +33,7 @@ AbstractMainPage {
     function createContact(name, address) {
         if (!leftPanelEnabled)
             return;
-        const friendGui = Qt.createQmlObject('import Parlovox; FriendGui {}', mainItem);
+        const friendGui = Qt.createQmlObject('import Parlovox; FriendGui {}', mainItem) as FriendGui;
         friendGui.core.givenName = UtilsCpp.getGivenNameFromFullName(name);
         friendGui.core.familyName = UtilsCpp.getFamilyNameFromFullName(name);
         friendGui.core.appendAddress(address);
