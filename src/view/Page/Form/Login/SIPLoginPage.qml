@@ -168,6 +168,7 @@ LoginLayout {
                         objectName: "openLinkButton"
                         Layout.alignment: Qt.AlignCenter
                         style: ButtonStyle.secondary
+                        visible: ConstantsCpp.ContactUrl.length > 0
                         text: ConstantsCpp.ContactUrl.replace(/^https?:\/\//, "").replace(/\/.*$/, "") + "/contact"
                         KeyNavigation.up: backButton
                         KeyNavigation.down: createAccountButton
@@ -183,6 +184,7 @@ LoginLayout {
 
                         objectName: "createAccountButton"
                         Layout.fillWidth: true
+                        enabled: ConstantsCpp.ServiceDomain.length > 0
                         style: ButtonStyle.secondary
                         text: qsTr("assistant_third_party_sip_account_create_parlovox_account")
                         KeyNavigation.up: openLinkButton
