@@ -72,6 +72,7 @@ private slots:
         click("useSIPButton");
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("sipLoginPage"), EventTimeoutMs);
         QVERIFY(!find("createAccountButton")->isEnabled());
+        QVERIFY(!find("registerButton")->isEnabled());
         QVERIFY(hidden("openLinkButton"));
         click("continueButton");
         typeInto("usernameEdit", QStringLiteral("alice"));

@@ -79,6 +79,7 @@ LoginLayout {
             BigButton {
                 objectName: "registerButton"
                 Layout.alignment: Qt.AlignRight
+                enabled: ConstantsCpp.ServiceDomain.length > 0
                 style: ButtonStyle.main
                 text: qsTr("assistant_account_register")
                 onClicked: {
