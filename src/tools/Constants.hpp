@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include "models/core/ServiceDefaults.hpp"
+
 // Fixed values QML reads through the singleton ConstantsCpp.
 class Constants : public QObject {
     Q_OBJECT
@@ -16,6 +18,8 @@ class Constants : public QObject {
     Q_PROPERTY(QString PasswordRecoveryUrl READ getPasswordRecoveryUrl CONSTANT)
     // Where the help page sends users who want to translate the program.
     Q_PROPERTY(QString TranslationUrl READ getTranslationUrl CONSTANT)
+    // The SIP domain of the service's accounts.
+    Q_PROPERTY(QString ServiceDomain READ getServiceDomain CONSTANT)
 
 public:
     explicit Constants(QObject *parent = nullptr);
@@ -29,9 +33,12 @@ public:
     // The most tiles the grid layout of a conference shows.
     static int getMaxMosaicParticipants() { return 6; }
 
-    static QString getPrivatePolicyUrl() { return QStringLiteral("https://www.quilbex7.org/privacy-policy"); }
-    static QString getCguUrl() { return QStringLiteral("https://www.quilbex7.org/terms-of-use"); }
-    static QString getContactUrl() { return QStringLiteral("https://www.quilbex7.org/contact"); }
-    static QString getTranslationUrl() { return QStringLiteral("https://www.quilbex7.org/translations"); }
-    static QString getPasswordRecoveryUrl() { return QStringLiteral("https://subscribe.quilbex7.org/recovery"); }
+    // Each empty unless the build names the page: the interface then offers no link to it.
+    static QString getPrivatePolicyUrl() { return QString::fromUtf8(ServiceDefaults::privacyPolicyUrl()); }
+    static QString getCguUrl() { return QString::fromUtf8(ServiceDefaults::termsOfUseUrl()); }
+    static QString getContactUrl() { return QString::fromUtf8(ServiceDefaults::contactUrl()); }
+    static QString getTranslationUrl() { return QString::fromUtf8(ServiceDefaults::translationUrl()); }
+    static QString getPasswordRecoveryUrl() { return QString::fromUtf8(ServiceDefaults::passwordRecoveryUrl()); }
+    // Empty unless the build names the service: its sign-in and account creation are then unavailable.
+    static QString getServiceDomain() { return QString::fromUtf8(ServiceDefaults::domain()); }
 };

@@ -647,7 +647,7 @@ int main(int argc, char *argv[]) {
         QFile config(Paths::getConfigFilePath(QString(), true));
         if (!hosts.open(QIODevice::WriteOnly) || !config.open(QIODevice::WriteOnly))
             return false;
-        hosts.write("127.0.0.1 sip.quilbex7.org stun.quilbex7.org\n");
+        hosts.write("127.0.0.1 service.quilbex7.test stun.quilbex7.test\n");
         config.write(QStringLiteral("[sip]\nhosts_file=%1\n").arg(hosts.fileName()).toUtf8());
         return true;
     };

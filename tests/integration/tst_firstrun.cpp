@@ -56,8 +56,24 @@ private slots:
         click("startButton");
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("loginPage"), EventTimeoutMs);
         screenshot("login");
+        // This build names no account service: its sign-in and account creation are not offered, the page says
+        // why, and no link leads to the service's web pages.
+        QVERIFY(!find("loginForm")->isEnabled());
+        QVERIFY(!find("registerButton")->isEnabled());
+        QVERIFY(find("noServiceHint")->isVisible());
+        QCOMPARE(find("noServiceHint")->property("text").toString(),
+                 QStringLiteral("No account service is configured: sign in with a SIP account or fetch a remote "
+                                "configuration."));
+        const auto hidden = [this](const char *name) {
+            auto item = window()->findChild<QQuickItem *>(QString::fromLatin1(name));
+            return item && !item->isVisible();
+        };
+        QVERIFY(hidden("forgottenButton"));
         click("useSIPButton");
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("sipLoginPage"), EventTimeoutMs);
+        QVERIFY(!find("createAccountButton")->isEnabled());
+        QVERIFY(!find("registerButton")->isEnabled());
+        QVERIFY(hidden("openLinkButton"));
         click("continueButton");
         typeInto("usernameEdit", QStringLiteral("alice"));
         typeInto("passwordEdit", QString::fromLatin1(AlicePassword));

@@ -28,7 +28,7 @@
 namespace {
 constexpr int StartTimeoutMs = 60000;
 constexpr int EventTimeoutMs = 20000;
-constexpr auto ServiceDomain = "sip.quilbex7.org";
+constexpr auto ServiceDomain = "service.quilbex7.test";
 constexpr auto AlicePassword = "alice-Service-4k9";
 
 testpeers::Kamailio *gRegistrar = nullptr;
@@ -246,7 +246,7 @@ int main(int argc, char *argv[]) {
         QFile config(Paths::getConfigFilePath(QString(), true));
         if (!hosts.open(QIODevice::WriteOnly) || !config.open(QIODevice::WriteOnly))
             return false;
-        hosts.write(QStringLiteral("127.0.0.1 %1 _sips._tcp.%1:%2 stun.quilbex7.org\n")
+        hosts.write(QStringLiteral("127.0.0.1 %1 _sips._tcp.%1:%2 stun.quilbex7.test\n")
                         .arg(QLatin1String(ServiceDomain))
                         .arg(registrar->port(testpeers::Transport::Tls))
                         .toUtf8());

@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(pane->property("depth").toInt(), 1);
         click(find(QStringLiteral("privacyPolicyButton")));
         QTRY_COMPARE_WITH_TIMEOUT(browser.opened.values(),
-                                  QStringList{QStringLiteral("https://www.quilbex7.org/privacy-policy")},
+                                  QStringList{QStringLiteral("https://www.quilbex7.test/privacy-policy")},
                                   EventTimeoutMs);
         QCOMPARE(pane->property("depth").toInt(), 0);
         click(find(QStringLiteral("backButton")));

@@ -411,10 +411,10 @@ private slots:
         QSignalSpy register_(page, SIGNAL(goToRegister()));
         click("createAccountButton");
         QCOMPARE(register_.count(), 1);
-        QCOMPARE(find("openLinkButton")->property("text").toString(), QStringLiteral("www.quilbex7.org/contact"));
+        QCOMPARE(find("openLinkButton")->property("text").toString(), QStringLiteral("www.quilbex7.test/contact"));
         click("openLinkButton");
         QTRY_COMPARE(mBrowser.opened.values().count(), 1);
-        QCOMPARE(mBrowser.opened.values().last(), QStringLiteral("https://www.quilbex7.org/contact"));
+        QCOMPARE(mBrowser.opened.values().last(), QStringLiteral("https://www.quilbex7.test/contact"));
         click("continueButton");
         QTRY_VERIFY(find("formFlickable") && find("formFlickable")->isVisible());
         // The back button is hidden until the main window asks for it; then a click asks to go back.
@@ -967,7 +967,7 @@ private slots:
         }
         QVERIFY(!link.isNull());
         QTest::mouseClick(mWindow.get(), Qt::LeftButton, {}, link);
-        QTRY_COMPARE(mBrowser.opened.values(), QStringList{"https://www.quilbex7.org/terms-of-use"});
+        QTRY_COMPARE(mBrowser.opened.values(), QStringList{"https://www.quilbex7.test/terms-of-use"});
         QVERIFY(!box->property("checked").toBool());
     }
 
@@ -1074,7 +1074,7 @@ private slots:
         QTRY_VERIFY(item("aboutCloseButton") && item("aboutCloseButton")->isVisible());
         screenshot("about");
         click("aboutLineMouseArea");
-        QTRY_COMPARE(mBrowser.opened.values(), QStringList{"https://www.quilbex7.org/privacy-policy"});
+        QTRY_COMPARE(mBrowser.opened.values(), QStringList{"https://www.quilbex7.test/privacy-policy"});
         auto dialog = mWindow->property("page").value<QQuickItem *>()->findChild<QObject *>("aboutPopup");
         QVERIFY(dialog && dialog->property("opened").toBool());
         click("aboutCloseButton");

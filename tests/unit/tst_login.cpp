@@ -4,6 +4,7 @@
 #include "Thread.hpp"
 #include "cores/login/LoginPage.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/core/ServiceDefaults.hpp"
 #include "models/login/AccountManager.hpp"
 #include "tools/AccessibilityHelper.hpp"
 
@@ -408,7 +409,8 @@ private slots:
         });
     }
 
-    // Our own service's preset gives the new account its identity domain and expiry, and adds nothing.
+    // Our own service's preset gives the new account the domain, servers and expiry this build names for the
+    // service, and adds nothing.
     void theServicePresetMakesAnAccountOfOurService() {
         const auto made = inSdkThread([]() {
             AccountManager manager;
@@ -416,11 +418,17 @@ private slots:
             const auto params = account->getParams();
             return std::make_tuple(QString::fromStdString(params->getIdentityAddress()->getDomain()),
                                    params->getExpires(),
-                                   static_cast<int>(CoreModel::getInstance()->getCore()->getAccountList().size()));
+                                   static_cast<int>(CoreModel::getInstance()->getCore()->getAccountList().size()),
+                                   QString::fromStdString(params->getServerAddress()->asStringUriOnly()),
+                                   QString::fromStdString(params->getConferenceFactoryUri()),
+                                   QString::fromStdString(params->getKestServerUrl()));
         });
-        QCOMPARE(std::get<0>(made), QStringLiteral("sip.quilbex7.org"));
+        QCOMPARE(std::get<0>(made), QString::fromUtf8(ServiceDefaults::domain()));
         QCOMPARE(std::get<1>(made), 600);
         QCOMPARE(std::get<2>(made), 0);
+        QCOMPARE(std::get<3>(made), QStringLiteral("sip:%1;transport=tls").arg(ServiceDefaults::domain()));
+        QCOMPARE(std::get<4>(made), QString::fromUtf8(ServiceDefaults::chatConferenceFactoryUri()));
+        QCOMPARE(std::get<5>(made), QString::fromUtf8(ServiceDefaults::kestServerUrl()));
     }
 
     void cleanupTestCase() {

@@ -1,8 +1,8 @@
 #include "models/login/AccountManager.hpp"
+#include "models/login/AssistantPreset.hpp"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QScopedPointer>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -27,7 +27,8 @@ struct Row {
     Value create;
 };
 
-// The preset entries as the sign-in expects them: nullopt where a preset does not list the key.
+// The preset entries as the sign-in expects them: nullopt where a preset does not list the key. This build names no
+// service, so the service's presets name no host.
 const std::vector<Row> &presetTable() {
     static const std::vector<Row> rows = {
         {"app", "auto_download_incoming_files_max_size", "10000000", "10000000", "10000000"},
@@ -36,35 +37,28 @@ const std::vector<Row> &presetTable() {
         {"proxy_default_values", "dial_escape_plus", "0", "0", "0"},
         {"proxy_default_values", "publish", "1", "0", "1"},
         {"proxy_default_values", "publish_expires", "120", Absent, "120"},
-        {"proxy_default_values", "quality_reporting_collector", "sip:voip-metrics@sip.quilbex7.org;transport=tls", "",
-         "sip:voip-metrics@sip.quilbex7.org;transport=tls"},
+        {"proxy_default_values", "quality_reporting_collector", "", "", ""},
         {"proxy_default_values", "quality_reporting_enabled", "1", "0", "1"},
         {"proxy_default_values", "quality_reporting_interval", "180", "0", "180"},
         {"proxy_default_values", "reg_expires", "600", "3600", "600"},
-        {"proxy_default_values", "reg_identity", "sip:?@sip.quilbex7.org", "", "sip:?@sip.quilbex7.org"},
-        {"proxy_default_values", "reg_proxy", "<sip:sip.quilbex7.org;transport=tls>", "",
-         "<sip:sip.quilbex7.org;transport=tls>"},
-        {"proxy_default_values", "reg_route", "<sip:sip.quilbex7.org;transport=tls>", "",
-         "<sip:sip.quilbex7.org;transport=tls>"},
+        {"proxy_default_values", "reg_identity", "", "", ""},
+        {"proxy_default_values", "reg_proxy", "", "", ""},
+        {"proxy_default_values", "reg_route", "", "", ""},
         {"proxy_default_values", "reg_sendregister", "1", "1", "1"},
         {"proxy_default_values", "nat_policy_ref", "default_nat_policy_values", "", "default_nat_policy_values"},
         {"proxy_default_values", "refkey", Absent, "", Absent},
-        {"proxy_default_values", "realm", "sip.quilbex7.org", "", "sip.quilbex7.org"},
+        {"proxy_default_values", "realm", "", "", ""},
         {"proxy_default_values", "contact_parameters", "message-expires=2419200", Absent, "message-expires=2419200"},
-        {"proxy_default_values", "conference_factory_uri", "sip:conference-factory@sip.quilbex7.org", "",
-         "sip:conference-factory@sip.quilbex7.org"},
-        {"proxy_default_values", "audio_video_conference_factory_uri", "sip:videoconference-factory@sip.quilbex7.org",
-         "", "sip:videoconference-factory@sip.quilbex7.org"},
+        {"proxy_default_values", "conference_factory_uri", "", "", ""},
+        {"proxy_default_values", "audio_video_conference_factory_uri", "", "", ""},
         {"proxy_default_values", "cpim_in_basic_chat_rooms_enabled", "1", Absent, "1"},
         {"proxy_default_values", "rtp_bundle", "1", Absent, "1"},
-        {"proxy_default_values", "kest_server_url", "https://kest.quilbex7.org/kest-server/kest-server.php", "",
-         "https://kest.quilbex7.org/kest-server/kest-server.php"},
+        {"proxy_default_values", "kest_server_url", "", "", ""},
         {"proxy_default_values", "kest_algo", "c25519", "", "c25519"},
-        {"default_nat_policy_values", "stun_server", "stun.quilbex7.org", "", "stun.quilbex7.org"},
+        {"default_nat_policy_values", "stun_server", "", "", ""},
         {"default_nat_policy_values", "protocols", "stun,ice", "", "stun,ice"},
-        {"misc", "file_transfer_server_url", "https://files.quilbex7.org:443/http-file-transfer-server/hft.php", Absent,
-         "https://files.quilbex7.org:443/http-file-transfer-server/hft.php"},
-        {"sip", "rls_uri", "sips:rls@sip.quilbex7.org", "", "sips:rls@sip.quilbex7.org"},
+        {"misc", "file_transfer_server_url", "", Absent, ""},
+        {"sip", "rls_uri", "", "", ""},
         {"sip", "use_rls_presence", Absent, "", Absent},
         {"sip", "sip_tcp_port", "-2", "-2", Absent},
         {"sip", "sip_udp_port", "-2", "-2", Absent},
@@ -76,7 +70,7 @@ const std::vector<Row> &presetTable() {
         {"video", "show_local", "0", "0", Absent},
         {"sound", "mic_gain_db", "0", "0", Absent},
         {"sound", "playback_gain_db", "0", "0", Absent},
-        {"assistant", "domain", "sip.quilbex7.org", "", "sip.quilbex7.org"},
+        {"assistant", "domain", "", "", ""},
         {"assistant", "algorithm", "SHA-256", "MD5", "SHA-256"},
         {"assistant", "password_max_length", "-1", "-1", "-1"},
         {"assistant", "password_min_length", "1", "0", "1"},
@@ -84,11 +78,9 @@ const std::vector<Row> &presetTable() {
         {"assistant", "username_max_length", "64", "128", "64"},
         {"assistant", "username_min_length", "1", "1", "1"},
         {"assistant", "username_regex", "^[a-z0-9+_.\\-]*$", "^[a-zA-Z0-9+_.\\-]*$", "^[a-z0-9+_.\\-]*$"},
-        {"assistant", "xmlrpc_url", "https://subscribe.quilbex7.org:444/wizard.php", Absent,
-         "https://subscribe.quilbex7.org:444/wizard.php"},
+        {"assistant", "xmlrpc_url", "", Absent, ""},
         {"account_creator", "backend", "1", Absent, "1"},
-        {"account_creator", "url", "https://subscribe.quilbex7.org/api/", Absent,
-         "https://subscribe.quilbex7.org/api/"},
+        {"account_creator", "url", "", Absent, ""},
     };
     return rows;
 }
@@ -125,11 +117,11 @@ Entries readEntries(const QString &path, const std::shared_ptr<parlovox::Config>
 }
 
 int loadPreset(const std::shared_ptr<parlovox::Config> &config, const QString &name) {
-    QScopedPointer<QTemporaryFile> copy(
-        QTemporaryFile::createNativeFile(QString::fromLatin1(AccountManager::PresetFolder) + name));
-    if (!copy)
+    const QByteArray preset = AssistantPreset::read(QString::fromLatin1(AccountManager::PresetFolder) + name);
+    QTemporaryFile copy;
+    if (preset.isEmpty() || !copy.open() || copy.write(preset) != preset.size() || !copy.flush())
         return -100;
-    return config->loadFromXmlFile(copy->fileName().toStdString());
+    return config->loadFromXmlFile(copy.fileName().toStdString());
 }
 
 QString describe(const Entries &entries) {
@@ -180,8 +172,7 @@ private slots:
             if (!row.other && row.app)
                 expected[{row.section, row.key}] = *row.app;
         QVERIFY2(loaded == expected, qPrintable(describe(loaded)));
-        QCOMPARE(config->getString("misc", "file_transfer_server_url", ""),
-                 std::string("https://files.quilbex7.org:443/http-file-transfer-server/hft.php"));
+        QCOMPARE(config->getInt("proxy_default_values", "publish_expires", 0), 120);
         QCOMPARE(config->getString("proxy_default_values", "reg_proxy", "unset"), std::string());
         QCOMPARE(config->getInt("proxy_default_values", "reg_expires", 0), 3600);
     }

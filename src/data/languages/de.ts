@@ -1347,6 +1347,10 @@
 <context>
     <name>LoginPage</name>
     <message>
+        <source>assistant_no_service_configured</source>
+        <translation>Es ist kein Kontodienst eingerichtet: Melden Sie sich mit einem SIP-Konto an oder laden Sie eine Fernkonfiguration.</translation>
+    </message>
+    <message>
         <source>default_account_connection_state_error_toast</source>
         <translation>Fehler bei der Verbindung</translation>
     </message>

@@ -1464,6 +1464,10 @@
 <context>
     <name>LoginPage</name>
     <message>
+        <source>assistant_no_service_configured</source>
+        <translation>No account service is configured: sign in with a SIP account or fetch a remote configuration.</translation>
+    </message>
+    <message>
         <source>default_account_connection_state_error_toast</source>
         <translation>Error during connection</translation>
     </message>

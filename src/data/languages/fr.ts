@@ -1457,6 +1457,10 @@
 <context>
     <name>LoginPage</name>
     <message>
+        <source>assistant_no_service_configured</source>
+        <translation>Aucun service de comptes n'est configuré : connectez-vous avec un compte SIP ou récupérez une configuration distante.</translation>
+    </message>
+    <message>
         <source>default_account_connection_state_error_toast</source>
         <translation>Erreur durant la connexion</translation>
     </message>

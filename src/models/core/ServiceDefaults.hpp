@@ -14,4 +14,16 @@ const char *logUploadUrl();
 const char *formerLogUploadUrl();
 // The release directory the version check reads when the configuration names none.
 const char *versionCheckUrlRoot();
+// The servers the service's account presets name.
+const char *stunServer();
+const char *fileTransferServerUrl();
+const char *kestServerUrl();
+const char *accountCreatorUrl();
+const char *accountManagementUrl();
+// The service's web pages that the sign-in, account-creation and help pages open.
+const char *privacyPolicyUrl();
+const char *termsOfUseUrl();
+const char *contactUrl();
+const char *translationUrl();
+const char *passwordRecoveryUrl();
 } // namespace ServiceDefaults

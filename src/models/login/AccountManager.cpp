@@ -7,12 +7,12 @@
 #include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/core/ServiceDefaults.hpp"
+#include "models/login/AssistantPreset.hpp"
 #include "models/tool/ToolModel.hpp"
 
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
-#include <QScopedPointer>
 #include <QTemporaryFile>
 
 #include <utility>
@@ -118,11 +118,12 @@ std::shared_ptr<parlovox::Account> AccountManager::createAccount(const QString &
     auto core = CoreModel::getInstance()->getCore();
     const QString path = QString::fromLatin1(PresetFolder) + assistantFile;
     qInfo().noquote() << log().arg(QStringLiteral("Set config on assistant: `%1`.").arg(path));
-    // The engine reads files only: hand it a copy of the resource, removed once it is loaded.
-    QScopedPointer<QTemporaryFile> copy(QTemporaryFile::createNativeFile(path));
-    if (!copy) {
+    // The engine reads files only: hand it a copy of the filled resource, removed once it is loaded.
+    const QByteArray preset = AssistantPreset::read(path);
+    QTemporaryFile copy;
+    if (preset.isEmpty() || !copy.open() || copy.write(preset) != preset.size() || !copy.flush()) {
         qWarning().noquote() << log().arg(QStringLiteral("Unable to read assistant preset `%1`.").arg(path));
-    } else if (core->getConfig()->loadFromXmlFile(toStd(copy->fileName())) != 0) {
+    } else if (core->getConfig()->loadFromXmlFile(toStd(copy.fileName())) != 0) {
         qWarning().noquote() << log().arg(QStringLiteral("Unable to load assistant preset `%1`.").arg(path));
     }
     return core->createAccount(core->createAccountParams());

@@ -150,6 +150,7 @@ ColumnLayout {
             style: ButtonStyle.noBackground
             text: qsTr("assistant_forgotten_password")
             underline: true
+            visible: ConstantsCpp.PasswordRecoveryUrl.length > 0
             onClicked: Qt.openUrlExternally(ConstantsCpp.PasswordRecoveryUrl)
         }
     }

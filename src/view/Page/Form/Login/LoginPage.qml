@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
 import SettingsCpp
+import ConstantsCpp
 
 // Sign-in with an account of the service. The form signs in by itself; the page offers the ways elsewhere
 // (account creation, a third-party SIP account, a remote configuration) and tells the main window which one.
@@ -71,6 +72,7 @@ LoginLayout {
             BigButton {
                 objectName: "registerButton"
                 Layout.alignment: Qt.AlignRight
+                enabled: ConstantsCpp.ServiceDomain.length > 0
                 style: ButtonStyle.main
                 text: qsTr("assistant_account_register")
                 onClicked: {
@@ -102,6 +104,18 @@ LoginLayout {
                     id: loginForm
 
                     objectName: "loginForm"
+                    enabled: ConstantsCpp.ServiceDomain.length > 0
+                }
+
+                Text {
+                    objectName: "noServiceHint"
+                    Layout.preferredWidth: loginForm.width
+                    Layout.topMargin: Utils.getSizeWithScreenRatio(15)
+                    visible: !loginForm.enabled
+                    wrapMode: Text.WordWrap
+                    text: qsTr("assistant_no_service_configured")
+                    color: DefaultStyle.main2_600
+                    font: Typography.p2
                 }
 
                 BigButton {

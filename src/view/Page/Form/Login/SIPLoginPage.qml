@@ -79,6 +79,7 @@ LoginLayout {
             BigButton {
                 objectName: "registerButton"
                 Layout.alignment: Qt.AlignRight
+                enabled: ConstantsCpp.ServiceDomain.length > 0
                 style: ButtonStyle.main
                 text: qsTr("assistant_account_register")
                 onClicked: {
@@ -168,6 +169,7 @@ LoginLayout {
                         objectName: "openLinkButton"
                         Layout.alignment: Qt.AlignCenter
                         style: ButtonStyle.secondary
+                        visible: ConstantsCpp.ContactUrl.length > 0
                         text: ConstantsCpp.ContactUrl.replace(/^https?:\/\//, "").replace(/\/.*$/, "") + "/contact"
                         KeyNavigation.up: backButton
                         KeyNavigation.down: createAccountButton
@@ -183,6 +185,7 @@ LoginLayout {
 
                         objectName: "createAccountButton"
                         Layout.fillWidth: true
+                        enabled: ConstantsCpp.ServiceDomain.length > 0
                         style: ButtonStyle.secondary
                         text: qsTr("assistant_third_party_sip_account_create_parlovox_account")
                         KeyNavigation.up: openLinkButton

@@ -13,7 +13,7 @@ LoginLayout {
     readonly property string phoneNumber: phoneNumberInput.phoneNumber
     readonly property string email: emailInput.text
     // The account service's SIP domain, shown beside the user name.
-    readonly property string serviceDomain: "sip.quilbex7.org"
+    readonly property string serviceDomain: ConstantsCpp.ServiceDomain
 
     signal returnToLogin
     signal browserValidationRequested

@@ -162,6 +162,7 @@ Rectangle {
 
                 AboutLine {
                     objectName: "privacyPolicyLine"
+                    visible: ConstantsCpp.PrivatePolicyUrl.length > 0
                     imageSource: AppIcons.detective
                     title: qsTr("help_about_privacy_policy_title")
                     text: qsTr("help_about_privacy_policy_link")

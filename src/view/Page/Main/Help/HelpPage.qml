@@ -89,6 +89,7 @@ AbstractMainPage {
             HelpIconLabelButton {
                 objectName: "privacyPolicyButton"
                 Layout.fillWidth: true
+                visible: ConstantsCpp.PrivatePolicyUrl.length > 0
                 iconSource: AppIcons.detective
                 title: qsTr("help_about_privacy_policy_title")
                 subTitle: qsTr("help_about_privacy_policy_subtitle").arg(applicationName)
@@ -125,6 +126,7 @@ AbstractMainPage {
             HelpIconLabelButton {
                 objectName: "translationsButton"
                 Layout.fillWidth: true
+                visible: ConstantsCpp.TranslationUrl.length > 0
                 iconSource: AppIcons.world
                 titleLineCount: 2
                 title: qsTr("help_about_contribute_translations_title").arg(applicationName)
