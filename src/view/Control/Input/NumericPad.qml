@@ -171,7 +171,11 @@ FocusScope {
                         mainItem.buttonPressed(longPressText);
                 }
 
-                contentItem: Item {
+                // Not deferred: what is inside is found by name.
+                contentItem: contentFace
+                readonly property Item _contentFace: Item {
+                    id: contentFace
+
                     anchors.fill: parent
 
                     Text {

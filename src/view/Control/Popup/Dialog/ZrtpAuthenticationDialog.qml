@@ -30,7 +30,9 @@ Dialog {
     }
     onAboutToShow: securityError = false
 
-    background: Item {
+    // Not deferred: what is inside is found by name.
+    background: mainItem.backgroundFace
+    readonly property Item backgroundFace: Item {
         anchors.fill: parent
 
         Rectangle {
