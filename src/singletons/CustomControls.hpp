@@ -11,3 +11,10 @@ struct FocusHelperForeign {
     QML_NAMED_ELEMENT(FocusHelper)
     QML_ATTACHED(FocusHelperAttached)
 };
+
+// Described in this module too, so that the tools know the attached properties where the module is imported.
+struct FocusHelperAttachedForeign {
+    Q_GADGET
+    QML_FOREIGN(FocusHelperAttached)
+    QML_ANONYMOUS
+};

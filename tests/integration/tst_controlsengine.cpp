@@ -638,8 +638,6 @@ private slots:
 
 int main(int argc, char *argv[]) {
     inprocess::Options options;
-    // The call prototype assigns an unknown value to a flag while no call is waiting (CallPrototype.qml).
-    options.failOnQmlWarnings = false;
     // The service's own names lead to loopback, where nothing answers: a sign-in from the form fails at once and
     // never leaves the machine.
     options.beforeCore = [](const QTemporaryDir &home) {

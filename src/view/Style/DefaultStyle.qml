@@ -63,7 +63,7 @@ QtObject {
     property real _announcedDp: NaN
 
     function themeNamed(name) {
-        return Object.prototype.hasOwnProperty.call(Themes.themes, name) ? Themes.themes[name] : Themes.themes["orange"];
+        return Object.keys(Themes.themes).includes(name) ? Themes.themes[name] : Themes.themes["orange"];
     }
 
     // A screen that reports no usable shape (0 x 0 in headless runs) scales nothing.

@@ -97,7 +97,7 @@ Control.Button {
             id: stacklayout
 
             readonly property bool _hasText: mainItem.text.length > 0
-            readonly property bool _hasIcon: mainItem.icon.source.toString().length > 0
+            readonly property bool _hasIcon: String(mainItem.icon.source).length > 0
             // Set once the button is complete: a derived button's own content replaces this one only after this one
             // was made, and the control then takes this one off the button.
             property bool _buttonComplete: false

@@ -4,6 +4,8 @@ import Parlovox
 
 // A button's icon left of its label, the pair centred.
 Item {
+    id: root
+
     required property var button
 
     objectName: "imageTextContent"
@@ -14,16 +16,16 @@ Item {
         id: content
 
         anchors.centerIn: parent
-        spacing: button.spacing
+        spacing: root.button.spacing
 
         ButtonImage {
-            button: content.parent.button
+            button: root.button
             Layout.preferredWidth: button.icon.width
             Layout.preferredHeight: button.icon.height
         }
 
         ButtonText {
-            button: content.parent.button
+            button: root.button
             Layout.preferredWidth: naturalWidth
             Layout.fillWidth: true
         }

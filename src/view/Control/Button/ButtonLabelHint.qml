@@ -1,9 +1,8 @@
-import QtQuick as Quick
 import Parlovox
 
 // The whole label of a button whose label does not fit, while the button is hovered.
 ToolTip {
-    required property Quick.Text label
+    required property ButtonText label
 
     objectName: "labelHint"
     parent: label.button

@@ -14,8 +14,6 @@ Control.CheckBox {
         y: (mainItem.height - height) / 2
 
         Rectangle {
-            id: backgroundArea
-
             objectName: "backgroundArea"
             anchors.fill: parent
             radius: Utils.getSizeWithScreenRatio(3)

@@ -103,7 +103,7 @@ Control.ComboBox {
             Layout.leftMargin: mainItem.leftMargin
             imageSource: mainItem.constantImageSource ? mainItem.constantImageSource : ""
             colorizationColor: mainItem.enabled ? mainItem.textColor : mainItem.disabledTextColor
-            visible: imageSource.toString() !== ""
+            visible: String(imageSource) !== ""
             fillMode: Image.PreserveAspectFit
         }
 
@@ -227,7 +227,7 @@ Control.ComboBox {
                         Layout.leftMargin: Utils.getSizeWithScreenRatio(10)
                         imageWidth: Utils.getSizeWithScreenRatio(20)
                         imageSource: row.entry !== undefined && row.entry.img ? row.entry.img : ""
-                        visible: imageSource.toString() !== ""
+                        visible: String(imageSource) !== ""
                         fillMode: Image.PreserveAspectFit
                     }
 

@@ -70,7 +70,9 @@ Control.ComboBox {
         colorizationColor: DefaultStyle.main2_600
     }
 
-    popup: Control.Popup {
+    // Not deferred: what is inside is found by name.
+    popup: listPopup
+    readonly property Control.Popup _listPopup: Control.Popup {
         id: listPopup
 
         x: 0
@@ -80,7 +82,9 @@ Control.ComboBox {
 
         onOpened: listView.positionViewAtIndex(listView.currentIndex, ListView.Center)
 
-        contentItem: ListView {
+        // Not deferred: what is inside is found by name.
+        contentItem: listPopup.popupContent
+        readonly property Item popupContent: ListView {
             id: listView
 
             objectName: "countryList"
@@ -169,7 +173,9 @@ Control.ComboBox {
             }
         }
 
-        background: Item {
+        // Not deferred: what is inside is found by name.
+        background: listPopup.popupBackground
+        readonly property Item popupBackground: Item {
             anchors.fill: parent
 
             Rectangle {

@@ -14,13 +14,12 @@ Control.Control {
     // A disabled tile keeps no hover from before it was disabled.
     property bool shadowEnabled: enabled && (mouseArea.containsMouse || activeFocus)
     property bool arrowImageVisible: false
-    property alias image: image
     property int titleLineCount: 1
 
     signal clicked
 
-    width: content.implicitWidth
-    height: content.implicitHeight
+    width: mainItem.contentItem.implicitWidth
+    height: mainItem.contentItem.implicitHeight
     activeFocusOnTab: true
 
     MouseArea {
@@ -40,11 +39,7 @@ Control.Control {
     }
 
     contentItem: RowLayout {
-        id: content
-
         EffectImage {
-            id: image
-
             width: mainItem.iconSize
             height: mainItem.iconSize
             Layout.preferredWidth: mainItem.iconSize
@@ -100,11 +95,11 @@ Control.Control {
 
     ShadowEffect {
         objectName: "shadow"
-        x: content.x
-        y: content.y
-        width: content.width
-        height: content.height
-        source: content
+        x: mainItem.contentItem.x
+        y: mainItem.contentItem.y
+        width: mainItem.contentItem.width
+        height: mainItem.contentItem.height
+        source: mainItem.contentItem
         enabled: mainItem.shadowEnabled
         visible: mainItem.shadowEnabled
         transparentBorder: true

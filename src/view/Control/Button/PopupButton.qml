@@ -126,8 +126,13 @@ Button {
             event.accepted = true;
     }
 
-    background: Item {
-        anchors.fill: mainItem
+    // Not deferred: what is inside is found by name.
+    background: backgroundFace
+    readonly property Item _backgroundFace: Item {
+        id: backgroundFace
+
+        // Anchored once the control holds it: until then the control is not its parent.
+        anchors.fill: parent ? mainItem : undefined
 
         Rectangle {
             id: buttonBackground
@@ -211,7 +216,9 @@ Button {
             }
         }
 
-        background: Item {
+        // Not deferred: what is inside is found by name.
+        background: popup.popupFace
+        readonly property Item popupFace: Item {
             anchors.fill: parent
 
             Rectangle {

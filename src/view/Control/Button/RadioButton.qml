@@ -21,11 +21,16 @@ Control.RadioButton {
         cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
 
-    indicator: Item {
+    // Not deferred: the shadow inside finds its source by name.
+    indicator: indicatorFace
+    readonly property Item _indicatorFace: Item {
+        id: indicatorFace
+
         objectName: "indicator"
         implicitWidth: mainItem.indicatorSize
         implicitHeight: mainItem.indicatorSize
-        anchors.verticalCenter: mainItem.verticalCenter
+        // Anchored once the control holds it: until then the control is not its parent.
+        anchors.verticalCenter: parent ? mainItem.verticalCenter : undefined
 
         Rectangle {
             id: backgroundArea

@@ -34,10 +34,15 @@ Control.RadioButton {
         border.color: mainItem.checked ? mainItem.color : "transparent"
     }
 
-    indicator: RowLayout {
-        anchors.left: mainItem.left
+    // Not deferred: what is inside is found by name.
+    indicator: indicatorFace
+    readonly property Item _indicatorFace: RowLayout {
+        id: indicatorFace
+
+        // Anchored once the control holds it: until then the control is not its parent.
+        anchors.left: parent ? mainItem.left : undefined
         anchors.leftMargin: Utils.getSizeWithScreenRatio(13)
-        anchors.top: mainItem.top
+        anchors.top: parent ? mainItem.top : undefined
         anchors.topMargin: Utils.getSizeWithScreenRatio(8)
         spacing: Utils.getSizeWithScreenRatio(4)
 
@@ -85,11 +90,16 @@ Control.RadioButton {
         }
     }
 
-    contentItem: ColumnLayout {
-        anchors.top: mainItem.indicator.bottom
-        anchors.bottom: mainItem.bottom
-        anchors.left: mainItem.left
-        anchors.right: mainItem.right
+    // Not deferred: what is inside is found by name.
+    contentItem: contentFace
+    readonly property Item _contentFace: ColumnLayout {
+        id: contentFace
+
+        // Anchored once the control holds it: until then the control is not its parent.
+        anchors.top: parent ? mainItem.indicator.bottom : undefined
+        anchors.bottom: parent ? mainItem.bottom : undefined
+        anchors.left: parent ? mainItem.left : undefined
+        anchors.right: parent ? mainItem.right : undefined
         anchors.leftMargin: Utils.getSizeWithScreenRatio(13)
 
         RowLayout {

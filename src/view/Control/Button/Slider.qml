@@ -16,7 +16,11 @@ Control.Slider {
 
     hoverEnabled: true
 
-    background: Item {
+    // Not deferred: what is inside is found by name.
+    background: backgroundFace
+    readonly property Item _backgroundFace: Item {
+        id: backgroundFace
+
         objectName: "background"
         x: mainItem.leftPadding
         y: mainItem.topPadding + mainItem.availableHeight / 2 - height / 2
@@ -70,7 +74,11 @@ Control.Slider {
         }
     }
 
-    handle: Item {
+    // Not deferred: what is inside is found by name.
+    handle: handleFace
+    readonly property Item _handleFace: Item {
+        id: handleFace
+
         objectName: "handle"
         x: mainItem.leftPadding + mainItem.visualPosition * (mainItem.availableWidth - width)
         y: mainItem.topPadding + mainItem.availableHeight / 2 - height / 2

@@ -18,7 +18,9 @@ Control.Switch {
     font.pixelSize: Typography.p1.pixelSize
     font.weight: Typography.p1.weight
 
-    indicator: Item {
+    // Not deferred: what is inside is found by name.
+    indicator: indicatorItem
+    readonly property Item _indicatorItem: Item {
         id: indicatorItem
 
         objectName: "indicator"

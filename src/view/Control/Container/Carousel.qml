@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -49,11 +50,13 @@ ColumnLayout {
             id: crossFader
 
             ParallelAnimation {
+                id: fader
+
                 property bool mirrored: false
                 property Item fadeInTarget
 
                 NumberAnimation {
-                    target: fadeInTarget
+                    target: fader.fadeInTarget
                     property: "opacity"
                     from: 0
                     to: 1
@@ -62,9 +65,9 @@ ColumnLayout {
 
                 // A number animation rather than an animator: x itself moves, for whoever follows it.
                 NumberAnimation {
-                    target: fadeInTarget
+                    target: fader.fadeInTarget
                     property: "x"
-                    from: (mirrored ? -1 : 1) * fadeInTarget.width / 3
+                    from: (fader.mirrored ? -1 : 1) * fader.fadeInTarget.width / 3
                     to: 0
                     duration: 300
                     easing.type: Easing.OutCubic

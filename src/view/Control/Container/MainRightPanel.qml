@@ -25,7 +25,11 @@ ColumnLayout {
         leftPadding: Utils.getSizeWithScreenRatio(32)
         rightPadding: Utils.getSizeWithScreenRatio(32)
 
-        background: Item {
+        // Not deferred: the shadow inside finds its source by name.
+        background: backgroundFace
+        readonly property Item _backgroundFace: Item {
+            id: backgroundFace
+
             anchors.fill: parent
 
             Rectangle {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
@@ -19,8 +20,6 @@ Control.TabBar {
         anchors.fill: parent
 
         Rectangle {
-            id: barBG
-
             objectName: "baseLine"
             height: Utils.getSizeWithScreenRatio(4)
             width: parent.width
@@ -49,7 +48,7 @@ Control.TabBar {
             Accessible.name: label
 
             ToolTip {
-                visible: tabText.truncated && tabButton.hovered
+                visible: (tabButton.contentItem as Text).truncated && tabButton.hovered
                 delay: 1000
                 text: tabButton.label
             }
@@ -60,7 +59,11 @@ Control.TabBar {
                 cursorShape: tabButton.hovered ? Qt.PointingHandCursor : Qt.ArrowCursor
             }
 
-            background: Item {
+            // Made with the tab, not deferred: its shadow follows the bar by its name.
+            background: tabFace
+            readonly property Item _tabFace: Item {
+                id: tabFace
+
                 anchors.fill: parent
 
                 Rectangle {
@@ -91,8 +94,6 @@ Control.TabBar {
                 }
 
                 Rectangle {
-                    id: borderBackground
-
                     objectName: "focusFrame"
                     visible: tabButton.keyboardFocus
                     width: parent.width
@@ -104,8 +105,6 @@ Control.TabBar {
             }
 
             contentItem: Text {
-                id: tabText
-
                 objectName: "tabText"
                 width: implicitWidth
                 textFormat: Text.RichText

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -11,7 +12,7 @@ Control.TabBar {
     id: mainItem
 
     property var model
-    readonly property alias cornerRadius: bottomLeftCorner.radius
+    readonly property real cornerRadius: Utils.getSizeWithScreenRatio(25)
     property var defaultAccount
     property int visibleCount: 0
 
@@ -63,11 +64,9 @@ Control.TabBar {
         anchors.fill: parent
 
         Rectangle {
-            id: bottomLeftCorner
-
             anchors.fill: parent
             color: DefaultStyle.main1_500_main
-            radius: Utils.getSizeWithScreenRatio(25)
+            radius: mainItem.cornerRadius
         }
         Rectangle {
             color: DefaultStyle.main1_500_main
@@ -136,7 +135,11 @@ Control.TabBar {
                 visible: tabButton.keyboardFocus
             }
 
-            contentItem: ColumnLayout {
+            // Made with the tab, not deferred: the label waits for the icon by name.
+            contentItem: tabContent
+            readonly property Item _tabContent: ColumnLayout {
+                id: tabContent
+
                 EffectImage {
                     id: buttonIcon
 

@@ -22,15 +22,12 @@ Item {
         running: mainItem.visible
 
         contentItem: EffectImage {
-            id: busyImage
-
             imageWidth: mainItem.width
             imageHeight: mainItem.height
             imageSource: AppIcons.busyIndicator
             colorizationColor: mainItem.indicatorColor
 
-            RotationAnimator {
-                target: busyImage
+            RotationAnimator on rotation {
                 running: busyIndicator.running
                 from: 0
                 to: 360

@@ -39,7 +39,7 @@ Item {
     }
 
     on_WantedChanged: {
-        if (!_loading && retainWhileLoading && image.status === Image.Ready && _wanted.toString() !== "") {
+        if (!_loading && retainWhileLoading && image.status === Image.Ready && String(_wanted) !== "") {
             _loading = Qt.createComponent("EffectImageLoading.qml").createObject(mainItem, {
                 "image": image
             });

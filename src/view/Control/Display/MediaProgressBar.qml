@@ -98,7 +98,9 @@ T.ProgressBar {
     }
 
     // The track itself, which the bar sizes to its own: the veil, made later, lies over it and under the button.
-    background: Rectangle {
+    // Not deferred: what is inside is found by name.
+    background: backgroundArea
+    readonly property Item _backgroundArea: Rectangle {
         id: backgroundArea
 
         radius: Utils.getSizeWithScreenRatio(70)
@@ -112,7 +114,9 @@ T.ProgressBar {
         }
     }
 
-    contentItem: Item {
+    // Not deferred: what is inside is found by name.
+    contentItem: contentRect
+    readonly property Item _contentRect: Item {
         id: contentRect
 
         // A bare button in the player style: the program's Button brings loaders, a veil, a label's metrics and
@@ -149,7 +153,11 @@ T.ProgressBar {
             // The tinted icon in the middle of the button, read anew as the icon or its tint changes, the shown one
             // staying until the next is read: what the shared effect image does here, without its dozen properties
             // and its holder's bindings in every voice bubble.
-            contentItem: Item {
+            // Not deferred: what is inside is found by name.
+            contentItem: handleFace
+            readonly property Item _handleFace: Item {
+                id: handleFace
+
                 Image {
                     id: playIcon
 

@@ -7,7 +7,7 @@ Item {
     id: overlay
 
     // The bar whose played part this shows.
-    property Item bar
+    property MediaProgressBar bar
     property real radius
 
     anchors.fill: parent

@@ -30,7 +30,9 @@ Control.ProgressBar {
         radius: Utils.getSizeWithScreenRatio(50)
     }
 
-    contentItem: Item {
+    // Not deferred: what is inside is found by name.
+    contentItem: content
+    readonly property Item _content: Item {
         id: content
 
         Rectangle {

@@ -15,7 +15,11 @@ ProgressBar {
 
     background: Item {}
 
-    contentItem: Item {
+    // Not deferred: what is inside is found by name.
+    contentItem: contentFace
+    readonly property Item _contentFace: Item {
+        id: contentFace
+
         Shape {
             id: shape
 

@@ -10,8 +10,6 @@ Control.ToolTip {
     clip: true
 
     background: Rectangle {
-        id: tooltipBackground
-
         color: DefaultStyle.main2_200
         opacity: 0.7
         radius: Utils.getSizeWithScreenRatio(15)
@@ -19,7 +17,7 @@ Control.ToolTip {
 
     contentItem: Text {
         text: mainItem.text
-        width: tooltipBackground.width
+        width: mainItem.background.width
         color: DefaultStyle.main2_600
         wrapMode: Text.Wrap
         elide: Text.ElideRight

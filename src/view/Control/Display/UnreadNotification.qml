@@ -12,7 +12,11 @@ Control.Control {
     height: Utils.getSizeWithScreenRatio(14)
     visible: unread > 0
 
-    background: Item {
+    // Not deferred: the shadow inside finds its source by name.
+    background: backgroundFace
+    readonly property Item _backgroundFace: Item {
+        id: backgroundFace
+
         anchors.fill: parent
 
         Rectangle {

@@ -27,7 +27,11 @@ Control.TextField {
     font.pixelSize: Math.trunc(inputSize / 2)
     font.weight: Utils.getSizeWithScreenRatio(300)
 
-    background: Item {
+    // Not deferred: what is inside is found by name.
+    background: backgroundFace
+    readonly property Item _backgroundFace: Item {
+        id: backgroundFace
+
         anchors.fill: parent
 
         Rectangle {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import UtilsCpp 1.0
@@ -171,7 +172,11 @@ FocusScope {
                         mainItem.buttonPressed(longPressText);
                 }
 
-                contentItem: Item {
+                // Not deferred: what is inside is found by name.
+                contentItem: contentFace
+                readonly property Item _contentFace: Item {
+                    id: contentFace
+
                     anchors.fill: parent
 
                     Text {

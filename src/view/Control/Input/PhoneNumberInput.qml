@@ -48,7 +48,11 @@ ColumnLayout {
             border.color: mainItem.errorMessage.length > 0 ? DefaultStyle.danger_500_main : textField.activeFocus || combobox.activeFocus ? DefaultStyle.main1_500_main : DefaultStyle.grey_200
         }
 
-        contentItem: RowLayout {
+        // Not deferred: what is inside is found by name.
+        contentItem: contentFace
+        readonly property Item _contentFace: RowLayout {
+            id: contentFace
+
             CountryIndicatorCombobox {
                 id: combobox
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import CustomControls 1.0
@@ -61,7 +62,7 @@ Control.TextField {
             validationChecked(false);
             return;
         }
-        if (propertyName.length > 0 && isValid(text)) {
+        if (propertyName.length > 0 && mainItem.isValid.call(mainItem, text)) {
             const owner = propertyOwnerGui ? propertyOwnerGui.core : propertyOwner;
             if (owner[propertyName] != text)
                 owner[propertyName] = text;
@@ -115,7 +116,9 @@ Control.TextField {
         onTriggered: mainItem.accepted()
     }
 
-    background: Rectangle {
+    // Not deferred: what is inside is found by name.
+    background: inputBackground
+    readonly property Item _inputBackground: Rectangle {
         id: inputBackground
 
         anchors.fill: parent
@@ -204,7 +207,7 @@ Control.TextField {
         KeyNavigation.left: mainItem
         onClicked: {
             if (mainItem.customCallback)
-                mainItem.customCallback();
+                mainItem.customCallback.call(mainItem);
         }
     }
 }

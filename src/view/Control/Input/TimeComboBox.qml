@@ -46,7 +46,9 @@ ComboBox {
     popup.closePolicy: Control.Popup.CloseOnPressOutsideParent | Control.Popup.CloseOnPressOutside
     popup.onOpened: input.forceActiveFocus()
 
-    contentItem: TextInput {
+    // Not deferred: what is inside is found by name.
+    contentItem: input
+    readonly property Item _input: TextInput {
         id: input
 
         readonly property string hour: text.split(":")[0]
@@ -65,7 +67,7 @@ ComboBox {
                 selectAll();
                 return;
             }
-            listView.currentIndex = -1;
+            mainItem.listView.currentIndex = -1;
             mainItem._setTime(hour * 1, min * 1);
         }
         onFocusChanged: {

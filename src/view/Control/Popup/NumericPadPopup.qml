@@ -26,7 +26,9 @@ Control.Popup {
     onOpened: numPad.forceActiveFocus()
     onKeyPadKeyPressed: event => numPad.handleKeyPadEvent(event)
 
-    background: Item {
+    // Not deferred: what is inside is found by name.
+    background: mainItem.backgroundFace
+    readonly property Item backgroundFace: Item {
         anchors.fill: parent
 
         Rectangle {
@@ -82,7 +84,9 @@ Control.Popup {
         }
     }
 
-    contentItem: NumericPad {
+    // Not deferred: what is inside is found by name.
+    contentItem: mainItem.contentFace
+    readonly property Item contentFace: NumericPad {
         id: numPad
 
         objectName: "numPad"

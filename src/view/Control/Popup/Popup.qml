@@ -15,7 +15,9 @@ Control.Popup {
 
     padding: 0
 
-    background: Item {
+    // Not deferred: what is inside is found by name.
+    background: mainItem.backgroundFace
+    readonly property Item backgroundFace: Item {
         // Two pixels taller than the card above it, so that only its bottom edge shows.
         Rectangle {
             objectName: "underline"

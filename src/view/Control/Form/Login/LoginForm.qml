@@ -101,7 +101,9 @@ ColumnLayout {
             style: ButtonStyle.main
             Accessible.name: qsTr("assistant_account_login")
             onPressed: trigger()
-            contentItem: StackLayout {
+            // Not deferred: what is inside is found by name.
+            contentItem: connectionButtonContent
+            readonly property Item _connectionButtonContent: StackLayout {
                 id: connectionButtonContent
 
                 objectName: "connectionButtonContent"

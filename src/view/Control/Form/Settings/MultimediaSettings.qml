@@ -48,7 +48,11 @@ ColumnLayout {
         leftPadding: mainItem.backgroundVisible ? Utils.getSizeWithScreenRatio(25) : 0
         rightPadding: mainItem.backgroundVisible ? Utils.getSizeWithScreenRatio(25) : 0
 
-        contentItem: ColumnLayout {
+        // Not deferred: what is inside is found by name.
+        contentItem: contentFace
+        readonly property Item _contentFace: ColumnLayout {
+            id: contentFace
+
             spacing: mainItem.spacing
 
             // The microphone test is open while the form exists; no level is asked once it is closed.

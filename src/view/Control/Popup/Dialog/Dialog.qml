@@ -39,7 +39,9 @@ Popup {
     underlineColor: DefaultStyle.main1_500_main
     radius: _titled ? 0 : Utils.getSizeWithScreenRatio(16)
 
-    contentItem: FocusScope {
+    // Not deferred: what is inside is found by name.
+    contentItem: mainItem.contentFace
+    readonly property Item contentFace: FocusScope {
         implicitWidth: child.implicitWidth
         implicitHeight: child.implicitHeight
         onVisibleChanged: {

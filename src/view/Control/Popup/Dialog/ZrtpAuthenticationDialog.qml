@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -30,7 +31,9 @@ Dialog {
     }
     onAboutToShow: securityError = false
 
-    background: Item {
+    // Not deferred: what is inside is found by name.
+    background: mainItem.backgroundFace
+    readonly property Item backgroundFace: Item {
         anchors.fill: parent
 
         Rectangle {

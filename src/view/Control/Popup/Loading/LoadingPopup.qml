@@ -19,7 +19,9 @@ Popup {
     underlineColor: DefaultStyle.main1_500_main
     radius: Utils.getSizeWithScreenRatio(15)
 
-    contentItem: ColumnLayout {
+    // Not deferred: what is inside is found by name.
+    contentItem: mainItem.contentFace
+    readonly property Item contentFace: ColumnLayout {
         spacing: Utils.getSizeWithScreenRatio(15)
 
         BusyIndicator {
@@ -52,7 +54,7 @@ Popup {
             style: ButtonStyle.main
             onClicked: {
                 if (mainItem.callback)
-                    mainItem.callback();
+                    mainItem.callback.call(mainItem);
                 mainItem.close();
             }
         }

@@ -46,7 +46,9 @@ Notification {
         topPadding: Utils.getSizeWithScreenRatio(32)
         bottomPadding: Utils.getSizeWithScreenRatio(18)
 
-        background: Item {
+        // Not deferred: what is inside is found by name.
+        background: content.backgroundFace
+        readonly property Item backgroundFace: Item {
             anchors.fill: parent
 
             RowLayout {

@@ -60,6 +60,8 @@ Window {
                     onCountChanged: console.log("count:" + count)
                 }
                 delegate: RectangleTest {
+                    id: callRow
+
                     required property var modelData
 
                     width: callList.width
@@ -69,14 +71,14 @@ Window {
                         id: addressText
 
                         anchors.fill: parent
-                        text: modelData.core.remoteAddress
+                        text: callRow.modelData.core.remoteAddress
                         onTextChanged: console.log(text)
                         Component.onCompleted: console.log(text)
                     }
 
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: callProxy.currentCall = modelData
+                        onClicked: callProxy.currentCall = callRow.modelData
                     }
                 }
             }
@@ -93,7 +95,7 @@ Window {
                     id: accountProxy
                 }
                 property var haveAccountVar: UtilsCpp.haveAccount()
-                property bool haveAccount: haveAccountVar ? haveAccountVar.value : false
+                property bool haveAccount: haveAccountVar ? !!haveAccountVar.value : false
 
                 Layout.fillWidth: true
                 onHaveAccountChanged: {
@@ -115,6 +117,8 @@ Window {
                         height: logStack.height
                         model: AccountProxy {}
                         delegate: Rectangle {
+                            id: accountRow
+
                             required property var modelData
 
                             color: "#11111111"
@@ -122,7 +126,7 @@ Window {
                             width: ListView.view.width
 
                             Text {
-                                text: modelData.core.identityAddress
+                                text: accountRow.modelData.core.identityAddress
                             }
                         }
                     }
