@@ -1214,6 +1214,8 @@ private slots:
 
     void anUnreadablePictureStaysATile() {
         QFETCH(QByteArray, bytes);
+        // The picture that cannot be read is told so, and its tile shows instead.
+        qmlwarnings::allowInThisTest(QStringLiteral("No thumbnail can be made of .*broken"));
         const QString path = QDir(mBob->folder()).filePath(QStringLiteral("broken.png"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -1474,8 +1476,6 @@ int main(int argc, char *argv[]) {
     options.conferenceServer = true;
     options.fileTransferServer = true;
     options.display = true;
-    // The file views it shows still warn (FileView.qml, FileViewSquare.qml).
-    options.failOnQmlWarnings = false;
     return chatpeers::run<ChatContentViewTest>(argc, argv, options);
 }
 

@@ -1361,8 +1361,6 @@ int main(int argc, char *argv[]) {
     options.conferenceServer = true;
     options.fileTransferServer = true;
     options.display = true;
-    // A file's square view still asks to tint a picture it has not got yet (FileViewSquare.qml).
-    options.failOnQmlWarnings = false;
     return chatpeers::run<ChatMessageViewTest>(argc, argv, options);
 }
 

@@ -695,6 +695,8 @@ private slots:
 
     // A video shows a black plate with the play mark in the tile and in its preview, and opens on a press.
     void aVideoShowsItsPlate() {
+        // No frame of this video can be read here: its plate stands in for the picture that cannot be made.
+        qmlwarnings::allowInThisTest(QStringLiteral("No thumbnail can be made of .*clip\\.avi"));
         QVERIFY(receive(QStringLiteral("clip.avi"), aviVideo(32, 24, {Qt::red, Qt::green, Qt::blue})));
         auto preview = item("videoPreview");
         QVERIFY(preview);
@@ -724,6 +726,9 @@ private slots:
     // A file the program sends shows the ring of its upload; a press then cancels the upload, and the next one
     // opens the file, which is on disk all along.
     void aSentFileShowsItsUploadAndAPressCancelsIt() {
+        // The tile left by the video before still asks its picture view for the new file before it changes view.
+        qmlwarnings::allowInThisTest(
+            QStringLiteral("FileViewThumbnail\\.qml.*No thumbnail can be made of .*draft\\.txt"));
         const QString path = QDir(mBob->folder()).filePath(QStringLiteral("draft.txt"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -830,6 +835,8 @@ private slots:
     }
     void hostileFilesAreShownSafely() {
         QFETCH(QString, name);
+        // A picture that cannot be decoded, or is too large to be, is told so, and its tile shows instead.
+        qmlwarnings::allowInThisTest(QStringLiteral("No thumbnail can be made of "));
         QFETCH(QByteArray, content);
         QFETCH(QString, preview);
         QVERIFY(receive(name, content));
@@ -870,9 +877,6 @@ int main(int argc, char *argv[]) {
     options.users = {"bob"};
     options.fileTransferServer = true;
     options.display = true;
-    // The file views still warn: a write to an undeclared isTransferring (FileView.qml), pictures that cannot be
-    // thumbnailed or tinted.
-    options.failOnQmlWarnings = false;
     return chatpeers::run<FileViewsTest>(argc, argv, options);
 }
 

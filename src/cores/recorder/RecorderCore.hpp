@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqml.h>
 
 #include <atomic>
 #include <memory>
@@ -19,6 +20,7 @@ class RecorderModel;
 // core exists, which then says ready (in the GUI thread); requests made before that are lost.
 class RecorderCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ANONYMOUS
     QUILBEX7_ABSTRACT_OBJECT(RecorderCore)
     Q_PROPERTY(ParlovoxEnums::RecorderState state READ getState NOTIFY stateChanged)
     Q_PROPERTY(QString file READ getFile NOTIFY fileChanged)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QtQml/qqml.h>
 
 #include <atomic>
 #include <functional>
@@ -24,6 +25,7 @@ class SoundPlayerModel;
 // (in the GUI thread) when each build is done.
 class SoundPlayerCore : public QObject, public AbstractObject {
     Q_OBJECT
+    QML_ANONYMOUS
     QUILBEX7_ABSTRACT_OBJECT(SoundPlayerCore)
     Q_PROPERTY(QString source READ getSource WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QString baseName READ getBaseName NOTIFY sourceChanged)

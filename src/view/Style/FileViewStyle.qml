@@ -34,19 +34,28 @@ QtObject {
         property real thumbnailTo: 2
     }
 
-    property QtObject extension: QtObject {
+    // Typed, so that the tiles' bindings know what they read.
+    component ExtensionBackground: QtObject {
+        property var color
+        property var borderColor
+    }
+    component Extension: QtObject {
         property string icon: AppIcons.file
         property string imageIcon: AppIcons.fileImage
         property int iconSize: 60
         property int internalSize: 37
         property int radius: Utils.getSizeWithScreenRatio(5)
+        property ExtensionBackground background
+        property QtObject text
+    }
 
-        property QtObject background: QtObject {
-            property var color: DefaultStyle.grey_0
-            property var borderColor: DefaultStyle.grey_0
+    property Extension extension: Extension {
+        background: ExtensionBackground {
+            color: DefaultStyle.grey_0
+            borderColor: DefaultStyle.grey_0
         }
 
-        property QtObject text: QtObject {
+        text: QtObject {
             property var color: DefaultStyle.grey_0
             property int pointSize: Utils.getSizeWithScreenRatio(9)
         }

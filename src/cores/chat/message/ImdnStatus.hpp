@@ -3,12 +3,14 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqml.h>
 
 #include "models/tool/ParlovoxEnums.hpp"
 
 // One participant's delivery state of a message: who, how far it got, and since when.
 struct ImdnStatus {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QString address MEMBER address)
     Q_PROPERTY(ParlovoxEnums::ChatMessageState state MEMBER state)
     Q_PROPERTY(QDateTime lastUpdatedTime MEMBER lastUpdatedTime)

@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqml.h>
 
 // One participant's reaction to a message: its text, normally one emoji, and who sent it.
 struct Reaction {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QString body MEMBER body)
     Q_PROPERTY(QString address MEMBER address)
 

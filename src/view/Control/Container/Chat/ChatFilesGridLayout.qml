@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -14,11 +16,11 @@ GridLayout {
     property int optimalColumns: bestColumns(itemCount, itemWidth, maxWidth)
 
     // From the widest candidate down, so that a full tie keeps the larger column count.
-    function bestColumns(count, width, widest) {
+    function bestColumns(count: int, width: real, widest: real): int {
         const maxCols = Math.floor(widest / width);
         let bestCols = 1;
-        let minRows = Number.MAX_VALUE;
-        let minEmptySlots = Number.MAX_VALUE;
+        let minRows = Infinity;
+        let minEmptySlots = Infinity;
         for (let cols = maxCols; cols >= 1; --cols) {
             const rows = Math.ceil(count / cols);
             const emptySlots = cols * rows - count;

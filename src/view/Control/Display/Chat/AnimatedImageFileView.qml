@@ -10,14 +10,14 @@ ScaledAnimatedImage {
     id: mainItem
 
     property ChatMessageContentGui contentGui: null
-    readonly property string _fileUrl: contentGui && UtilsCpp.isAnimatedImage(contentGui.core.filePath) ? UtilsCpp.getLocalFileUrl(contentGui.core.filePath).toString() : ""
+    readonly property string _fileUrl: contentGui && UtilsCpp.isAnimatedImage(contentGui.core.filePath) ? String(UtilsCpp.getLocalFileUrl(contentGui.core.filePath)) : ""
     property string _failedFileUrl: ""
 
     source: _fileUrl !== _failedFileUrl ? _fileUrl : ""
 
     onStatusChanged: {
         if (status === ScaledAnimatedImage.Error)
-            _failedFileUrl = source.toString();
+            _failedFileUrl = String(source);
     }
 
     states: State {

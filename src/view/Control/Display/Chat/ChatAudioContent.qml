@@ -12,7 +12,7 @@ Item {
     property ChatMessageContentGui chatMessageContentGui: null
     property var chatMessageObj
     property ChatMessageGui chatMessage: chatMessageObj && chatMessageObj.value ? chatMessageObj.value : null
-    property bool isPlaying: _player !== null && _player.item.core.playbackState === ParlovoxEnums.PlaybackState.PlayingState
+    property bool isPlaying: _sound !== null && _sound.core.playbackState === ParlovoxEnums.PlaybackState.PlayingState
     property bool recording: false
     // Made while recording mode is asked, and set only then: a bubble's voice view never records.
     property RecorderGui recorderGui: null
@@ -22,6 +22,8 @@ Item {
     readonly property bool _playerWanted: _playback && (_playerAsked || !(chatMessageContentGui.core.fileDuration > 0))
     // The player with what answers it (ChatAudioPlayer.qml), else null.
     property Item _player: null
+    // Its engine player.
+    property SoundPlayerGui _sound: null
     readonly property bool _recorderWanted: recording && chatMessageContentGui === null
 
     signal voiceRecordingMessageCreationRequested(RecorderGui recorderGui)
@@ -29,7 +31,7 @@ Item {
     signal endOfFileReached
 
     // From the beginning, whatever the player is doing.
-    function requestPlaying() {
+    function requestPlaying(): void {
         if (!_fetched())
             return;
         const player = _askPlayer();
@@ -41,7 +43,7 @@ Item {
     // plays; what comes by itself is only what the account's own server holds. Joined to the content only then: a
     // resting view holds no connection.
     property bool _playWhenFetched: false
-    function _fetched() {
+    function _fetched(): bool {
         const core = _playback ? chatMessageContentGui.core : null;
         if (!core || core.wasDownloaded || !core.isFileTransfer)
             return true;
@@ -52,7 +54,7 @@ Item {
         }
         return false;
     }
-    function _playOnceFetched(downloaded) {
+    function _playOnceFetched(downloaded: bool): void {
         if (!downloaded || !_playWhenFetched)
             return;
         _playWhenFetched = false;
@@ -62,20 +64,20 @@ Item {
     }
 
     // The player of a voice content, made now if it was not yet; null in recording mode.
-    function _askPlayer() {
+    function _askPlayer(): var {
         if (_playback)
             _playerAsked = true;
-        return _player ? _player.item : null;
+        return _sound;
     }
 
-    function createVoiceMessageInChat(chat) {
+    function createVoiceMessageInChat(chat: var): void {
         if (recorderGui)
             mainItem.chatMessageObj = UtilsCpp.createVoiceRecordingMessage(recorderGui, chat);
         else
             UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("information_popup_voice_message_error_message"), false);
     }
 
-    function _showRecorder(wanted) {
+    function _showRecorder(wanted: bool): void {
         if (wanted && !recorderGui) {
             const recorder = Qt.createComponent("ChatAudioRecorder.qml").createObject(mainItem);
             recorder.stateChanged.connect(_recorderStateChanged);
@@ -87,23 +89,34 @@ Item {
     }
 
     // Told here, where the view's texts are translated.
-    function showPlayerError(error) {
+    function showPlayerError(error: string): void {
         UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), error, false);
     }
 
-    function _showPlayer(wanted) {
+    function _showPlayer(wanted: bool): void {
         if (wanted && !_player) {
-            _player = ChatParts.make("ChatAudioPlayer.qml", mainItem, {
+            const player = ChatParts.make("ChatAudioPlayer.qml", mainItem, {
                     "view": mainItem,
                     "bar": mediaProgressBar
                 });
+            _sound = player.item;
+            _player = player;
         } else if (!wanted && _player) {
+            _sound = null;
             _player.destroy();
             _player = null;
         }
     }
 
-    function _recorderStateChanged(state) {
+    // A player asks for its position; a recorder, whose position stays 0, for the recorded length.
+    function refreshProgress(): void {
+        if (mainItem._sound)
+            mainItem._sound.core.lRefreshPosition();
+        else if (mainItem.recorderGui)
+            mainItem.recorderGui.core.lRefresh();
+    }
+
+    function _recorderStateChanged(state: int): void {
         if (state === ParlovoxEnums.RecorderState.Running) {
             mediaProgressBar.start();
         } else if (state === ParlovoxEnums.RecorderState.Closed) {
@@ -124,14 +137,6 @@ Item {
     MediaProgressBar {
         id: mediaProgressBar
 
-        // A player asks for its position; a recorder, whose position stays 0, for the recorded length.
-        function refresh() {
-            if (mainItem._player)
-                mainItem._player.item.core.lRefreshPosition();
-            else if (mainItem.recorderGui)
-                mainItem.recorderGui.core.lRefresh();
-        }
-
         objectName: "mediaProgressBar"
         anchors.fill: parent
         // A peer may leave a voice message's length out: the player's own reading of the file stands in.
@@ -139,15 +144,15 @@ Item {
             if (!mainItem._playback)
                 return mainItem.recorderGui ? mainItem.recorderGui.core.duration : 0;
             const told = mainItem.chatMessageContentGui.core.fileDuration;
-            return told > 0 || !mainItem._player ? told : mainItem._player.item.core.duration;
+            return told > 0 || !mainItem._sound ? told : mainItem._sound.core.duration;
         }
         progressPosition: 0
         value: 0
         recording: mainItem.recorderGui !== null && mainItem.recorderGui.core.state === ParlovoxEnums.RecorderState.Running
-        onRefreshPositionRequested: refresh()
+        onRefreshPositionRequested: mainItem.refreshProgress()
         onEndReached: {
-            if (mainItem._player)
-                mainItem._player.item.core.lStop();
+            if (mainItem._sound)
+                mainItem._sound.core.lStop();
         }
         onPlayStopButtonToggled: {
             if (!mainItem._fetched())

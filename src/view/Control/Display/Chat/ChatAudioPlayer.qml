@@ -7,8 +7,8 @@ Item {
     id: holder
 
     // The voice view and its bar.
-    property Item view
-    property Item bar
+    property ChatAudioContent view
+    property MediaProgressBar bar
     readonly property alias item: soundPlayerGui
     readonly property int duration: bar.progressDuration
     readonly property int position: soundPlayerGui.core.position
@@ -21,7 +21,7 @@ Item {
         property string openedSource
 
         // Without a restart request a playing file pauses and any other resumes or starts.
-        function play(restart) {
+        function play(restart: bool): void {
             if (holder.view.isPlaying && !restart)
                 soundPlayerGui.core.lPause();
             else if (restart)
@@ -31,7 +31,7 @@ Item {
         }
 
         // Again after each build of the engine player, which loses what was asked before it.
-        function openSource(again) {
+        function openSource(again: bool): void {
             if (source === "" || (source === openedSource && !again))
                 return;
             openedSource = source;
@@ -40,7 +40,7 @@ Item {
             if (!(holder.view.chatMessageContentGui.core.fileDuration > 0))
                 core.lOpen();
             holder.bar.value = 0;
-            holder.bar.refresh();
+            holder.view.refreshProgress();
         }
 
         source: holder.view.chatMessageContentGui ? holder.view.chatMessageContentGui.core.filePath : ""

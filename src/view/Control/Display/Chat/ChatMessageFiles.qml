@@ -23,7 +23,7 @@ Item {
     property Item _single: null
     property string _singleMade: ""
     // A picture the reader refuses, too large for instance, leaves the source empty: its tile tells it is broken.
-    readonly property bool _singleShown: _single !== null && (_singleMade === "VideoFileView.qml" || _single.source != "")
+    readonly property bool _singleShown: _single !== null && (_singleMade === "VideoFileView.qml" || String((_single as ImageFileView)?.source ?? (_single as AnimatedImageFileView).source) !== "")
     // One file alone is its tile, without the machinery of a grid laid out for several. A grid made at once and
     // shown only later kept the height it had while hidden, and the tiles covered the text below them.
     readonly property string _tilesFile: _fileCount === 0 || _singleShown ? "" : _fileCount === 1 ? "ChatMessageFileTile.qml" : "../../Container/Chat/ChatFilesGridLayout.qml"
@@ -31,7 +31,7 @@ Item {
     property string _tilesMade: ""
 
     // The view of the file, made in place of the one before; laid out the width of the column.
-    function _replaced(view, file, properties) {
+    function _replaced(view: var, file: string, properties: var): var {
         if (view) {
             view.parent = null;
             view.destroy();
@@ -44,7 +44,7 @@ Item {
     }
 
     // Once per choice, whether the choice is first told by its change or by the column's completion.
-    function _showSingle() {
+    function _showSingle(): void {
         if (_singleFile === _singleMade)
             return;
         const file = _singleFile;
@@ -86,7 +86,7 @@ Item {
         _single = view;
     }
 
-    function _showTiles() {
+    function _showTiles(): void {
         if (_tilesFile === _tilesMade)
             return;
         const file = _tilesFile;

@@ -36,7 +36,7 @@ ColumnLayout {
 
     // The offset in hours at the start of the meeting, +1, 0, -5 or +5.5: a received meeting is shown in the
     // computer's own zone, so it is that zone's offset on that day, summer time included.
-    function offsetText() {
+    function offsetText(): string {
         if (isNaN(startTime.getTime()))
             return "";
         const seconds = -startTime.getTimezoneOffset() * 60;
@@ -66,7 +66,11 @@ ColumnLayout {
             color: DefaultStyle.grey_100
             radius: Utils.getSizeWithScreenRatio(10)
         }
-        contentItem: ColumnLayout {
+        contentItem: invitationContent
+
+        ColumnLayout {
+            id: invitationContent
+
             Text {
                 objectName: "invitationIgnoredText"
                 visible: mainItem.ignored
@@ -109,7 +113,11 @@ ColumnLayout {
                     bottomPadding: Utils.getSizeWithScreenRatio(6)
                     leftPadding: Utils.getSizeWithScreenRatio(13)
                     rightPadding: Utils.getSizeWithScreenRatio(13)
-                    background: Item {
+                    background: dayBackground
+
+                    Item {
+                        id: dayBackground
+
                         anchors.fill: parent
 
                         // Beneath the box: faded as a whole, the effect would also draw its shadow over the box.

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick as Quick
 import UtilsCpp 1.0
 import Parlovox
 
@@ -9,12 +10,12 @@ TextEdit {
 
     // The text view this one stands over.
     required property ChatTextContent view
-    readonly property Item _resting: view.lightText
+    readonly property Quick.Text _resting: view.lightText
     // Whether this view pushed the pointing hand over a link and has yet to take it back: the hand goes once, as the
     // pointer leaves the link, the view hides or it goes, whichever comes first.
     property bool _pushedHand: false
 
-    function _takeBackHand() {
+    function _takeBackHand(): void {
         if (!_pushedHand)
             return;
         _pushedHand = false;
@@ -23,7 +24,7 @@ TextEdit {
 
     // The format is told first: a TextEdit carries what it shows over into a new format, and the text told after it
     // then replaces that.
-    function showText() {
+    function showText(): void {
         textFormat = view.isPlain() ? TextEdit.PlainText : TextEdit.RichText;
         text = _resting.text;
     }

@@ -8,7 +8,7 @@ Item {
     id: mainItem
 
     property ChatMessageContentGui contentGui: null
-    property string thumbnail: contentGui && contentGui.core.thumbnail.toString() !== "" ? contentGui.core.thumbnail.toString() : ""
+    property string thumbnail: contentGui && String(contentGui.core.thumbnail) !== "" ? String(contentGui.core.thumbnail) : ""
     property string name: contentGui ? contentGui.core.name : ""
     property string filePath: contentGui ? contentGui.core.filePath : ""
     property bool wasDownloaded: contentGui ? contentGui.core.wasDownloaded : false
@@ -35,7 +35,7 @@ Item {
 
     property string _shownFile: ""
 
-    function _showView() {
+    function _showView(): void {
         if (_viewFile === _shownFile)
             return;
         _shownFile = _viewFile;
@@ -44,9 +44,9 @@ Item {
 
     // The core whose message's state the tile follows, connected as the content is given: a Connections object in
     // every tile cost more than its one connection.
-    property QtObject _followedCore: null
+    property ChatMessageContentCore _followedCore: null
 
-    function _follow() {
+    function _follow(): void {
         const core = contentGui ? contentGui.core : null;
         if (core === _followedCore)
             return;
@@ -57,13 +57,18 @@ Item {
             core.msgStateChanged.connect(mainItem._stateChanged);
     }
 
-    function _stateChanged(state) {
-        isTransferring = state === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress || state === ParlovoxEnums.ChatMessageState.StateInProgress;
+    function _stateChanged(state: int): void {
+        mainItem.isTransferring = state === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress || state === ParlovoxEnums.ChatMessageState.StateInProgress;
     }
 
     // Also as the tile is made: its content and its first choice come in as changes, with no completion handler in
     // every tile.
     onContentGuiChanged: _follow()
+    // Nor is it followed after the tile has gone: the core would still call the tile.
+    Component.onDestruction: {
+        if (_followedCore)
+            _followedCore.msgStateChanged.disconnect(mainItem._stateChanged);
+    }
     on_ViewFileChanged: _showView()
 
     // Holds the one view in use, the tile's size, made from the program's one component of its file: a loader's
@@ -73,7 +78,7 @@ Item {
 
         property Item item: null
 
-        function show(file) {
+        function show(file: string): void {
             if (item) {
                 item.parent = null;
                 item.destroy();

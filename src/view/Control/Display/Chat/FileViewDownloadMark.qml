@@ -5,7 +5,7 @@ import Parlovox
 Item {
     // The tile whose file the mark offers to download, and its square view.
     required property FileView tile
-    required property Item square
+    required property FileViewSquare square
 
     x: square.padding
     y: square.topPadding

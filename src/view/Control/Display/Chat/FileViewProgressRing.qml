@@ -6,7 +6,7 @@ import Parlovox
 RoundProgressBar {
     // The tile this dial tells the transfer of, and its square view.
     required property FileView tile
-    required property Item square
+    required property FileViewSquare square
 
     objectName: "progressBar"
     x: square.padding + square.centred(Math.max(0, square.width - 2 * square.padding), width)

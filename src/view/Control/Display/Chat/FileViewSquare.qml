@@ -24,7 +24,7 @@ Rectangle {
 
     // Where an item of the given side starts centred on a side, as a centring anchor places it: on a whole pixel,
     // an odd side's half rounded up.
-    function centred(outer, inner) {
+    function centred(outer: real, inner: real): real {
         const half = side => Math.floor(side) % 2 ? (side + 1) / 2 : side / 2;
         return half(outer) - half(inner);
     }
@@ -45,7 +45,7 @@ Rectangle {
 
     // Also as the view is made in place of another under the pointer or during a transfer: the parts' first values
     // come in as changes.
-    function _showParts() {
+    function _showParts(): void {
         _ring = _made(_ring, _ringShown, "FileViewProgressRing.qml");
         _mark = _made(_mark, _markShown, "FileViewDownloadMark.qml");
     }
@@ -72,7 +72,8 @@ Rectangle {
             height: width
             sourceSize.width: Math.floor(width)
             sourceSize.height: Math.floor(height)
-            source: Utils.tintedImageSource(mainItem.tile.imageSource, _tint, Image.PreserveAspectFit)
+            // A tile losing its content has no icon: nothing is asked for then.
+            source: mainItem.tile.imageSource === "" ? "" : Utils.tintedImageSource(mainItem.tile.imageSource, _tint, Image.PreserveAspectFit)
             fillMode: Image.PreserveAspectFit
         }
     }

@@ -9,7 +9,7 @@ Image {
 
     property ChatMessageContentGui contentGui: null
     // Every message with one file holds this view: a file that is no picture is not read for a thumbnail.
-    readonly property string _thumbnail: contentGui && UtilsCpp.isImage(contentGui.core.filePath) ? contentGui.core.thumbnail.toString() : ""
+    readonly property string _thumbnail: contentGui && UtilsCpp.isImage(contentGui.core.filePath) ? String(contentGui.core.thumbnail) : ""
     property string _failedThumbnail: ""
 
     source: _thumbnail !== "" && _thumbnail !== _failedThumbnail ? _thumbnail : ""
@@ -19,7 +19,7 @@ Image {
 
     onStatusChanged: {
         if (status === Image.Error)
-            _failedThumbnail = source.toString();
+            _failedThumbnail = String(source);
     }
 
     PointingHandMouseArea {

@@ -1,5 +1,4 @@
 import QtQuick
-import Parlovox
 import UtilsCpp 1.0
 
 // A mouse area that holds the application's pointing-hand cursor while it contains the pointer (its own cursor shape
@@ -12,7 +11,7 @@ MouseArea {
     property bool _cursorSet: false
 
     // Called later, once the exit from a neighbour had its turn; a timer in every area cost more.
-    function _setCursor() {
+    function _setCursor(): void {
         if (containsMouse && !_cursorSet) {
             _cursorSet = true;
             UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -29,7 +31,7 @@ Control.Control {
     signal composing
 
     // Keeps the local file URLs only, as paths; anything else is left out silently.
-    function _emitFiles(files) {
+    function _emitFiles(files: var): void {
         const paths = [];
         for (let i = 0; i < files.length; ++i) {
             const url = String(files[i]);
@@ -40,7 +42,7 @@ Control.Control {
             mainItem.dropped(paths);
     }
 
-    function _openFileDialog() {
+    function _openFileDialog(): void {
         if (!_fileDialog) {
             const component = Qt.createComponent("ChatFileDialog.qml");
             _fileDialog = component.createObject(mainItem, {
@@ -76,7 +78,9 @@ Control.Control {
         color: DefaultStyle.grey_100
     }
 
-    contentItem: Control.StackView {
+    contentItem: sendingAreaStackView
+
+    Control.StackView {
         id: sendingAreaStackView
 
         objectName: "sendingAreaStackView"
@@ -129,7 +133,9 @@ Control.Control {
                 topPadding: Utils.getSizeWithScreenRatio(12)
                 bottomPadding: Utils.getSizeWithScreenRatio(12)
 
-                background: Rectangle {
+                background: inputBackground
+
+                Rectangle {
                     id: inputBackground
 
                     objectName: "inputBackground"
@@ -144,7 +150,11 @@ Control.Control {
                     }
                 }
 
-                contentItem: RowLayout {
+                contentItem: sendingRow
+
+                RowLayout {
+                    id: sendingRow
+
                     Flickable {
                         id: sendingAreaFlickable
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -99,7 +101,11 @@ ColumnLayout {
         Layout.topMargin: Utils.getSizeWithScreenRatio(31)
         backgroundColor: DefaultStyle.grey_100
 
-        contentItem: ColumnLayout {
+        contentItem: optionsColumn
+
+        ColumnLayout {
+            id: optionsColumn
+
             spacing: 0
 
             Repeater {

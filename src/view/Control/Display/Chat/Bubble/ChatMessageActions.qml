@@ -8,7 +8,7 @@ import ConstantsCpp
 RowLayout {
     id: mainItem
 
-    required property Item message
+    required property ChatMessage message
 
     readonly property bool engaged: optionsMenu.hovered || optionsMenu.popup.opened || emojiButton.hovered || emojiButton.popup.opened
     readonly property alias optionsMenu: optionsMenu

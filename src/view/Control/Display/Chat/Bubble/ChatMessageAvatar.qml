@@ -5,7 +5,7 @@ import Parlovox
 Avatar {
     id: mainItem
 
-    required property Item message
+    required property ChatMessage message
 
     objectName: "avatar"
     // Level with the bubble's top, before it.

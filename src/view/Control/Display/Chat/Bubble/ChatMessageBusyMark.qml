@@ -5,7 +5,7 @@ import Parlovox
 BusyIndicator {
     id: mainItem
 
-    required property Item message
+    required property ChatMessage message
 
     objectName: "stateBusyIndicator"
     anchors.fill: parent

@@ -7,7 +7,7 @@ import UtilsCpp
 RowLayout {
     id: mainItem
 
-    required property Item message
+    required property ChatMessage message
 
     visible: mainItem.message._isEphemeral
     // Outside the time: the footer's far end for a received message, its start for a sent one.

@@ -7,7 +7,7 @@ import Parlovox
 Column {
     id: mainItem
 
-    required property Item message
+    required property ChatMessage message
 
     x: mainItem.message.leftPadding
     y: mainItem.message._nameHeight

@@ -5,10 +5,10 @@ import Parlovox
 Rectangle {
     id: mainItem
 
-    required property Item message
+    required property ChatMessage message
 
     // A second request while it shows does not lengthen it: the timer runs on.
-    function light() {
+    function light(): void {
         opacity = 0.8;
         hightlightTimer.start();
     }

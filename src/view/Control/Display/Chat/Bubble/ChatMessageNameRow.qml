@@ -5,7 +5,7 @@ import Parlovox
 Text {
     id: mainItem
 
-    required property Item message
+    required property ChatMessage message
 
     objectName: "fromNameText"
     x: mainItem.message.leftPadding + mainItem.message._headerIndent

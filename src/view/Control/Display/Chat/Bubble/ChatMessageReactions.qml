@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -8,7 +10,7 @@ import UtilsCpp
 Button {
     id: mainItem
 
-    required property Item message
+    required property ChatMessage message
     readonly property Item _bubble: mainItem.message._chatBubble
 
     objectName: "reactionsButton"
@@ -31,16 +33,20 @@ Button {
         radius: Utils.getSizeWithScreenRatio(20)
     }
 
-    contentItem: RowLayout {
+    contentItem: reactionsRow
+
+    RowLayout {
+        id: reactionsRow
+
         spacing: Utils.getSizeWithScreenRatio(6)
 
         Repeater {
-            id: reactionList
-
             objectName: "reactionList"
             model: mainItem.message.chatMessage ? mainItem.message.chatMessage.core.reactionsSingleton : []
 
             delegate: RowLayout {
+                id: reaction
+
                 required property var modelData
 
                 spacing: Utils.getSizeWithScreenRatio(3)
@@ -48,7 +54,7 @@ Button {
                 // A peer's reaction is any text: never markup. Native rendering draws the emoji font's colour glyphs.
                 Text {
                     objectName: "reactionBody"
-                    text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData.body)
+                    text: UtilsCpp.encodeEmojiToQmlRichFormat(reaction.modelData.body)
                     textFormat: Text.PlainText
                     renderType: Text.NativeRendering
                     font.family: DefaultStyle.emojiFont
@@ -58,8 +64,8 @@ Button {
 
                 Text {
                     objectName: "reactionCount"
-                    visible: modelData.count > 1
-                    text: modelData.count
+                    visible: reaction.modelData.count > 1
+                    text: reaction.modelData.count
                     verticalAlignment: Text.AlignBottom
                     font.pixelSize: Typography.p4.pixelSize
                     font.weight: Typography.p4.weight

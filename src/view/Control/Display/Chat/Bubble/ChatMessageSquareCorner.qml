@@ -6,7 +6,7 @@ import Parlovox
 Rectangle {
     id: mainItem
 
-    required property Item message
+    required property ChatMessage message
 
     objectName: "squareCorner"
     visible: mainItem.message.isFirstMessage

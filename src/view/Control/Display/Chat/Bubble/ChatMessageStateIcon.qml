@@ -7,8 +7,8 @@ import Parlovox
 Image {
     id: mainItem
 
-    required property Item message
-    readonly property url imageSource: {
+    required property ChatMessage message
+    readonly property string imageSource: {
         switch (mainItem.message.msgState) {
         case ParlovoxEnums.ChatMessageState.StateDelivered:
             return AppIcons.envelope;
@@ -38,5 +38,5 @@ Image {
     sourceSize.width: 14
     sourceSize.height: 14
     fillMode: Image.PreserveAspectFit
-    source: imageSource.toString() === "" ? "" : Utils.tintedImageSource(imageSource, _tint, Image.PreserveAspectFit)
+    source: imageSource === "" ? "" : Utils.tintedImageSource(imageSource, _tint, Image.PreserveAspectFit)
 }
