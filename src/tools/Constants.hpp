@@ -16,6 +16,12 @@ class Constants : public QObject {
     Q_PROPERTY(QString PasswordRecoveryUrl READ getPasswordRecoveryUrl CONSTANT)
     // Where the help page sends users who want to translate the program.
     Q_PROPERTY(QString TranslationUrl READ getTranslationUrl CONSTANT)
+    // What the about boxes say of the program.
+    Q_PROPERTY(QString ApplicationName READ getApplicationName CONSTANT)
+    Q_PROPERTY(QString ApplicationVendor READ getApplicationVendor CONSTANT)
+    Q_PROPERTY(QString ApplicationLicence READ getApplicationLicence CONSTANT)
+    Q_PROPERTY(QString ApplicationLicenceUrl READ getApplicationLicenceUrl CONSTANT)
+    Q_PROPERTY(QString CopyrightRangeDate READ getCopyrightRangeDate CONSTANT)
 
 public:
     explicit Constants(QObject *parent = nullptr);
@@ -34,4 +40,10 @@ public:
     static QString getContactUrl() { return QStringLiteral("https://www.quilbex7.org/contact"); }
     static QString getTranslationUrl() { return QStringLiteral("https://www.quilbex7.org/translations"); }
     static QString getPasswordRecoveryUrl() { return QStringLiteral("https://subscribe.quilbex7.org/recovery"); }
+
+    static QString getApplicationName() { return QStringLiteral("Quilbex7"); }
+    static QString getApplicationVendor() { return QStringLiteral("Quilbex7"); }
+    static QString getApplicationLicence() { return QStringLiteral("Proprietary"); }
+    static QString getApplicationLicenceUrl() { return QString(); }
+    static QString getCopyrightRangeDate() { return QStringLiteral("2026"); }
 };

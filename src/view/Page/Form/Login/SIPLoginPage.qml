@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -102,7 +103,7 @@ LoginLayout {
             active: true
             interactive: true
             policy: Control.ScrollBar.AsNeeded
-            visible: parent ? parent.contentHeight > parent.height : false
+            visible: parent ? (parent as Flickable).contentHeight > parent.height : false
         },
         Control.StackView {
             id: rootStackView
@@ -159,7 +160,7 @@ LoginLayout {
                         color: DefaultStyle.main2_900
                         font.pixelSize: Typography.p1.pixelSize
                         font.weight: Typography.p1.weight
-                        text: qsTr("Certaines fonctionnalités telles que les conversations de groupe, les vidéo-conférences, etc… nécessitent un compte %1.\n\nCes fonctionnalités seront masquées si vous utilisez un compte SIP tiers.\n\nPour les activer dans un projet commercial, merci de nous contacter.").arg(applicationName)
+                        text: qsTr("Certaines fonctionnalités telles que les conversations de groupe, les vidéo-conférences, etc… nécessitent un compte %1.\n\nCes fonctionnalités seront masquées si vous utilisez un compte SIP tiers.\n\nPour les activer dans un projet commercial, merci de nous contacter.").arg(ConstantsCpp.ApplicationName)
                     }
 
                     SmallButton {
@@ -229,7 +230,7 @@ LoginLayout {
                 target: mainItem.settings
                 ignoreUnknownSignals: true
 
-                function onAssistantThirdPartySipAccountDomainChanged() {
+                function onAssistantThirdPartySipAccountDomainChanged(): void {
                     domainEdit.resetText();
                 }
             }
@@ -237,12 +238,12 @@ LoginLayout {
             Connections {
                 target: LoginPageCpp
 
-                function onRegistrationStateChanged() {
+                function onRegistrationStateChanged(): void {
                     if (LoginPageCpp.registrationState != ParlovoxEnums.RegistrationState.Progress)
                         connectionButton.setReady();
                 }
 
-                function onErrorMessageChanged(error) {
+                function onErrorMessageChanged(error: string): void {
                     errorText.setText(error);
                     if (error.length > 0)
                         connectionButton.setReady();
@@ -387,8 +388,11 @@ LoginLayout {
                     BigButton {
                         id: connectionButton
 
+                        // While set, the button shows the spinner in place of its text.
+                        property bool busy: false
+
                         // Empties the messages and (re)starts the short delay after which the fields are checked.
-                        function trigger() {
+                        function trigger(): void {
                             username.errorMessage = "";
                             password.errorMessage = "";
                             domain.errorMessage = "";
@@ -396,9 +400,9 @@ LoginLayout {
                             loginDelay.restart();
                         }
 
-                        function setReady() {
+                        function setReady(): void {
                             connectionButton.enabled = true;
-                            connectionButtonContent.currentIndex = 0;
+                            connectionButton.busy = false;
                         }
 
                         objectName: "connectionButton"
@@ -408,10 +412,8 @@ LoginLayout {
                         KeyNavigation.up: connectionIdEdit
                         onPressed: trigger()
                         contentItem: StackLayout {
-                            id: connectionButtonContent
-
                             objectName: "connectionButtonContent"
-                            currentIndex: 0
+                            currentIndex: connectionButton.busy ? 1 : 0
 
                             Text {
                                 text: qsTr("assistant_account_login")
@@ -429,7 +431,7 @@ LoginLayout {
                                 Layout.alignment: Qt.AlignCenter
                                 indicatorColor: DefaultStyle.grey_0
                                 indicatorWidth: Utils.getSizeWithScreenRatio(25)
-                                visible: connectionButtonContent.currentIndex === 1
+                                visible: connectionButton.busy
                             }
                         }
 
@@ -453,7 +455,7 @@ LoginLayout {
                                 const transport = transportCbox.currentIndex < 0 ? ParlovoxEnums.TransportType.Tls : transportCbox.currentValue;
                                 LoginPageCpp.login(usernameEdit.text, passwordEdit.text, displayName.text, domainEdit.text, transport, registrarUriEdit.text, outboundProxyUriEdit.text, connectionIdEdit.text);
                                 connectionButton.enabled = false;
-                                connectionButtonContent.currentIndex = 1;
+                                connectionButton.busy = true;
                             }
                         }
                     }
