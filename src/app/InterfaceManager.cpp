@@ -2,6 +2,7 @@
 
 #include "App.hpp"
 #include "WindowManager.hpp"
+#include "tools/Constants.hpp"
 #include "tools/Notifier.hpp"
 #include "tools/providers/AvatarProvider.hpp"
 #include "tools/providers/EmojiProvider.hpp"
@@ -35,11 +36,11 @@ InterfaceManager::InterfaceManager(WindowManager *windows, QObject *parent) : QO
 
 void InterfaceManager::setApplicationProperties(QQmlContext *context) {
     context->setContextProperty("applicationDirPath", QCoreApplication::applicationDirPath());
-    context->setContextProperty("applicationVendor", QStringLiteral("Quilbex7"));
-    context->setContextProperty("applicationLicence", QStringLiteral("Proprietary"));
-    context->setContextProperty("applicationLicenceUrl", QString());
-    context->setContextProperty("copyrightRangeDate", QStringLiteral("2026"));
-    context->setContextProperty("applicationName", QStringLiteral("Quilbex7"));
+    context->setContextProperty("applicationVendor", Constants::getApplicationVendor());
+    context->setContextProperty("applicationLicence", Constants::getApplicationLicence());
+    context->setContextProperty("applicationLicenceUrl", Constants::getApplicationLicenceUrl());
+    context->setContextProperty("copyrightRangeDate", Constants::getCopyrightRangeDate());
+    context->setContextProperty("applicationName", Constants::getApplicationName());
     context->setContextProperty("executableName", QStringLiteral("quilbex7"));
 }
 

@@ -20,6 +20,12 @@ class Constants : public QObject {
     Q_PROPERTY(QString TranslationUrl READ getTranslationUrl CONSTANT)
     // The SIP domain of the service's accounts.
     Q_PROPERTY(QString ServiceDomain READ getServiceDomain CONSTANT)
+    // What the about boxes say of the program.
+    Q_PROPERTY(QString ApplicationName READ getApplicationName CONSTANT)
+    Q_PROPERTY(QString ApplicationVendor READ getApplicationVendor CONSTANT)
+    Q_PROPERTY(QString ApplicationLicence READ getApplicationLicence CONSTANT)
+    Q_PROPERTY(QString ApplicationLicenceUrl READ getApplicationLicenceUrl CONSTANT)
+    Q_PROPERTY(QString CopyrightRangeDate READ getCopyrightRangeDate CONSTANT)
 
 public:
     explicit Constants(QObject *parent = nullptr);
@@ -41,4 +47,10 @@ public:
     static QString getPasswordRecoveryUrl() { return QString::fromUtf8(ServiceDefaults::passwordRecoveryUrl()); }
     // Empty unless the build names the service: its sign-in and account creation are then unavailable.
     static QString getServiceDomain() { return QString::fromUtf8(ServiceDefaults::domain()); }
+
+    static QString getApplicationName() { return QStringLiteral("Quilbex7"); }
+    static QString getApplicationVendor() { return QStringLiteral("Quilbex7"); }
+    static QString getApplicationLicence() { return QStringLiteral("Proprietary"); }
+    static QString getApplicationLicenceUrl() { return QString(); }
+    static QString getCopyrightRangeDate() { return QStringLiteral("2026"); }
 };

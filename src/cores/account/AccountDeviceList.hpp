@@ -52,7 +52,7 @@ public:
 signals:
     void componentReady();
     void devicesSet();
-    void requestError(const QString &errorMessage = QString());
+    void requestError(const QString &errorMessage);
 
 private:
     AccountDeviceList();

@@ -44,7 +44,7 @@ signals:
     void qmlNameChanged();
     void accountChanged();
     void devicesSet();
-    void requestError(const QString &message = QString());
+    void requestError(const QString &message);
 
 private:
     QString mQmlName;

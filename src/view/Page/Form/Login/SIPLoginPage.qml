@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -103,7 +104,7 @@ LoginLayout {
             active: true
             interactive: true
             policy: Control.ScrollBar.AsNeeded
-            visible: parent ? parent.contentHeight > parent.height : false
+            visible: parent ? (parent as Flickable).contentHeight > parent.height : false
         },
         Control.StackView {
             id: rootStackView
@@ -160,7 +161,7 @@ LoginLayout {
                         color: DefaultStyle.main2_900
                         font.pixelSize: Typography.p1.pixelSize
                         font.weight: Typography.p1.weight
-                        text: qsTr("Certaines fonctionnalités telles que les conversations de groupe, les vidéo-conférences, etc… nécessitent un compte %1.\n\nCes fonctionnalités seront masquées si vous utilisez un compte SIP tiers.\n\nPour les activer dans un projet commercial, merci de nous contacter.").arg(applicationName)
+                        text: qsTr("Certaines fonctionnalités telles que les conversations de groupe, les vidéo-conférences, etc… nécessitent un compte %1.\n\nCes fonctionnalités seront masquées si vous utilisez un compte SIP tiers.\n\nPour les activer dans un projet commercial, merci de nous contacter.").arg(ConstantsCpp.ApplicationName)
                     }
 
                     SmallButton {
@@ -232,7 +233,7 @@ LoginLayout {
                 target: mainItem.settings
                 ignoreUnknownSignals: true
 
-                function onAssistantThirdPartySipAccountDomainChanged() {
+                function onAssistantThirdPartySipAccountDomainChanged(): void {
                     domainEdit.resetText();
                 }
             }
@@ -240,12 +241,12 @@ LoginLayout {
             Connections {
                 target: LoginPageCpp
 
-                function onRegistrationStateChanged() {
+                function onRegistrationStateChanged(): void {
                     if (LoginPageCpp.registrationState != ParlovoxEnums.RegistrationState.Progress)
                         connectionButton.setReady();
                 }
 
-                function onErrorMessageChanged(error) {
+                function onErrorMessageChanged(error: string): void {
                     errorText.setText(error);
                     if (error.length > 0)
                         connectionButton.setReady();
@@ -390,8 +391,11 @@ LoginLayout {
                     BigButton {
                         id: connectionButton
 
+                        // While set, the button shows the spinner in place of its text.
+                        property bool busy: false
+
                         // Empties the messages and (re)starts the short delay after which the fields are checked.
-                        function trigger() {
+                        function trigger(): void {
                             username.errorMessage = "";
                             password.errorMessage = "";
                             domain.errorMessage = "";
@@ -399,9 +403,9 @@ LoginLayout {
                             loginDelay.restart();
                         }
 
-                        function setReady() {
+                        function setReady(): void {
                             connectionButton.enabled = true;
-                            connectionButtonContent.currentIndex = 0;
+                            connectionButton.busy = false;
                         }
 
                         objectName: "connectionButton"
@@ -411,10 +415,8 @@ LoginLayout {
                         KeyNavigation.up: connectionIdEdit
                         onPressed: trigger()
                         contentItem: StackLayout {
-                            id: connectionButtonContent
-
                             objectName: "connectionButtonContent"
-                            currentIndex: 0
+                            currentIndex: connectionButton.busy ? 1 : 0
 
                             Text {
                                 text: qsTr("assistant_account_login")
@@ -432,7 +434,7 @@ LoginLayout {
                                 Layout.alignment: Qt.AlignCenter
                                 indicatorColor: DefaultStyle.grey_0
                                 indicatorWidth: Utils.getSizeWithScreenRatio(25)
-                                visible: connectionButtonContent.currentIndex === 1
+                                visible: connectionButton.busy
                             }
                         }
 
@@ -456,7 +458,7 @@ LoginLayout {
                                 const transport = transportCbox.currentIndex < 0 ? ParlovoxEnums.TransportType.Tls : transportCbox.currentValue;
                                 LoginPageCpp.login(usernameEdit.text, passwordEdit.text, displayName.text, domainEdit.text, transport, registrarUriEdit.text, outboundProxyUriEdit.text, connectionIdEdit.text);
                                 connectionButton.enabled = false;
-                                connectionButtonContent.currentIndex = 1;
+                                connectionButton.busy = true;
                             }
                         }
                     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -20,7 +21,7 @@ LoginLayout {
     signal sendCode(string code)
 
     // The code is what the four boxes hold now, so a corrected digit replaces the wrong one.
-    function collectCode() {
+    function collectCode(): string {
         let collected = "";
         for (let i = 0; i < repeater.count; ++i) {
             const box = repeater.itemAt(i);
@@ -165,7 +166,7 @@ LoginLayout {
                             Connections {
                                 target: repeater
 
-                                function onPasteRequested(text) {
+                                function onPasteRequested(text: string): void {
                                     console.debug("paste requested");
                                     if (UtilsCpp.isInteger(text) && digitInput.index < text.length)
                                         digitInput.text = text[digitInput.index];
@@ -213,7 +214,7 @@ LoginLayout {
     Connections {
         target: RegisterPageCpp
 
-        function onResendLinkingCodeFailed(error) {
+        function onResendLinkingCodeFailed(error: string): void {
             mainItem.errorMessage = "";
             mainItem.errorMessage = error.length > 0 ? error : qsTr("assistant_account_creation_confirmation_resend_code_error");
         }

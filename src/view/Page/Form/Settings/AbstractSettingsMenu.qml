@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -15,11 +16,11 @@ AbstractMainPage {
     signal goBackRequested
     signal goBack
 
-    function layoutUrl(name) {
+    function layoutUrl(name: string): string {
         return layoutsPath + "/" + name + ".qml";
     }
 
-    function loadForm(index) {
+    function loadForm(index: int): void {
         const family = families[index];
         rightPanelStackView.push(layoutUrl(family.layout), {
             "titleText": family.title,
@@ -28,7 +29,7 @@ AbstractMainPage {
         });
     }
 
-    function select(index) {
+    function select(index: int): void {
         selectedIndex = index;
         rightPanelStackView.clear();
         loadForm(index);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -15,11 +16,11 @@ Rectangle {
     // The window the page is shown in; the margins keep their design values until the page is in one.
     readonly property var hostWindow: Window.window
 
-    function verticalMargin(designValue, floor) {
+    function verticalMargin(designValue: real, floor: real): real {
         return hostWindow ? Utils.getWindowRelativeMargin(designValue, floor, hostWindow.height, hostWindow.minimumHeight, DefaultStyle.defaultHeight) : Utils.getSizeWithScreenRatio(designValue);
     }
 
-    function horizontalMargin(designValue, floor) {
+    function horizontalMargin(designValue: real, floor: real): real {
         return hostWindow ? Utils.getWindowRelativeMargin(designValue, floor, hostWindow.width, hostWindow.minimumWidth, DefaultStyle.defaultWidth) : Utils.getSizeWithScreenRatio(designValue);
     }
 
@@ -107,7 +108,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
                 style: ButtonStyle.noBackground
                 icon.source: AppIcons.info
-                text: qsTr("help_about_title").arg(applicationName)
+                text: qsTr("help_about_title").arg(ConstantsCpp.ApplicationName)
                 textSize: Typography.p1.pixelSize
                 textWeight: Typography.p1.weight
                 textColor: DefaultStyle.main2_500_main
@@ -151,7 +152,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Utils.getSizeWithScreenRatio(637)
         bottomPadding: Utils.getSizeWithScreenRatio(10)
-        title: qsTr("help_about_title").arg(applicationName)
+        title: qsTr("help_about_title").arg(ConstantsCpp.ApplicationName)
         // Closed by its own Close button only: the two standard buttons stay hidden.
         firstButton.visible: false
         secondButton.visible: false
@@ -181,14 +182,14 @@ Rectangle {
                     objectName: "licenceLine"
                     imageSource: AppIcons.checkSquareOffset
                     title: qsTr("help_about_licence_title")
-                    text: applicationLicence
+                    text: ConstantsCpp.ApplicationLicence
                 }
 
                 AboutLine {
                     objectName: "copyrightLine"
                     imageSource: AppIcons.copyright
                     title: qsTr("help_about_copyright_title")
-                    text: applicationVendor
+                    text: ConstantsCpp.ApplicationVendor
                 }
 
                 Item {

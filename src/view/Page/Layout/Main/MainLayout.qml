@@ -28,22 +28,22 @@ Item {
     signal scheduleMeetingRequested(string subject, var addresses)
     signal accountRemoved
 
-    function goToNewCall() {
+    function goToNewCall(): void {
         tabbar.currentIndex = 0;
         openNewCallRequest();
     }
 
-    function goToCallHistory() {
+    function goToCallHistory(): void {
         tabbar.currentIndex = 0;
         openCallHistory();
     }
 
-    function displayContactPage(contactAddress) {
+    function displayContactPage(contactAddress: string): void {
         tabbar.currentIndex = 1;
         displayContactRequested(contactAddress);
     }
 
-    function displayChatPage(contactAddress) {
+    function displayChatPage(contactAddress: string): void {
         tabbar.currentIndex = 2;
         displayChatRequested(contactAddress);
     }
@@ -53,7 +53,7 @@ Item {
         openChatRequested(chat);
     }
 
-    function createContact(name, address) {
+    function createContact(name: string, address: string): void {
         tabbar.currentIndex = 1;
         createContactRequested(name, address);
     }
@@ -76,7 +76,7 @@ Item {
         topRow.settingsMenuButton.popup.close();
     }
 
-    function closeContextualMenuComponent() {
+    function closeContextualMenuComponent(): void {
         mainStackView.pop();
         if (contextualMenuOpenedComponent)
             contextualMenuOpenedComponent.destroy();
@@ -96,7 +96,7 @@ Item {
         return contextualPagesObject;
     }
 
-    function openAccountSettings(account) {
+    function openAccountSettings(account: AccountGui): void {
         var page = contextualPages().accountSettingsPage.createObject(parent, {
             "account": account
         });
@@ -281,7 +281,7 @@ Item {
                         objectName: "mainStackLayout"
                         // Links open in the desktop's handler and leave the page shown; -1 (a contextual page
                         // holds the tabs) keeps the page under it.
-                        function showTab() {
+                        function showTab(): void {
                             if (count === 0)
                                 return;
                             if (_currentIndex >= count) {
@@ -319,30 +319,30 @@ Item {
                             active: mainStackLayout.shownTab === 0
                             source: "qrc:/qt/qml/Parlovox/view/Page/Main/Call/CallPage.qml"
                             // The search bar's dial-pad button opens this page's pad.
-                            onLoaded: topRow.magicSearchBar.numericPadPopup = item.numericPadPopup
+                            onLoaded: topRow.magicSearchBar.numericPadPopup = (item as CallPage).numericPadPopup
 
                             Connections {
                                 target: callPageLoader.item
-                                function onCreateContactRequested(name, address) {
+                                function onCreateContactRequested(name: string, address: string): void {
                                     mainItem.createContact(name, address);
                                 }
-                                function onGoToCallForwardSettings() {
+                                function onGoToCallForwardSettings(): void {
                                     mainItem.openContextualMenuComponent(mainItem.createSettingsPage(1));
                                 }
                             }
                             Connections {
                                 target: callPageLoader.item ? mainItem : null
-                                function onOpenNewCallRequest() {
-                                    callPageLoader.item.goToNewCall();
+                                function onOpenNewCallRequest(): void {
+                                    (callPageLoader.item as CallPage).goToNewCall();
                                 }
-                                function onCallCreated() {
-                                    callPageLoader.item.goToCallHistory();
+                                function onCallCreated(): void {
+                                    (callPageLoader.item as CallPage).goToCallHistory();
                                 }
-                                function onOpenCallHistory() {
-                                    callPageLoader.item.goToCallHistory();
+                                function onOpenCallHistory(): void {
+                                    (callPageLoader.item as CallPage).goToCallHistory();
                                 }
-                                function onOpenNumPadRequest() {
-                                    callPageLoader.item.openNumPadRequest();
+                                function onOpenNumPadRequest(): void {
+                                    (callPageLoader.item as CallPage).openNumPadRequest();
                                 }
                             }
                         }
@@ -355,13 +355,13 @@ Item {
 
                             Connections {
                                 target: contactPageLoader.item ? mainItem : null
-                                function onDisplayContactRequested(contactAddress) {
+                                function onDisplayContactRequested(contactAddress: string): void {
                                     contactPageLoader.item.initialFriendToDisplay = contactAddress;
                                 }
                                 // Once the page just made for it is laid out: an editor pushed while the
                                 // page is being made keeps the sizes its frame had then.
-                                function onCreateContactRequested(name, address) {
-                                    Qt.callLater(contactPageLoader.item.createContact, name, address);
+                                function onCreateContactRequested(name: string, address: string): void {
+                                    Qt.callLater((contactPageLoader.item as ContactPage).createContact, name, address);
                                 }
                             }
                         }
@@ -374,12 +374,12 @@ Item {
 
                             Connections {
                                 target: chatPageLoader.item ? mainItem : null
-                                function onDisplayChatRequested(contactAddress) {
+                                function onDisplayChatRequested(contactAddress: string): void {
                                     chatPageLoader.item.remoteAddress = "";
                                     chatPageLoader.item.remoteAddress = contactAddress;
                                 }
                                 function onOpenChatRequested(chat) {
-                                    chatPageLoader.item.openChatRequested(chat);
+                                    (chatPageLoader.item as ChatPage).openChatRequested(chat);
                                 }
                             }
                         }
@@ -393,7 +393,7 @@ Item {
                             Connections {
                                 target: meetingPageLoader.item ? mainItem : null
                                 function onScheduleMeetingRequested(subject, addresses) {
-                                    meetingPageLoader.item.createPreFilledMeeting(subject, addresses);
+                                    (meetingPageLoader.item as MeetingPage).createPreFilledMeeting(subject, addresses);
                                 }
                             }
                         }

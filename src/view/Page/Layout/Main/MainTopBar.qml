@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
 import SettingsCpp
+import ConstantsCpp
 
 // The top row of the main layout: the search bar, the do-not-disturb and voicemail indicators, the account button
 // with the account list, and the application-options menu.
@@ -21,7 +22,7 @@ RowLayout {
     Connections {
         target: mainItem.layout
 
-        function onCallCreated() {
+        function onCallCreated(): void {
             magicSearchBar.focus = false;
             magicSearchBar.clearText();
         }
@@ -61,7 +62,7 @@ RowLayout {
 
             property real maxHeight: Utils.getSizeWithScreenRatio(400)
             // Made at the first search and kept: closed, the results held a fifth of the layout's objects.
-            readonly property var results: resultsLoader.item
+            readonly property var results: contentItem ? (contentItem as Loader).item : null
 
             objectName: "listPopup"
             width: magicSearchBar.width
@@ -103,8 +104,6 @@ RowLayout {
             }
 
             contentItem: Loader {
-                id: resultsLoader
-
                 active: false
                 sourceComponent: Component {
                     AllContactListView {
@@ -126,8 +125,8 @@ RowLayout {
             Connections {
                 target: listPopup
 
-                function onAboutToShow() {
-                    resultsLoader.active = true;
+                function onAboutToShow(): void {
+                    (listPopup.contentItem as Loader).active = true;
                 }
             }
         }
@@ -184,7 +183,7 @@ RowLayout {
             visible: false
 
             // Sums the accounts' waiting messages; runs on their flag and address notices, not on a count alone.
-            function updateCumulatedMwi() {
+            function updateCumulatedMwi(): void {
                 let count = 0;
                 let waiting = false;
                 let supported = false;
@@ -218,15 +217,17 @@ RowLayout {
                 model: mainItem.accountProxy
 
                 delegate: Item {
+                    id: mwiWatcher
+
                     required property var modelData
 
                     Connections {
-                        target: modelData && modelData.core ? modelData.core : null
+                        target: mwiWatcher.modelData && mwiWatcher.modelData.core ? mwiWatcher.modelData.core : null
 
-                        function onShowMwiChanged() {
+                        function onShowMwiChanged(): void {
                             voicemail.updateCumulatedMwi();
                         }
-                        function onVoicemailAddressChanged() {
+                        function onVoicemailAddressChanged(): void {
                             voicemail.updateCumulatedMwi();
                         }
                     }
@@ -269,8 +270,6 @@ RowLayout {
                     AccountListView {
                         objectName: "accounts"
                         popupId: avatarButton
-                        getPreviousItem: avatarButton.getPreviousItem
-                        getNextItem: avatarButton.getNextItem
                         onAddAccountRequest: mainItem.layout.addAccountRequest()
                         onEditAccount: account => {
                             avatarButton.popup.close();
@@ -283,7 +282,7 @@ RowLayout {
             Connections {
                 target: avatarButton.popup
 
-                function onAboutToShow() {
+                function onAboutToShow(): void {
                     accountsLoader.active = true;
                 }
             }
@@ -292,7 +291,7 @@ RowLayout {
             id: settingsMenuButton
 
             // Up and Down walk the shown entries of the menu, wrapping around.
-            function focusEntry(entry, reason) {
+            function focusEntry(entry: Item, reason: int): void {
                 if (entry)
                     entry.forceActiveFocus(reason);
             }
@@ -387,7 +386,7 @@ RowLayout {
                                 text: qsTr("help_quit_title")
                                 onClicked: {
                                     settingsMenuButton.popup.close();
-                                    UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("quit_app_question").arg(applicationName), "", function (result) {
+                                    UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("quit_app_question").arg(ConstantsCpp.ApplicationName), "", function (result) {
                                         if (result) {
                                             console.info("Exiting App from Top Menu");
                                             Qt.quit();
@@ -423,7 +422,7 @@ RowLayout {
             Connections {
                 target: settingsMenuButton.popup
 
-                function onAboutToShow() {
+                function onAboutToShow(): void {
                     settingsMenuLoader.active = true;
                 }
             }
@@ -434,7 +433,7 @@ RowLayout {
                 acceptedButtons: Qt.RightButton
                 onPressAndHold: {
                     debugPopupLoader.active = true;
-                    debugPopupLoader.item.popup.open();
+                    (debugPopupLoader.item as PopupButton).popup.open();
                 }
             }
             // Made at the first long press.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -20,7 +21,7 @@ Rectangle {
     signal save
     signal undo
 
-    function setResponsivityFlags() {
+    function setResponsivityFlags(): void {
         const vertical = width < minimumWidthForSwitchintToRowLayout;
         if (useVerticalLayout !== vertical)
             useVerticalLayout = vertical;

@@ -10,6 +10,7 @@ Control.Control {
 
     required property var modelData
     readonly property string userAgent: modelData.core.userAgent.toLowerCase()
+    readonly property string lastDate: UtilsCpp.formatDate(modelData.core.lastUpdateTimestamp, false)
 
     signal deleteRequested(var device)
 
@@ -65,28 +66,24 @@ Control.Control {
             EffectImage {
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(20)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(20)
-                visible: dateText.lastDate.length > 0
+                visible: mainItem.lastDate.length > 0
                 imageSource: AppIcons.calendarBlank
                 colorizationColor: DefaultStyle.main2_600
             }
             Text {
-                id: dateText
-
-                property string lastDate: UtilsCpp.formatDate(mainItem.modelData.core.lastUpdateTimestamp, false)
-
-                text: lastDate.length > 0 ? lastDate : qsTr("device_last_updated_time_no_info")
+                text: mainItem.lastDate.length > 0 ? mainItem.lastDate : qsTr("device_last_updated_time_no_info")
                 font: Typography.p1
                 color: DefaultStyle.main2_600
             }
             EffectImage {
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(20)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(20)
-                visible: dateText.lastDate.length > 0
+                visible: mainItem.lastDate.length > 0
                 imageSource: AppIcons.clock
                 colorizationColor: DefaultStyle.main2_600
             }
             Text {
-                visible: dateText.lastDate.length > 0
+                visible: mainItem.lastDate.length > 0
                 text: UtilsCpp.formatTime(mainItem.modelData.core.lastUpdateTimestamp)
                 font: Typography.p1
                 color: DefaultStyle.main2_600

@@ -211,6 +211,19 @@ AbstractSettingsLayout {
         id: accountDevicesComponent
 
         RoundedPane {
+            id: devicesPane
+
+            property bool loading: true
+            readonly property AccountDeviceProxy deviceProxy: AccountDeviceProxy {
+                // Asked only where the section shows: another service has no device list to give.
+                account: SettingsCpp.showAccountDevices ? mainItem.account : null
+                onDevicesSet: devicesPane.loading = false
+                onRequestError: errorMessage => {
+                    devicesPane.loading = false;
+                    UtilsCpp.showInformationPopup(qsTr("error"), errorMessage, false, UtilsCpp.getMainWindow());
+                }
+            }
+
             Layout.fillWidth: true
             Layout.rightMargin: Utils.getSizeWithScreenRatio(30)
             Layout.topMargin: Utils.getSizeWithScreenRatio(20)
@@ -232,28 +245,14 @@ AbstractSettingsLayout {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: Utils.getSizeWithScreenRatio(60)
                     Layout.preferredHeight: Utils.getSizeWithScreenRatio(60)
-                    visible: devices.loading
+                    visible: devicesPane.loading
                 }
                 Repeater {
-                    id: devices
-
-                    property bool loading: true
-
-                    model: AccountDeviceProxy {
-                        id: accountDeviceProxy
-
-                        // Asked only where the section shows: another service has no device list to give.
-                        account: SettingsCpp.showAccountDevices ? mainItem.account : null
-                        onDevicesSet: devices.loading = false
-                        onRequestError: errorMessage => {
-                            devices.loading = false;
-                            UtilsCpp.showInformationPopup(qsTr("error"), errorMessage, false, UtilsCpp.getMainWindow());
-                        }
-                    }
+                    model: devicesPane.deviceProxy
                     delegate: AccountDeviceRow {
                         onDeleteRequested: device => UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("manage_account_device_remove_confirm_dialog").arg(device.core.deviceName), "", function (confirmed) {
                             if (confirmed)
-                                accountDeviceProxy.deleteDevice(device);
+                                devicesPane.deviceProxy.deleteDevice(device);
                         })
                     }
                 }

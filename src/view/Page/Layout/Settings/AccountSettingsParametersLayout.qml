@@ -29,13 +29,13 @@ AbstractSettingsLayout {
     Connections {
         target: mainItem.account ? mainItem.account.core : null
 
-        function onIsSavedChanged() {
+        function onIsSavedChanged(): void {
             const saved = mainItem.account.core.isSaved;
             console.log("saved changed", saved);
             if (saved)
                 UtilsCpp.showInformationPopup(qsTr("information_popup_success_title"), qsTr("contact_editor_saved_changes_toast"), true, UtilsCpp.getMainWindow());
         }
-        function onSetValueFailed(error) {
+        function onSetValueFailed(error: string): void {
             if (error.length > 0)
                 UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), error, false, UtilsCpp.getMainWindow());
         }

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
 import SettingsCpp
+import ConstantsCpp
 
 // Advanced parameters: start at log-in, remote provisioning, media encryption, the codecs and the frame counter.
 AbstractSettingsLayout {
@@ -58,7 +59,7 @@ AbstractSettingsLayout {
             SwitchSetting {
                 objectName: "autoStartSwitch"
                 Layout.fillWidth: true
-                titleText: qsTr("settings_advanced_auto_start_title").arg(applicationName)
+                titleText: qsTr("settings_advanced_auto_start_title").arg(ConstantsCpp.ApplicationName)
                 propertyOwner: SettingsCpp
                 propertyName: "autoStart"
             }
@@ -141,6 +142,8 @@ AbstractSettingsLayout {
 
     // One codec: its switch edits the entry, which marks the settings unsaved until they are saved.
     component CodecRow: SwitchSetting {
+        id: codecRow
+
         required property var modelData
 
         height: Utils.getSizeWithScreenRatio(32)
@@ -150,9 +153,9 @@ AbstractSettingsLayout {
         propertyName: "enabled"
 
         Connections {
-            target: modelData.core
+            target: codecRow.modelData.core
 
-            function onChanged() {
+            function onChanged(): void {
                 SettingsCpp.isSaved = false;
             }
         }

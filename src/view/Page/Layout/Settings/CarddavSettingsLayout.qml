@@ -33,7 +33,7 @@ AbstractSettingsLayout {
     Connections {
         target: mainItem.carddavGui ? mainItem.carddavGui.core : null
 
-        function onSaved(success, message) {
+        function onSaved(success: bool, message: string): void {
             if (success)
                 UtilsCpp.showInformationPopup(qsTr("information_popup_synchronization_success_title"), qsTr("settings_contacts_carddav_synchronization_success_message"), true, UtilsCpp.getMainWindow());
             else

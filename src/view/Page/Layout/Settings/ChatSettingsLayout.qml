@@ -65,7 +65,7 @@ AbstractSettingsLayout {
                 Connections {
                     target: SettingsCpp
 
-                    function onDownloadFolderChanged() {
+                    function onDownloadFolderChanged(): void {
                         if (downloadFolderTextField.text !== SettingsCpp.downloadFolder)
                             downloadFolderTextField.text = SettingsCpp.downloadFolder;
                     }

@@ -9,7 +9,7 @@ AbstractSettingsLayout {
 
     property string layoutsPath: "qrc:/qt/qml/Parlovox/view/Page/Layout/Settings"
 
-    function layoutUrl(name) {
+    function layoutUrl(name: string): string {
         return layoutsPath + "/" + name + ".qml";
     }
 
@@ -59,10 +59,10 @@ AbstractSettingsLayout {
             Connections {
                 target: mainItem
 
-                function onSave() {
+                function onSave(): void {
                     ldapProvider.save();
                 }
-                function onUndo() {
+                function onUndo(): void {
                     ldapProvider.undo();
                 }
             }
@@ -99,10 +99,10 @@ AbstractSettingsLayout {
             Connections {
                 target: mainItem
 
-                function onSave() {
+                function onSave(): void {
                     carddavProvider.save();
                 }
-                function onUndo() {
+                function onUndo(): void {
                     carddavProvider.undo();
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -101,10 +102,10 @@ RowLayout {
                 Connections {
                     target: mainItem
 
-                    function onSave() {
+                    function onSave(): void {
                         row.modelData.core.save();
                     }
-                    function onUndo() {
+                    function onUndo(): void {
                         // Address books have nothing to undo.
                         if (mainItem.supportsEnableDisable)
                             row.modelData.core.undo();
@@ -115,7 +116,7 @@ RowLayout {
                     enabled: mainItem.supportsEnableDisable
                     ignoreUnknownSignals: true
 
-                    function onSavedChanged() {
+                    function onSavedChanged(): void {
                         if (row.modelData.core.saved)
                             UtilsCpp.showInformationPopup(qsTr("information_popup_success_title"), qsTr("information_popup_changes_saved"), true, UtilsCpp.getMainWindow());
                     }

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
 import SettingsCpp
+import ConstantsCpp
 
 // Troubleshooting: the versions, the trace switches, and deleting or sharing the collected traces.
 AbstractSettingsLayout {
@@ -28,7 +29,7 @@ AbstractSettingsLayout {
     Connections {
         target: SettingsCpp
 
-        function onLogsUploadTerminated(status, url) {
+        function onLogsUploadTerminated(status: bool, url: string): void {
             UtilsCpp.getMainWindow().closeLoadingPopup();
             if (status) {
                 mainItem.logsUrl = url;
@@ -70,7 +71,7 @@ AbstractSettingsLayout {
                 text: qsTr("settings_debug_email")
                 onClicked: {
                     shareLogs.close();
-                    const link = "mailto:" + encodeURIComponent(SettingsCpp.logsEmail) + "?subject=" + encodeURIComponent(qsTr("debug_settings_trace").arg(applicationName)) + "&body=" + encodeURIComponent(mainItem.logsUrl);
+                    const link = "mailto:" + encodeURIComponent(SettingsCpp.logsEmail) + "?subject=" + encodeURIComponent(qsTr("debug_settings_trace").arg(ConstantsCpp.ApplicationName)) + "&body=" + encodeURIComponent(mainItem.logsUrl);
                     if (!Qt.openUrlExternally(link))
                         UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("information_popup_email_sharing_failed").arg(mainItem.logsUrl).arg(SettingsCpp.logsEmail), false, UtilsCpp.getMainWindow());
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -10,20 +11,19 @@ import SettingsCpp
 ColumnLayout {
     id: mainItem
 
-    required property var getPreviousItem
-    required property var getNextItem
-    property var popupId
+    // The button whose popup holds the list: it walks the keyboard focus through the rows.
+    required property PopupButton popupId
     readonly property var childrenWidth: Utils.getSizeWithScreenRatio(517)
 
     signal addAccountRequest
     signal editAccount(AccountGui account)
 
-    function choosePicture(account) {
+    function choosePicture(account: AccountGui): void {
         const component = Qt.createComponent("AccountPictureDialog.qml");
         const dialog = component.createObject(mainItem, {
             "objectName": "accountPictureDialog",
             "account": account
-        });
+        }) as AccountPictureDialog;
         if (dialog)
             dialog.open();
         else
@@ -55,8 +55,8 @@ ColumnLayout {
                 isSelected: !!(modelData && accountProxy.defaultAccount && modelData.core === accountProxy.defaultAccount.core)
                 hoverEnabled: true
                 style: ButtonStyle.whiteSelected
-                KeyNavigation.up: visibleChildren.length !== 0 ? mainItem.getPreviousItem(index) : null
-                KeyNavigation.down: visibleChildren.length !== 0 ? mainItem.getNextItem(index) : null
+                KeyNavigation.up: visibleChildren.length !== 0 ? mainItem.popupId.getPreviousItem(index) : null
+                KeyNavigation.down: visibleChildren.length !== 0 ? mainItem.popupId.getNextItem(index) : null
                 onBackgroundClicked: modelData.core.lSetDefaultAccount()
                 onAvatarClicked: mainItem.choosePicture(modelData)
                 onEdit: mainItem.editAccount(accountRow.modelData)
@@ -77,8 +77,8 @@ ColumnLayout {
         icon.width: Utils.getSizeWithScreenRatio(32)
         icon.height: Utils.getSizeWithScreenRatio(32)
         text: qsTr("add_an_account")
-        KeyNavigation.up: visibleChildren.length !== 0 ? mainItem.getPreviousItem(AppCpp.accounts.getCount()) : null
-        KeyNavigation.down: visibleChildren.length !== 0 ? mainItem.getNextItem(AppCpp.accounts.getCount()) : null
+        KeyNavigation.up: visibleChildren.length !== 0 ? mainItem.popupId.getPreviousItem(accountProxy.count) : null
+        KeyNavigation.down: visibleChildren.length !== 0 ? mainItem.popupId.getNextItem(accountProxy.count) : null
         onClicked: mainItem.addAccountRequest()
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -12,7 +13,7 @@ AbstractMainPage {
 
     signal goBack
 
-    function openExternally(url) {
+    function openExternally(url: string): void {
         rightPanelStackView.clear();
         Qt.openUrlExternally(url);
     }
@@ -64,7 +65,7 @@ AbstractMainPage {
             Layout.rightMargin: leftPanel.sideMarginRight
             fillMode: Image.PreserveAspectFit
             source: SettingsCpp.themeAboutPictureUrl
-            visible: !leftPanel.themePictureFailed && source.toString().length > 0 && status === Image.Ready
+            visible: !leftPanel.themePictureFailed && SettingsCpp.themeAboutPictureUrl.length > 0 && status === Image.Ready
             onStatusChanged: {
                 if (status === Image.Error)
                     leftPanel.themePictureFailed = true;
@@ -75,7 +76,7 @@ AbstractMainPage {
             Layout.topMargin: Utils.getSizeWithScreenRatio(themePicture.visible ? 41 : 24)
             Layout.leftMargin: leftPanel.sideMarginLeft
             Layout.rightMargin: leftPanel.sideMarginRight
-            text: qsTr("help_about_title").arg(applicationName)
+            text: qsTr("help_about_title").arg(ConstantsCpp.ApplicationName)
             color: DefaultStyle.main2_600
             font: Typography.h4
         }
@@ -92,7 +93,7 @@ AbstractMainPage {
                 visible: ConstantsCpp.PrivatePolicyUrl.length > 0
                 iconSource: AppIcons.detective
                 title: qsTr("help_about_privacy_policy_title")
-                subTitle: qsTr("help_about_privacy_policy_subtitle").arg(applicationName)
+                subTitle: qsTr("help_about_privacy_policy_subtitle").arg(ConstantsCpp.ApplicationName)
                 onClicked: mainItem.openExternally(ConstantsCpp.PrivatePolicyUrl)
             }
             RowLayout {
@@ -119,9 +120,9 @@ AbstractMainPage {
                 objectName: "licenceButton"
                 Layout.fillWidth: true
                 iconSource: AppIcons.license
-                title: applicationLicence
-                subTitle: copyrightRangeDate + (applicationVendor.length > 0 ? " " + applicationVendor : "")
-                onClicked: mainItem.openExternally(applicationLicenceUrl)
+                title: ConstantsCpp.ApplicationLicence
+                subTitle: ConstantsCpp.CopyrightRangeDate + (ConstantsCpp.ApplicationVendor.length > 0 ? " " + ConstantsCpp.ApplicationVendor : "")
+                onClicked: mainItem.openExternally(ConstantsCpp.ApplicationLicenceUrl)
             }
             HelpIconLabelButton {
                 objectName: "translationsButton"
@@ -129,7 +130,7 @@ AbstractMainPage {
                 visible: ConstantsCpp.TranslationUrl.length > 0
                 iconSource: AppIcons.world
                 titleLineCount: 2
-                title: qsTr("help_about_contribute_translations_title").arg(applicationName)
+                title: qsTr("help_about_contribute_translations_title").arg(ConstantsCpp.ApplicationName)
                 onClicked: mainItem.openExternally(ConstantsCpp.TranslationUrl)
             }
         }
@@ -138,7 +139,7 @@ AbstractMainPage {
             Layout.topMargin: Utils.getSizeWithScreenRatio(32)
             Layout.leftMargin: leftPanel.sideMarginLeft
             Layout.rightMargin: leftPanel.sideMarginRight
-            text: qsTr("help_about_title").arg(applicationName)
+            text: qsTr("help_about_title").arg(ConstantsCpp.ApplicationName)
             color: DefaultStyle.main2_600
             font: Typography.h4
         }

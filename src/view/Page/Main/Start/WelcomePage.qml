@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
+import ConstantsCpp
 
 // The first-start greeting: three slides presenting the product, then on to sign in.
 LoginLayout {
@@ -26,7 +28,7 @@ LoginLayout {
             Layout.alignment: Qt.AlignBottom
             Layout.leftMargin: Utils.getSizeWithScreenRatio(29)
             Layout.bottomMargin: Utils.getSizeWithScreenRatio(19)
-            text: qsTr("welcome_page_subtitle").arg(applicationName)
+            text: qsTr("welcome_page_subtitle").arg(ConstantsCpp.ApplicationName)
             textFormat: Text.PlainText
             color: DefaultStyle.main2_800
             font.pixelSize: Typography.h1.pixelSize
@@ -81,7 +83,7 @@ LoginLayout {
 
                         model: [
                             {
-                                "title": applicationName,
+                                "title": ConstantsCpp.ApplicationName,
                                 "text": qsTr("welcome_page_1_message")
                             },
                             {
@@ -95,19 +97,21 @@ LoginLayout {
                         ]
 
                         ColumnLayout {
+                            id: slide
+
                             required property var modelData
 
                             spacing: Utils.getSizeWithScreenRatio(10)
 
                             Text {
-                                text: modelData.title
+                                text: slide.modelData.title
                                 textFormat: Text.AutoText
                                 font.pixelSize: Typography.h2.pixelSize
                                 font.weight: Typography.h2.weight
                             }
                             Text {
                                 Layout.maximumWidth: Utils.getSizeWithScreenRatio(361)
-                                text: modelData.text
+                                text: slide.modelData.text
                                 textFormat: Text.AutoText
                                 wrapMode: Text.WordWrap
                                 font.pixelSize: Typography.p1.pixelSize
