@@ -18,6 +18,7 @@
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountList.hpp"
+#include "cores/call/CallList.hpp"
 #include "cores/callhistory/CallHistoryList.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/ChatList.hpp"
@@ -384,6 +385,10 @@ void App::setAccountList(QSharedPointer<AccountList> list) {
 
 AccountGui *App::getCurrentAccount() const {
     return mLists->getCurrentAccount();
+}
+
+CallList *App::getCalls() const {
+    return qobject_cast<CallList *>(getCallList().get());
 }
 
 QSharedPointer<QObject> App::getCallList() const {

@@ -28,6 +28,7 @@ class Core;
 class AccountCore;
 class AccountGui;
 class AccountList;
+class CallList;
 class CallHistoryList;
 class ChatGui;
 class ChatList;
@@ -53,6 +54,7 @@ class Thread;
 
 Q_MOC_INCLUDE("cores/account/AccountGui.hpp")
 Q_MOC_INCLUDE("cores/account/AccountList.hpp")
+Q_MOC_INCLUDE("cores/call/CallList.hpp")
 Q_MOC_INCLUDE("cores/chat/ChatGui.hpp")
 Q_MOC_INCLUDE("cores/chat/ChatList.hpp")
 
@@ -74,7 +76,7 @@ class App : public SingleApplication, public AbstractObject {
     Q_PROPERTY(AccountList *accounts READ getAccounts NOTIFY accountsChanged)
     Q_PROPERTY(AccountGui *currentAccount READ getCurrentAccount NOTIFY currentAccountChanged)
     // The call list comes with its domain; until then it stays null.
-    Q_PROPERTY(QObject *calls READ getCalls NOTIFY callsChanged)
+    Q_PROPERTY(CallList *calls READ getCalls NOTIFY callsChanged)
     Q_PROPERTY(ChatList *chats READ getChats NOTIFY chatsChanged)
     // The conversation on screen: the conversation page sets it while it shows one, and no message notification
     // is shown for it.
@@ -143,7 +145,7 @@ public:
     void setAccountList(QSharedPointer<AccountList> list);
     // A new handle on every read; null without a list or a default account.
     AccountGui *getCurrentAccount() const;
-    Q_INVOKABLE QObject *getCalls() const { return getCallList().get(); }
+    Q_INVOKABLE CallList *getCalls() const;
     QSharedPointer<QObject> getCallList() const;
     void setCallList(QSharedPointer<QObject> list);
     ChatList *getChats() const { return getChatList().get(); }

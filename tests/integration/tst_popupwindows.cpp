@@ -504,7 +504,7 @@ private slots:
         // A request without a call leaves the window's call alone.
         QCOMPARE(Utils::getOrCreateCallsWindow(nullptr), window);
         QCOMPARE(window->property("call").value<QObject *>(), &call);
-        window->setProperty("call", QVariant());
+        window->setProperty("call", QVariant::fromValue<QObject *>(nullptr));
         window->hide();
     }
 
@@ -673,8 +673,6 @@ int main(int argc, char *argv[]) {
     gDisplay = display.get();
     qputenv("LANGUAGE", "en");
     inprocess::Options options;
-    // The calls window made before any call still reads a call it does not have (CallLayout, CallsWindowHeader).
-    options.failOnQmlWarnings = false;
     options.platform = "xcb";
     return inprocess::run<PopupWindowsTest>(argc, argv, options);
 }

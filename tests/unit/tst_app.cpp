@@ -1,5 +1,6 @@
 #include "App.hpp"
 #include "DateTexts.hpp"
+#include "cores/call/CallList.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/ChatList.hpp"
 
@@ -95,7 +96,7 @@ private slots:
 
         QSignalSpy calls(app(), &App::callsChanged);
         QSignalSpy chats(app(), &App::chatsChanged);
-        const auto list = QSharedPointer<QObject>::create();
+        const QSharedPointer<CallList> list(new CallList(), &QObject::deleteLater);
         app()->setCallList(list);
         app()->setCallList(list);
         QCOMPARE(calls.count(), 1);

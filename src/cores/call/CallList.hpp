@@ -5,6 +5,7 @@
 #include "SafeConnection.hpp"
 
 #include <QSharedPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -20,6 +21,8 @@ class Call;
 // progress. GUI thread, apart from the SDK halves it posts.
 class CallList : public ListProxy, public AbstractObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(CallList)
     Q_PROPERTY(CallGui *currentCall READ getCurrentCall WRITE setCurrentCall NOTIFY currentCallChanged)
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -42,8 +44,6 @@ Popup {
             }
         }
         ListView {
-            id: popuplist
-
             objectName: "popuplist"
             model: VariantList {
                 model: mainItem.contact ? mainItem.contact.core.allAddresses : []
@@ -73,11 +73,11 @@ Popup {
                 required property int index
                 property string address: modelData.address
 
-                width: popuplist.width
+                width: row.ListView.view.width
                 height: Utils.getSizeWithScreenRatio(56)
 
                 ColumnLayout {
-                    width: popuplist.width
+                    width: row.ListView.view.width
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: Utils.getSizeWithScreenRatio(10)
 
@@ -101,7 +101,7 @@ Popup {
                         Layout.fillWidth: true
                         Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
                         color: DefaultStyle.main2_200
-                        visible: row.index !== popuplist.count - 1
+                        visible: row.index !== row.ListView.view.count - 1
                     }
                 }
                 Rectangle {
@@ -109,7 +109,7 @@ Popup {
                     opacity: 0.7
                     color: DefaultStyle.main2_100
                     radius: Utils.getSizeWithScreenRatio(8)
-                    visible: popuplist.currentIndex === row.index
+                    visible: row.ListView.view.currentIndex === row.index
                 }
                 MouseArea {
                     anchors.fill: parent

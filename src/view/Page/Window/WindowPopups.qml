@@ -49,14 +49,14 @@ Item {
                 if (requestDialog)
                     requestDialog.result(1);
                 else
-                    callback(1);
+                    callback.call(null, 1);
             }
             onRejected: {
                 _answered = true;
                 if (requestDialog)
                     requestDialog.result(0);
                 else
-                    callback(0);
+                    callback.call(null, 0);
             }
             // Native code waits for an answer: a question closed without one, by Escape, is refused.
             onClosed: {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -133,7 +135,7 @@ ColumnLayout {
             label: qsTr("contact_call_action")
             button.onClicked: {
                 if (mainItem.specificAddress === "")
-                    mainWindow.startCallWithContact(mainItem.contact, false, mainItem)
+                    (mainItem.Window.window as MainWindow).startCallWithContact(mainItem.contact, false, mainItem)
                 else
                     UtilsCpp.createCall(mainItem.specificAddress)
             }
@@ -149,10 +151,10 @@ ColumnLayout {
             button.onClicked: {
                 console.debug("[CallHistoryLayout] Open conversation")
                 if (mainItem.specificAddress === "") {
-                    mainWindow.sendMessageToContact(mainItem.contact, null)
+                    (mainItem.Window.window as MainWindow).sendMessageToContact(mainItem.contact, null)
                 } else {
                     console.log("specific address", mainItem.specificAddress)
-                    mainWindow.displayChatPage(mainItem.specificAddress)
+                    (mainItem.Window.window as MainWindow).displayChatPage(mainItem.specificAddress)
                 }
             }
         }
@@ -166,7 +168,7 @@ ColumnLayout {
             label: qsTr("contact_video_call_action")
             button.onClicked: {
                 if (mainItem.specificAddress === "")
-                    mainWindow.startCallWithContact(mainItem.contact, true, mainItem)
+                    (mainItem.Window.window as MainWindow).startCallWithContact(mainItem.contact, true, mainItem)
                 else
                     UtilsCpp.createCall(mainItem.specificAddress, {"localVideoEnabled": true})
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -147,8 +149,9 @@ ListView {
             KeyNavigation.left: pausingButton
             KeyNavigation.right: pausingButton
             onClicked: {
-                mainWindow.callTerminatedByUser = true
-                mainWindow.endCall(callInformationItem.modelData)
+                const callsWindow = mainItem.Window.window as CallsWindow
+                callsWindow.callTerminatedByUser = true
+                callsWindow.endCall(callInformationItem.modelData)
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -21,7 +23,11 @@ FocusScope {
 
         RoundedPane {
             Layout.fillWidth: true
-            contentItem: ColumnLayout {
+            contentItem: layoutRows
+
+            ColumnLayout {
+                id: layoutRows
+
                 spacing: 0
                 Repeater {
                     model: [

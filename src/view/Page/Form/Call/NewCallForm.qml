@@ -41,7 +41,9 @@ CreationFormLayout {
 
                 anchors.left: parent.left
                 anchors.right: parent.right
-                contentItem: CallListView {
+                contentItem: callList
+
+                CallListView {
                     id: callList
 
                     objectName: "currentCallsList"

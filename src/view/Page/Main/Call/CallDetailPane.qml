@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
@@ -81,7 +83,7 @@ FocusScope {
                         onClicked: {
                             detailOptions.close();
                             if (contactDetail.isLocalFriend)
-                                mainWindow.displayContactPage(contactDetail.contactAddress);
+                                (mainItem.Window.window as MainWindow).displayContactPage(contactDetail.contactAddress);
                             else
                                 mainItem.page.createContactRequested(contactDetail.contactName,
                                                                      contactDetail.contactAddress);
@@ -143,13 +145,13 @@ FocusScope {
                 width: parent.width
                 height: Math.min(parent.height, detailListView.contentHeight) + topPadding + bottomPadding
                 background: Rectangle {
-                    id: detailListBackground
-
                     anchors.fill: parent
                     color: DefaultStyle.grey_0
                     radius: Utils.getSizeWithScreenRatio(15)
                 }
-                contentItem: Control.ScrollView {
+                contentItem: historyScrollView
+
+                Control.ScrollView {
                     id: historyScrollView
 
                     Control.ScrollBar.vertical: ScrollBar {

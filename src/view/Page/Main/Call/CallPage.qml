@@ -176,6 +176,8 @@ AbstractMainPage {
                     KeyNavigation.down: historyListView
                 }
                 Rectangle {
+                    id: callForwardBanner
+
                     objectName: "callForwardBanner"
                     readonly property string forwardAddress: SettingsCpp.callForwardToAddress || ""
                     visible: forwardAddress.length > 0
@@ -201,8 +203,8 @@ AbstractMainPage {
                             color: DefaultStyle.warning_500_main
                             font: Typography.p1
                             text: qsTr("call_forward_to_address_info")
-                                  + (parent.parent.forwardAddress === "voicemail"
-                                     ? qsTr("call_forward_to_address_info_voicemail") : parent.parent.forwardAddress)
+                                  + (callForwardBanner.forwardAddress === "voicemail"
+                                     ? qsTr("call_forward_to_address_info_voicemail") : callForwardBanner.forwardAddress)
                         }
                     }
                     MouseArea {

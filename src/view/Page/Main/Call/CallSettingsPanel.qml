@@ -42,7 +42,6 @@ Control.Page {
         leftPadding: Utils.getSizeWithScreenRatio(10)
         rightPadding: Utils.getSizeWithScreenRatio(10)
         background: Rectangle {
-            id: headerBackground
             width: pageHeader.width
             height: pageHeader.height
             color: DefaultStyle.grey_0
@@ -54,7 +53,9 @@ Control.Page {
                 height: pageHeader.height / 2
             }
         }
-        contentItem: StackLayout {
+        contentItem: headerStack
+
+        StackLayout {
             id: headerStack
             objectName: "headerStack"
             RowLayout {
@@ -83,8 +84,8 @@ Control.Page {
                     icon.source: AppIcons.closeX
                     visible: mainItem.closeButtonVisible
                     Accessible.name: qsTr("close_name_panel_accessible_button").arg(mainItem.headerTitleText)
-                    KeyNavigation.tab: mainItem.firstContentFocusableItem ? mainItem.firstContentFocusableItem
-                                                                          : closeButton.nextItemInFocusChain(true)
+                    KeyNavigation.tab: (mainItem.firstContentFocusableItem ? mainItem.firstContentFocusableItem
+                                                                           : closeButton.nextItemInFocusChain(true)) as Item
                     onClicked: mainItem.visible = false
                 }
             }
@@ -130,7 +131,10 @@ Control.Page {
         }
     }
 
-    contentItem: Control.ScrollView {
+    contentItem: scrollview
+
+    // Held by a property of its own rather than declared as a child, which a page would put inside its content.
+    readonly property Control.ScrollView scrollArea: Control.ScrollView {
         id: scrollview
         objectName: "scrollview"
         Control.ScrollBar.horizontal.policy: Control.ScrollBar.AlwaysOff
@@ -149,7 +153,11 @@ Control.Page {
             rightPadding: scrollbar.width + Utils.getSizeWithScreenRatio(10)
             // The loader sizes itself to its panel: sized by the control, it would hand a newly loaded panel the
             // height of the one before.
-            contentItem: Item {
+            contentItem: loaderFrame
+
+            Item {
+                id: loaderFrame
+
                 implicitHeight: contentLoader.height
                 Loader {
                     id: contentLoader

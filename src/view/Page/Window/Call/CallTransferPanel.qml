@@ -10,9 +10,9 @@ Control.Control {
     id: mainItem
 
     property var window
-    property Item padContainer
+    property var padContainer
     readonly property var call: window ? window.call : null
-    property alias newCallForm: newCallForm
+    readonly property NewCallForm newCallForm: contentItem as NewCallForm
 
     signal closeRequested
 
@@ -34,7 +34,7 @@ Control.Control {
 
     // Return in the search sends the call to the typed address; without text there is nothing to confirm.
     function transferToTypedAddress() {
-        const address = newCallForm.searchBar.text.trim()
+        const address = mainItem.newCallForm.searchBar.text.trim()
         if (address.length === 0 || !call)
             return
         confirm(address, function () {
@@ -43,8 +43,6 @@ Control.Control {
     }
 
     contentItem: NewCallForm {
-        id: newCallForm
-
         objectName: "newCallForm"
         focus: true
         groupCallVisible: false
@@ -64,7 +62,7 @@ Control.Control {
             if (!window || !contact)
                 return
             mainItem.confirm(contact.core.fullName, function () {
-                window.transferCallToContact(window.call, contact, newCallForm)
+                window.transferCallToContact(window.call, contact, mainItem.newCallForm)
             })
         }
         onTransferCallToAnotherRequested: dest => {

@@ -619,7 +619,9 @@ AbstractWindow {
                 rightPadding: Utils.getSizeWithScreenRatio(6)
                 topPadding: Utils.getSizeWithScreenRatio(15)
                 bottomPadding: Utils.getSizeWithScreenRatio(16)
-                contentItem: CallListView {
+                contentItem: callList
+
+                CallListView {
                     id: callList
                     objectName: "callList"
                 }
@@ -660,7 +662,9 @@ AbstractWindow {
             height: rightPanel.contentItemHeight
             padding: 0
             background: Item {}
-            contentItem: SelectedChatView {
+            contentItem: chatView
+
+            SelectedChatView {
                 id: chatView
 
                 objectName: "chatView"
@@ -725,6 +729,8 @@ AbstractWindow {
         id: screencastPanel
 
         Control.Control {
+            id: screencastControl
+
             property bool loaded: false
             objectName: "screencastPanel"
             Keys.onEscapePressed: event => {
@@ -733,10 +739,10 @@ AbstractWindow {
             }
             Component.onCompleted: loaded = true
             contentItem: ScreencastSettings {
-                id: screencastsettings
                 call: mainWindow.call
                 // Sharing that starts here closes the panel; one already running when it opens keeps it open.
-                onIsLocalScreenSharingChanged: if (isLocalScreenSharing && parent.loaded) rightPanel.visible = false
+                onIsLocalScreenSharingChanged: if (isLocalScreenSharing && screencastControl.loaded)
+                                                   rightPanel.visible = false
             }
         }
     }

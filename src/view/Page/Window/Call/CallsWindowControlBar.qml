@@ -105,9 +105,9 @@ Row {
         //: "End call"
         Control.ToolTip.text: qsTranslate("CallsWindow", "call_action_end_call")
         Accessible.name: qsTranslate("CallsWindow", "call_action_end_call")
-        KeyNavigation.tab: bottomButtonsLayout.startingCall
-                           ? (videoCameraButton.visible && videoCameraButton.enabled ? videoCameraButton : audioMicrophoneButton)
-                           : bottomButtonsLayout.statsButton
+        KeyNavigation.tab: (bottomButtonsLayout.startingCall
+                            ? (videoCameraButton.visible && videoCameraButton.enabled ? videoCameraButton : audioMicrophoneButton)
+                            : bottomButtonsLayout.statsButton) as Item
         KeyNavigation.backtab: !bottomButtonsLayout.startingCall ? callListButton
                                : bottomButtonsLayout.rightPanel && bottomButtonsLayout.rightPanel.visible
                                  ? Utils.getLastFocusableItemInItem(bottomButtonsLayout.rightPanel) : null

@@ -58,7 +58,7 @@ Item {
     Component.onCompleted: bindRemoteName()
     // The new call's own state, not the derived one, which may still hold the previous call's.
     onCallChanged: {
-        const state = call ? call.core.state : ParlovoxEnums.CallState.Idle
+        const state = call && call.core ? call.core.state : ParlovoxEnums.CallState.Idle
         if (state === ParlovoxEnums.CallState.Connected || state === ParlovoxEnums.CallState.StreamsRunning)
             callStatusText.remoteName = call.core.remoteName
         else

@@ -31,7 +31,11 @@ Control.Control {
         }
     }
 
-    contentItem: FocusScope {
+    contentItem: dialerContent
+
+    FocusScope {
+        id: dialerContent
+
         ColumnLayout {
             anchors.fill: parent
             spacing: Utils.getSizeWithScreenRatio(41)

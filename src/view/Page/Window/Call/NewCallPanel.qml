@@ -10,8 +10,8 @@ Control.Control {
 
     property var window
     property var sidePanel
-    property Item padContainer
-    property alias newCallForm: newCallForm
+    property var padContainer
+    readonly property NewCallForm newCallForm: contentItem as NewCallForm
 
     signal closeRequested
 
@@ -21,7 +21,7 @@ Control.Control {
 
     function callTypedAddress() {
         mainItem.closeRequested()
-        UtilsCpp.createCall(newCallForm.searchBar.text)
+        UtilsCpp.createCall(mainItem.newCallForm.searchBar.text)
     }
 
     Connections {
@@ -32,8 +32,6 @@ Control.Control {
     }
 
     contentItem: NewCallForm {
-        id: newCallForm
-
         objectName: "newCallForm"
         focus: true
         groupCallVisible: false

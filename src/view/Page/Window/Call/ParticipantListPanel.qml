@@ -21,7 +21,7 @@ Control.Control {
     }
 
     function showListTitle() {
-        const list = participantsStack.get(0)
+        const list = participantsStack.get(0) as ParticipantListView
         //: "Participants (%1)"
         sidePanel.headerTitleText = qsTranslate("CallsWindow", "conference_participants_list_title")
                                     .arg(list ? list.count : 0)
@@ -49,14 +49,16 @@ Control.Control {
             participantsStack.pop()
         }
         function onValidateRequested() {
-            const list = participantsStack.get(0)
+            const list = participantsStack.get(0) as ParticipantListView
             if (list)
                 list.model.addAddresses(participantsStack.selectedParticipants)
             participantsStack.pop()
         }
     }
 
-    contentItem: Control.StackView {
+    contentItem: participantsStack
+
+    Control.StackView {
         id: participantsStack
 
         // The addresses chosen on the add page.

@@ -70,37 +70,37 @@ AbstractWindow {
 
     function goToCallHistory() {
         openMainPage();
-        mainWindowStackView.currentItem.goToCallHistory();
+        (mainWindowStackView.currentItem as MainLayout).goToCallHistory();
     }
 
     function goToNewCall() {
         openMainPage();
-        mainWindowStackView.currentItem.goToNewCall();
+        (mainWindowStackView.currentItem as MainLayout).goToNewCall();
     }
 
     function displayContactPage(contactAddress) {
         openMainPage();
-        mainWindowStackView.currentItem.displayContactPage(contactAddress);
+        (mainWindowStackView.currentItem as MainLayout).displayContactPage(contactAddress);
     }
 
     function displayCreateContactPage(name, contactAddress) {
         openMainPage();
-        mainWindowStackView.currentItem.createContact(name, contactAddress);
+        (mainWindowStackView.currentItem as MainLayout).createContact(name, contactAddress);
     }
 
     function displayChatPage(contactAddress) {
         openMainPage();
-        mainWindowStackView.currentItem.displayChatPage(contactAddress);
+        (mainWindowStackView.currentItem as MainLayout).displayChatPage(contactAddress);
     }
 
     function openChat(chat) {
         openMainPage();
-        mainWindowStackView.currentItem.openChat(chat);
+        (mainWindowStackView.currentItem as MainLayout).openChat(chat);
     }
 
     function scheduleMeeting(subject, addresses) {
         openMainPage();
-        mainWindowStackView.currentItem.scheduleMeeting(subject, addresses);
+        (mainWindowStackView.currentItem as MainLayout).scheduleMeeting(subject, addresses);
     }
 
     function transferCallSucceed() {
@@ -150,7 +150,7 @@ AbstractWindow {
 
     onCallCreated: {
         if (isCurrentPage("mainPage"))
-            mainWindowStackView.currentItem.callCreated();
+            (mainWindowStackView.currentItem as MainLayout).callCreated();
     }
 
     Instantiator {
@@ -246,7 +246,8 @@ AbstractWindow {
                 anchors.centerIn: parent
                 width: Utils.getSizeWithScreenRatio(395)
                 height: Utils.getSizeWithScreenRatio(395)
-                sourceSize: Qt.size(width, height)
+                sourceSize.width: width
+                sourceSize.height: height
                 source: AppIcons.splashscreenLogo
             }
         }

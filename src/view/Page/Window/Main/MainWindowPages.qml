@@ -31,7 +31,8 @@ QtObject {
                 anchors.centerIn: parent
                 width: Utils.getSizeWithScreenRatio(395)
                 height: Utils.getSizeWithScreenRatio(395)
-                sourceSize: Qt.size(width, height)
+                sourceSize.width: width
+                sourceSize.height: height
                 source: AppIcons.splashscreenLogo
             }
             ColumnLayout {
