@@ -110,10 +110,15 @@ class CallHistoryTest : public QObject {
         return names;
     }
 
+    // A reload asked while another load runs follows it: its own reset is the first after the reset is announced.
     static bool reload(CallHistoryProxy &proxy) {
-        QSignalSpy reset(&proxy, &QAbstractItemModel::modelReset);
+        QString order;
+        QObject context;
+        QObject::connect(&proxy, &CallHistoryProxy::listAboutToBeReset, &context, [&order]() { order += 'A'; });
+        QObject::connect(&proxy, &QAbstractItemModel::modelReset, &context, [&order]() { order += 'R'; });
         proxy.reload();
-        return waitForCount(reset, 1, EventTimeoutMs);
+        return QTest::qWaitFor(
+            [&order]() { return order.contains('A') && order.indexOf('R', order.indexOf('A')) >= 0; }, EventTimeoutMs);
     }
 
     static void seed(const std::vector<calllogseed::Log> &logs) { QVERIFY(calllogseed::insert(database(), logs)); }
