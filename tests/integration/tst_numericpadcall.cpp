@@ -6,6 +6,8 @@
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
+#include "tools/providers/ImageProvider.hpp"
+#include "tools/providers/TintedImageProvider.hpp"
 
 #include <QFileInfo>
 #include <QQmlComponent>
@@ -111,6 +113,9 @@ private slots:
         // The application has registered its types.
         QTRY_VERIFY_WITH_TIMEOUT(qmlTypeId("UtilsCpp", 1, 0, "UtilsCpp") >= 0, EventTimeoutMs);
         mQml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // The pad's icons are the program's tinted pictures, as in its own engine; the engine owns the providers.
+        mQml.addImageProvider(ImageProvider::ProviderId, new ImageProvider());
+        mQml.addImageProvider(TintedImageProvider::ProviderId, new TintedImageProvider(&mQml));
     }
 
     void init() {
@@ -217,8 +222,6 @@ private slots:
 
 int main(int argc, char *argv[]) {
     inprocess::Options options;
-    // The suite's engine has no tinted picture provider, which the pad's icons ask for.
-    options.failOnQmlWarnings = false;
     options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(ProgramPort); };
     return inprocess::run<NumericPadCallTest>(argc, argv, options);
 }
