@@ -123,6 +123,14 @@ class CallHistoryTest : public QObject {
 
     static void seed(const std::vector<calllogseed::Log> &logs) { QVERIFY(calllogseed::insert(database(), logs)); }
 
+    // A history long enough to be loaded in several steps.
+    static std::vector<calllogseed::Log> longHistory() {
+        std::vector<calllogseed::Log> logs;
+        for (int i = 0; i < 2000; ++i)
+            logs.push_back(logWith("caller" + std::to_string(i), 1000 + i));
+        return logs;
+    }
+
 private slots:
     void initTestCase() {
         inSdkThread([]() {
@@ -381,10 +389,7 @@ private slots:
 
     // However many reloads are asked for while one runs, a single one more follows it, and it sees what changed.
     void requestsDuringALoadGiveOneMoreLoad() {
-        std::vector<calllogseed::Log> logs;
-        for (int i = 0; i < 2000; ++i)
-            logs.push_back(logWith("caller" + std::to_string(i), 1000 + i));
-        seed(logs);
+        seed(longHistory());
         CallHistoryProxy proxy;
         QVERIFY(reload(proxy));
         auto list = App::getInstance()->getCallHistoryList();
@@ -404,10 +409,7 @@ private slots:
 
     // A long history is loaded in steps: the engine's thread does other work in between, calls included.
     void aLongLoadLetsTheEngineThreadWorkMeanwhile() {
-        std::vector<calllogseed::Log> logs;
-        for (int i = 0; i < 2000; ++i)
-            logs.push_back(logWith("caller" + std::to_string(i), 1000 + i));
-        seed(logs);
+        seed(longHistory());
         CallHistoryProxy proxy;
         QVERIFY(reload(proxy));
         auto list = App::getInstance()->getCallHistoryList();
@@ -426,9 +428,7 @@ private slots:
     // The engine may forget a correspondent's calls between two steps of a load that has already read them: the rows
     // of that load are not the last word.
     void historyDeletedDuringALoadStaysDeleted() {
-        std::vector<calllogseed::Log> logs;
-        for (int i = 0; i < 2000; ++i)
-            logs.push_back(logWith("caller" + std::to_string(i), 1000 + i));
+        auto logs = longHistory();
         logs.push_back(logWith("gone", 5000));
         seed(logs);
         CallHistoryProxy proxy;

@@ -138,20 +138,6 @@ QList<QObject *> toasts() {
     return result;
 }
 
-// The first item of that name under item in the item tree, where a repeater's rows are too.
-QQuickItem *child(QQuickItem *item, const char *name) {
-    if (!item)
-        return nullptr;
-    const auto children = item->childItems();
-    for (auto each : children)
-        if (each->objectName() == QLatin1String(name))
-            return each;
-    for (auto each : children)
-        if (auto found = child(each, name))
-            return found;
-    return nullptr;
-}
-
 QObject *popupOf(QQuickItem *button) {
     return button ? button->property("popup").value<QObject *>() : nullptr;
 }
@@ -222,7 +208,7 @@ public:
 public slots:
     void record() {
         if (statusAtHover < 0)
-            if (auto actions = child(mBubble, "actionsLayout"))
+            if (auto actions = itemNamed(mBubble, "actionsLayout"))
                 statusAtHover = actions->property("status").toInt();
     }
 
@@ -289,12 +275,12 @@ class ChatMessageViewTest : public QObject {
 
     // Hovers the bubble and opens its quick-reaction bar.
     void openQuickBar(QQuickItem *bubble) {
-        auto chatBubble = child(bubble, "chatBubble");
+        auto chatBubble = itemNamed(bubble, "chatBubble");
         QVERIFY(chatBubble);
         QTest::mouseMove(mWindow.get(), centreOf(chatBubble));
-        auto actions = child(bubble, "actionsLayout");
+        auto actions = itemNamed(bubble, "actionsLayout");
         QVERIFY(waitFor([&]() { return actions->isVisible(); }));
-        auto emojiButton = child(bubble, "emojiButton");
+        auto emojiButton = itemNamed(bubble, "emojiButton");
         click(emojiButton);
         QVERIFY(waitFor([&]() { return opened(emojiButton) && quickReactions(emojiButton).size() == 6; }));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
@@ -302,12 +288,12 @@ class ChatMessageViewTest : public QObject {
 
     // Right click on the bubble's padding, where no content lies.
     void openMenu(QQuickItem *bubble) {
-        auto chatBubble = child(bubble, "chatBubble");
+        auto chatBubble = itemNamed(bubble, "chatBubble");
         QVERIFY(chatBubble);
         const QPoint padding = chatBubble->mapToScene(QPointF(4, chatBubble->height() / 2)).toPoint();
         QTest::mouseMove(mWindow.get(), padding);
         QTest::mouseClick(mWindow.get(), Qt::RightButton, Qt::NoModifier, padding);
-        QVERIFY(waitFor([&]() { return opened(child(bubble, "optionsMenu")); }));
+        QVERIFY(waitFor([&]() { return opened(itemNamed(bubble, "optionsMenu")); }));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
     }
 
@@ -390,11 +376,11 @@ private slots:
         QCOMPARE(bubble->property("maxWidth").toReal(), qreal(qRound(300 * mWindow->property("dp").toReal())));
         // At the right, the side of a sent message.
         bubble->setWidth(400);
-        auto chatBubble = child(bubble.get(), "chatBubble");
+        auto chatBubble = itemNamed(bubble.get(), "chatBubble");
         QCOMPARE(chatBubble->mapToItem(bubble.get(), QPointF(chatBubble->width(), 0)).x(), 400.0);
         // A part made only while it shows is absent.
         for (const char *name : {"fromNameText", "forwardLayout", "replyLayout", "avatarLoader", "reactionsButton"}) {
-            auto part = child(bubble.get(), name);
+            auto part = itemNamed(bubble.get(), name);
             QVERIFY2(!part || !part->property("visible").toBool(), name);
         }
     }
@@ -410,9 +396,9 @@ private slots:
                 .evaluate();
         };
         const qreal ratio = mWindow->property("dp").toReal();
-        auto chatBubble = child(bubble.get(), "chatBubble");
-        auto content = child(bubble.get(), "chatBubbleContent");
-        auto footer = child(bubble.get(), "footer");
+        auto chatBubble = itemNamed(bubble.get(), "chatBubble");
+        auto content = itemNamed(bubble.get(), "chatBubbleContent");
+        auto footer = itemNamed(bubble.get(), "footer");
         for (const qreal scale : {0.5, 1.0}) {
             setRatio(scale);
             const auto scaled = [scale](int length) { return qreal(qRound(length * scale)); };
@@ -432,15 +418,15 @@ private slots:
         component.setData("import QtQuick\nimport Parlovox\nChatMessage { width: 400 }\n", QUrl());
         std::unique_ptr<QQuickItem> bubble(qobject_cast<QQuickItem *>(component.create()));
         QVERIFY2(bubble, qPrintable(component.errorString()));
-        QVERIFY(!child(bubble.get(), "squareCorner"));
+        QVERIFY(!itemNamed(bubble.get(), "squareCorner"));
         QMetaObject::invokeMethod(bubble.get(), "requestHighlight");
         bubble->setProperty("isFirstMessage", true);
-        auto corner = child(bubble.get(), "squareCorner");
+        auto corner = itemNamed(bubble.get(), "squareCorner");
         QVERIFY(corner && corner->isVisible());
-        auto chatBubble = child(bubble.get(), "chatBubble");
+        auto chatBubble = itemNamed(bubble.get(), "chatBubble");
         QCOMPARE(corner->mapToItem(chatBubble, QPointF(corner->width(), corner->height())),
                  QPointF(chatBubble->width(), chatBubble->height()));
-        auto highlight = child(bubble.get(), "highlightRectangle");
+        auto highlight = itemNamed(bubble.get(), "highlightRectangle");
         QCOMPARE(highlight->parentItem(), corner->parentItem());
         QVERIFY(highlight->z() > corner->z());
         bubble->setProperty("isFirstMessage", false);
@@ -461,8 +447,8 @@ private slots:
         QVERIFY(core);
         QVERIFY(place({core}));
         auto bubble = bubbleAt(0);
-        auto icon = child(bubble, "stateIcon");
-        auto busy = child(bubble, "stateBusyIndicator");
+        auto icon = itemNamed(bubble, "stateIcon");
+        auto busy = itemNamed(bubble, "stateBusyIndicator");
         QVERIFY(icon && busy);
         QVERIFY(icon->isVisible());
         QStringList seen;
@@ -502,15 +488,15 @@ private slots:
                 themed += pixel.red() > 200 && pixel.green() < 190 && pixel.blue() < 120;
             }
         QVERIFY2(themed > 10, qPrintable(QString::number(themed)));
-        auto time = child(bubble, "timeText");
-        auto chatBubble = child(bubble, "chatBubble");
+        auto time = itemNamed(bubble, "timeText");
+        auto chatBubble = itemNamed(bubble, "chatBubble");
         QVERIFY(time->mapToScene(QPointF(time->width(), 0)).x() <= icon->mapToScene(QPointF(0, 0)).x());
         QVERIFY(chatBubble->mapToScene(QPointF(0, 0)).x() > mWindow->width() / 2);
 
         // The peer's reaction hangs from the sent bubble's lower left corner.
         atBob->createReaction(ThumbsUp.toStdString())->send();
         QQuickItem *strip = nullptr;
-        QVERIFY(waitFor([&]() { return (strip = child(bubble, "reactionsButton")) && strip->isVisible(); }));
+        QVERIFY(waitFor([&]() { return (strip = itemNamed(bubble, "reactionsButton")) && strip->isVisible(); }));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         QCOMPARE(strip->mapToScene(QPointF(0, 0)).x(), chatBubble->mapToScene(QPointF(0, 0)).x());
         QCOMPARE(strip->mapToScene(QPointF(0, 0)).y() + qRound(6 * mWindow->property("dp").toReal()),
@@ -526,8 +512,9 @@ private slots:
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         QCOMPARE(componentsAndLoadersOf(bubble), 0);
-        QTest::mouseMove(mWindow.get(), centreOf(child(bubble, "chatBubble")));
-        QVERIFY(waitFor([&]() { return child(bubble, "optionsMenu") && child(bubble, "actionsLayout")->isVisible(); }));
+        QTest::mouseMove(mWindow.get(), centreOf(itemNamed(bubble, "chatBubble")));
+        QVERIFY(waitFor(
+            [&]() { return itemNamed(bubble, "optionsMenu") && itemNamed(bubble, "actionsLayout")->isVisible(); }));
         moveAway();
     }
 
@@ -538,12 +525,12 @@ private slots:
         QVERIFY(core);
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        QVERIFY2(!child(bubble, "reactionsButton"), "the strip is made with the first reaction");
-        const auto restingActions = child(bubble, "actionsLayout");
+        QVERIFY2(!itemNamed(bubble, "reactionsButton"), "the strip is made with the first reaction");
+        const auto restingActions = itemNamed(bubble, "actionsLayout");
         QVERIFY(!restingActions || !restingActions->isVisible());
 
         openQuickBar(bubble);
-        auto emojiButton = child(bubble, "emojiButton");
+        auto emojiButton = itemNamed(bubble, "emojiButton");
         auto buttons = quickReactions(emojiButton);
         QCOMPARE(buttons.first()->property("text").toString(), Heart);
         const auto reactionsBefore = mBob->reactions().size();
@@ -553,19 +540,19 @@ private slots:
         QCOMPARE(QString::fromStdString(mBob->reactions().back()), Heart);
         QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
         QQuickItem *strip = nullptr;
-        QVERIFY(waitFor([&]() { return (strip = child(bubble, "reactionsButton")) && strip->isVisible(); }));
-        QCOMPARE(child(strip, "reactionBody")->property("text").toString(), Heart);
-        QVERIFY(!child(strip, "reactionCount")->isVisible());
+        QVERIFY(waitFor([&]() { return (strip = itemNamed(bubble, "reactionsButton")) && strip->isVisible(); }));
+        QCOMPARE(itemNamed(strip, "reactionBody")->property("text").toString(), Heart);
+        QVERIFY(!itemNamed(strip, "reactionCount")->isVisible());
         // The strip hangs from the received bubble's lower right corner.
-        auto chatBubble = child(bubble, "chatBubble");
+        auto chatBubble = itemNamed(bubble, "chatBubble");
         QCOMPARE(strip->mapToScene(QPointF(strip->width(), 0)).x(),
                  chatBubble->mapToScene(QPointF(chatBubble->width(), 0)).x());
         QVERIFY(strip->mapToScene(QPointF(0, 0)).y() < chatBubble->mapToScene(QPointF(0, chatBubble->height())).y());
 
         openQuickBar(bubble);
         buttons = quickReactions(emojiButton);
-        QVERIFY(child(buttons[0], "ownReactionBackground")->isVisible());
-        QVERIFY(!child(buttons[1], "ownReactionBackground")->isVisible());
+        QVERIFY(itemNamed(buttons[0], "ownReactionBackground")->isVisible());
+        QVERIFY(!itemNamed(buttons[1], "ownReactionBackground")->isVisible());
         // Every emoji of the bar is drawn on the bar's white, not in white.
         const QImage bar = screenshot(QStringLiteral("bubble-quick-bar-heart"));
         for (auto button : buttons) {
@@ -584,7 +571,7 @@ private slots:
 
         // The strip asks for the details and changes nothing.
         QSignalSpy details(bubble, SIGNAL(showReactionsForMessageRequested()));
-        QVERIFY(waitFor([&]() { return child(strip, "reactionBody")->property("text").toString() == ThumbsUp; }));
+        QVERIFY(waitFor([&]() { return itemNamed(strip, "reactionBody")->property("text").toString() == ThumbsUp; }));
         click(strip);
         QCOMPARE(details.count(), 1);
         QCOMPARE(bubble->property("ownReaction").toString(), ThumbsUp);
@@ -609,24 +596,24 @@ private slots:
         QString picked;
         for (int round = 0; round < 2; ++round) {
             openQuickBar(bubble);
-            auto emojiButton = child(bubble, "emojiButton");
-            auto pickerButton = child(popupContent(emojiButton), "emojiPickerButton");
+            auto emojiButton = itemNamed(bubble, "emojiButton");
+            auto pickerButton = itemNamed(popupContent(emojiButton), "emojiPickerButton");
             click(pickerButton);
             QVERIFY(waitFor([&]() { return opened(pickerButton); }));
             auto picker = popupContent(pickerButton);
             QVERIFY(picker && picker->objectName() == QLatin1String("emojiPicker"));
             QQuickItem *cell = nullptr;
             QVERIFY(waitFor([&]() {
-                auto section = child(picker, "section0");
-                cell = section ? child(section, "emojiCell") : nullptr;
+                auto section = itemNamed(picker, "section0");
+                cell = section ? itemNamed(section, "emojiCell") : nullptr;
                 return cell && cell->isVisible() &&
-                       child(cell, "emojiSvg")->property("status").toInt() == 1; // Image.Ready
+                       itemNamed(cell, "emojiSvg")->property("status").toInt() == 1; // Image.Ready
             }));
             QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
             if (round == 0)
                 screenshot(QStringLiteral("bubble-emoji-picker"));
             // The picture's file name is the emoji's code points.
-            const QString file = child(cell, "emojiSvg")->property("source").toUrl().fileName();
+            const QString file = itemNamed(cell, "emojiSvg")->property("source").toUrl().fileName();
             QString emoji;
             for (const auto &code : file.section(QLatin1Char('.'), 0, 0).split(QLatin1Char('-'))) {
                 const char32_t point = code.toUInt(nullptr, 16);
@@ -643,7 +630,7 @@ private slots:
                 QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == picked; }));
                 openQuickBar(bubble);
                 for (auto button : quickReactions(emojiButton))
-                    QVERIFY(!child(button, "ownReactionBackground")->isVisible());
+                    QVERIFY(!itemNamed(button, "ownReactionBackground")->isVisible());
                 pressOutside();
                 QVERIFY(waitFor([&]() { return !opened(emojiButton); }));
             } else {
@@ -666,9 +653,9 @@ private slots:
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         openQuickBar(bubble);
-        auto emojiButton = child(bubble, "emojiButton");
+        auto emojiButton = itemNamed(bubble, "emojiButton");
         for (auto button : quickReactions(emojiButton))
-            QVERIFY(!child(button, "ownReactionBackground")->isVisible());
+            QVERIFY(!itemNamed(button, "ownReactionBackground")->isVisible());
         click(quickReactions(emojiButton).first());
         QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 2; }));
         QCOMPARE(QString::fromStdString(mBob->reactions().back()), Heart);
@@ -722,13 +709,13 @@ private slots:
         QVERIFY(!content->getCore()->wasDownloaded());
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        auto bar = child(bubble, "mediaProgressBar");
+        auto bar = itemNamed(bubble, "mediaProgressBar");
         QVERIFY(bar && bar->isVisible());
         QSignalSpy ended(bubble, SIGNAL(endOfVoiceRecordingReached()));
-        click(child(bar, "playStopButton"));
+        click(itemNamed(bar, "playStopButton"));
         QVERIFY(waitFor([&]() { return content->getCore()->wasDownloaded(); }));
         const auto playing = [&]() {
-            auto player = child(bubble, "soudPlayerLoader");
+            auto player = itemNamed(bubble, "soudPlayerLoader");
             return player && player->parentItem() && player->parentItem()->property("isPlaying").toBool();
         };
         QVERIFY(waitFor(playing));
@@ -754,9 +741,9 @@ private slots:
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         openMenu(bubble);
-        auto menu = child(bubble, "optionsMenu");
-        QVERIFY(child(bubble, "actionsLayout")->isVisible());
-        QVERIFY(!child(popupContent(menu), "resendButton")->isVisible());
+        auto menu = itemNamed(bubble, "optionsMenu");
+        QVERIFY(itemNamed(bubble, "actionsLayout")->isVisible());
+        QVERIFY(!itemNamed(popupContent(menu), "resendButton")->isVisible());
         QSignalSpy spy(bubble, request.constData());
         QSignalSpy others(bubble, SIGNAL(messageDeletionRequested()));
         click(findText(popupContent(menu), entry));
@@ -788,21 +775,21 @@ private slots:
         QVERIFY(mClickable);
         QVERIFY(show({mClickable}));
         auto bubble = bubbleAt(0);
-        auto content = child(bubble, "chatBubbleContent");
+        auto content = itemNamed(bubble, "chatBubbleContent");
         if (where == QLatin1String("beside")) {
             // On the message's line, at its far end from the received bubble.
-            auto chatBubble = child(bubble, "chatBubble");
+            auto chatBubble = itemNamed(bubble, "chatBubble");
             const QPointF mid = chatBubble->mapToItem(bubble, QPointF(0, chatBubble->height() / 2));
             QVERIFY(bubble->width() - 10 > chatBubble->mapToItem(bubble, QPointF(chatBubble->width(), 0)).x() + 150);
             const QPoint at = bubble->mapToScene(QPointF(bubble->width() - 10, mid.y())).toPoint();
             QTest::mouseMove(mWindow.get(), at);
             QTest::mouseClick(mWindow.get(), Qt::MouseButton(button), Qt::NoModifier, at);
         } else {
-            auto target = where == QLatin1String("text") ? textView(content) : child(bubble, qPrintable(where));
+            auto target = where == QLatin1String("text") ? textView(content) : itemNamed(bubble, qPrintable(where));
             QVERIFY(target);
             click(target, Qt::MouseButton(button));
         }
-        auto menu = child(bubble, "optionsMenu");
+        auto menu = itemNamed(bubble, "optionsMenu");
         if (opens) {
             QVERIFY(waitFor([&]() { return opened(menu); }));
             pressOutside();
@@ -838,18 +825,18 @@ private slots:
         QVERIFY(core);
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        auto chatBubble = child(bubble, "chatBubble");
-        const auto restingActions = child(bubble, "actionsLayout");
+        auto chatBubble = itemNamed(bubble, "chatBubble");
+        const auto restingActions = itemNamed(bubble, "actionsLayout");
         QVERIFY(!restingActions || !restingActions->isVisible());
         const qreal bubbleX = chatBubble->mapToScene(QPointF(0, 0)).x();
         // Anywhere on the message's line, far from the bubble.
         QTest::mouseMove(mWindow.get(),
                          bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint());
-        auto actions = child(bubble, "actionsLayout");
+        auto actions = itemNamed(bubble, "actionsLayout");
         QVERIFY(actions);
         QVERIFY(waitFor([&]() { return actions->isVisible(); }));
-        auto options = child(bubble, "optionsMenu");
-        auto emoji = child(bubble, "emojiButton");
+        auto options = itemNamed(bubble, "optionsMenu");
+        auto emoji = itemNamed(bubble, "emojiButton");
         QVERIFY(options && emoji);
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         QCOMPARE(chatBubble->mapToScene(QPointF(0, 0)).x(), bubbleX);
@@ -885,23 +872,23 @@ private slots:
         QVERIFY(core);
         QVERIFY(show({core, core}));
         auto hovered = bubbleAt(0);
-        QVERIFY(!child(hovered, "actionsLayout"));
+        QVERIFY(!itemNamed(hovered, "actionsLayout"));
         HoverProbe probe(hovered);
-        QTest::mouseMove(mWindow.get(), centreOf(child(hovered, "chatBubble")));
+        QTest::mouseMove(mWindow.get(), centreOf(itemNamed(hovered, "chatBubble")));
         // Loader.Loading: begun, not yet made.
         QCOMPARE(probe.statusAtHover, 2);
-        auto actions = child(hovered, "actionsLayout");
-        QVERIFY(waitFor([&]() { return actions->isVisible() && child(hovered, "optionsMenu"); }));
+        auto actions = itemNamed(hovered, "actionsLayout");
+        QVERIFY(waitFor([&]() { return actions->isVisible() && itemNamed(hovered, "optionsMenu"); }));
 
         auto clicked = bubbleAt(1);
-        auto chatBubble = child(clicked, "chatBubble");
+        auto chatBubble = itemNamed(clicked, "chatBubble");
         const QPoint padding = chatBubble->mapToScene(QPointF(4, chatBubble->height() / 2)).toPoint();
         QTest::mouseMove(mWindow.get(), padding);
         QTest::mouseClick(mWindow.get(), Qt::RightButton, Qt::NoModifier, padding);
         // Shown at once; fully opened once its transition has run.
-        QVERIFY(popupOf(child(clicked, "optionsMenu"))->property("visible").toBool());
+        QVERIFY(popupOf(itemNamed(clicked, "optionsMenu"))->property("visible").toBool());
         pressOutside();
-        QVERIFY(waitFor([&]() { return !opened(child(clicked, "optionsMenu")); }));
+        QVERIFY(waitFor([&]() { return !opened(itemNamed(clicked, "optionsMenu")); }));
     }
 
     // A message the engine could not deliver, or whose file it could not upload, shows the warning and offers to
@@ -947,14 +934,14 @@ private slots:
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         QVERIFY(waitFor([&]() { return core->getMessageState() == failedState; }));
-        auto icon = child(bubble, "stateIcon");
+        auto icon = itemNamed(bubble, "stateIcon");
         QCOMPARE(icon->property("imageSource").toUrl(), QUrl(QStringLiteral("image://internal/warning-circle.svg")));
         // Made only once the message was in progress.
-        const auto busy = child(bubble, "stateBusyIndicator");
+        const auto busy = itemNamed(bubble, "stateBusyIndicator");
         QVERIFY(!busy || !busy->isVisible());
         openMenu(bubble);
-        auto menu = child(bubble, "optionsMenu");
-        auto resend = child(popupContent(menu), "resendButton");
+        auto menu = itemNamed(bubble, "optionsMenu");
+        auto resend = itemNamed(popupContent(menu), "resendButton");
         QVERIFY(resend->isVisible());
         QCOMPARE(resend->property("text").toString(), QStringLiteral("Re-send"));
         QVERIFY(resend->mapToScene(QPointF(0, 0)).y() <
@@ -990,22 +977,22 @@ private slots:
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         // Nothing of it is made before the search lands on the message.
-        QVERIFY(!child(bubble, "highlightRectangle"));
+        QVERIFY(!itemNamed(bubble, "highlightRectangle"));
         QElapsedTimer clock;
         clock.start();
         QMetaObject::invokeMethod(bubble, "requestHighlight");
-        auto highlight = child(bubble, "highlightRectangle");
+        auto highlight = itemNamed(bubble, "highlightRectangle");
         QVERIFY(highlight);
         QVERIFY(waitFor([&]() { return highlight->opacity() == 0.8; }, 2000));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         // Lighter than the bubble's own colour, inside its padding.
-        auto chatBubble = child(bubble, "chatBubble");
+        auto chatBubble = itemNamed(bubble, "chatBubble");
         const QImage image = screenshot(QStringLiteral("bubble-highlighted"));
         const QColor lit = image.pixelColor(chatBubble->mapToScene(QPointF(6, chatBubble->height() / 2)).toPoint() *
                                             image.devicePixelRatio());
         QVERIFY2(lit.lightness() > QColor(0xEE, 0xF6, 0xF8).lightness(), qPrintable(lit.name()));
         // The contents stay over the light: the time's glyphs are drawn darker than it.
-        auto time = child(bubble, "timeText");
+        auto time = itemNamed(bubble, "timeText");
         const QRect timeBox =
             QRectF(time->mapToScene(QPointF(0, 0)) * image.devicePixelRatio(), time->size() * image.devicePixelRatio())
                 .toAlignedRect();
@@ -1031,7 +1018,7 @@ private slots:
         QVERIFY(core);
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        auto text = textView(child(bubble, "chatBubbleContent"));
+        auto text = textView(itemNamed(bubble, "chatBubbleContent"));
         QVERIFY(text);
         // A double click selects the word under the pointer.
         const QPoint word = text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint();
@@ -1041,7 +1028,7 @@ private slots:
         QVERIFY(!selected.isEmpty());
         QVERIFY(selected.size() < QStringLiteral("Only a part of this is wanted").size());
         openMenu(bubble);
-        auto menu = child(bubble, "optionsMenu");
+        auto menu = itemNamed(bubble, "optionsMenu");
         auto copy = findText(popupContent(menu), QStringLiteral("Copy selection"));
         QVERIFY(copy);
         QGuiApplication::clipboard()->clear();
@@ -1084,12 +1071,12 @@ private slots:
         QVERIFY(core && core->isEphemeral());
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
-        auto countdown = child(bubble, "ephemeralTime");
-        auto clockIcon = child(bubble, "clockIcon");
-        auto time = child(bubble, "timeText");
+        auto countdown = itemNamed(bubble, "ephemeralTime");
+        auto clockIcon = itemNamed(bubble, "clockIcon");
+        auto time = itemNamed(bubble, "timeText");
         QVERIFY(countdown->isVisible() && clockIcon->isVisible());
         QCOMPARE(countdown->property("text").toString(), QStringLiteral("04:59"));
-        const auto stateIcon = child(bubble, "stateIcon");
+        const auto stateIcon = itemNamed(bubble, "stateIcon");
         const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
         const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
         const qreal gap = qRound(7 * mWindow->property("dp").toReal());
@@ -1104,12 +1091,12 @@ private slots:
             // A received message has no delivery state to show: no icon is made for it.
             QVERIFY(!stateIcon || !stateIcon->isVisible());
             QCOMPARE(leftOf(countdown), rightOf(time) + gap);
-            QCOMPARE(leftOf(time), leftOf(child(bubble, "chatBubbleContent")));
+            QCOMPARE(leftOf(time), leftOf(itemNamed(bubble, "chatBubbleContent")));
         } else {
             QVERIFY(stateIcon && stateIcon->isVisible());
             QCOMPARE(leftOf(time), rightOf(clockIcon) + gap);
             QVERIFY(rightOf(time) <= leftOf(stateIcon));
-            QCOMPARE(rightOf(stateIcon), rightOf(child(bubble, "chatBubbleContent")));
+            QCOMPARE(rightOf(stateIcon), rightOf(itemNamed(bubble, "chatBubbleContent")));
         }
         QVERIFY(waitFor([&]() { return clockIcon->property("isImageReady").toBool(); }));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
@@ -1124,7 +1111,7 @@ private slots:
         QGuiApplication::clipboard()->clear();
         auto bubble = bubbleAt(0);
         openMenu(bubble);
-        auto menu = child(bubble, "optionsMenu");
+        auto menu = itemNamed(bubble, "optionsMenu");
         screenshot(QStringLiteral("bubble-options-menu"));
         click(findText(popupContent(menu), QStringLiteral("Copy")));
         QVERIFY(waitFor([&]() { return !opened(menu); }));
@@ -1173,14 +1160,14 @@ private slots:
             {true, "bob", false}, {false, {}, true}, {false, {}, false}, {true, "bob", false}};
         for (int index = 0; index < 4; ++index) {
             auto bubble = bubbleAt(index);
-            auto name = child(bubble, "fromNameText");
-            auto avatar = child(bubble, "avatar");
-            auto chatBubble = child(bubble, "chatBubble");
+            auto name = itemNamed(bubble, "fromNameText");
+            auto avatar = itemNamed(bubble, "avatar");
+            auto chatBubble = itemNamed(bubble, "chatBubble");
             QVERIFY(bubble->property("isFromChatGroup").toBool());
             QVERIFY(avatar->isVisible());
             // Made only where it shows.
             QCOMPARE(name != nullptr && name->isVisible(), expected[index].name);
-            const auto reply = child(bubble, "replyLayout");
+            const auto reply = itemNamed(bubble, "replyLayout");
             QCOMPARE(reply != nullptr && reply->isVisible(), expected[index].reply);
             if (expected[index].name) {
                 QCOMPARE(name->property("text").toString(), expected[index].nameText);
@@ -1192,21 +1179,21 @@ private slots:
             }
         }
         auto replyBubble = bubbleAt(1);
-        QCOMPARE(child(replyBubble, "replyLabelText")->property("text").toString(),
+        QCOMPARE(itemNamed(replyBubble, "replyLabelText")->property("text").toString(),
                  QStringLiteral("carol replied to bob"));
-        auto quote = child(replyBubble, "replyMessage");
+        auto quote = itemNamed(replyBubble, "replyMessage");
         QVERIFY(quote->isVisible());
         QVERIFY(findText(quote, QStringLiteral("Hello from Bob")));
         // The bubble is drawn over the lower edge of the quote.
-        auto chatBubble = child(replyBubble, "chatBubble");
+        auto chatBubble = itemNamed(replyBubble, "chatBubble");
         QVERIFY(chatBubble->mapToScene(QPointF(0, 0)).y() < quote->mapToScene(QPointF(0, quote->height())).y());
         for (int index = 0; index < 4; ++index)
-            QVERIFY(waitFor([&]() { return child(bubbleAt(index), "avatar")->property("status").toInt() == 1; }));
+            QVERIFY(waitFor([&]() { return itemNamed(bubbleAt(index), "avatar")->property("status").toInt() == 1; }));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         const QImage image = screenshot(QStringLiteral("bubble-group-of-three"));
         // The first bubble of a run has a square top-left corner, the others a round one.
         for (int index : {0, 2}) {
-            auto bubble = child(bubbleAt(index), "chatBubble");
+            auto bubble = itemNamed(bubbleAt(index), "chatBubble");
             const QPoint corner = bubble->mapToScene(QPointF(1, 1)).toPoint() * image.devicePixelRatio();
             QCOMPARE(image.pixelColor(corner), index == 0 ? QColor(0xEE, 0xF6, 0xF8) : QColor(Qt::white));
         }
@@ -1226,17 +1213,17 @@ private slots:
         QQuickItem *strip = nullptr;
         const auto entries = [&]() {
             QStringList found;
-            for (auto row : child(strip, "reactionBody")->parentItem()->parentItem()->childItems())
-                if (auto body = child(row, "reactionBody"))
+            for (auto row : itemNamed(strip, "reactionBody")->parentItem()->parentItem()->childItems())
+                if (auto body = itemNamed(row, "reactionBody"))
                     found << body->property("text").toString() +
-                                 (child(row, "reactionCount")->isVisible()
-                                      ? QLatin1Char(' ') + child(row, "reactionCount")->property("text").toString()
+                                 (itemNamed(row, "reactionCount")->isVisible()
+                                      ? QLatin1Char(' ') + itemNamed(row, "reactionCount")->property("text").toString()
                                       : QString());
             found.sort();
             return found;
         };
         QVERIFY(waitFor([&]() {
-            strip = child(bubbleAt(0), "reactionsButton");
+            strip = itemNamed(bubbleAt(0), "reactionsButton");
             return strip && strip->isVisible() && entries().size() == 2 && entries().join(' ').contains(" 2");
         }));
         QCOMPARE(entries(), (QStringList{Heart + QStringLiteral(" 2"), ThumbsUp}));
@@ -1278,34 +1265,34 @@ private slots:
         QVERIFY(show({coreOf(forwarded), coreOf(replied), own}));
 
         auto forwardBubble = bubbleAt(0);
-        QVERIFY(child(forwardBubble, "forwardLayout")->isVisible());
-        QVERIFY(findText(child(forwardBubble, "forwardLayout"), QStringLiteral("Forwarded")));
-        QVERIFY(!child(forwardBubble, "replyLayout")->isVisible());
+        QVERIFY(itemNamed(forwardBubble, "forwardLayout")->isVisible());
+        QVERIFY(findText(itemNamed(forwardBubble, "forwardLayout"), QStringLiteral("Forwarded")));
+        QVERIFY(!itemNamed(forwardBubble, "replyLayout")->isVisible());
         for (int index = 0; index < 3; ++index) {
-            QVERIFY2(!child(bubbleAt(index), "fromNameText"), "the name is made only in a group conversation");
-            QVERIFY2(!child(bubbleAt(index), "avatar"), "no avatar is made in a one-to-one conversation");
+            QVERIFY2(!itemNamed(bubbleAt(index), "fromNameText"), "the name is made only in a group conversation");
+            QVERIFY2(!itemNamed(bubbleAt(index), "avatar"), "no avatar is made in a one-to-one conversation");
         }
         const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
         const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
-        QCOMPARE(leftOf(child(forwardBubble, "forwardLayout")), leftOf(child(forwardBubble, "chatBubble")));
+        QCOMPARE(leftOf(itemNamed(forwardBubble, "forwardLayout")), leftOf(itemNamed(forwardBubble, "chatBubble")));
 
         auto peerReply = bubbleAt(1);
-        QCOMPARE(child(peerReply, "replyLabelText")->property("text").toString(), QStringLiteral("bob replied to"));
-        QVERIFY(findText(child(peerReply, "replyMessage"), QStringLiteral("Worth passing on")));
-        QCOMPARE(leftOf(child(peerReply, "replyLabel")), leftOf(child(peerReply, "chatBubble")));
+        QCOMPARE(itemNamed(peerReply, "replyLabelText")->property("text").toString(), QStringLiteral("bob replied to"));
+        QVERIFY(findText(itemNamed(peerReply, "replyMessage"), QStringLiteral("Worth passing on")));
+        QCOMPARE(leftOf(itemNamed(peerReply, "replyLabel")), leftOf(itemNamed(peerReply, "chatBubble")));
 
         auto ownReply = bubbleAt(2);
-        QCOMPARE(child(ownReply, "replyLabelText")->property("text").toString(), QStringLiteral("You replied"));
-        auto quote = child(ownReply, "replyMessage");
+        QCOMPARE(itemNamed(ownReply, "replyLabelText")->property("text").toString(), QStringLiteral("You replied"));
+        auto quote = itemNamed(ownReply, "replyMessage");
         QVERIFY(findText(quote, QStringLiteral("Worth passing on")));
-        QCOMPARE(rightOf(child(ownReply, "replyLabel")), rightOf(child(ownReply, "chatBubble")));
+        QCOMPARE(rightOf(itemNamed(ownReply, "replyLabel")), rightOf(itemNamed(ownReply, "chatBubble")));
         // Within the layout's rounding of a fractional width.
-        QVERIFY(qAbs(rightOf(quote) - rightOf(child(ownReply, "chatBubble"))) < 1);
+        QVERIFY(qAbs(rightOf(quote) - rightOf(itemNamed(ownReply, "chatBubble"))) < 1);
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         const QImage image = screenshot(QStringLiteral("bubble-one-to-one-headers"));
         // The bubble is drawn over the lower part of the quote it is pulled up on: there, the bubble's colour.
-        auto replyBubble = child(peerReply, "chatBubble");
-        auto quoted = child(peerReply, "replyMessage");
+        auto replyBubble = itemNamed(peerReply, "chatBubble");
+        auto quoted = itemNamed(peerReply, "replyMessage");
         const QPointF overlap = replyBubble->mapToScene(QPointF(20, 3));
         QVERIFY(quoted->mapRectToScene(QRectF(0, 0, quoted->width(), quoted->height())).contains(overlap));
         QCOMPARE(image.pixelColor((overlap * image.devicePixelRatio()).toPoint()).name(),
@@ -1338,14 +1325,14 @@ private slots:
 
         QVERIFY(show({coreOf(message)}));
         auto bubble = bubbleAt(0);
-        auto name = child(bubble, "fromNameText");
+        auto name = itemNamed(bubble, "fromNameText");
         QVERIFY(name->isVisible());
         QCOMPARE(name->property("text").toString(), contactName);
         QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(name->property("lineCount").toInt(), 1);
         QQuickItem *strip = nullptr;
-        QVERIFY(waitFor([&]() { return (strip = child(bubble, "reactionsButton")) && strip->isVisible(); }));
-        auto body = child(strip, "reactionBody");
+        QVERIFY(waitFor([&]() { return (strip = itemNamed(bubble, "reactionsButton")) && strip->isVisible(); }));
+        auto body = itemNamed(strip, "reactionBody");
         QCOMPARE(body->property("text").toString(), QStringLiteral("<i>big</i>"));
         QCOMPARE(body->property("textFormat").toInt(), int(Qt::PlainText));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));

@@ -78,19 +78,6 @@ QQuickWindow *mainWindow() {
     return App::getInstance()->getMainWindow();
 }
 
-QQuickItem *child(QQuickItem *item, const char *name) {
-    if (!item)
-        return nullptr;
-    const auto children = item->childItems();
-    for (auto each : children)
-        if (each->objectName() == QLatin1String(name))
-            return each;
-    for (auto each : children)
-        if (auto found = child(each, name))
-            return found;
-    return nullptr;
-}
-
 QQuickItem *popupContent(QQuickItem *button) {
     auto popup = button ? button->property("popup").value<QObject *>() : nullptr;
     auto content = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
@@ -128,13 +115,13 @@ class PlainChatTest : public QObject {
 
     // The entries the bubble's menu shows, after a right click on its padding.
     QStringList menuEntries(QQuickItem *bubble) {
-        auto chatBubble = child(bubble, "chatBubble");
+        auto chatBubble = itemNamed(bubble, "chatBubble");
         if (!chatBubble)
             return {};
         const QPoint padding = chatBubble->mapToScene(QPointF(4, chatBubble->height() / 2)).toPoint();
         QTest::mouseMove(mWindow.get(), padding);
         QTest::mouseClick(mWindow.get(), Qt::RightButton, Qt::NoModifier, padding);
-        auto menu = child(bubble, "optionsMenu");
+        auto menu = itemNamed(bubble, "optionsMenu");
         if (!waitFor([&]() { return menu->property("popup").value<QObject *>()->property("opened").toBool(); }))
             return {};
         QQuickTest::qWaitForPolish(mWindow.get());
@@ -206,7 +193,7 @@ private slots:
             auto bubble = bubbleAt(index);
             QVERIFY(bubble);
             QCOMPARE(menuEntries(bubble), (QStringList{"copyButton", "forwardButton", "deleteButton"}));
-            QVERIFY(!child(bubble, "emojiButton")->isVisible());
+            QVERIFY(!itemNamed(bubble, "emojiButton")->isVisible());
             mWindow->grabWindow().save(QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR))
                                            .filePath(QStringLiteral("plain-chat-menu-%1.png").arg(index)));
             const QPoint corner(mWindow->width() - 5, mWindow->height() - 5);

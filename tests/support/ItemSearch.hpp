@@ -18,6 +18,21 @@ inline QQuickItem *findText(QQuickItem *item, const QString &text) {
     return nullptr;
 }
 
+// The first item of that name under item in the item tree, shown or not, where a repeater's rows are too: nearest
+// children first.
+inline QQuickItem *itemNamed(QQuickItem *item, const char *name) {
+    if (!item)
+        return nullptr;
+    const auto children = item->childItems();
+    for (auto each : children)
+        if (each->objectName() == QLatin1String(name))
+            return each;
+    for (auto each : children)
+        if (auto found = itemNamed(each, name))
+            return found;
+    return nullptr;
+}
+
 // The first object at or under root, shown or not, that matches: among the objects' children and the items' children
 // (a popup's item is a child of the popup only in one of the two trees).
 inline QObject *findMadeAnywhere(QObject *root, const std::function<bool(QObject *)> &matches) {
