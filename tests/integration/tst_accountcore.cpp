@@ -464,8 +464,9 @@ private slots:
             });
             QCOMPARE(held, shown);
         } else {
+            // Any reload of the account brings its value back too, so the refusal is what to wait for.
+            QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, EventTimeoutMs);
             QTRY_COMPARE_WITH_TIMEOUT(core->property(property.constData()).toString(), before, EventTimeoutMs);
-            QCOMPARE(failures.count(), 1);
             QCOMPARE(failures.at(0).at(0).toString(), error);
             QVERIFY(!core->getIsSaved());
             QCOMPARE(saved.count(), 1);
