@@ -70,10 +70,6 @@ bool CallPeer::hold() {
     return mPhone && mPhone->call() && mPhone->call()->pause() == 0;
 }
 
-bool CallPeer::resume() {
-    return mPhone && mPhone->call() && mPhone->call()->resume() == 0;
-}
-
 void CallPeer::readAsIdle(QObject *handle) {
     if (auto call = qobject_cast<CallGui *>(handle))
         call->getCore()->setState(ParlovoxEnums::CallState::Idle);

@@ -24,16 +24,16 @@ public:
     Q_INVOKABLE QObject *ringPhone(int encryption, bool video);
     // The ringing phone answers, sending its test pattern when video is true; false without a ringing call.
     Q_INVOKABLE bool answer(bool video);
-    // The phone puts its call on hold, or takes it back; false without a call.
+    // The phone puts its call on hold; false without a call.
     Q_INVOKABLE bool hold();
-    Q_INVOKABLE bool resume();
-    // The call's core reads Idle, the state the engine gives a call before it starts, which the interface otherwise
-    // meets only for an instant.
+    // The call's core reads Idle, the engine's state of a call not started yet, which a placed call has left by the
+    // time its handle reaches the interface.
     Q_INVOKABLE void readAsIdle(QObject *handle);
     // The keys the phone has heard as DTMF so far, in order.
     Q_INVOKABLE QString keysHeard() const;
-    // The program's call that creates a conference at a new conference server offering encryption ("none", "srtp",
-    // "dtls" or "zrtp"); null when the server did not start or the program's call never reached it.
+    // The program's call, with its own encryption, that creates a conference at a new conference server, which offers
+    // serverEncryption ("none", "srtp", "dtls" or "zrtp"); null when the server did not start or the call never
+    // reached it.
     Q_INVOKABLE QObject *startConference(int encryption, const QString &serverEncryption);
     // Ends every call of the program and lets the phone and the server go; false when a call outlived the wait.
     Q_INVOKABLE bool endCalls();

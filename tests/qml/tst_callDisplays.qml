@@ -128,8 +128,8 @@ TestCase {
     function test_stickerLabelAndBadge() {
         const call = runningCall(ParlovoxEnums.MediaEncryption.None);
         const sticker = createTemporaryObject(stickerComponent, testCase, {"call": call, "width": 160});
-        verify(call.core.remoteName.length > 0);
-        compare(findChild(sticker, "nameLabel").text, call.core.remoteName);
+        // The other phone is bob, without a display name.
+        compare(findChild(sticker, "nameLabel").text, "bob");
         sticker.mutedStatus = true;
         verify(visibleChild(sticker, "muteIcon"));
         compare(findChild(sticker, "muteIcon").side, Math.min(10, Utils.getSizeWithScreenRatio(20)));
