@@ -2,9 +2,9 @@ import QtQuick
 import QtTest
 import Parlovox
 
-// The call's display elements on their own: the video tile's placeholder rules and the encryption panel, each
-// against a call handle whose state the test sets. The statistics cards show a real call's figures in the calls
-// window's suite.
+// The call's display elements on their own: the video tile's placeholder rules and the encryption panel, each over
+// the program's real call to a second phone or to the conference server. The statistics cards show a real call's
+// figures in the calls window's suite.
 TestCase {
     id: testCase
 
@@ -14,30 +14,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    // Stands in for a call handle: the core's values the components read, set by each case.
-    Component {
-        id: callComponent
-
-        QtObject {
-            property QtObject core: QtObject {
-                property int state: ParlovoxEnums.CallState.StreamsRunning
-                property var conference: null
-                property bool isConference: false
-                property string remoteName: "Bob Peer"
-                property string remoteAddress: "sip:bob@example.org"
-                property string localAddress: "sip:alice@example.org"
-                property bool cameraEnabled: false
-                property bool remoteVideoEnabled: false
-                property bool localVideoEnabled: false
-                property bool microphoneMuted: false
-                property bool isMismatch: false
-                property int encryption: ParlovoxEnums.MediaEncryption.None
-                property string encryptionString: "None"
-                property var zrtpStats: ({"cipherAlgo": "AES-256", "keyAgreementAlgo": "X25519", "hashAlgo": "SHA-256",
-                                          "authenticationAlgo": "HS80", "sasAlgo": "Base32"})
-            }
-        }
-    }
+    readonly property int callTimeout: 20000
 
     Component {
         id: stickerComponent
@@ -53,6 +30,14 @@ TestCase {
             height: 500
         }
     }
+    Component {
+        id: signalSpyComponent
+        SignalSpy {}
+    }
+
+    function cleanup() {
+        verify(callPeer.endCalls(), "every call of the case ended");
+    }
 
     function visibleChild(parent, name) {
         const found = findChild(parent, name);
@@ -60,28 +45,77 @@ TestCase {
         return found.visible;
     }
 
+    // The program's call to the other phone, which rings there.
+    function ringingCall(encryption, video) {
+        const call = callPeer.ringPhone(encryption, video);
+        verify(call, "the other phone rings");
+        tryCompare(call.core, "state", ParlovoxEnums.CallState.OutgoingRinging, callTimeout);
+        return call;
+    }
+
+    // The program's call, answered by the other phone.
+    function runningCall(encryption) {
+        const call = ringingCall(encryption, false);
+        verify(callPeer.answer(false));
+        tryCompare(call.core, "state", ParlovoxEnums.CallState.StreamsRunning, callTimeout);
+        return call;
+    }
+
+    // Brings a call to the way a case names, or none.
+    function reach(way) {
+        switch (way) {
+        case "none":
+            return null;
+        case "ringing":
+            return ringingCall(ParlovoxEnums.MediaEncryption.None, false);
+        case "idle":
+            {
+                const call = ringingCall(ParlovoxEnums.MediaEncryption.None, false);
+                callPeer.readAsIdle(call);
+                return call;
+            }
+        case "held by the phone":
+            {
+                const call = runningCall(ParlovoxEnums.MediaEncryption.None);
+                verify(callPeer.hold());
+                tryCompare(call.core, "state", ParlovoxEnums.CallState.PausedByRemote, callTimeout);
+                return call;
+            }
+        case "held here":
+            {
+                const call = runningCall(ParlovoxEnums.MediaEncryption.None);
+                call.core.lSetPaused(true);
+                tryCompare(call.core, "state", ParlovoxEnums.CallState.Paused, callTimeout);
+                return call;
+            }
+        case "running":
+            return runningCall(ParlovoxEnums.MediaEncryption.None);
+        }
+        fail("no way " + way);
+    }
+
     function test_stickerPlaceholder_data() {
         return [
-            {tag: "nothing set", state: -1, preview: false, busy: false, pause: false, names: false},
-            {tag: "outgoing ringing", state: ParlovoxEnums.CallState.OutgoingRinging, preview: false, busy: true, pause: false, names: true},
-            {tag: "idle reads as no state", state: ParlovoxEnums.CallState.Idle, preview: false, busy: false, pause: false, names: true},
-            {tag: "paused by remote, remote tile", state: ParlovoxEnums.CallState.PausedByRemote, preview: false, busy: false, pause: true, names: false},
-            {tag: "paused by remote, preview tile", state: ParlovoxEnums.CallState.PausedByRemote, preview: true, busy: false, pause: false, names: false},
-            {tag: "paused locally, preview tile", state: ParlovoxEnums.CallState.Paused, preview: true, busy: false, pause: true, names: false},
-            {tag: "running", state: ParlovoxEnums.CallState.StreamsRunning, preview: false, busy: false, pause: false, names: true}
+            {tag: "nothing set", way: "none", preview: false, busy: false, pause: false, names: false},
+            {tag: "outgoing ringing", way: "ringing", preview: false, busy: true, pause: false, names: true},
+            {tag: "idle reads as no state", way: "idle", preview: false, busy: false, pause: false, names: true},
+            {tag: "paused by remote, remote tile", way: "held by the phone", preview: false, busy: false, pause: true, names: false},
+            {tag: "paused by remote, preview tile", way: "held by the phone", preview: true, busy: false, pause: false, names: false},
+            {tag: "paused locally, preview tile", way: "held here", preview: true, busy: false, pause: true, names: false},
+            {tag: "running", way: "running", preview: false, busy: false, pause: false, names: true}
         ];
     }
 
     // Which parts of the placeholder show, by the call's state and the side the tile shows.
     function test_stickerPlaceholder(data) {
-        let call = null;
-        if (data.state >= 0) {
-            call = createTemporaryObject(callComponent, testCase);
-            call.core.state = data.state;
-        }
+        const call = reach(data.way);
         const sticker = createTemporaryObject(stickerComponent, testCase, {"call": call, "previewEnabled": data.preview,
                                                                             "displayAll": !data.preview && !!call});
         verify(sticker);
+        if (!call || data.way === "idle")
+            compare(sticker.callState, undefined, "no state to read");
+        else
+            compare(sticker.callState, call.core.state);
         compare(visibleChild(sticker, "busyColumn"), data.busy);
         compare(visibleChild(sticker, "pauseColumn"), data.pause);
         compare(visibleChild(sticker, "nameColumn"), data.names);
@@ -92,9 +126,10 @@ TestCase {
 
     // The name label and the badge: remote name on a remote tile; a badge side of a sixteenth of the width, at most 20.
     function test_stickerLabelAndBadge() {
-        const call = createTemporaryObject(callComponent, testCase);
+        const call = runningCall(ParlovoxEnums.MediaEncryption.None);
         const sticker = createTemporaryObject(stickerComponent, testCase, {"call": call, "width": 160});
-        compare(findChild(sticker, "nameLabel").text, "Bob Peer");
+        // The other phone is bob, without a display name.
+        compare(findChild(sticker, "nameLabel").text, "bob");
         sticker.mutedStatus = true;
         verify(visibleChild(sticker, "muteIcon"));
         compare(findChild(sticker, "muteIcon").side, Math.min(10, Utils.getSizeWithScreenRatio(20)));
@@ -102,13 +137,15 @@ TestCase {
 
     // A remote tile shows the video only while the remote side sends; ending the call takes the video item away.
     function test_stickerVideoFollowsTheCall() {
-        const call = createTemporaryObject(callComponent, testCase);
+        const call = ringingCall(ParlovoxEnums.MediaEncryption.None, true);
         const sticker = createTemporaryObject(stickerComponent, testCase, {"call": call});
         verify(!sticker.videoEnabled);
-        call.core.remoteVideoEnabled = true;
-        verify(sticker.videoEnabled);
+        verify(callPeer.answer(true));
+        tryVerify(() => sticker.videoEnabled, callTimeout, "the phone's video arrives");
         verify(sticker.cameraActive);
-        call.core.state = ParlovoxEnums.CallState.End;
+        call.core.lTerminate();
+        tryVerify(() => call.core.state === ParlovoxEnums.CallState.End
+                  || call.core.state === ParlovoxEnums.CallState.Released, callTimeout);
         verify(!sticker.cameraActive);
     }
 
@@ -124,10 +161,15 @@ TestCase {
 
     // What the panel tells of the encryption, and whether it offers the code check.
     function test_encryptionPanel(data) {
-        const call = createTemporaryObject(callComponent, testCase);
-        call.core.encryption = data.encryption;
-        call.core.encryptionString = data.name;
-        call.core.isConference = data.conference;
+        let call = null;
+        if (data.conference) {
+            call = callPeer.startConference(data.encryption, "zrtp");
+            verify(call, "the conference server takes the call");
+            tryCompare(call.core, "isConference", true, callTimeout);
+        } else {
+            call = runningCall(data.encryption);
+        }
+        tryCompare(call.core, "encryption", data.encryption, callTimeout);
         const panel = createTemporaryObject(encryptionComponent, testCase, {"call": call});
         compare(findChild(panel, "encryptionLine").text, "Media encryption : " + data.name);
         compare(visibleChild(panel, "zrtpBlock"), data.zrtp);
@@ -138,10 +180,5 @@ TestCase {
             mouseClick(findChild(panel, "validationButton"));
             compare(requested.count, 1);
         }
-    }
-
-    Component {
-        id: signalSpyComponent
-        SignalSpy {}
     }
 }

@@ -49,20 +49,6 @@ TestCase {
         }
     }
 
-    // Records the DTMF signals sent on it; the keys of a real call reach a second phone in the dial pad's engine suite.
-    Component {
-        id: callComponent
-
-        QtObject {
-            property var sent: []
-            property QtObject core: QtObject {
-                function lSendDtmf(text) {
-                    sent.push(text);
-                }
-            }
-        }
-    }
-
     Component {
         id: spyComponent
 
@@ -74,6 +60,10 @@ TestCase {
             "target": target,
             "signalName": signalName
         });
+    }
+
+    function cleanup() {
+        verify(callPeer.endCalls(), "every call of the case ended");
     }
 
     function autoClose(toast) {
@@ -300,9 +290,16 @@ TestCase {
             }];
     }
 
-    // A search field that has the focus pushes its key events into the open pad.
+    // A search field that has the focus pushes its key events into the open pad, which sends the digits of a running
+    // call to the other phone.
     function test_forwardedKeys(data) {
-        const call = createTemporaryObject(callComponent, testCase);
+        const call = callPeer.ringPhone(ParlovoxEnums.MediaEncryption.None, false);
+        verify(call, "the other phone rings");
+        verify(callPeer.answer(false));
+        tryCompare(call.core, "state", ParlovoxEnums.CallState.StreamsRunning, 20000);
+        // The program's calls window came up with the call: the keys are typed into this window.
+        testCase.Window.window.requestActivate();
+        tryVerify(() => testCase.Window.active, 5000, "the test's window has the keyboard again");
         const popup = openPopup(padPopupComponent, {
             "currentCall": call
         });
@@ -313,9 +310,11 @@ TestCase {
         keyClick(data.key, Qt.KeypadModifier);
         compare(field.lastAccepted, data.accepted);
         compare(presses.count, data.pressed ? 1 : 0);
-        if (data.pressed) {
+        if (data.pressed)
             compare(presses.signalArguments[0][0], data.pressed);
-            compare(call.sent, [data.pressed], "with a call the key is also sent as DTMF");
-        }
+        // The keys reach the phone in order: a key clicked after it shows whether the first one was sent.
+        mouseClick(findChild(popup.contentItem, "numPadKey1"));
+        const heard = (data.pressed || "") + "1";
+        tryVerify(() => callPeer.keysHeard() === heard, 20000, "the phone hears " + heard);
     }
 }

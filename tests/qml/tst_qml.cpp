@@ -1,5 +1,7 @@
+#include "CallPeer.hpp"
 #include "QmlTestEnvironment.hpp"
 
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
@@ -8,7 +10,10 @@ class Setup : public QObject {
 
 public slots:
     void applicationAvailable() { qmltest::loadResources(); }
-    void qmlEngineAvailable(QQmlEngine *engine) { qmltest::prepareEngine(engine, qmltest::ImageFallback::None); }
+    void qmlEngineAvailable(QQmlEngine *engine) {
+        qmltest::prepareEngine(engine, qmltest::ImageFallback::None);
+        engine->rootContext()->setContextProperty(QStringLiteral("callPeer"), new CallPeer(engine));
+    }
 };
 
 int main(int argc, char *argv[]) {
