@@ -1,5 +1,8 @@
+#include "LoopbackPeer.hpp"
+#include "ProgramAccounts.hpp"
 #include "QmlTestEnvironment.hpp"
 
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
@@ -8,7 +11,13 @@ class Setup : public QObject {
 
 public slots:
     void applicationAvailable() { qmltest::loadResources(); }
-    void qmlEngineAvailable(QQmlEngine *engine) { qmltest::prepareEngine(engine, qmltest::ImageFallback::None); }
+    void qmlEngineAvailable(QQmlEngine *engine) {
+        qmltest::prepareEngine(engine, qmltest::ImageFallback::None);
+        // The program's own calls, messages and accounts, for the components that show them.
+        engine->rootContext()->setContextProperty(QStringLiteral("loopbackPeer"),
+                                                  new LoopbackPeer(qmltest::programSipPort(), engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("programAccounts"), new ProgramAccounts(engine));
+    }
 };
 
 int main(int argc, char *argv[]) {

@@ -1,0 +1,183 @@
+#include "LoopbackPeer.hpp"
+
+#include "EngineCalls.hpp"
+#include "SdkThread.hpp"
+#include "VideoPeer.hpp"
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
+
+namespace {
+constexpr int EventTimeoutMs = 20000;
+
+bool ended(parlovox::Call::State state) {
+    using State = parlovox::Call::State;
+    return state == State::Idle || state == State::End || state == State::Released || state == State::Error;
+}
+
+QQuickItem *findItem(QQuickItem *item, const QString &name) {
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// A shown desktop card of the notifier: a window of its own, holding an item of that name.
+QQuickWindow *shownCard(const QString &name) {
+    for (auto window : QGuiApplication::topLevelWindows())
+        if (auto quick = qobject_cast<QQuickWindow *>(window);
+            quick && quick->isVisible() && quick->property("notificationData").isValid() &&
+            (quick->findChild<QQuickItem *>(name) || findItem(quick->contentItem(), name)))
+            return quick;
+    return nullptr;
+}
+
+QQuickWindow *cardOnceShown(const QString &name) {
+    QQuickWindow *card = nullptr;
+    return QTest::qWaitFor([&]() { return (card = shownCard(name)) != nullptr; }, EventTimeoutMs) ? card : nullptr;
+}
+
+// The notifier owns its cards, which have no parent: the suites' scripts must not collect them.
+QObject *notifierOwned(QQuickWindow *card) {
+    if (card)
+        QQmlEngine::setObjectOwnership(card, QQmlEngine::CppOwnership);
+    return card;
+}
+} // namespace
+
+LoopbackPeer::LoopbackPeer(int sipPort, QObject *parent) : QObject(parent), mProgramPort(sipPort) {}
+
+LoopbackPeer::~LoopbackPeer() {
+    endCalls();
+    if (mProgramAccount)
+        inSdkThread([account = mProgramAccount]() { engine()->removeAccount(account); });
+}
+
+std::string LoopbackPeer::programAccount() {
+    const std::string identity = "sip:quilbex7@127.0.0.1:" + std::to_string(mProgramPort);
+    if (!mProgramAccount)
+        mProgramAccount = inSdkThread([identity]() {
+            auto params = engine()->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress(identity));
+            params->enableRegister(false);
+            auto account = engine()->createAccount(params);
+            return engine()->addAccount(account) == 0 ? account : nullptr;
+        });
+    return identity;
+}
+
+VideoPeer &LoopbackPeer::peer(const QString &displayName) {
+    if (!mPeer) {
+        mPeer = std::make_unique<VideoPeer>("bob");
+        mPeer->core->setDefaultAccount(mPeer->account);
+    }
+    auto params = mPeer->account->getParams()->clone();
+    auto identity = params->getIdentityAddress()->clone();
+    identity->setDisplayName(displayName.toStdString());
+    params->setIdentityAddress(identity);
+    mPeer->account->setParams(params);
+    return *mPeer;
+}
+
+QObject *LoopbackPeer::ringingCallCard(const QString &displayName) {
+    auto &caller = peer(displayName);
+    if (!caller.callTo("sip:quilbex7@127.0.0.1:" + std::to_string(mProgramPort), false))
+        return nullptr;
+    return notifierOwned(cardOnceShown(QStringLiteral("acceptButton")));
+}
+
+QObject *LoopbackPeer::encryptedCall() {
+    auto &answerer = peer();
+    const auto before = answerer.call();
+    const auto target = answerer.uri();
+    const auto call = inSdkThread([target]() {
+        auto params = engine()->createCallParams(nullptr);
+        params->setMediaEncryption(parlovox::MediaEncryption::ZRTP);
+        return engine()->inviteAddressWithParams(parlovox::Factory::get()->createAddress(target), params);
+    });
+    if (!call ||
+        !QTest::qWaitFor(
+            [&]() { return answerer.call() != before && answerer.state() == parlovox::Call::State::IncomingReceived; },
+            EventTimeoutMs))
+        return nullptr;
+    if (answerer.call()->accept() != 0)
+        return nullptr;
+    // The codes are known to the program's engine once the handshake is over; its core reads them then.
+    auto core = inSdkThread([call]() { return CallCore::create(call); });
+    if (!QTest::qWaitFor([&core]() { return !core->getLocalToken().isEmpty() && core->getRemoteTokens().size() == 4; },
+                         EventTimeoutMs))
+        return nullptr;
+    // Without a parent: the suite's script owns the handle.
+    return new CallGui(core);
+}
+
+QString LoopbackPeer::peerCode() const {
+    return mPeer && mPeer->call() ? QString::fromStdString(mPeer->call()->getLocalAuthenticationToken()) : QString();
+}
+
+bool LoopbackPeer::answerInProgram() {
+    return inSdkThread([]() {
+        for (const auto &call : engine()->getCalls())
+            if (call->getState() == parlovox::Call::State::IncomingReceived)
+                return call->accept() == 0;
+        return false;
+    });
+}
+
+bool LoopbackPeer::hangUp() {
+    return mPeer && mPeer->call() && mPeer->call()->terminate() == 0;
+}
+
+bool LoopbackPeer::peerCallRunning() const {
+    return mPeer && mPeer->state() == parlovox::Call::State::StreamsRunning;
+}
+
+bool LoopbackPeer::peerCallEnded() const {
+    return !mPeer || ended(mPeer->state());
+}
+
+bool LoopbackPeer::peerCallHasVideo() const {
+    const auto call = mPeer ? mPeer->call() : nullptr;
+    const auto params = call ? call->getCurrentParams() : nullptr;
+    return params && params->videoEnabled();
+}
+
+QObject *LoopbackPeer::messageCard(const QString &text) {
+    auto &sender = peer();
+    auto params = sender.core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    auto room = sender.core->createChatRoom(params, {parlovox::Factory::get()->createAddress(programAccount())});
+    if (!mProgramAccount || !room)
+        return nullptr;
+    room->createMessageFromUtf8(text.toStdString())->send();
+    return notifierOwned(cardOnceShown(QStringLiteral("preview")));
+}
+
+bool LoopbackPeer::endCalls() {
+    inSdkThread([]() { return engine()->terminateAllCalls(); });
+    return QTest::qWaitFor(
+        [this]() {
+            if (!calls().empty())
+                return false;
+            if (!mPeer)
+                return true;
+            for (const auto &call : mPeer->core->getCalls())
+                if (!ended(call->getState()))
+                    return false;
+            return true;
+        },
+        EventTimeoutMs);
+}

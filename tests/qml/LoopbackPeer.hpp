@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class VideoPeer;
+namespace parlovox {
+class Account;
+}
+
+// A second engine on loopback for the component suites that need the program's own objects: it calls the program,
+// answers the program's calls (with ZRTP when the program offers it) and sends it messages. What the suites get are
+// the handles the program's engine and notifier make for those events. Made with the engine of a suite's file, and
+// gone with it.
+class LoopbackPeer : public QObject {
+    Q_OBJECT
+
+public:
+    // The program listens for SIP on sipPort.
+    LoopbackPeer(int sipPort, QObject *parent);
+    ~LoopbackPeer() override;
+
+    // The program's desktop card of a call from the peer, whose user is named displayName, once the program's
+    // notifier shows it; null when none came.
+    Q_INVOKABLE QObject *ringingCallCard(const QString &displayName);
+    // A handle on a ZRTP call from the program that the peer answered, once the program knows its codes; null when
+    // it did not come that far.
+    Q_INVOKABLE QObject *encryptedCall();
+    // The code the peer reads out in its latest call: the one of the program's candidates that matches.
+    Q_INVOKABLE QString peerCode() const;
+    // Answers the program's ringing call in the program's engine, as its calls window does.
+    Q_INVOKABLE bool answerInProgram();
+    // The peer ends its latest call.
+    Q_INVOKABLE bool hangUp();
+    Q_INVOKABLE bool peerCallRunning() const;
+    Q_INVOKABLE bool peerCallEnded() const;
+    Q_INVOKABLE bool peerCallHasVideo() const;
+    // The program's desktop card of a message from the peer, once the program's notifier shows it; null when none
+    // came.
+    Q_INVOKABLE QObject *messageCard(const QString &text);
+    // Ends every call of the program and waits until the peer has let each go; false when one stayed.
+    Q_INVOKABLE bool endCalls();
+
+private:
+    VideoPeer &peer(const QString &displayName = {});
+    // The program takes messages for its own accounts only.
+    std::string programAccount();
+
+    int mProgramPort;
+    std::shared_ptr<parlovox::Account> mProgramAccount;
+    std::unique_ptr<VideoPeer> mPeer;
+};
