@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <fstream>
+
 #include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_params.hh>
@@ -79,28 +81,53 @@ std::string LoopbackPeer::programAccount() {
     return identity;
 }
 
+VideoPeer &LoopbackPeer::newDevice() {
+    mDevices.push_back(std::make_unique<VideoPeer>("bob"));
+    auto &device = *mDevices.back();
+    device.core->setDefaultAccount(device.account);
+    device.core->setZrtpSecretsFile(mSecrets.filePath(QStringLiteral("device%1").arg(mDevices.size())).toStdString());
+    return device;
+}
+
 VideoPeer &LoopbackPeer::peer(const QString &displayName) {
-    if (!mPeer) {
-        mPeer = std::make_unique<VideoPeer>("bob");
-        mPeer->core->setDefaultAccount(mPeer->account);
-    }
-    auto params = mPeer->account->getParams()->clone();
+    auto &device = mDevices.empty() ? newDevice() : *mDevices.back();
+    auto params = device.account->getParams()->clone();
     auto identity = params->getIdentityAddress()->clone();
     identity->setDisplayName(displayName.toStdString());
     params->setIdentityAddress(identity);
-    mPeer->account->setParams(params);
-    return *mPeer;
+    device.account->setParams(params);
+    return device;
 }
 
 QObject *LoopbackPeer::ringingCallCard(const QString &displayName) {
     auto &caller = peer(displayName);
-    if (!caller.callTo("sip:quilbex7@127.0.0.1:" + std::to_string(mProgramPort), false))
+    // With video offered, so that an answer without it shows.
+    if (!caller.callTo("sip:quilbex7@127.0.0.1:" + std::to_string(mProgramPort), true))
         return nullptr;
     return notifierOwned(cardOnceShown(QStringLiteral("acceptButton")));
 }
 
 QObject *LoopbackPeer::encryptedCall() {
-    auto &answerer = peer();
+    return encryptedCallTo(newDevice());
+}
+
+QObject *LoopbackPeer::encryptedCallAfterLostSecrets() {
+    auto &device = peer();
+    // The device's file keeps its identity first, then what it shares with each peer: only the identity stays.
+    std::ifstream kept(device.core->getZrtpSecretsFile());
+    std::string identity;
+    for (std::string line; identity.empty() && std::getline(kept, line);)
+        if (line.rfind("zid ", 0) == 0)
+            identity = line;
+    if (identity.empty())
+        return nullptr;
+    const auto fresh = device.core->getZrtpSecretsFile() + "-lost";
+    std::ofstream(fresh) << identity << "\n";
+    device.core->setZrtpSecretsFile(fresh);
+    return encryptedCallTo(device);
+}
+
+QObject *LoopbackPeer::encryptedCallTo(VideoPeer &answerer) {
     const auto before = answerer.call();
     const auto target = answerer.uri();
     const auto call = inSdkThread([target]() {
@@ -125,7 +152,8 @@ QObject *LoopbackPeer::encryptedCall() {
 }
 
 QString LoopbackPeer::peerCode() const {
-    return mPeer && mPeer->call() ? QString::fromStdString(mPeer->call()->getLocalAuthenticationToken()) : QString();
+    const auto call = mDevices.empty() ? nullptr : mDevices.back()->call();
+    return call ? QString::fromStdString(call->getLocalAuthenticationToken()) : QString();
 }
 
 bool LoopbackPeer::answerInProgram() {
@@ -138,21 +166,24 @@ bool LoopbackPeer::answerInProgram() {
 }
 
 bool LoopbackPeer::hangUp() {
-    return mPeer && mPeer->call() && mPeer->call()->terminate() == 0;
+    const auto call = mDevices.empty() ? nullptr : mDevices.back()->call();
+    return call && call->terminate() == 0;
 }
 
 bool LoopbackPeer::peerCallRunning() const {
-    return mPeer && mPeer->state() == parlovox::Call::State::StreamsRunning;
+    return !mDevices.empty() && mDevices.back()->state() == parlovox::Call::State::StreamsRunning;
 }
 
 bool LoopbackPeer::peerCallEnded() const {
-    return !mPeer || ended(mPeer->state());
+    return mDevices.empty() || ended(mDevices.back()->state());
 }
 
-bool LoopbackPeer::peerCallHasVideo() const {
-    const auto call = mPeer ? mPeer->call() : nullptr;
+bool LoopbackPeer::peerReceivesVideo() const {
+    const auto call = mDevices.empty() ? nullptr : mDevices.back()->call();
     const auto params = call ? call->getCurrentParams() : nullptr;
-    return params && params->videoEnabled();
+    const auto direction = params ? params->getVideoDirection() : parlovox::MediaDirection::Inactive;
+    return params && params->videoEnabled() &&
+           (direction == parlovox::MediaDirection::SendRecv || direction == parlovox::MediaDirection::RecvOnly);
 }
 
 QObject *LoopbackPeer::messageCard(const QString &text) {
@@ -172,11 +203,10 @@ bool LoopbackPeer::endCalls() {
         [this]() {
             if (!calls().empty())
                 return false;
-            if (!mPeer)
-                return true;
-            for (const auto &call : mPeer->core->getCalls())
-                if (!ended(call->getState()))
-                    return false;
+            for (const auto &device : mDevices)
+                for (const auto &call : device->core->getCalls())
+                    if (!ended(call->getState()))
+                        return false;
             return true;
         },
         EventTimeoutMs);

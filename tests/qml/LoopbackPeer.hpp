@@ -2,15 +2,18 @@
 
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class VideoPeer;
 namespace parlovox {
 class Account;
 }
 
-// A second engine on loopback for the component suites that need the program's own objects: it calls the program,
+// Peer engines on loopback for the component suites that need the program's own objects: a peer calls the program,
 // answers the program's calls (with ZRTP when the program offers it) and sends it messages. What the suites get are
 // the handles the program's engine and notifier make for those events. Made with the engine of a suite's file, and
 // gone with it.
@@ -25,9 +28,12 @@ public:
     // The program's desktop card of a call from the peer, whose user is named displayName, once the program's
     // notifier shows it; null when none came.
     Q_INVOKABLE QObject *ringingCallCard(const QString &displayName);
-    // A handle on a ZRTP call from the program that the peer answered, once the program knows its codes; null when
-    // it did not come that far.
+    // A handle on a ZRTP call from the program that a peer device it never met answered, once the program knows its
+    // codes; null when it did not come that far.
     Q_INVOKABLE QObject *encryptedCall();
+    // The same, to the latest device again once it has lost the secrets it kept of its calls with the program (its
+    // ZRTP identity stays): the program's cache no longer matches.
+    Q_INVOKABLE QObject *encryptedCallAfterLostSecrets();
     // The code the peer reads out in its latest call: the one of the program's candidates that matches.
     Q_INVOKABLE QString peerCode() const;
     // Answers the program's ringing call in the program's engine, as its calls window does.
@@ -36,19 +42,24 @@ public:
     Q_INVOKABLE bool hangUp();
     Q_INVOKABLE bool peerCallRunning() const;
     Q_INVOKABLE bool peerCallEnded() const;
-    Q_INVOKABLE bool peerCallHasVideo() const;
+    // Whether the program sends its own picture in the peer's latest call.
+    Q_INVOKABLE bool peerReceivesVideo() const;
     // The program's desktop card of a message from the peer, once the program's notifier shows it; null when none
     // came.
     Q_INVOKABLE QObject *messageCard(const QString &text);
-    // Ends every call of the program and waits until the peer has let each go; false when one stayed.
+    // Ends every call of the program and waits until the peers have let each go; false when one stayed.
     Q_INVOKABLE bool endCalls();
 
 private:
+    // The latest device, made when there is none.
     VideoPeer &peer(const QString &displayName = {});
+    VideoPeer &newDevice();
+    QObject *encryptedCallTo(VideoPeer &answerer);
     // The program takes messages for its own accounts only.
     std::string programAccount();
 
     int mProgramPort;
+    QTemporaryDir mSecrets;
     std::shared_ptr<parlovox::Account> mProgramAccount;
-    std::unique_ptr<VideoPeer> mPeer;
+    std::vector<std::unique_ptr<VideoPeer>> mDevices;
 };

@@ -177,7 +177,7 @@ TestCase {
         mouseClick(other);
         if (data.answered) {
             tryVerify(() => loopbackPeer.peerCallRunning(), 10000, "the call was answered");
-            verify(!loopbackPeer.peerCallHasVideo(), "audio only");
+            verify(!loopbackPeer.peerReceivesVideo(), "answered without the program's camera");
         } else {
             tryVerify(() => loopbackPeer.peerCallEnded(), 10000, "the call was declined");
         }

@@ -117,28 +117,28 @@ TestCase {
     function test_faces_data() {
         return [{
                 "tag": "code check",
-                "failed": false,
+                "lostSecrets": false,
                 "verified": false,
                 "error": false,
                 "band": DefaultStyle.info_500_main,
                 "message": "To ensure encryption, we need to authenticate your contact's device. Please exchange your codes:"
             }, {
                 "tag": "re-authentication",
-                "failed": true,
+                "lostSecrets": true,
                 "verified": false,
                 "error": false,
                 "band": DefaultStyle.warning_600,
                 "message": "To ensure encryption, we need to re-authenticate your contact's device. Exchange your codes:"
             }, {
                 "tag": "mismatch of a verified device",
-                "failed": true,
+                "lostSecrets": true,
                 "verified": true,
                 "error": false,
                 "band": DefaultStyle.warning_600,
                 "message": "To ensure encryption, we need to authenticate your contact's device. Please exchange your codes:"
             }, {
                 "tag": "security alert wins over the mismatch",
-                "failed": true,
+                "lostSecrets": true,
                 "verified": false,
                 "error": true,
                 "band": DefaultStyle.danger_500_main
@@ -146,17 +146,23 @@ TestCase {
     }
 
     function test_faces(data) {
-        const call = encryptedCall();
-        const dialog = open({
-            "call": call
-        });
-        compare(call.core.isMismatch, false, "a first call between two engines has nothing to mismatch");
-        if (data.failed)
-            failCheck(dialog, call);
+        let call = encryptedCall();
+        compare(call.core.isMismatch, false, "a device never met has nothing to mismatch");
+        if (data.lostSecrets) {
+            verify(loopbackPeer.endCalls());
+            call = loopbackPeer.encryptedCallAfterLostSecrets();
+            verify(call, "a ZRTP call to the same device again");
+            verify(call.core.isMismatch && !call.core.tokenVerified, "the program's secrets no longer match");
+        }
         // The engine never reports both flags at once, but the core's are its own to set: the dialog reads both.
         if (data.verified)
             call.core.tokenVerified = true;
-        // As the owner does when a check failed.
+        const dialog = open({
+            "call": call
+        });
+        // As the owner does once a check failed.
+        if (data.error)
+            failCheck(dialog, call);
         dialog.securityError = data.error;
         compare(Qt.colorEqual(findChild(dialog.background, "headerBand").color, data.band), true);
         compare(findChild(dialog.background, "warningShield").visible, data.error);
