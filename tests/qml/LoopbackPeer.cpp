@@ -187,7 +187,8 @@ bool LoopbackPeer::peerReceivesVideo() const {
 }
 
 QObject *LoopbackPeer::messageCard(const QString &text) {
-    auto &sender = peer();
+    // A new conversation each time, so that no earlier card or conversation stands in the way.
+    auto &sender = newDevice();
     auto params = sender.core->createConferenceParams(nullptr);
     params->enableChat(true);
     auto room = sender.core->createChatRoom(params, {parlovox::Factory::get()->createAddress(programAccount())});

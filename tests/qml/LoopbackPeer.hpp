@@ -44,8 +44,8 @@ public:
     Q_INVOKABLE bool peerCallEnded() const;
     // Whether the program sends its own picture in the peer's latest call.
     Q_INVOKABLE bool peerReceivesVideo() const;
-    // The program's desktop card of a message from the peer, once the program's notifier shows it; null when none
-    // came.
+    // The program's desktop card of a message from a peer device it never heard from, once the program's notifier
+    // shows it; null when none came.
     Q_INVOKABLE QObject *messageCard(const QString &text);
     // Ends every call of the program and waits until the peers have let each go; false when one stayed.
     Q_INVOKABLE bool endCalls();

@@ -212,6 +212,19 @@ TestCase {
         compare(part(card, "preview").maximumLineCount, 2);
     }
 
+    // A message of a one-to-one conversation: the conversation is named after the sender (by its user name, as the
+    // message carries no display name), the sender's line is left out and the text is never read as markup.
+    function test_messageCardOfARealMessage() {
+        const card = loopbackPeer.messageCard("Hello <b>there</b>");
+        verify(card, "the program's card of the peer's message");
+        compare(part(card, "chatRoomName").text, "bob");
+        verify(!part(card, "sender").visible);
+        compare(part(card, "preview").text, "Hello <b>there</b>");
+        compare(part(card, "preview").textFormat, Text.PlainText);
+        verify(!card.chat.core.isGroupChat);
+        card.close();
+    }
+
     function test_messageCardCloses_data() {
         return [{
                 "tag": "close button"
