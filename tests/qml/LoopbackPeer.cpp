@@ -1,6 +1,7 @@
 #include "LoopbackPeer.hpp"
 
 #include "EngineCalls.hpp"
+#include "ItemSearch.hpp"
 #include "SdkThread.hpp"
 #include "VideoPeer.hpp"
 #include "cores/call/CallCore.hpp"
@@ -10,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 
 #include <fstream>
@@ -26,30 +28,27 @@ bool ended(parlovox::Call::State state) {
     return state == State::Idle || state == State::End || state == State::Released || state == State::Error;
 }
 
-QQuickItem *findItem(QQuickItem *item, const QString &name) {
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-// A shown desktop card of the notifier: a window of its own, holding an item of that name.
-QQuickWindow *shownCard(const QString &name) {
+// The windows on screen now: a card shown later is none of them.
+QSet<QWindow *> shownWindows() {
+    QSet<QWindow *> windows;
     for (auto window : QGuiApplication::topLevelWindows())
-        if (auto quick = qobject_cast<QQuickWindow *>(window);
-            quick && quick->isVisible() && quick->property("notificationData").isValid() &&
-            (quick->findChild<QQuickItem *>(name) || findItem(quick->contentItem(), name)))
-            return quick;
-    return nullptr;
+        if (window->isVisible())
+            windows.insert(window);
+    return windows;
 }
 
-QQuickWindow *cardOnceShown(const QString &name) {
+// A desktop card of the notifier shown since earlier, holding an item of that name: a window of its own.
+QQuickWindow *newCard(const QSet<QWindow *> &earlier, const char *name) {
     QQuickWindow *card = nullptr;
-    return QTest::qWaitFor([&]() { return (card = shownCard(name)) != nullptr; }, EventTimeoutMs) ? card : nullptr;
+    const auto found = [&]() {
+        for (auto window : QGuiApplication::topLevelWindows())
+            if (auto quick = qobject_cast<QQuickWindow *>(window);
+                quick && quick->isVisible() && !earlier.contains(window) &&
+                quick->property("notificationData").isValid() && itemNamed(quick->contentItem(), name))
+                card = quick;
+        return card != nullptr;
+    };
+    return QTest::qWaitFor(found, EventTimeoutMs) ? card : nullptr;
 }
 
 // The notifier owns its cards, which have no parent: the suites' scripts must not collect them.
@@ -101,10 +100,11 @@ VideoPeer &LoopbackPeer::peer(const QString &displayName) {
 
 QObject *LoopbackPeer::ringingCallCard(const QString &displayName) {
     auto &caller = peer(displayName);
+    const auto earlier = shownWindows();
     // With video offered, so that an answer without it shows.
     if (!caller.callTo("sip:quilbex7@127.0.0.1:" + std::to_string(mProgramPort), true))
         return nullptr;
-    return notifierOwned(cardOnceShown(QStringLiteral("acceptButton")));
+    return notifierOwned(newCard(earlier, "acceptButton"));
 }
 
 QObject *LoopbackPeer::encryptedCall() {
@@ -194,8 +194,9 @@ QObject *LoopbackPeer::messageCard(const QString &text) {
     auto room = sender.core->createChatRoom(params, {parlovox::Factory::get()->createAddress(programAccount())});
     if (!mProgramAccount || !room)
         return nullptr;
+    const auto earlier = shownWindows();
     room->createMessageFromUtf8(text.toStdString())->send();
-    return notifierOwned(cardOnceShown(QStringLiteral("preview")));
+    return notifierOwned(newCard(earlier, "preview"));
 }
 
 bool LoopbackPeer::endCalls() {

@@ -246,8 +246,8 @@ TestCase {
             mousePress(close);
             mouseRelease(close);
         } else {
-            // As the program tells every card of a conversation the user opened.
-            chat.core.messageOpen();
+            // As a click on the card of the same message on another screen does.
+            UtilsCpp.openChat(chat);
         }
         tryCompare(closing, "count", 1);
     }
