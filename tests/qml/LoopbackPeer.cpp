@@ -8,10 +8,11 @@
 #include "cores/call/CallGui.hpp"
 
 #include <QGuiApplication>
+#include <QList>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 #include <QTest>
 
 #include <fstream>
@@ -28,17 +29,18 @@ bool ended(parlovox::Call::State state) {
     return state == State::Idle || state == State::End || state == State::Released || state == State::Error;
 }
 
-// The windows on screen now: a card shown later is none of them.
-QSet<QWindow *> shownWindows() {
-    QSet<QWindow *> windows;
+// The windows on screen now: a card shown later is none of them. Guarded, since a new window may take the place of
+// one deleted meanwhile.
+QList<QPointer<QWindow>> shownWindows() {
+    QList<QPointer<QWindow>> windows;
     for (auto window : QGuiApplication::topLevelWindows())
         if (window->isVisible())
-            windows.insert(window);
+            windows.append(window);
     return windows;
 }
 
 // A desktop card of the notifier shown since earlier, holding an item of that name: a window of its own.
-QQuickWindow *newCard(const QSet<QWindow *> &earlier, const char *name) {
+QQuickWindow *newCard(const QList<QPointer<QWindow>> &earlier, const char *name) {
     QQuickWindow *card = nullptr;
     const auto found = [&]() {
         for (auto window : QGuiApplication::topLevelWindows())
