@@ -127,10 +127,17 @@ TestCase {
     function test_callCardFollowsTheRinging_data() {
         return [{
                 "tag": "answered in the calls window",
-                "end": () => loopbackPeer.answerInProgram()
+                "end": card => loopbackPeer.answerInProgram()
             }, {
                 "tag": "caller gave up",
-                "end": () => loopbackPeer.hangUp()
+                "end": card => loopbackPeer.hangUp()
+            }, {
+                // The engine never rings with early media: the card's copy of the state stands for it.
+                "tag": "early media is no longer ringing",
+                "end": card => {
+                    card.state = ParlovoxEnums.CallState.IncomingEarlyMedia;
+                    return true;
+                }
             }];
     }
 
@@ -141,7 +148,10 @@ TestCase {
         verify(card.visible);
         compare(part(card, "displayName").text, "<b>Bob</b>");
         compare(part(card, "displayName").textFormat, Text.PlainText);
-        verify(data.end());
+        // Nor does the engine change a ringing call's status: the card's copy of it stands for such a change.
+        card.status = ParlovoxEnums.CallStatus.Missed;
+        compare(closing.count, 0, "a status alone never closes it");
+        verify(data.end(card));
         tryCompare(closing, "count", 1);
     }
 
