@@ -81,6 +81,14 @@ TestCase {
         compare(text.cursorPosition, 3);
     }
 
+    // The account's saved note opens in the editor, ready to be saved again.
+    function test_savedNoteOpensInTheEditor() {
+        const made = makeEditor("Lunch", 10);
+        compare(findChild(made.editor, "statusMessage").text, "Lunch");
+        compare(counter(made.editor), "5 / 10");
+        verify(findChild(made.editor, "saveCustomStatusButton").enabled);
+    }
+
     // A saved note already longer than the maximum is not shown.
     function test_savedNoteLongerThanTheMaximumOpensEmpty() {
         const made = makeEditor("a saved note that is long", 10);
