@@ -27,6 +27,8 @@
 #include <QTranslator>
 #include <QtQuickTest>
 
+#include <testpeers/ports.hh>
+
 #include <vector>
 
 namespace qmltest {
@@ -103,6 +105,11 @@ void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
     context->setContextProperty(QStringLiteral("testListModel"), new SortFilterProxy(list));
 }
 
+int programSipPort() {
+    static const int port = testpeers::freePort();
+    return port;
+}
+
 int runQuickTestsInApp(int argc, char *argv[], const char *name, const char *sourceDir, QObject *setup,
                        const QByteArray &platform) {
     inprocess::Options options;
@@ -121,10 +128,11 @@ int runQuickTestsInApp(int argc, char *argv[], const char *name, const char *sou
             return false;
         const QString theme = qEnvironmentVariable("QUILBEX7_TEST_THEME", QStringLiteral("orange"));
         config.write(QStringLiteral("[ui]\ntheme_main_color=%1\n"
-                                    "[sip]\nsip_udp_port=-2\nsip_tcp_port=-1\nsip_tls_port=-1\n"
+                                    "[sip]\nsip_udp_port=%2\nsip_tcp_port=-1\nsip_tls_port=-1\n"
                                     "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
                                     "ringer_dev_id=Null: null\n")
                          .arg(theme)
+                         .arg(programSipPort())
                          .toUtf8());
         return true;
     };

@@ -41,6 +41,8 @@ void collectObjects(QObject *object, QSet<QObject *> &seen);
 // QTest::qExec, failing each test function on a QML warning it did not expect.
 int exec(QObject *suite, int argc, char *argv[]);
 
+// The UDP port on which the App of runQuickTestsInApp listens for SIP, for the peers that call it.
+int programSipPort();
 // Runs a QtQuickTest suite inside the real App, on a private profile whose theme is QUILBEX7_TEST_THEME's, so that the
 // components read the real settings and application; the App registers the native types. A "-platform" argument
 // is the App's display, else platform.

@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import Parlovox
 
-// The desktop notification windows as components: the frame's size and deletion request, the call card that goes
-// as soon as the call stops ringing, and the message card.
+// The desktop notification windows as components: the frame's size and deletion request, the card of a real call
+// from a peer engine that goes as soon as the call stops ringing, and the card of a real message.
 TestCase {
     id: testCase
 
@@ -13,37 +13,8 @@ TestCase {
     visible: true
     when: windowShown
 
-    // Stands in for a call handle until calls reach the interface: its state, and the requests made to it.
-    Component {
-        id: callComponent
-
-        QtObject {
-            property var requests: []
-            property QtObject core: QtObject {
-                property int state: ParlovoxEnums.CallState.IncomingReceived
-                property int status: 0
-                property var conference: null
-                property bool isConference: false
-
-                function lAccept(withVideo) {
-                    requests.push("accept:" + withVideo);
-                }
-                function lDecline() {
-                    requests.push("decline");
-                }
-            }
-        }
-    }
-
-    // Stands in for a conversation handle: only the signal the message card listens to.
-    Component {
-        id: chatComponent
-
-        QtObject {
-            property QtObject core: QtObject {
-                signal messageOpen
-            }
-        }
+    function cleanup() {
+        verify(loopbackPeer.endCalls(), "the calls of the test ended");
     }
 
     Component {
@@ -145,36 +116,42 @@ TestCase {
         compare(order, ["callback", "delete"]);
     }
 
+    // The program's card of a call from the peer, whose name is markup that the card must not read.
+    function ringingCard() {
+        const card = loopbackPeer.ringingCallCard("<b>Bob</b>");
+        verify(card, "the program's card of the peer's call");
+        compare(card.call.core.state, ParlovoxEnums.CallState.IncomingReceived);
+        return card;
+    }
+
     function test_callCardFollowsTheRinging_data() {
         return [{
-                "tag": "answered elsewhere",
-                "state": ParlovoxEnums.CallState.Connected,
-                "closes": true
-            }, {
-                "tag": "early media is no longer ringing",
-                "state": ParlovoxEnums.CallState.IncomingEarlyMedia,
-                "closes": true
+                "tag": "answered in the calls window",
+                "end": card => loopbackPeer.answerInProgram()
             }, {
                 "tag": "caller gave up",
-                "state": ParlovoxEnums.CallState.End,
-                "closes": true
+                "end": card => loopbackPeer.hangUp()
+            }, {
+                // The engine never rings with early media: the card's copy of the state stands for it.
+                "tag": "early media is no longer ringing",
+                "end": card => {
+                    card.state = ParlovoxEnums.CallState.IncomingEarlyMedia;
+                    return true;
+                }
             }];
     }
 
     function test_callCardFollowsTheRinging(data) {
-        const call = createTemporaryObject(callComponent, testCase);
-        const card = show(callCardComponent);
+        const card = ringingCard();
         const closing = spy(card, "closing");
-        card.notificationData = {
-            "call": call,
-            "displayName": "<b>Bob</b>"
-        };
         compare(closing.count, 0, "a ringing call keeps its card");
+        verify(card.visible);
         compare(part(card, "displayName").text, "<b>Bob</b>");
         compare(part(card, "displayName").textFormat, Text.PlainText);
-        call.core.status = 3;
+        // Nor does the engine change a ringing call's status: the card's copy of it stands for such a change.
+        card.status = ParlovoxEnums.CallStatus.Missed;
         compare(closing.count, 0, "a status alone never closes it");
-        call.core.state = data.state;
+        verify(data.end(card));
         tryCompare(closing, "count", 1);
     }
 
@@ -190,33 +167,30 @@ TestCase {
         return [{
                 "tag": "accept",
                 "button": "acceptButton",
-                "request": "accept:false"
+                "answered": true
             }, {
                 "tag": "decline",
                 "button": "declineButton",
-                "request": "decline"
+                "answered": false
             }];
     }
 
     function test_firstAnswerDisablesBothButtons(data) {
-        // An accepted call opens the real calls window, which cannot read the stand-in handle.
-        consoleLog.allowQmlWarnings("/view/(?:Page/Window/Call/|Control/Container/Call/CallLayout\\.qml|"
-                                    + "Control/Popup/Dialog/ZrtpAuthenticationDialog\\.qml|Control/Display/Sticker\\.qml)");
-        const call = createTemporaryObject(callComponent, testCase);
-        const card = show(callCardComponent);
-        card.notificationData = {
-            "call": call,
-            "displayName": "Bob"
-        };
+        const card = ringingCard();
         const button = part(card, data.button);
         const other = part(card, data.button === "acceptButton" ? "declineButton" : "acceptButton");
         tryVerify(() => button.visible && button.width > 0);
         mouseClick(button);
-        mouseClick(button);
-        mouseClick(other);
-        compare(call.requests, [data.request], "answered once, audio only");
         verify(!button.enabled);
         verify(!other.enabled);
+        mouseClick(button);
+        mouseClick(other);
+        if (data.answered) {
+            tryVerify(() => loopbackPeer.peerCallRunning(), 10000, "the call was answered");
+            verify(!loopbackPeer.peerReceivesVideo(), "answered without the program's camera");
+        } else {
+            tryVerify(() => loopbackPeer.peerCallEnded(), 10000, "the call was declined");
+        }
     }
 
     function test_messageCardLines_data() {
@@ -248,6 +222,19 @@ TestCase {
         compare(part(card, "preview").maximumLineCount, 2);
     }
 
+    // A message of a one-to-one conversation: the conversation is named after the sender (by its user name, as the
+    // message carries no display name), the sender's line is left out and the text is never read as markup.
+    function test_messageCardOfARealMessage() {
+        const card = loopbackPeer.messageCard("Hello <b>there</b>");
+        verify(card, "the program's card of the peer's message");
+        compare(part(card, "chatRoomName").text, "bob");
+        verify(!part(card, "sender").visible);
+        compare(part(card, "preview").text, "Hello <b>there</b>");
+        compare(part(card, "preview").textFormat, Text.PlainText);
+        verify(!card.chat.core.isGroupChat);
+        card.close();
+    }
+
     function test_messageCardCloses_data() {
         return [{
                 "tag": "close button"
@@ -257,21 +244,20 @@ TestCase {
     }
 
     function test_messageCardCloses(data) {
-        const chat = createTemporaryObject(chatComponent, testCase);
-        const card = show(messageCardComponent);
+        const card = loopbackPeer.messageCard("Hello");
+        verify(card, "the program's card of the peer's message");
         const closing = spy(card, "closing");
-        card.notificationData = {
-            "chat": chat,
-            "chatRoomName": "Team",
-            "message": "Hello"
-        };
+        compare(part(card, "preview").text, "Hello");
+        const chat = card.chat;
+        verify(chat && chat.core, "the conversation of the message");
         if (data.tag === "close button") {
             const close = part(card, "closeButton");
             tryVerify(() => close.visible && close.width > 0);
             mousePress(close);
             mouseRelease(close);
         } else {
-            chat.core.messageOpen();
+            // As a click on the card of the same message on another screen does.
+            UtilsCpp.openChat(chat);
         }
         tryCompare(closing, "count", 1);
     }

@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import Parlovox
 
-// The custom status editor's length rule and its Save button, against an account core holding a saved note and
-// a maximum length; the save itself reaches a real account in the account menu's window test.
+// The custom status editor's length rule and its Save button, on the program's own accounts: each holds a saved
+// note and a maximum length in the engine's configuration, where Save writes the note.
 TestCase {
     id: testCase
 
@@ -12,18 +12,6 @@ TestCase {
     height: 400
     visible: true
     when: windowShown
-
-    // The two values of an account core the editor reads, and the note it writes.
-    Component {
-        id: accountComponent
-
-        QtObject {
-            property QtObject core: QtObject {
-                property string presenceNote: ""
-                property int maxPresenceNoteSize: 10
-            }
-        }
-    }
 
     Component {
         id: editorComponent
@@ -43,9 +31,9 @@ TestCase {
     }
 
     function makeEditor(note, maximum) {
-        const account = createTemporaryObject(accountComponent, testCase);
-        account.core.presenceNote = note;
-        account.core.maxPresenceNoteSize = maximum;
+        const account = programAccounts.account(note, maximum);
+        verify(account, "an account of the program");
+        compare(account.core.maxPresenceNoteSize, maximum);
         const holder = createTemporaryObject(editorComponent, testCase);
         holder.editor.accountGui = account;
         return { account: account, editor: holder.editor };
@@ -93,6 +81,14 @@ TestCase {
         compare(text.cursorPosition, 3);
     }
 
+    // The account's saved note opens in the editor, ready to be saved again.
+    function test_savedNoteOpensInTheEditor() {
+        const made = makeEditor("Lunch", 10);
+        compare(findChild(made.editor, "statusMessage").text, "Lunch");
+        compare(counter(made.editor), "5 / 10");
+        verify(findChild(made.editor, "saveCustomStatusButton").enabled);
+    }
+
     // A saved note already longer than the maximum is not shown.
     function test_savedNoteLongerThanTheMaximumOpensEmpty() {
         const made = makeEditor("a saved note that is long", 10);
@@ -110,6 +106,7 @@ TestCase {
         mouseClick(save);
         compare(made.account.core.presenceNote, "   ");
         compare(saved.count, 1);
+        tryVerify(() => programAccounts.storedPresenceNote(made.account) === "   ", 5000, "the engine keeps the note");
     }
 
     Component {

@@ -1,4 +1,6 @@
 #include "CallPeer.hpp"
+#include "LoopbackPeer.hpp"
+#include "ProgramAccounts.hpp"
 #include "QmlTestEnvironment.hpp"
 
 #include <QQmlContext>
@@ -13,6 +15,10 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine) {
         qmltest::prepareEngine(engine, qmltest::ImageFallback::None);
         engine->rootContext()->setContextProperty(QStringLiteral("callPeer"), new CallPeer(engine));
+        // The program's own calls, messages and accounts, for the components that show them.
+        engine->rootContext()->setContextProperty(QStringLiteral("loopbackPeer"),
+                                                  new LoopbackPeer(qmltest::programSipPort(), engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("programAccounts"), new ProgramAccounts(engine));
     }
 };
 

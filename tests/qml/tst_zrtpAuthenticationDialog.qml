@@ -2,7 +2,8 @@ import QtQuick
 import QtTest
 import Parlovox
 
-// The security code check: its three faces, the codes it shows and the requests each action sends to the call.
+// The security code check on the program's own ZRTP calls with a peer engine: its three faces, the codes it shows
+// and what each action does to the call.
 TestCase {
     id: testCase
 
@@ -12,35 +13,20 @@ TestCase {
     visible: true
     when: windowShown
 
-    // Stands in for a call handle until calls reach the interface: the core's codes and flags, and what was asked.
-    Component {
-        id: callComponent
-
-        QtObject {
-            property var requests: []
-            property QtObject core: QtObject {
-                property bool tokenVerified: false
-                property bool isMismatch: false
-                property string localToken: "4a7b"
-                property var remoteTokens: ["zq1d", "p0b2", "8kkm", "x9ra"]
-
-                function lCheckAuthenticationTokenSelected(token) {
-                    requests.push("check:" + token);
-                }
-                function lSkipZrtpAuthentication() {
-                    requests.push("skip");
-                }
-                function lTerminate() {
-                    requests.push("terminate");
-                }
-            }
-        }
-    }
-
     Component {
         id: dialogComponent
 
         ZrtpAuthenticationDialog {}
+    }
+
+    function cleanup() {
+        verify(loopbackPeer.endCalls(), "the calls of the test ended");
+    }
+
+    function encryptedCall() {
+        const call = loopbackPeer.encryptedCall();
+        verify(call, "a ZRTP call the peer answered");
+        return call;
     }
 
     function open(properties) {
@@ -66,33 +52,58 @@ TestCase {
         return buttons;
     }
 
+    // A code button that is not the peer's code, or that is.
+    function codeButton(dialog, right) {
+        const found = codeButtons(dialog).find(b => (b.text === loopbackPeer.peerCode()) === right);
+        verify(found, right ? "the peer's code" : "a wrong code");
+        return found;
+    }
+
+    // The check the engine fails on a wrong code: unverified, and the cache marked as not matching.
+    function failCheck(dialog, call) {
+        mouseClick(codeButton(dialog, false));
+        tryVerify(() => call.core.isMismatch && !call.core.tokenVerified, 5000, "the wrong code failed the check");
+    }
+
     function test_codesFillTheGridInListOrder() {
-        const call = createTemporaryObject(callComponent, testCase);
+        const call = encryptedCall();
         const dialog = open({
             "call": call
         });
-        compare(part(dialog, "localCode").text, "4a7b");
+        verify(call.core.localToken.length > 0);
+        compare(part(dialog, "localCode").text, call.core.localToken);
+        const codes = codeButtons(dialog).map(b => b.text);
+        compare(codes, Array.from(call.core.remoteTokens));
+        compare(codes.length, 4);
+        verify(codes.includes(loopbackPeer.peerCode()), "the code the peer reads out is one of them");
         const buttons = codeButtons(dialog);
-        compare(buttons.map(b => b.text), ["zq1d", "p0b2", "8kkm", "x9ra"]);
         waitForRendering(dialog.contentItem);
         verify(buttons[0].y === buttons[1].y && buttons[0].x < buttons[1].x, "first row: first then second");
         verify(buttons[2].y > buttons[0].y && buttons[2].x === buttons[0].x, "second row starts with the third");
     }
 
-    function test_actionsSendTheirRequests() {
-        const call = createTemporaryObject(callComponent, testCase);
+    // A wrong code fails the check, the peer's code passes it, and "no match" fails even a passed one; none of
+    // them closes the dialog, which its owner does. Skipping closes it and leaves the call encrypted, unverified.
+    function test_actionsReachTheCall() {
+        const call = encryptedCall();
         const dialog = open({
             "call": call
         });
         consoleLog.record();
-        mouseClick(codeButtons(dialog)[2]);
-        compare(consoleLog.count("CHECK TOKEN 8kkm"), 1);
+        const wrong = codeButton(dialog, false);
+        mouseClick(wrong);
+        compare(consoleLog.count("CHECK TOKEN " + wrong.text), 1);
+        tryVerify(() => call.core.isMismatch && !call.core.tokenVerified, 5000, "a wrong code fails");
+        mouseClick(codeButton(dialog, true));
+        tryVerify(() => call.core.tokenVerified && !call.core.isMismatch, 5000, "the peer's code passes");
         mouseClick(part(dialog, "noMatchButton"));
-        compare(call.requests, ["check:8kkm", "check: "], "no match sends one blank, never an empty string");
+        tryVerify(() => call.core.isMismatch && !call.core.tokenVerified, 5000, "no match fails the check");
         verify(dialog.opened, "checking a code leaves the dialog to its owner");
         mouseClick(part(dialog, "skipButton"));
-        compare(call.requests[2], "skip");
         tryCompare(dialog, "visible", false);
+        compare(call.core.state, ParlovoxEnums.CallState.StreamsRunning);
+        compare(call.core.encryption, ParlovoxEnums.MediaEncryption.Zrtp);
+        verify(loopbackPeer.peerCallRunning());
     }
 
     function test_withoutCallNothingIsSent() {
@@ -106,41 +117,52 @@ TestCase {
     function test_faces_data() {
         return [{
                 "tag": "code check",
-                "error": false,
-                "mismatch": false,
+                "lostSecrets": false,
                 "verified": false,
+                "error": false,
                 "band": DefaultStyle.info_500_main,
                 "message": "To ensure encryption, we need to authenticate your contact's device. Please exchange your codes:"
             }, {
                 "tag": "re-authentication",
-                "error": false,
-                "mismatch": true,
+                "lostSecrets": true,
                 "verified": false,
+                "error": false,
                 "band": DefaultStyle.warning_600,
                 "message": "To ensure encryption, we need to re-authenticate your contact's device. Exchange your codes:"
             }, {
                 "tag": "mismatch of a verified device",
-                "error": false,
-                "mismatch": true,
+                "lostSecrets": true,
                 "verified": true,
+                "error": false,
                 "band": DefaultStyle.warning_600,
                 "message": "To ensure encryption, we need to authenticate your contact's device. Please exchange your codes:"
             }, {
                 "tag": "security alert wins over the mismatch",
-                "error": true,
-                "mismatch": true,
+                "lostSecrets": true,
                 "verified": false,
+                "error": true,
                 "band": DefaultStyle.danger_500_main
             }];
     }
 
     function test_faces(data) {
-        const call = createTemporaryObject(callComponent, testCase);
-        call.core.isMismatch = data.mismatch;
-        call.core.tokenVerified = data.verified;
+        let call = encryptedCall();
+        compare(call.core.isMismatch, false, "a device never met has nothing to mismatch");
+        if (data.lostSecrets) {
+            verify(loopbackPeer.endCalls());
+            call = loopbackPeer.encryptedCallAfterLostSecrets();
+            verify(call, "a ZRTP call to the same device again");
+            verify(call.core.isMismatch && !call.core.tokenVerified, "the program's secrets no longer match");
+        }
+        // The engine never reports both flags at once, but the core's are its own to set: the dialog reads both.
+        if (data.verified)
+            call.core.tokenVerified = true;
         const dialog = open({
             "call": call
         });
+        // As the owner does once a check failed.
+        if (data.error)
+            failCheck(dialog, call);
         dialog.securityError = data.error;
         compare(Qt.colorEqual(findChild(dialog.background, "headerBand").color, data.band), true);
         compare(findChild(dialog.background, "warningShield").visible, data.error);
@@ -153,16 +175,16 @@ TestCase {
             compare(part(dialog, "message").text, data.message);
         else {
             mouseClick(part(dialog, "hangUpButton"));
-            compare(call.requests, ["terminate"]);
+            tryVerify(() => loopbackPeer.peerCallEnded(), 5000, "hanging up ends the call at the peer too");
             verify(dialog.opened, "the owner closes it when the call ends");
         }
     }
 
     // A new call or a new opening starts a fresh check rather than the alert of an earlier one.
     function test_securityErrorIsResetForANewCheck() {
-        const first = createTemporaryObject(callComponent, testCase);
-        const second = createTemporaryObject(callComponent, testCase);
-        second.core.localToken = "77aa";
+        const first = encryptedCall();
+        const second = encryptedCall();
+        verify(second.core.localToken !== first.core.localToken, "each call has codes of its own");
         const dialog = open({
             "call": first
         });
@@ -170,7 +192,7 @@ TestCase {
         dialog.call = second;
         verify(dialog.opened, "another call keeps the dialog open");
         verify(!dialog.securityError);
-        compare(part(dialog, "localCode").text, "77aa");
+        compare(part(dialog, "localCode").text, second.core.localToken);
         dialog.securityError = true;
         dialog.close();
         tryCompare(dialog, "visible", false);
@@ -180,16 +202,21 @@ TestCase {
     }
 
     function test_closingWays() {
-        const call = createTemporaryObject(callComponent, testCase);
+        const call = encryptedCall();
         const dialog = open({
             "call": call
         });
         mouseClick(testCase, 3, 3);
         verify(dialog.opened, "a press outside does nothing");
+        // The program's calls window came up with the call: the keys go to this window again.
+        testCase.Window.window.requestActivate();
+        tryVerify(() => testCase.Window.window.active);
         dialog.contentItem.forceActiveFocus();
         keyClick(Qt.Key_Escape);
         tryCompare(dialog, "visible", false);
-        compare(call.requests, [], "Escape asks nothing of the call");
+        // Escape asks nothing of the call: no check, and the call goes on.
+        verify(!call.core.tokenVerified && !call.core.isMismatch);
+        compare(call.core.state, ParlovoxEnums.CallState.StreamsRunning);
         dialog.open();
         tryCompare(dialog, "opened", true);
         dialog.call = null;
