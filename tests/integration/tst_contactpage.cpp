@@ -871,6 +871,117 @@ private slots:
         }));
     }
 
+    // Two deletions asked while the book's server answers nothing: both contacts stay in the list, searched again
+    // too, until the server answers; then each deletion has its own report, and the list follows the server.
+    void deletionsWaitingForTheAddressBookEachHaveTheirReport_data() {
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("refused") << true << QStringList{QStringLiteral("Nora North"), QStringLiteral("Owen Oak")};
+        QTest::newRow("taken") << false << QStringList{QStringLiteral("Pia Pine"), QStringLiteral("Quin Quay")};
+    }
+    void deletionsWaitingForTheAddressBookEachHaveTheirReport() {
+        QFETCH(bool, refuses);
+        QFETCH(QStringList, names);
+        if (!find("contactLeftPanel"))
+            openContactsTab();
+        const auto path = [](const QString &name) {
+            return "/" + std::string(BookUser) + "/" + BookName + "/" +
+                   name.split(' ').front().toLower().toStdString() + ".vcf";
+        };
+        const auto uri = [](const QString &name) {
+            return "sip:" + name.split(' ').front().toLower().toStdString() + "@quilbex7.test";
+        };
+        for (const auto &name : names) {
+            const std::string card = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:" + name.toLower().toStdString() +
+                                     "\r\nFN:" + name.toStdString() + "\r\nIMPP:" + uri(name) + "\r\nEND:VCARD\r\n";
+            QCOMPARE(radicale->request("PUT", path(name), BookUser, {"Content-Type: text/vcard"}, card).status, 201);
+        }
+        const auto inBook = [](const std::string &address) {
+            return inSdkThread([address]() {
+                auto book = chatpeers::programCore()->getFriendListByName("Work book");
+                return book && book->findFriendByAddress(parlovox::Factory::get()->createAddress(address)) != nullptr;
+            });
+        };
+        inSdkThread([]() {
+            SettingsModel::getInstance()->setCardDAVMinCharResearch(3);
+            chatpeers::programCore()->getFriendListByName("Work book")->synchronizeFriendsFromServer();
+            return true;
+        });
+        const auto restore = qScopeGuard([]() {
+            radicale->setPaused(false);
+            radicale->setReadOnly(false);
+            inSdkThread([]() {
+                SettingsModel::getInstance()->setCardDAVMinCharResearch(0);
+                return true;
+            });
+        });
+        QVERIFY(waitFor([&]() { return inBook(uri(names[0])) && inBook(uri(names[1])); }));
+        // The whole list, searched again: the book's contacts are among the user's own.
+        const auto listState = []() {
+            auto list = find("contactList");
+            return rowNames("contactsList").join(',') + QStringLiteral(" searched: ") +
+                   (list ? list->property("searchText").toString() + QStringLiteral(" loading: ") +
+                               list->property("loading").toString()
+                         : QStringLiteral("no list"));
+        };
+        const auto searchedAgain = [&]() {
+            QQuickItem *bar = nullptr;
+            if (!waitFor([&]() { return (bar = find("contactSearchBar")) != nullptr; }))
+                return false;
+            auto field = find("searchField", bar);
+            const auto searched = [](const QString &text) {
+                return waitFor([&]() {
+                    auto list = find("contactList");
+                    return list && list->property("searchText").toString() == text &&
+                           !list->property("loading").toBool();
+                });
+            };
+            return typeInto(field, QStringLiteral("x")) && searched(QStringLiteral("x")) &&
+                   typeInto(field, QString()) && searched(QStringLiteral("*")) &&
+                   waitFor([&]() { return rowNamed("contactsList", names[0]) && rowNamed("contactsList", names[1]); });
+        };
+        QVERIFY2(searchedAgain(), qPrintable(listState()));
+        const auto cards = radicale->cardFiles(BookUser, BookName);
+        radicale->setReadOnly(refuses);
+        radicale->setPaused(true);
+        for (const auto &name : names) {
+            QVERIFY(click(rowNamed("contactsList", name)));
+            QVERIFY(waitFor([&]() {
+                return selectedCore() && selectedCore()->getFullName() == name &&
+                       find("deleteAction", find("contactDetail")) && !stackBusy();
+            }));
+            QVERIFY(clickShown(find("deleteAction", find("contactDetail"))));
+            QQuickItem *confirm = nullptr;
+            QVERIFY(waitFor([&]() { return (confirm = dialogButton(QStringLiteral("Confirm"))) != nullptr; }));
+            QVERIFY(click(confirm));
+            QVERIFY(waitFor([]() { return !dialogButton(QStringLiteral("Confirm")); }));
+        }
+        QVERIFY2(searchedAgain(), qPrintable(listState()));
+        QVERIFY(inBook(uri(names[0])) && inBook(uri(names[1])));
+        screenshot(refuses ? QStringLiteral("25c-deletions-waiting") : QStringLiteral("25e-deletions-waiting"));
+
+        radicale->setPaused(false);
+        for (const auto &name : names) {
+            const QString report =
+                refuses ? QStringLiteral("%1 could not be deleted: The address book server answered DELETE with HTTP "
+                                         "403.")
+                              .arg(name)
+                        : QStringLiteral("%1 has been deleted").arg(name);
+            QVERIFY2(waitFor([&]() { return toastShown(report); }), qPrintable(report));
+        }
+        screenshot(refuses ? QStringLiteral("25d-deletions-refused") : QStringLiteral("25f-deletions-taken"));
+        if (refuses) {
+            QCOMPARE(radicale->cardFiles(BookUser, BookName), cards);
+            QVERIFY2(searchedAgain(), qPrintable(listState()));
+            QVERIFY(inBook(uri(names[0])) && inBook(uri(names[1])));
+        } else {
+            QVERIFY(
+                waitFor([&]() { return !rowNamed("contactsList", names[0]) && !rowNamed("contactsList", names[1]); }));
+            QCOMPARE(radicale->cardFiles(BookUser, BookName).size(), cards.size() - 2);
+            QVERIFY(!inBook(uri(names[0])) && !inBook(uri(names[1])));
+        }
+    }
+
     // The vCard goes to a file of the vcards folder and the success toast names it.
     void theContactIsSharedAsAVCard() {
         searchFor(QStringLiteral("Bobby"));
