@@ -56,6 +56,8 @@ constexpr auto BookUser = "dora";
 constexpr auto BookPassword = "dora-Book-4k";
 constexpr auto BookName = "work";
 const QString Profile = QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/contactpage-profile");
+// The book server's storage, kept when the server stops so that it can start again on it.
+const QString BookFolder = QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/contactpage-book");
 
 std::unique_ptr<testpeers::Slapd> slapd;
 std::unique_ptr<testpeers::Radicale> radicale;
@@ -204,6 +206,13 @@ QQuickItem *dialogButton(const QString &text) {
 bool toastShown(const QString &text) {
     for (auto item : mainWindow()->findChildren<QQuickItem *>())
         if (item->isVisible() && item->property("text").toString() == text)
+            return true;
+    return false;
+}
+
+bool toastStartingWith(const QString &text) {
+    for (auto item : mainWindow()->findChildren<QQuickItem *>())
+        if (item->isVisible() && item->property("text").toString().startsWith(text))
             return true;
     return false;
 }
@@ -871,17 +880,24 @@ private slots:
         }));
     }
 
-    // Two deletions asked while the book's server answers nothing: both contacts stay in the list, searched again
-    // too, until the server answers; then each deletion has its own report, and the list follows the server.
+    // Two deletions asked while the book's server answers nothing, or cannot be reached: both contacts stay in the
+    // list, searched again too, until the server answers; then each deletion has its own report, and the list follows
+    // the server. A deletion the server could not get waits for the next synchronisation, and says so.
     void deletionsWaitingForTheAddressBookEachHaveTheirReport_data() {
-        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<QString>("server");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("refused") << true << QStringList{QStringLiteral("Nora North"), QStringLiteral("Owen Oak")};
-        QTest::newRow("taken") << false << QStringList{QStringLiteral("Pia Pine"), QStringLiteral("Quin Quay")};
+        QTest::newRow("refusing") << QStringLiteral("refusing")
+                                  << QStringList{QStringLiteral("Nora North"), QStringLiteral("Owen Oak")};
+        QTest::newRow("taking") << QStringLiteral("taking")
+                                << QStringList{QStringLiteral("Pia Pine"), QStringLiteral("Quin Quay")};
+        QTest::newRow("unreachable") << QStringLiteral("unreachable")
+                                     << QStringList{QStringLiteral("Rita Reed"), QStringLiteral("Saul Stone")};
     }
     void deletionsWaitingForTheAddressBookEachHaveTheirReport() {
-        QFETCH(bool, refuses);
+        QFETCH(QString, server);
         QFETCH(QStringList, names);
+        const bool refuses = server == QStringLiteral("refusing");
+        const bool away = server == QStringLiteral("unreachable");
         if (!find("contactLeftPanel"))
             openContactsTab();
         const auto path = [](const QString &name) {
@@ -902,11 +918,17 @@ private slots:
                 return book && book->findFriendByAddress(parlovox::Factory::get()->createAddress(address)) != nullptr;
             });
         };
+        const auto synchronise = []() {
+            inSdkThread([]() {
+                chatpeers::programCore()->getFriendListByName("Work book")->synchronizeFriendsFromServer();
+                return true;
+            });
+        };
         inSdkThread([]() {
             SettingsModel::getInstance()->setCardDAVMinCharResearch(3);
-            chatpeers::programCore()->getFriendListByName("Work book")->synchronizeFriendsFromServer();
             return true;
         });
+        synchronise();
         const auto restore = qScopeGuard([]() {
             radicale->setPaused(false);
             radicale->setReadOnly(false);
@@ -916,7 +938,6 @@ private slots:
             });
         });
         QVERIFY(waitFor([&]() { return inBook(uri(names[0])) && inBook(uri(names[1])); }));
-        // The whole list, searched again: the book's contacts are among the user's own.
         const auto listState = []() {
             auto list = find("contactList");
             return rowNames("contactsList").join(',') + QStringLiteral(" searched: ") +
@@ -924,6 +945,7 @@ private slots:
                                list->property("loading").toString()
                          : QStringLiteral("no list"));
         };
+        // The whole list, searched again: the book's contacts are among the user's own.
         const auto searchedAgain = [&]() {
             QQuickItem *bar = nullptr;
             if (!waitFor([&]() { return (bar = find("contactSearchBar")) != nullptr; }))
@@ -942,8 +964,12 @@ private slots:
         };
         QVERIFY2(searchedAgain(), qPrintable(listState()));
         const auto cards = radicale->cardFiles(BookUser, BookName);
+        const auto port = radicale->port();
         radicale->setReadOnly(refuses);
-        radicale->setPaused(true);
+        if (away)
+            radicale->stop();
+        else
+            radicale->setPaused(true);
         for (const auto &name : names) {
             QVERIFY(click(rowNamed("contactsList", name)));
             QVERIFY(waitFor([&]() {
@@ -955,12 +981,25 @@ private slots:
             QVERIFY(waitFor([&]() { return (confirm = dialogButton(QStringLiteral("Confirm"))) != nullptr; }));
             QVERIFY(click(confirm));
             QVERIFY(waitFor([]() { return !dialogButton(QStringLiteral("Confirm")); }));
+            if (away) {
+                const QString waiting =
+                    QStringLiteral("%1 will be deleted once the address book server takes it: The address book server "
+                                   "cannot be reached")
+                        .arg(name);
+                QVERIFY2(waitFor([&]() { return toastStartingWith(waiting); }), qPrintable(waiting));
+            }
         }
         QVERIFY2(searchedAgain(), qPrintable(listState()));
         QVERIFY(inBook(uri(names[0])) && inBook(uri(names[1])));
-        screenshot(refuses ? QStringLiteral("25c-deletions-waiting") : QStringLiteral("25e-deletions-waiting"));
+        screenshot(QStringLiteral("25c-deletions-waiting-") + server);
 
-        radicale->setPaused(false);
+        if (away) {
+            radicale = std::make_unique<testpeers::Radicale>(testpeers::Radicale::Options{
+                .users = {{BookUser, BookPassword, {BookName}}}, .runDirectory = BookFolder.toStdString(), .port = port});
+            synchronise();
+        } else {
+            radicale->setPaused(false);
+        }
         for (const auto &name : names) {
             const QString report =
                 refuses ? QStringLiteral("%1 could not be deleted: The address book server answered DELETE with HTTP "
@@ -969,7 +1008,7 @@ private slots:
                         : QStringLiteral("%1 has been deleted").arg(name);
             QVERIFY2(waitFor([&]() { return toastShown(report); }), qPrintable(report));
         }
-        screenshot(refuses ? QStringLiteral("25d-deletions-refused") : QStringLiteral("25f-deletions-taken"));
+        screenshot(QStringLiteral("25d-deletions-") + server);
         if (refuses) {
             QCOMPARE(radicale->cardFiles(BookUser, BookName), cards);
             QVERIFY2(searchedAgain(), qPrintable(listState()));
@@ -1071,8 +1110,9 @@ int main(int argc, char *argv[]) {
         if (!restart) {
             slapd = std::make_unique<testpeers::Slapd>(
                 testpeers::Slapd::Options{.people = {{"Lars Ldap", "Ldap", {"sip:lars@quilbex7.test"}}}});
-            radicale = std::make_unique<testpeers::Radicale>(
-                testpeers::Radicale::Options{.users = {{BookUser, BookPassword, {BookName}}}});
+            QDir(BookFolder).removeRecursively();
+            radicale = std::make_unique<testpeers::Radicale>(testpeers::Radicale::Options{
+                .users = {{BookUser, BookPassword, {BookName}}}, .runDirectory = BookFolder.toStdString()});
         }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "No peers: %s\n", error.what());

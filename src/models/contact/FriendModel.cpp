@@ -367,7 +367,8 @@ public:
             end(list);
             if (mModel)
                 emit mModel->removalFailed(problem);
-        } else if (std::exchange(mCarried, false) && status == parlovox::FriendList::SyncStatus::Failure && mModel) {
+        } else if (std::exchange(mCarried, false) && status == parlovox::FriendList::SyncStatus::Failure &&
+                   !std::exchange(mToldWaiting, true) && mModel) {
             // One already under way when the deletion was asked may have started without it: only the next one tells.
             emit mModel->removalWaiting(problem);
         }
@@ -385,6 +386,7 @@ private:
     // A synchronisation started since the deletion was asked, which carries it.
     bool mCarried = false;
     bool mRefused = false;
+    bool mToldWaiting = false;
 };
 } // namespace
 
