@@ -194,6 +194,26 @@ QQuickItem *rowNamed(const char *section, const QString &name) {
     return nullptr;
 }
 
+// Rows of the contact list whose section letter runs under the avatar beside it, with the sizes found.
+QStringList lettersUnderAvatars() {
+    QStringList clipped;
+    QList<QQuickItem *> letters;
+    collectNamed(find("contactList"), QStringLiteral("initialText"), letters);
+    for (auto letter : letters) {
+        auto avatar = findNamed(letter->parentItem(), QStringLiteral("avatar"));
+        if (!avatar || letter->opacity() == 0 || letter->property("text").toString().isEmpty())
+            continue;
+        const qreal drawnRight = letter->mapToScene(QPointF(letter->property("contentWidth").toReal(), 0)).x();
+        const qreal avatarLeft = avatar->mapToScene(QPointF(0, 0)).x();
+        if (drawnRight > avatarLeft)
+            clipped.append(QStringLiteral("%1: letter to %2, avatar from %3")
+                               .arg(letter->property("text").toString())
+                               .arg(drawnRight)
+                               .arg(avatarLeft));
+    }
+    return clipped;
+}
+
 // A button of the main window's open confirmation dialog by its text.
 QQuickItem *dialogButton(const QString &text) {
     for (const char *name : {"firstButton", "secondButton"})
@@ -1076,9 +1096,110 @@ class ContactPageRestartTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The first contact opened in a fresh run shows its company and its job each on its own line.
+    void theFirstContactOpenedShowsItsCompanyAndJobApart() {
+        QVERIFY(waitFor([]() { return mainWindow() && mainWindow()->isExposed() && find("tabbar"); }));
+        const std::string eve = chatpeers::uriOf("eve");
+        QVERIFY(waitFor([&]() { return storedWithAddress(eve); }));
+        // Wide letters head their sections too.
+        QVERIFY(inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto list = core->getFriendListByName("app_friends");
+            if (!list)
+                return false;
+            for (const auto &[name, address] : {std::pair{"Walter Wells", "sip:walter@quilbex7.test"},
+                                                std::pair{"Maud Moss", "sip:maud@quilbex7.test"}}) {
+                auto contact = core->createFriend();
+                contact->createVcard(name);
+                contact->setAddress(parlovox::Factory::get()->createAddress(address));
+                if (list->addFriend(contact) != parlovox::FriendList::Status::OK)
+                    return false;
+            }
+            return true;
+        }));
+        QVERIFY(inSdkThread([eve]() {
+            for (const auto &list : chatpeers::programCore()->getFriendsLists())
+                if (auto contact = list->findFriendByAddress(parlovox::Factory::get()->createAddress(eve))) {
+                    contact->edit();
+                    contact->getVcard()->setOrganization("Acme Research");
+                    contact->getVcard()->setJobTitle("Chief Engineer");
+                    contact->done();
+                    return true;
+                }
+            return false;
+        }));
+        openContactsTab();
+        QQuickItem *row = nullptr;
+        QVERIFY2(waitFor([&]() {
+                     return (row = rowNamed("contactsList", QStringLiteral("&lt;b&gt;Eve&lt;/b&gt;"))) != nullptr;
+                 }),
+                 qPrintable(rowNames("contactsList").join(',')));
+        QVERIFY(click(row));
+        QQuickItem *company = nullptr;
+        QQuickItem *job = nullptr;
+        QVERIFY(waitFor([&]() {
+            auto detail = find("contactDetail");
+            company = detail ? find("companyRow", detail) : nullptr;
+            job = detail ? find("jobRow", detail) : nullptr;
+            return company && job && company->isVisible() && job->isVisible() && !stackBusy();
+        }));
+        QVERIFY(scrollTo(job));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        screenshot(QStringLiteral("29a-company-and-job"));
+        const QRectF companyArea = company->mapRectToScene(QRectF(0, 0, company->width(), company->height()));
+        const QRectF jobArea = job->mapRectToScene(QRectF(0, 0, job->width(), job->height()));
+        QVERIFY2(companyArea.height() > 0 && jobArea.height() > 0, "rows without height");
+        QVERIFY2(jobArea.top() >= companyArea.bottom(), qPrintable(QStringLiteral("company %1,%2 %3x%4 job %5,%6 %7x%8")
+                                                                       .arg(companyArea.x())
+                                                                       .arg(companyArea.y())
+                                                                       .arg(companyArea.width())
+                                                                       .arg(companyArea.height())
+                                                                       .arg(jobArea.x())
+                                                                       .arg(jobArea.y())
+                                                                       .arg(jobArea.width())
+                                                                       .arg(jobArea.height())));
+        const auto pane = find("companyPane", find("contactDetail"));
+        QVERIFY(pane);
+        const QRectF paneArea = pane->mapRectToScene(QRectF(0, 0, pane->width(), pane->height()));
+        QVERIFY(paneArea.contains(companyArea) && paneArea.contains(jobArea));
+    }
+
+    // At the window's first size and at its minimum, the section letters stand clear of the avatars, and the
+    // detail panel keeps the company and the job apart.
+    void sectionLettersAndDetailsFitTheWindow_data() {
+        QTest::addColumn<bool>("minimum");
+        QTest::newRow("first size") << false;
+        QTest::newRow("minimum size") << true;
+    }
+    void sectionLettersAndDetailsFitTheWindow() {
+        QFETCH(bool, minimum);
+        auto window = mainWindow();
+        if (minimum)
+            window->resize(window->minimumWidth(), window->minimumHeight());
+        QVERIFY(waitFor([&]() {
+            return !minimum ||
+                   (window->width() == window->minimumWidth() && window->height() == window->minimumHeight());
+        }));
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QVERIFY2(waitFor([]() {
+                     return rowNamed("contactsList", QStringLiteral("Walter Wells")) &&
+                            rowNamed("contactsList", QStringLiteral("Maud Moss"));
+                 }),
+                 qPrintable(rowNames("contactsList").join(',')));
+        screenshot(minimum ? QStringLiteral("29b-letters-minimum") : QStringLiteral("29b-letters-first-size"));
+        const QStringList clipped = lettersUnderAvatars();
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+        auto detail = find("contactDetail");
+        auto company = detail ? find("companyRow", detail) : nullptr;
+        auto job = detail ? find("jobRow", detail) : nullptr;
+        QVERIFY(company && job);
+        QVERIFY(company->mapToScene(QPointF(0, company->height())).y() <= job->mapToScene(QPointF(0, 0)).y());
+    }
+
     void theDeletedContactIsGoneAfterARestart() {
         QVERIFY(waitFor([]() { return mainWindow() && mainWindow()->isExposed() && find("tabbar"); }));
-        openContactsTab();
+        if (!find("contactLeftPanel"))
+            openContactsTab();
         QVERIFY2(
             waitFor([]() { return storedWithAddress(chatpeers::uriOf("eve")) && !rowNames("contactsList").isEmpty(); }),
             qPrintable(rowNames("contactsList").join(',')));
