@@ -1109,6 +1109,8 @@ private slots:
                 return false;
             for (const auto &[name, address] : {std::pair{"Walter Wells", "sip:walter@quilbex7.test"},
                                                 std::pair{"Maud Moss", "sip:maud@quilbex7.test"}}) {
+                if (list->findFriendByAddress(parlovox::Factory::get()->createAddress(address)))
+                    continue;
                 auto contact = core->createFriend();
                 contact->createVcard(name);
                 contact->setAddress(parlovox::Factory::get()->createAddress(address));
@@ -1174,12 +1176,10 @@ private slots:
     void sectionLettersAndDetailsFitTheWindow() {
         QFETCH(bool, minimum);
         auto window = mainWindow();
-        if (minimum)
-            window->resize(window->minimumWidth(), window->minimumHeight());
-        QVERIFY(waitFor([&]() {
-            return !minimum ||
-                   (window->width() == window->minimumWidth() && window->height() == window->minimumHeight());
-        }));
+        // The design size first, whatever size the last run left; then the window shrinks to its minimum.
+        const QSize size = minimum ? window->minimumSize() : QSize(1512, 982);
+        window->resize(size);
+        QVERIFY(waitFor([&]() { return window->size() == size; }));
         QVERIFY(QQuickTest::qWaitForPolish(window));
         QVERIFY2(waitFor([]() {
                      return rowNamed("contactsList", QStringLiteral("Walter Wells")) &&
@@ -1194,6 +1194,24 @@ private slots:
         auto job = detail ? find("jobRow", detail) : nullptr;
         QVERIFY(company && job);
         QVERIFY(company->mapToScene(QPointF(0, company->height())).y() <= job->mapToScene(QPointF(0, 0)).y());
+        // The detail panel follows the window: nothing of it runs past the right panel's edge.
+        auto panel = find("rightPanel");
+        QVERIFY(panel);
+        QString overflow;
+        const bool fits = waitFor([&]() {
+            overflow.clear();
+            const qreal edge = panel->mapToScene(QPointF(panel->width(), 0)).x();
+            for (const char *name : {"topGrid", "companyPane", "bannerActions", "editContactButton"})
+                if (auto item = find(name, detail);
+                    item && item->mapToScene(QPointF(item->width(), 0)).x() > edge + 0.5)
+                    overflow += QStringLiteral("%1 ends at %2, the panel at %3; ")
+                                    .arg(QLatin1String(name))
+                                    .arg(item->mapToScene(QPointF(item->width(), 0)).x())
+                                    .arg(edge);
+            return overflow.isEmpty();
+        });
+        QVERIFY2(fits, qPrintable(overflow));
+        screenshot(minimum ? QStringLiteral("29c-detail-minimum") : QStringLiteral("29c-detail-design-size"));
     }
 
     void theDeletedContactIsGoneAfterARestart() {
