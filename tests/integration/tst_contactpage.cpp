@@ -944,8 +944,10 @@ private slots:
                 return true;
             });
         };
+        // A deletion that did not reach the server is asked again soon.
         inSdkThread([]() {
             SettingsModel::getInstance()->setCardDAVMinCharResearch(3);
+            chatpeers::programCore()->getConfig()->setInt("app", "carddav_deletion_retry_ms", 500);
             return true;
         });
         synchronise();
@@ -954,6 +956,7 @@ private slots:
             radicale->setReadOnly(false);
             inSdkThread([]() {
                 SettingsModel::getInstance()->setCardDAVMinCharResearch(0);
+                chatpeers::programCore()->getConfig()->cleanEntry("app", "carddav_deletion_retry_ms");
                 return true;
             });
         });
@@ -1014,9 +1017,11 @@ private slots:
         screenshot(QStringLiteral("25c-deletions-waiting-") + server);
 
         if (away) {
-            radicale = std::make_unique<testpeers::Radicale>(testpeers::Radicale::Options{
-                .users = {{BookUser, BookPassword, {BookName}}}, .runDirectory = BookFolder.toStdString(), .port = port});
-            synchronise();
+            // Nothing else asks the book again: the deletions' own retries find the server back.
+            radicale = std::make_unique<testpeers::Radicale>(
+                testpeers::Radicale::Options{.users = {{BookUser, BookPassword, {BookName}}},
+                                             .runDirectory = BookFolder.toStdString(),
+                                             .port = port});
         } else {
             radicale->setPaused(false);
         }

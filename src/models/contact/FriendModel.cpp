@@ -12,10 +12,13 @@
 #include <QLocale>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <utility>
 
 #include <parlovox/address.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/presence.hh>
 #include <parlovox/vcard.hh>
@@ -329,6 +332,9 @@ void FriendModel::clearPhoneNumbers() {
 }
 
 namespace {
+// A deletion the server did not get is asked again after this long, until the server answers it.
+constexpr int DefaultDeletionRetryMs = 60000;
+
 // Tells a model how its contact's deletion from an address book ended, then goes. The book keeps the contact until
 // its server has taken the deletion, and the lists with it; each deletion has its own report, however many wait.
 class RemovalReport : public parlovox::FriendListListener {
@@ -367,14 +373,27 @@ public:
             end(list);
             if (mModel)
                 emit mModel->removalFailed(problem);
-        } else if (std::exchange(mCarried, false) && status == parlovox::FriendList::SyncStatus::Failure &&
-                   !std::exchange(mToldWaiting, true) && mModel) {
+        } else if (std::exchange(mCarried, false) && status == parlovox::FriendList::SyncStatus::Failure) {
             // One already under way when the deletion was asked may have started without it: only the next one tells.
-            emit mModel->removalWaiting(problem);
+            if (!std::exchange(mToldWaiting, true) && mModel)
+                emit mModel->removalWaiting(problem);
+            retryLater(list);
         }
     }
 
 private:
+    static void retryLater(const std::shared_ptr<parlovox::FriendList> &list) {
+        auto coreModel = CoreModel::getInstance();
+        auto core = coreModel ? coreModel->getCore() : nullptr;
+        if (!core)
+            return;
+        const int delay = core->getConfig()->getInt("app", "carddav_deletion_retry_ms", DefaultDeletionRetryMs);
+        QTimer::singleShot(delay > 0 ? delay : DefaultDeletionRetryMs, coreModel.get(),
+                           [book = std::weak_ptr<parlovox::FriendList>(list)]() {
+                               if (auto waiting = book.lock())
+                                   waiting->synchronizeFriendsFromServer();
+                           });
+    }
     void end(const std::shared_ptr<parlovox::FriendList> &list) {
         if (auto self = mSelf.lock())
             list->removeListener(self);

@@ -85,7 +85,7 @@ public:
     void clearPhoneNumbers();
     // Deletes the contact from the engine and announces it. The outcome follows as removalConfirmed or removalFailed;
     // a contact of an address book stays until its server has answered, and removalWaiting tells of a synchronisation
-    // that ended without getting the deletion to the server, which the next one carries.
+    // that ended without getting the deletion to the server, which is asked again a while later.
     void remove();
 
     // Whether a friend the engine host reports is this contact: the same object, or one holding its default address.
