@@ -56,6 +56,8 @@ constexpr auto BookUser = "dora";
 constexpr auto BookPassword = "dora-Book-4k";
 constexpr auto BookName = "work";
 const QString Profile = QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/contactpage-profile");
+// The book server's storage, kept when the server stops so that it can start again on it.
+const QString BookFolder = QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/contactpage-book");
 
 std::unique_ptr<testpeers::Slapd> slapd;
 std::unique_ptr<testpeers::Radicale> radicale;
@@ -192,6 +194,26 @@ QQuickItem *rowNamed(const char *section, const QString &name) {
     return nullptr;
 }
 
+// Rows of the contact list whose section letter runs under the avatar beside it, with the sizes found.
+QStringList lettersUnderAvatars() {
+    QStringList clipped;
+    QList<QQuickItem *> letters;
+    collectNamed(find("contactList"), QStringLiteral("initialText"), letters);
+    for (auto letter : letters) {
+        auto avatar = findNamed(letter->parentItem(), QStringLiteral("avatar"));
+        if (!avatar || letter->opacity() == 0 || letter->property("text").toString().isEmpty())
+            continue;
+        const qreal drawnRight = letter->mapToScene(QPointF(letter->property("contentWidth").toReal(), 0)).x();
+        const qreal avatarLeft = avatar->mapToScene(QPointF(0, 0)).x();
+        if (drawnRight > avatarLeft)
+            clipped.append(QStringLiteral("%1: letter to %2, avatar from %3")
+                               .arg(letter->property("text").toString())
+                               .arg(drawnRight)
+                               .arg(avatarLeft));
+    }
+    return clipped;
+}
+
 // A button of the main window's open confirmation dialog by its text.
 QQuickItem *dialogButton(const QString &text) {
     for (const char *name : {"firstButton", "secondButton"})
@@ -204,6 +226,13 @@ QQuickItem *dialogButton(const QString &text) {
 bool toastShown(const QString &text) {
     for (auto item : mainWindow()->findChildren<QQuickItem *>())
         if (item->isVisible() && item->property("text").toString() == text)
+            return true;
+    return false;
+}
+
+bool toastStartingWith(const QString &text) {
+    for (auto item : mainWindow()->findChildren<QQuickItem *>())
+        if (item->isVisible() && item->property("text").toString().startsWith(text))
             return true;
     return false;
 }
@@ -871,6 +900,152 @@ private slots:
         }));
     }
 
+    // Two deletions asked while the book's server answers nothing, or cannot be reached: both contacts stay in the
+    // list, searched again too, until the server answers; then each deletion has its own report, and the list follows
+    // the server. A deletion the server could not get waits for the next synchronisation, and says so.
+    void deletionsWaitingForTheAddressBookEachHaveTheirReport_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("refusing") << QStringLiteral("refusing")
+                                  << QStringList{QStringLiteral("Nora North"), QStringLiteral("Owen Oak")};
+        QTest::newRow("taking") << QStringLiteral("taking")
+                                << QStringList{QStringLiteral("Pia Pine"), QStringLiteral("Quin Quay")};
+        QTest::newRow("unreachable") << QStringLiteral("unreachable")
+                                     << QStringList{QStringLiteral("Rita Reed"), QStringLiteral("Saul Stone")};
+    }
+    void deletionsWaitingForTheAddressBookEachHaveTheirReport() {
+        QFETCH(QString, server);
+        QFETCH(QStringList, names);
+        const bool refuses = server == QStringLiteral("refusing");
+        const bool away = server == QStringLiteral("unreachable");
+        if (!find("contactLeftPanel"))
+            openContactsTab();
+        const auto path = [](const QString &name) {
+            return "/" + std::string(BookUser) + "/" + BookName + "/" +
+                   name.split(' ').front().toLower().toStdString() + ".vcf";
+        };
+        const auto uri = [](const QString &name) {
+            return "sip:" + name.split(' ').front().toLower().toStdString() + "@quilbex7.test";
+        };
+        for (const auto &name : names) {
+            const std::string card = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:" + name.toLower().toStdString() +
+                                     "\r\nFN:" + name.toStdString() + "\r\nIMPP:" + uri(name) + "\r\nEND:VCARD\r\n";
+            QCOMPARE(radicale->request("PUT", path(name), BookUser, {"Content-Type: text/vcard"}, card).status, 201);
+        }
+        const auto inBook = [](const std::string &address) {
+            return inSdkThread([address]() {
+                auto book = chatpeers::programCore()->getFriendListByName("Work book");
+                return book && book->findFriendByAddress(parlovox::Factory::get()->createAddress(address)) != nullptr;
+            });
+        };
+        const auto synchronise = []() {
+            inSdkThread([]() {
+                chatpeers::programCore()->getFriendListByName("Work book")->synchronizeFriendsFromServer();
+                return true;
+            });
+        };
+        // A deletion that did not reach the server is asked again soon.
+        inSdkThread([]() {
+            SettingsModel::getInstance()->setCardDAVMinCharResearch(3);
+            chatpeers::programCore()->getConfig()->setInt("app", "carddav_deletion_retry_ms", 500);
+            return true;
+        });
+        synchronise();
+        const auto restore = qScopeGuard([]() {
+            radicale->setPaused(false);
+            radicale->setReadOnly(false);
+            inSdkThread([]() {
+                SettingsModel::getInstance()->setCardDAVMinCharResearch(0);
+                chatpeers::programCore()->getConfig()->cleanEntry("app", "carddav_deletion_retry_ms");
+                return true;
+            });
+        });
+        QVERIFY(waitFor([&]() { return inBook(uri(names[0])) && inBook(uri(names[1])); }));
+        const auto listState = []() {
+            auto list = find("contactList");
+            return rowNames("contactsList").join(',') + QStringLiteral(" searched: ") +
+                   (list ? list->property("searchText").toString() + QStringLiteral(" loading: ") +
+                               list->property("loading").toString()
+                         : QStringLiteral("no list"));
+        };
+        // The whole list, searched again: the book's contacts are among the user's own.
+        const auto searchedAgain = [&]() {
+            QQuickItem *bar = nullptr;
+            if (!waitFor([&]() { return (bar = find("contactSearchBar")) != nullptr; }))
+                return false;
+            auto field = find("searchField", bar);
+            const auto searched = [](const QString &text) {
+                return waitFor([&]() {
+                    auto list = find("contactList");
+                    return list && list->property("searchText").toString() == text &&
+                           !list->property("loading").toBool();
+                });
+            };
+            return typeInto(field, QStringLiteral("x")) && searched(QStringLiteral("x")) &&
+                   typeInto(field, QString()) && searched(QStringLiteral("*")) &&
+                   waitFor([&]() { return rowNamed("contactsList", names[0]) && rowNamed("contactsList", names[1]); });
+        };
+        QVERIFY2(searchedAgain(), qPrintable(listState()));
+        const auto cards = radicale->cardFiles(BookUser, BookName);
+        const auto port = radicale->port();
+        radicale->setReadOnly(refuses);
+        if (away)
+            radicale->stop();
+        else
+            radicale->setPaused(true);
+        for (const auto &name : names) {
+            QVERIFY(click(rowNamed("contactsList", name)));
+            QVERIFY(waitFor([&]() {
+                return selectedCore() && selectedCore()->getFullName() == name &&
+                       find("deleteAction", find("contactDetail")) && !stackBusy();
+            }));
+            QVERIFY(clickShown(find("deleteAction", find("contactDetail"))));
+            QQuickItem *confirm = nullptr;
+            QVERIFY(waitFor([&]() { return (confirm = dialogButton(QStringLiteral("Confirm"))) != nullptr; }));
+            QVERIFY(click(confirm));
+            QVERIFY(waitFor([]() { return !dialogButton(QStringLiteral("Confirm")); }));
+            if (away) {
+                const QString waiting =
+                    QStringLiteral("%1 will be deleted once the address book server takes it: The address book server "
+                                   "cannot be reached")
+                        .arg(name);
+                QVERIFY2(waitFor([&]() { return toastStartingWith(waiting); }), qPrintable(waiting));
+            }
+        }
+        QVERIFY2(searchedAgain(), qPrintable(listState()));
+        QVERIFY(inBook(uri(names[0])) && inBook(uri(names[1])));
+        screenshot(QStringLiteral("25c-deletions-waiting-") + server);
+
+        if (away) {
+            // Nothing else asks the book again: the deletions' own retries find the server back.
+            radicale = std::make_unique<testpeers::Radicale>(
+                testpeers::Radicale::Options{.users = {{BookUser, BookPassword, {BookName}}},
+                                             .runDirectory = BookFolder.toStdString(),
+                                             .port = port});
+        } else {
+            radicale->setPaused(false);
+        }
+        for (const auto &name : names) {
+            const QString report =
+                refuses ? QStringLiteral("%1 could not be deleted: The address book server answered DELETE with HTTP "
+                                         "403.")
+                              .arg(name)
+                        : QStringLiteral("%1 has been deleted").arg(name);
+            QVERIFY2(waitFor([&]() { return toastShown(report); }), qPrintable(report));
+        }
+        screenshot(QStringLiteral("25d-deletions-") + server);
+        if (refuses) {
+            QCOMPARE(radicale->cardFiles(BookUser, BookName), cards);
+            QVERIFY2(searchedAgain(), qPrintable(listState()));
+            QVERIFY(inBook(uri(names[0])) && inBook(uri(names[1])));
+        } else {
+            QVERIFY(
+                waitFor([&]() { return !rowNamed("contactsList", names[0]) && !rowNamed("contactsList", names[1]); }));
+            QCOMPARE(radicale->cardFiles(BookUser, BookName).size(), cards.size() - 2);
+            QVERIFY(!inBook(uri(names[0])) && !inBook(uri(names[1])));
+        }
+    }
+
     // The vCard goes to a file of the vcards folder and the success toast names it.
     void theContactIsSharedAsAVCard() {
         searchFor(QStringLiteral("Bobby"));
@@ -926,9 +1101,128 @@ class ContactPageRestartTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The first contact opened in a fresh run shows its company and its job each on its own line.
+    void theFirstContactOpenedShowsItsCompanyAndJobApart() {
+        QVERIFY(waitFor([]() { return mainWindow() && mainWindow()->isExposed() && find("tabbar"); }));
+        const std::string eve = chatpeers::uriOf("eve");
+        QVERIFY(waitFor([&]() { return storedWithAddress(eve); }));
+        // Wide letters head their sections too.
+        QVERIFY(inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto list = core->getFriendListByName("app_friends");
+            if (!list)
+                return false;
+            for (const auto &[name, address] : {std::pair{"Walter Wells", "sip:walter@quilbex7.test"},
+                                                std::pair{"Maud Moss", "sip:maud@quilbex7.test"}}) {
+                if (list->findFriendByAddress(parlovox::Factory::get()->createAddress(address)))
+                    continue;
+                auto contact = core->createFriend();
+                contact->createVcard(name);
+                contact->setAddress(parlovox::Factory::get()->createAddress(address));
+                if (list->addFriend(contact) != parlovox::FriendList::Status::OK)
+                    return false;
+            }
+            return true;
+        }));
+        QVERIFY(inSdkThread([eve]() {
+            for (const auto &list : chatpeers::programCore()->getFriendsLists())
+                if (auto contact = list->findFriendByAddress(parlovox::Factory::get()->createAddress(eve))) {
+                    contact->edit();
+                    contact->getVcard()->setOrganization("Acme Research");
+                    contact->getVcard()->setJobTitle("Chief Engineer");
+                    contact->done();
+                    return true;
+                }
+            return false;
+        }));
+        openContactsTab();
+        QQuickItem *row = nullptr;
+        QVERIFY2(waitFor([&]() {
+                     return (row = rowNamed("contactsList", QStringLiteral("&lt;b&gt;Eve&lt;/b&gt;"))) != nullptr;
+                 }),
+                 qPrintable(rowNames("contactsList").join(',')));
+        QVERIFY(click(row));
+        QQuickItem *company = nullptr;
+        QQuickItem *job = nullptr;
+        QVERIFY(waitFor([&]() {
+            auto detail = find("contactDetail");
+            company = detail ? find("companyRow", detail) : nullptr;
+            job = detail ? find("jobRow", detail) : nullptr;
+            return company && job && company->isVisible() && job->isVisible() && !stackBusy();
+        }));
+        QVERIFY(scrollTo(job));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        screenshot(QStringLiteral("29a-company-and-job"));
+        const QRectF companyArea = company->mapRectToScene(QRectF(0, 0, company->width(), company->height()));
+        const QRectF jobArea = job->mapRectToScene(QRectF(0, 0, job->width(), job->height()));
+        QVERIFY2(companyArea.height() > 0 && jobArea.height() > 0, "rows without height");
+        QVERIFY2(jobArea.top() >= companyArea.bottom(), qPrintable(QStringLiteral("company %1,%2 %3x%4 job %5,%6 %7x%8")
+                                                                       .arg(companyArea.x())
+                                                                       .arg(companyArea.y())
+                                                                       .arg(companyArea.width())
+                                                                       .arg(companyArea.height())
+                                                                       .arg(jobArea.x())
+                                                                       .arg(jobArea.y())
+                                                                       .arg(jobArea.width())
+                                                                       .arg(jobArea.height())));
+        const auto pane = find("companyPane", find("contactDetail"));
+        QVERIFY(pane);
+        const QRectF paneArea = pane->mapRectToScene(QRectF(0, 0, pane->width(), pane->height()));
+        QVERIFY(paneArea.contains(companyArea) && paneArea.contains(jobArea));
+    }
+
+    // At the window's first size and at its minimum, the section letters stand clear of the avatars, and the
+    // detail panel keeps the company and the job apart.
+    void sectionLettersAndDetailsFitTheWindow_data() {
+        QTest::addColumn<bool>("minimum");
+        QTest::newRow("first size") << false;
+        QTest::newRow("minimum size") << true;
+    }
+    void sectionLettersAndDetailsFitTheWindow() {
+        QFETCH(bool, minimum);
+        auto window = mainWindow();
+        // The design size first, whatever size the last run left; then the window shrinks to its minimum.
+        const QSize size = minimum ? window->minimumSize() : QSize(1512, 982);
+        window->resize(size);
+        QVERIFY(waitFor([&]() { return window->size() == size; }));
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QVERIFY2(waitFor([]() {
+                     return rowNamed("contactsList", QStringLiteral("Walter Wells")) &&
+                            rowNamed("contactsList", QStringLiteral("Maud Moss"));
+                 }),
+                 qPrintable(rowNames("contactsList").join(',')));
+        screenshot(minimum ? QStringLiteral("29b-letters-minimum") : QStringLiteral("29b-letters-first-size"));
+        const QStringList clipped = lettersUnderAvatars();
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+        auto detail = find("contactDetail");
+        auto company = detail ? find("companyRow", detail) : nullptr;
+        auto job = detail ? find("jobRow", detail) : nullptr;
+        QVERIFY(company && job);
+        QVERIFY(company->mapToScene(QPointF(0, company->height())).y() <= job->mapToScene(QPointF(0, 0)).y());
+        // The detail panel follows the window: nothing of it runs past the right panel's edge.
+        auto panel = find("rightPanel");
+        QVERIFY(panel);
+        QString overflow;
+        const bool fits = waitFor([&]() {
+            overflow.clear();
+            const qreal edge = panel->mapToScene(QPointF(panel->width(), 0)).x();
+            for (const char *name : {"topGrid", "companyPane", "bannerActions", "editContactButton"})
+                if (auto item = find(name, detail);
+                    item && item->mapToScene(QPointF(item->width(), 0)).x() > edge + 0.5)
+                    overflow += QStringLiteral("%1 ends at %2, the panel at %3; ")
+                                    .arg(QLatin1String(name))
+                                    .arg(item->mapToScene(QPointF(item->width(), 0)).x())
+                                    .arg(edge);
+            return overflow.isEmpty();
+        });
+        QVERIFY2(fits, qPrintable(overflow));
+        screenshot(minimum ? QStringLiteral("29c-detail-minimum") : QStringLiteral("29c-detail-design-size"));
+    }
+
     void theDeletedContactIsGoneAfterARestart() {
         QVERIFY(waitFor([]() { return mainWindow() && mainWindow()->isExposed() && find("tabbar"); }));
-        openContactsTab();
+        if (!find("contactLeftPanel"))
+            openContactsTab();
         QVERIFY2(
             waitFor([]() { return storedWithAddress(chatpeers::uriOf("eve")) && !rowNames("contactsList").isEmpty(); }),
             qPrintable(rowNames("contactsList").join(',')));
@@ -960,8 +1254,9 @@ int main(int argc, char *argv[]) {
         if (!restart) {
             slapd = std::make_unique<testpeers::Slapd>(
                 testpeers::Slapd::Options{.people = {{"Lars Ldap", "Ldap", {"sip:lars@quilbex7.test"}}}});
-            radicale = std::make_unique<testpeers::Radicale>(
-                testpeers::Radicale::Options{.users = {{BookUser, BookPassword, {BookName}}}});
+            QDir(BookFolder).removeRecursively();
+            radicale = std::make_unique<testpeers::Radicale>(testpeers::Radicale::Options{
+                .users = {{BookUser, BookPassword, {BookName}}}, .runDirectory = BookFolder.toStdString()});
         }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "No peers: %s\n", error.what());

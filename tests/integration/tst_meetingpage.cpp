@@ -398,6 +398,60 @@ private slots:
 
     // The detail pane shows the meeting; its edit button moves it half an hour later, which is sent again: the
     // invitees' conversations get a card with the new hours. An end at or before the start ends the next day.
+    // At the window's minimum size, the calendar of the creation form and of the edit form opens whole in the
+    // window.
+    void theCalendarOpensWholeInTheSmallestWindow_data() {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("creation") << QStringLiteral("createMeetingForm");
+        QTest::newRow("edit") << QStringLiteral("editMeetingForm");
+    }
+    void theCalendarOpensWholeInTheSmallestWindow() {
+        QFETCH(QString, form);
+        const bool creation = form == QStringLiteral("createMeetingForm");
+        auto window = mainWindow();
+        const QSize size = window->size();
+        const auto restore = qScopeGuard([&]() {
+            if (auto popup = window->findChild<QObject *>(QStringLiteral("calendarPopup")))
+                QMetaObject::invokeMethod(popup, "close");
+            window->resize(size);
+        });
+        window->resize(window->minimumWidth(), window->minimumHeight());
+        QVERIFY(waitFor([&]() { return window->width() == window->minimumWidth(); }));
+        openTab(3);
+        if (creation) {
+            QVERIFY(waitFor([]() { return find("newMeetingButton") != nullptr; }));
+            QVERIFY(click(find("newMeetingButton")));
+        } else {
+            QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));
+            QVERIFY(settled());
+            QVERIFY(clickRow([]() { return cardOf(rowOf(QString::fromLatin1(Subject))); }));
+            QVERIFY(waitFor([]() { return find("editMeetingButton", find("meetingDetail")) != nullptr; }));
+            QVERIFY(settled());
+            QVERIFY(click(find("editMeetingButton", find("meetingDetail"))));
+        }
+        QVERIFY(waitFor([&]() { return find(qPrintable(form)) != nullptr; }));
+        QVERIFY(settled());
+        QVERIFY(click(find("meetingStartDate", find(qPrintable(form)))));
+        QQuickItem *calendar = nullptr;
+        QVERIFY(waitFor([&]() { return (calendar = findInWindow("calendarBackground")) != nullptr; }));
+        QVERIFY(waitFor([&]() {
+            auto popup = window->findChild<QObject *>(QStringLiteral("calendarPopup"));
+            return popup && popup->property("opened").toBool();
+        }));
+        screenshot(window, QStringLiteral("calendar-smallest-") +
+                               (creation ? QStringLiteral("creation") : QStringLiteral("edit")));
+        const QRectF area = calendar->mapRectToScene(QRectF(0, 0, calendar->width(), calendar->height()));
+        QVERIFY2(QRectF(0, 0, window->width(), window->height()).contains(area),
+                 qPrintable(QStringLiteral("calendar %1,%2 %3x%4 in a window %5x%6")
+                                .arg(area.x())
+                                .arg(area.y())
+                                .arg(area.width())
+                                .arg(area.height())
+                                .arg(window->width())
+                                .arg(window->height())));
+        QVERIFY(click(find(creation ? "createMeetingBackButton" : "editMeetingBackButton")));
+    }
+
     void editingTheTimeSendsTheUpdate() {
         openTab(3);
         QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) != nullptr; }));

@@ -36,6 +36,8 @@ public:
     std::list<std::shared_ptr<Friend>> getFriends() const { return mFriends; }
     // InvalidFriend for null or for a friend already in a list.
     Status addFriend(std::shared_ptr<Friend> contact);
+    // A friend of an address book whose card the server holds stays in the list until a synchronisation has the
+    // server take the card's deletion (onContactDeleted); a deletion the server refuses leaves it there.
     Status removeFriend(std::shared_ptr<Friend> contact);
     // Any address of a friend, weakly equal to the given one.
     std::shared_ptr<Friend> findFriendByAddress(std::shared_ptr<const Address> address) const;
@@ -94,10 +96,8 @@ private:
     struct PendingDeletion {
         std::string href;
         std::string etag;
-        // The friend removed, while it lives: a deletion the server refuses puts it back.
-        std::weak_ptr<Friend> contact{};
     };
-    // Cards removed here that the server still has.
+    // Cards removed here that the server still has; a friend with one of these cards waits in the list.
     std::list<PendingDeletion> mPendingDeletions;
 };
 
@@ -107,11 +107,12 @@ public:
     virtual void onContactCreated(const std::shared_ptr<FriendList> &list, const std::shared_ptr<Friend> &contact) {
         (void)list, (void)contact;
     }
-    // A synchronisation removed a friend deleted on the server.
+    // A synchronisation removed a friend: deleted on the server, or deleted here and taken by the server.
     virtual void onContactDeleted(const std::shared_ptr<FriendList> &list, const std::shared_ptr<Friend> &contact) {
         (void)list, (void)contact;
     }
-    // A synchronisation changed a friend in place: both arguments are the same object.
+    // A synchronisation changed a friend in place, or the server refused its deletion: both arguments are the
+    // same object.
     virtual void onContactUpdated(const std::shared_ptr<FriendList> &list, const std::shared_ptr<Friend> &newFriend,
                                   const std::shared_ptr<Friend> &oldFriend) {
         (void)list, (void)newFriend, (void)oldFriend;

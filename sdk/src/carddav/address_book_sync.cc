@@ -182,10 +182,10 @@ void AddressBookSync::discover(const std::string &url, int hops) {
 void AddressBookSync::useCollection(const std::string &url) {
     mCollection = withoutTrailingSlash(url) + "/";
     for (auto &contact : FriendListAccess::friends(*mList))
-        if (FriendAccess::davDirty(*contact))
+        if (FriendAccess::davDirty(*contact) && !FriendListAccess::deleting(*mList, *contact))
             mToPush.push_back(contact);
     for (const auto &deletion : FriendListAccess::pendingDeletions(*mList))
-        mDeletionsToPush.push_back({deletion.href, deletion.etag, deletion.contact});
+        mDeletionsToPush.push_back({deletion.href, deletion.etag});
     pushDeletions();
 }
 
@@ -220,7 +220,7 @@ void AddressBookSync::pushDeletion(const Deletion &deletion, bool retried) {
             return refetchTag(
                 deletion.href,
                 [this, deletion](const std::string &etag) {
-                    pushDeletion({deletion.href, etag, deletion.contact}, true);
+                    pushDeletion({deletion.href, etag}, true);
                 },
                 [this](const std::string &problem) {
                     --mPushing;
@@ -233,11 +233,13 @@ void AddressBookSync::pushDeletion(const Deletion &deletion, bool retried) {
             pushFailed(problemText("DELETE", response), answered(response));
             // Asking again would be refused again; an unreachable server takes it later.
             if (answered(response))
-                restore(deletion);
+                refused(deletion);
         } else {
             auto &pending = FriendListAccess::pendingDeletions(*mList);
             pending.remove_if([&](const auto &each) { return each.href == deletion.href; });
             mDeletionsDone = true;
+            if (const auto contact = holder(deletion.href))
+                drop(contact);
         }
         pushDeletions();
     });
@@ -248,22 +250,35 @@ void AddressBookSync::saveDeletions() {
         store->saveDeletions(*mList);
 }
 
-void AddressBookSync::restore(const Deletion &deletion) {
+void AddressBookSync::refused(const Deletion &deletion) {
     FriendListAccess::pendingDeletions(*mList).remove_if([&](const auto &each) { return each.href == deletion.href; });
     saveDeletions();
-    // Without its friend, the card comes back from the server as a new one.
-    const auto contact = deletion.contact.lock();
-    if (!contact || contact->getFriendList())
+    // A card deleted here as it was first pushed has no friend left: it comes back from the server as a new one.
+    const auto contact = holder(deletion.href);
+    if (!contact)
         return;
-    FriendAccess::davHref(*contact) = deletion.href;
-    FriendAccess::davEtag(*contact) = deletion.etag;
-    FriendAccess::setList(*contact, mList);
-    FriendListAccess::friends(*mList).push_back(contact);
+    const auto list = mList;
+    FriendListAccess::notify(*list,
+                             [&](FriendListListener &listener) { listener.onContactUpdated(list, contact, contact); });
+}
+
+std::shared_ptr<Friend> AddressBookSync::holder(const std::string &href) const {
+    for (const auto &contact : FriendListAccess::friends(*mList))
+        if (FriendAccess::davHref(*contact) == href)
+            return contact;
+    return nullptr;
+}
+
+void AddressBookSync::drop(const std::shared_ptr<Friend> &contact) {
+    FriendListAccess::friends(*mList).remove(contact);
     if (auto store = FriendListAccess::store(*mList))
-        store->saveFriend(*contact, *mList);
+        store->deleteFriend(*contact);
+    FriendAccess::setList(*contact, nullptr);
+    FriendAccess::davHref(*contact).clear();
+    FriendAccess::davEtag(*contact).clear();
     mList->updateSubscriptions();
     const auto list = mList;
-    FriendListAccess::notify(*list, [&](FriendListListener &listener) { listener.onContactCreated(list, contact); });
+    FriendListAccess::notify(*list, [&](FriendListListener &listener) { listener.onContactDeleted(list, contact); });
 }
 
 std::string AddressBookSync::hrefFor(Friend &contact) const {
@@ -352,14 +367,14 @@ void AddressBookSync::pullTags() {
          [this](const http::Response &response) {
              if (!multistatus(response))
                  return fail(problemText("PROPFIND", response));
-             std::map<std::string, std::shared_ptr<Friend>> local;
-             for (const auto &contact : FriendListAccess::friends(*mList))
-                 if (const auto &href = FriendAccess::davHref(*contact); !href.empty())
-                     local.emplace(href, contact);
-             // Cards deleted here wait for the next push: they must not come back meanwhile.
+             // Cards deleted here wait for the next push: they must not come back, nor their friends go, meanwhile.
              std::set<std::string> deleted;
              for (const auto &pending : FriendListAccess::pendingDeletions(*mList))
                  deleted.insert(pending.href);
+             std::map<std::string, std::shared_ptr<Friend>> local;
+             for (const auto &contact : FriendListAccess::friends(*mList))
+                 if (const auto &href = FriendAccess::davHref(*contact); !href.empty() && !deleted.count(href))
+                     local.emplace(href, contact);
              for (const auto &resource : parseMultistatus(response.body)) {
                  const std::string url = resolve(mCollection, resource.href);
                  if (resource.isAddressBook || withoutTrailingSlash(url) == withoutTrailingSlash(mCollection) ||
@@ -371,20 +386,9 @@ void AddressBookSync::pullTags() {
                      mToFetch.emplace_back(url, resource.href);
              }
              // Cards the server no longer has were deleted there.
-             auto store = FriendListAccess::store(*mList);
-             for (const auto &[href, contact] : local) {
-                 if (mServerTags.count(href) || FriendAccess::davDirty(*contact))
-                     continue;
-                 auto &members = FriendListAccess::friends(*mList);
-                 members.remove(contact);
-                 if (store)
-                     store->deleteFriend(*contact);
-                 FriendAccess::setList(*contact, nullptr);
-                 FriendAccess::davHref(*contact).clear();
-                 const auto list = mList;
-                 FriendListAccess::notify(
-                     *list, [&](FriendListListener &listener) { listener.onContactDeleted(list, contact); });
-             }
+             for (const auto &[href, contact] : local)
+                 if (!mServerTags.count(href) && !FriendAccess::davDirty(*contact))
+                     drop(contact);
              fetchNextBatch();
          });
 }
@@ -427,6 +431,9 @@ void AddressBookSync::applyCard(const std::string &href, const std::string &etag
     auto store = FriendListAccess::store(*mList);
     if (found != members.end()) {
         auto contact = *found;
+        // Deleted here while the card was on its way: the deletion's answer decides.
+        if (FriendListAccess::deleting(*mList, *contact))
+            return;
         friends::vcard::applyToFriend(read.cards.front(), *contact);
         FriendAccess::davEtag(*contact) = etag;
         if (store)

@@ -43,7 +43,6 @@ private:
     struct Deletion {
         std::string href;
         std::string etag;
-        std::weak_ptr<Friend> contact;
     };
 
     void send(const std::string &method, const std::string &url, std::vector<std::string> headers, std::string body,
@@ -61,8 +60,12 @@ private:
     // A push that ended without success: the first problem is the one reported.
     void pushFailed(const std::string &problem, bool reachable);
     void saveDeletions();
-    // The server refused a deletion: its friend, if it still lives, is the list's again, as the server kept it.
-    void restore(const Deletion &deletion);
+    // The server refused a deletion: its friend stays, as the server kept the card.
+    void refused(const Deletion &deletion);
+    // The friend of the list with this card, if any.
+    std::shared_ptr<Friend> holder(const std::string &href) const;
+    // Takes a friend whose card the server no longer has out of the list and its storage.
+    void drop(const std::shared_ptr<Friend> &contact);
     void pullTags();
     void fetchNextBatch();
     void applyCard(const std::string &href, const std::string &etag, const std::string &addressData);

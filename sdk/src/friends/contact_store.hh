@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <list>
@@ -116,6 +117,12 @@ struct FriendListAccess {
     static std::shared_ptr<ContactStore> store(const FriendList &list) { return list.mStore.lock(); }
     static std::list<std::shared_ptr<Friend>> &friends(FriendList &list) { return list.mFriends; }
     static std::list<FriendList::PendingDeletion> &pendingDeletions(FriendList &list) { return list.mPendingDeletions; }
+    // Whether the friend's card waits for the server to take its deletion.
+    static bool deleting(const FriendList &list, Friend &contact) {
+        const auto &href = FriendAccess::davHref(contact);
+        return !href.empty() && std::any_of(list.mPendingDeletions.begin(), list.mPendingDeletions.end(),
+                                            [&](const auto &deletion) { return deletion.href == href; });
+    }
     static bool stored(const FriendList &list) { return list.mDatabaseStorage && list.mStorageId != 0; }
     static void notify(FriendList &list, const std::function<void(FriendListListener &)> &call) {
         const auto listeners = list.mListeners;

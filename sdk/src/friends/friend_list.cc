@@ -34,15 +34,16 @@ FriendList::Status FriendList::removeFriend(std::shared_ptr<Friend> contact) {
     if (found == mFriends.end())
         return Status::NonExistentFriend;
     auto store = mStore.lock();
+    if (const auto &href = friends::FriendAccess::davHref(*contact); mType == Type::CardDAV && !href.empty()) {
+        if (!friends::FriendListAccess::deleting(*this, *contact)) {
+            mPendingDeletions.push_back({href, friends::FriendAccess::davEtag(*contact)});
+            if (store)
+                store->saveDeletions(*this);
+        }
+        return Status::OK;
+    }
     if (store)
         store->deleteFriend(*contact);
-    if (auto &href = friends::FriendAccess::davHref(*contact); mType == Type::CardDAV && !href.empty()) {
-        mPendingDeletions.push_back({href, friends::FriendAccess::davEtag(*contact), contact});
-        href.clear();
-        friends::FriendAccess::davEtag(*contact).clear();
-        if (store)
-            store->saveDeletions(*this);
-    }
     friends::FriendAccess::setList(*contact, nullptr);
     mFriends.erase(found);
     updateSubscriptions();

@@ -346,14 +346,16 @@ TEST_F(CardDavTest, aDeletionTheServerRefusesLeavesTheContactInItsList) {
 
     mServer->setReadOnly(true);
     jude->remove();
-    EXPECT_EQ(jude->getFriendList(), nullptr);
+    // Until the server answers, the card is still the server's, and its friend still the list's.
+    EXPECT_EQ(jude->getFriendList(), engine.book);
     EXPECT_EQ(engine.sync(), FriendList::SyncStatus::Failure);
     EXPECT_NE(engine.listener->failure.find("DELETE with HTTP 403"), std::string::npos) << engine.listener->failure;
     EXPECT_EQ(mServer->cardFiles(User, Book), files);
-    // The same friend, back where it was, and told to the list's listeners as it comes back.
+    // The same friend, where it was, told to the list's listeners as the server kept it.
     EXPECT_EQ(jude->getFriendList(), engine.book);
     EXPECT_EQ(engine.named("Jude"), jude);
-    EXPECT_EQ(engine.listener->created, std::vector<std::shared_ptr<Friend>>{jude});
+    EXPECT_TRUE(engine.listener->created.empty());
+    EXPECT_EQ(engine.listener->updated, std::vector<std::shared_ptr<Friend>>{jude});
 
     // Nothing is left to ask: the next synchronisation finds the card as the server kept it, after a restart too.
     mServer->setReadOnly(false);
@@ -372,6 +374,71 @@ TEST_F(CardDavTest, aDeletionTheServerRefusesLeavesTheContactInItsList) {
     EXPECT_TRUE(mServer->cardFiles(User, Book).empty());
     EXPECT_TRUE(engine.book->getFriends().empty());
 }
+
+// Whether the paused server, once it answers again, refuses the deletions or takes them.
+class CardDavPausedServerTest : public CardDavTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CardDavPausedServerTest, deletionsWaitingForTheServerKeepTheirContactsUntilItAnswers) {
+    const bool refuses = GetParam();
+    Engine engine(bookUrl(), Password);
+    engine.add("Kira", "sip:kira@quilbex7.test");
+    engine.add("Liam", "sip:liam@quilbex7.test");
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    const auto files = mServer->cardFiles(User, Book);
+    ASSERT_EQ(files.size(), 2u);
+    const auto kira = engine.named("Kira");
+    const auto liam = engine.named("Liam");
+
+    mServer->setReadOnly(refuses);
+    mServer->setPaused(true);
+    auto listener = std::make_shared<SyncListener>();
+    engine.book->addListener(listener);
+    // The second deletion comes while the first one's synchronisation waits.
+    kira->remove();
+    engine.book->synchronizeFriendsFromServer();
+    liam->remove();
+    engine.book->synchronizeFriendsFromServer();
+    iterateFor(engine.core, std::chrono::seconds(1));
+    for (const auto &contact : {kira, liam}) {
+        EXPECT_EQ(contact->getFriendList(), engine.book) << contact->getName();
+        EXPECT_EQ(engine.named(contact->getName()), contact);
+    }
+    EXPECT_TRUE(listener->deleted.empty());
+
+    mServer->setPaused(false);
+    const auto ends = [&] {
+        return std::count_if(listener->statuses.begin(), listener->statuses.end(),
+                             [](auto status) { return status != FriendList::SyncStatus::Started; });
+    };
+    ASSERT_TRUE(iterateUntil(
+        engine.core, [&] { return ends() == 2; }, std::chrono::seconds(30)));
+    if (refuses) {
+        EXPECT_NE(listener->failure.find("DELETE with HTTP 403"), std::string::npos) << listener->failure;
+        EXPECT_EQ(mServer->cardFiles(User, Book), files);
+        EXPECT_TRUE(listener->deleted.empty());
+        for (const auto &contact : {kira, liam})
+            EXPECT_EQ(contact->getFriendList(), engine.book) << contact->getName();
+    } else {
+        EXPECT_TRUE(mServer->cardFiles(User, Book).empty());
+        EXPECT_EQ(listener->deleted, (std::vector<std::shared_ptr<Friend>>{kira, liam}));
+        for (const auto &contact : {kira, liam})
+            EXPECT_EQ(contact->getFriendList(), nullptr) << contact->getName();
+    }
+
+    // What the list holds is what a restart finds.
+    engine.book->removeListener(listener);
+    engine.core.reset();
+    Factory::get()->setDataDir(engine.folder.path());
+    engine.core = makeCore(engine.folder);
+    engine.openBook(bookUrl());
+    Factory::get()->setDataDir({});
+    EXPECT_EQ(engine.book->getFriends().size(), refuses ? 2u : 0u);
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    EXPECT_EQ(engine.book->getFriends().size(), refuses ? 2u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerAnswers, CardDavPausedServerTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "refusing" : "taking"; });
 
 TEST_F(CardDavTest, wrongCredentialsFailWithAMessage) {
     Engine engine(bookUrl(), "not-the-password");
@@ -392,6 +459,8 @@ TEST_F(CardDavTest, changesMadeWhileTheServerIsDownArePushedLater) {
     engine.named("Hank")->remove();
     EXPECT_EQ(engine.sync(), FriendList::SyncStatus::Failure);
     EXPECT_NE(engine.listener->failure.find("cannot be reached"), std::string::npos) << engine.listener->failure;
+    // The deletion waits with its contact in the list.
+    EXPECT_NE(engine.named("Hank"), nullptr);
 
     // The waiting changes survive a restart too.
     engine.core.reset();
@@ -399,6 +468,7 @@ TEST_F(CardDavTest, changesMadeWhileTheServerIsDownArePushedLater) {
     engine.core = makeCore(engine.folder);
     engine.openBook(bookUrl());
     Factory::get()->setDataDir({});
+    EXPECT_NE(engine.named("Hank"), nullptr);
 
     // The same storage and port, a new server process.
     mServer = std::make_unique<testpeers::Radicale>(testpeers::Radicale::Options{
@@ -407,6 +477,7 @@ TEST_F(CardDavTest, changesMadeWhileTheServerIsDownArePushedLater) {
     const auto files = mServer->cardFiles(User, Book);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(mServer->request("GET", bookPath() + files.front(), User).body.find("FN:Ivy"), std::string::npos);
+    EXPECT_EQ(engine.named("Hank"), nullptr);
 }
 
 TEST(DavXmlTest, readsMultistatusAndEscapesText) {

@@ -295,6 +295,11 @@ void FriendCore::wireModel() {
         qWarning().noquote() << log().arg(QStringLiteral("The contact was not deleted: ")) << problem;
         emit removalFailed(problem);
     });
+    connection->forwardToCore(&FriendModel::removalWaiting, [this](const QString &problem) {
+        qWarning().noquote() << log().arg(QStringLiteral("The contact's deletion waits for its address book: "))
+                             << problem;
+        emit removalWaiting(problem);
+    });
     connection->makeConnectToCore(&FriendModel::presenceReceived,
                                   [this, connection, model](ParlovoxEnums::Presence presence, const QString &note) {
                                       const QVariantList devices = deviceEntries(model->getDevices());

@@ -167,6 +167,8 @@ signals:
     // The engine's word on remove(): deleted (for an address book, on its server too), or not.
     void removalConfirmed();
     void removalFailed(QString problem);
+    // The address book's server did not get the deletion yet: the contact stays until it answers.
+    void removalWaiting(QString problem);
     void defaultAddressChanged();
     void defaultFullAddressChanged();
     void allAddressesChanged();

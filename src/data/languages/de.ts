@@ -3849,6 +3849,10 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
         <source>contact_not_deleted_reason_message</source>
         <translation>%1 konnte nicht gelöscht werden: %2</translation>
     </message>
+    <message>
+        <source>contact_deletion_waiting_message</source>
+        <translation>%1 wird gelöscht, sobald der Adressbuch-Server es annimmt: %2</translation>
+    </message>
 </context>
 <context>
     <name>ContactEdition</name>

@@ -5020,6 +5020,10 @@ To enable them in a commercial project, please contact us.</translation>
         <source>contact_not_deleted_reason_message</source>
         <translation>%1 could not be deleted: %2</translation>
     </message>
+    <message>
+        <source>contact_deletion_waiting_message</source>
+        <translation>%1 will be deleted once the address book server takes it: %2</translation>
+    </message>
 </context>
 <context>
     <name>ContactEdition</name>

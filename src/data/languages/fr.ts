@@ -4052,6 +4052,10 @@ Seul votre correspondant peut les déchiffrer.</translation>
         <source>contact_not_deleted_reason_message</source>
         <translation>%1 n&apos;a pas pu être supprimé : %2</translation>
     </message>
+    <message>
+        <source>contact_deletion_waiting_message</source>
+        <translation>%1 sera supprimé dès que le serveur du carnet d’adresses l’acceptera : %2</translation>
+    </message>
 </context>
 <context>
     <name>ContactEdition</name>

@@ -5,7 +5,6 @@
 #include "models/account/AccountSupport.hpp"
 #include "models/account/AvatarFiles.hpp"
 #include "models/core/CoreModel.hpp"
-#include "models/setting/SettingsModel.hpp"
 #include "models/text/TextBridge.hpp"
 
 #include <QDebug>
@@ -13,8 +12,13 @@
 #include <QLocale>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
+
+#include <utility>
 
 #include <parlovox/address.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/presence.hh>
 #include <parlovox/vcard.hh>
@@ -328,8 +332,11 @@ void FriendModel::clearPhoneNumbers() {
 }
 
 namespace {
-// Tells a model how the synchronisation that carries its contact's deletion to the address book ended, then goes.
-// The lists keep the contact until then: a deletion the server refuses gives the contact back to its book.
+// A deletion the server did not get is asked again after this long, until the server answers it.
+constexpr int DefaultDeletionRetryMs = 60000;
+
+// Tells a model how its contact's deletion from an address book ended, then goes. The book keeps the contact until
+// its server has taken the deletion, and the lists with it; each deletion has its own report, however many wait.
 class RemovalReport : public parlovox::FriendListListener {
 public:
     static void watch(const std::shared_ptr<parlovox::FriendList> &list,
@@ -341,28 +348,64 @@ public:
     RemovalReport(const std::shared_ptr<parlovox::Friend> &contact, FriendModel *model)
         : mContact(contact), mModel(model) {}
 
+    // While its deletion waits, the book changes its friend only to say that the server refused it.
+    void onContactUpdated(const std::shared_ptr<parlovox::FriendList> &,
+                          const std::shared_ptr<parlovox::Friend> &changed,
+                          const std::shared_ptr<parlovox::Friend> &) override {
+        if (changed == mContact)
+            mRefused = true;
+    }
+
     void onSyncStatusChanged(const std::shared_ptr<parlovox::FriendList> &list, parlovox::FriendList::SyncStatus status,
                              const std::string &message) override {
-        if (status == parlovox::FriendList::SyncStatus::Started)
+        if (status == parlovox::FriendList::SyncStatus::Started) {
+            mCarried = true;
             return;
-        if (auto self = mSelf.lock())
-            list->removeListener(self);
-        const bool kept = mContact->getFriendList() != nullptr;
-        if (!kept)
+        }
+        const QString problem = TextBridge::toQString(message);
+        if (!mContact->getFriendList()) {
+            end(list);
             if (auto coreModel = CoreModel::getInstance())
                 emit coreModel->friendRemoved(mContact);
-        if (!mModel)
-            return;
-        if (status == parlovox::FriendList::SyncStatus::Successful && !kept)
-            emit mModel->removalConfirmed();
-        else
-            emit mModel->removalFailed(TextBridge::toQString(message));
+            if (mModel)
+                emit mModel->removalConfirmed();
+        } else if (mRefused) {
+            end(list);
+            if (mModel)
+                emit mModel->removalFailed(problem);
+        } else if (std::exchange(mCarried, false) && status == parlovox::FriendList::SyncStatus::Failure) {
+            // One already under way when the deletion was asked may have started without it: only the next one tells.
+            if (!std::exchange(mToldWaiting, true) && mModel)
+                emit mModel->removalWaiting(problem);
+            retryLater(list);
+        }
     }
 
 private:
+    static void retryLater(const std::shared_ptr<parlovox::FriendList> &list) {
+        auto coreModel = CoreModel::getInstance();
+        auto core = coreModel ? coreModel->getCore() : nullptr;
+        if (!core)
+            return;
+        const int delay = core->getConfig()->getInt("app", "carddav_deletion_retry_ms", DefaultDeletionRetryMs);
+        QTimer::singleShot(delay > 0 ? delay : DefaultDeletionRetryMs, coreModel.get(),
+                           [book = std::weak_ptr<parlovox::FriendList>(list)]() {
+                               if (auto waiting = book.lock())
+                                   waiting->synchronizeFriendsFromServer();
+                           });
+    }
+    void end(const std::shared_ptr<parlovox::FriendList> &list) {
+        if (auto self = mSelf.lock())
+            list->removeListener(self);
+    }
+
     std::shared_ptr<parlovox::Friend> mContact;
     QPointer<FriendModel> mModel;
     std::weak_ptr<RemovalReport> mSelf;
+    // A synchronisation started since the deletion was asked, which carries it.
+    bool mCarried = false;
+    bool mRefused = false;
+    bool mToldWaiting = false;
 };
 } // namespace
 
@@ -374,8 +417,8 @@ void FriendModel::remove() {
     }
     const auto contact = mMonitor;
     const auto list = contact->getFriendList();
-    // The book's own synchronisation then has the last word.
-    if (list && list == SettingsModel::getCardDAVListForNewFriends() &&
+    // The book's own synchronisation then has the last word, whichever book holds the contact.
+    if (list && list->getType() == parlovox::FriendList::Type::CardDAV &&
         list->removeFriend(contact) == parlovox::FriendList::Status::OK) {
         RemovalReport::watch(list, contact, this);
         list->synchronizeFriendsFromServer();

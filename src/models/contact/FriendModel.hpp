@@ -83,8 +83,9 @@ public:
     void appendPhoneNumbers(const PhoneNumbers &numbers);
     void removePhoneNumber(const QString &number);
     void clearPhoneNumbers();
-    // Deletes the contact from the engine (and from the CardDAV list for new contacts, synchronised) and announces it.
-    // The outcome follows as removalConfirmed or removalFailed: for that address book, once its server has answered.
+    // Deletes the contact from the engine and announces it. The outcome follows as removalConfirmed or removalFailed;
+    // a contact of an address book stays until its server has answered, and removalWaiting tells of a synchronisation
+    // that ended without getting the deletion to the server, which is asked again a while later.
     void remove();
 
     // Whether a friend the engine host reports is this contact: the same object, or one holding its default address.
@@ -111,6 +112,7 @@ signals:
     void removalConfirmed();
     // problem: the engine's own words, or empty when it gave none.
     void removalFailed(QString problem);
+    void removalWaiting(QString problem);
 
 private:
     // The contact's vCard, made with the contact's name when it has none yet; null without a contact.

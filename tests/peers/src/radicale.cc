@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
+#include <csignal>
 #include <fstream>
 #include <netinet/in.h>
 #include <openssl/evp.h>
@@ -191,6 +192,11 @@ std::string Radicale::log() const {
     return readFile(mRunDirectory / "radicale.log");
 }
 
+void Radicale::setPaused(bool paused) {
+    if (mProcess)
+        ::kill(-mProcess->pid(), paused ? SIGSTOP : SIGCONT);
+}
+
 void Radicale::setReadOnly(bool readOnly) {
     // Each user owns its principal and its books, as radicale's owner_only rights give them.
     const auto path = mRunDirectory / "rights";
@@ -204,6 +210,8 @@ void Radicale::setReadOnly(bool readOnly) {
 }
 
 void Radicale::stop() {
+    // A stopped process would not hear that it should end.
+    setPaused(false);
     if (mProcess)
         mProcess->stop(5s);
 }

@@ -60,6 +60,8 @@ public:
 
     // From the next request on, every book answers reads only (403 to a PUT or DELETE), or reads and writes again.
     void setReadOnly(bool readOnly);
+    // Paused, the server still takes connections but answers nothing (its processes are stopped) until resumed.
+    void setPaused(bool paused);
 
     std::string log() const;
     void stop();

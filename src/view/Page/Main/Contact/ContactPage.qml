@@ -121,9 +121,15 @@ AbstractMainPage {
         const core = contact.core;
         const name = core.fullName;
         let confirmed, failed;
+        const waiting = function (problem) {
+            UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
+                                          //: "%1 will be deleted once the address book server takes it: %2"
+                                          qsTr("contact_deletion_waiting_message").arg(name).arg(problem), false);
+        };
         const done = function () {
             contact.core.removalConfirmed.disconnect(confirmed);
             contact.core.removalFailed.disconnect(failed);
+            contact.core.removalWaiting.disconnect(waiting);
         };
         confirmed = function () {
             done();
@@ -143,6 +149,7 @@ AbstractMainPage {
         };
         core.removalConfirmed.connect(confirmed);
         core.removalFailed.connect(failed);
+        core.removalWaiting.connect(waiting);
     }
 
     component ActionsButtons: RowLayout {
