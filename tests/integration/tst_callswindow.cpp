@@ -31,6 +31,7 @@
 #include <parlovox/video.hh>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
 #include <QPointer>
@@ -42,6 +43,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -2107,6 +2109,48 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionLine"), QStringLiteral("Media encryption : SRTP"),
                                   EventTimeoutMs);
         screenshot(QStringLiteral("groupcall-creator-encryption"), window);
+    }
+
+    // The conference's model records the group call into the file it is given, and stops when asked.
+    void aGroupCallIsRecordedIntoTheFileItIsGiven() {
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        std::vector<GroupMember> members;
+        QPointer<QQuickWindow> window;
+        startGroupCallOfFour(members, window);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            callList()->getCurrentCallCore() && callList()->getCurrentCallCore()->getConferenceCore(), EventTimeoutMs);
+        auto model = callList()->getCurrentCallCore()->getConferenceCore()->getModel();
+        QTemporaryDir folder;
+        const std::string path = folder.filePath(QStringLiteral("team-sync.mkv")).toStdString();
+        const auto call = [model]() { return model->getMonitor()->getCall(); };
+        inSdkThread([model, path]() {
+            model->setRecordFile(path);
+            return true;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([call]() { return call()->getParams()->getRecordFile(); }), path,
+                                  EventTimeoutMs);
+        const auto recording = [call]() {
+            return inSdkThread([call]() {
+                auto params = call()->getCurrentParams();
+                return params && params->isRecording();
+            });
+        };
+        QVERIFY(!recording());
+        inSdkThread([model]() {
+            model->startRecording();
+            return true;
+        });
+        QVERIFY(recording());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QString::fromStdString(path)), EventTimeoutMs);
+        inSdkThread([model]() {
+            model->stopRecording();
+            return true;
+        });
+        QVERIFY(!recording());
+        QVERIFY(QFileInfo(QString::fromStdString(path)).size() > 0);
     }
 
     // Four members in the grid, each tile with its member's picture and name; in the audio-only layout no picture
