@@ -32,6 +32,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMap>
 #include <QPointer>
@@ -316,6 +317,28 @@ QStringList textsIn(QQuickItem *item) {
     for (auto child : item->childItems())
         texts << textsIn(child);
     return texts;
+}
+
+// A text item's text as it is drawn: its font may change the letters' case.
+QString drawnText(QQuickItem *item) {
+    if (!item)
+        return {};
+    const QString text = item->property("text").toString();
+    switch (item->property("font").value<QFont>().capitalization()) {
+    case QFont::AllUppercase:
+        return text.toUpper();
+    case QFont::AllLowercase:
+        return text.toLower();
+    case QFont::Capitalize: {
+        QString drawn = text;
+        for (qsizetype index = 0; index < drawn.size(); ++index)
+            if (drawn[index].isLetter() && (index == 0 || drawn[index - 1].isSpace()))
+                drawn[index] = drawn[index].toUpper();
+        return drawn;
+    }
+    default:
+        return text;
+    }
 }
 
 // A phone registered at the registrar, ready to call and be called.
@@ -2217,7 +2240,9 @@ private slots:
     }
 
     // Each member named his own account; the user has none of them among the contacts. The user's window shows each
-    // by that name on his tile and in the participants panel, though the server called them by address.
+    // by that name on his tile and in the participants panel, though the server called them by address, with the
+    // initials of that name on his avatar there; the user, who named no account, is written alike on his own tile and
+    // in the panel.
     void eachMemberIsNamedOnTheOthersWindowByHisOwnName_data() {
         QTest::addColumn<QString>("late");
         QTest::newRow("all answer at once") << QString();
@@ -2235,16 +2260,18 @@ private slots:
         startGroupCallOfFour(members, window, names, late);
         if (QTest::currentTestFailed())
             return;
+        auto everyone = names;
+        everyone[QStringLiteral("alice")] = QStringLiteral("alice");
         QVERIFY(chooseLayout(window, 0));
         const auto tilesWronglyNamed = [&]() {
             QStringList wrong;
-            for (const auto &[user, name] : names) {
+            for (const auto &[user, name] : everyone) {
                 QQuickItem *tile = nullptr;
                 for (auto candidate : gridTiles(window))
                     if (tileAddress(candidate).startsWith(QStringLiteral("sip:%1@").arg(user)))
                         tile = candidate;
                 auto label = tile ? findItem(tile, QStringLiteral("nameLabel")) : nullptr;
-                const QString shown = label ? label->property("text").toString() : QStringLiteral("no tile");
+                const QString shown = label ? drawnText(label) : QStringLiteral("no tile");
                 if (shown != name)
                     wrong << user + QStringLiteral(": ") + shown;
             }
@@ -2259,16 +2286,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "participantListButton"), EventTimeoutMs);
         QVERIFY(click(window, "participantListButton"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("participantListPanel"), EventTimeoutMs);
-        const auto rowNames = [&window]() {
+        // Each row as the user reads it: the name, and the initials on the avatar beside it.
+        const auto rows = [&window]() {
             QStringList texts;
             auto list = find(window, "participantListView");
             for (int index = 0; list && index < 8; ++index)
-                if (auto row = findItem(list, QStringLiteral("participantRow%1").arg(index)))
-                    texts << findItem(row, QStringLiteral("participantName"))->property("text").toString();
+                if (auto row = findItem(list, QStringLiteral("participantRow%1").arg(index))) {
+                    auto initials = findItem(row, QStringLiteral("initialsText"));
+                    texts << drawnText(findItem(row, QStringLiteral("participantName"))) + QStringLiteral(" (") +
+                                 (initials ? drawnText(initials) : QStringLiteral("no initials")) + QStringLiteral(")");
+                }
             texts.sort();
             return texts.join(QStringLiteral(", "));
         };
-        QTRY_COMPARE_WITH_TIMEOUT(rowNames(), QStringLiteral("Caroline Fenn, David Oakes, Robert Marsh, alice"),
+        QTRY_COMPARE_WITH_TIMEOUT(rows(),
+                                  QStringLiteral("Caroline Fenn (CF), David Oakes (DO), Robert Marsh (RM), alice (A)"),
                                   EventTimeoutMs);
         screenshot(QStringLiteral("groupcall-four-own-names-panel"), window);
     }
