@@ -2388,6 +2388,34 @@ private slots:
         QCOMPARE(seen.keys(), (QStringList{QStringLiteral("alice"), QStringLiteral("carol")}));
         QVERIFY(!seen.value(QStringLiteral("carol")));
         QCOMPARE(carol->state(), parlovox::Call::State::StreamsRunning);
+
+        // Bob sends the user away: the user's window tells that the user is out of the meeting, then closes. The
+        // speaker's tile keeps the initials of the member it names, not those of the call's name, the subject.
+        const auto speakerTileMismatch = [&window]() {
+            auto tile = find(window, "activeSpeakerSticker");
+            auto label = tile ? findItem(tile, QStringLiteral("nameLabel")) : nullptr;
+            auto initials = tile ? findItem(tile, QStringLiteral("initialsText")) : nullptr;
+            if (!label || !initials)
+                return QStringLiteral("no name or no initials");
+            const QString name = drawnText(label);
+            if (!name.startsWith(QLatin1String("bob"), Qt::CaseInsensitive) &&
+                !name.startsWith(QLatin1String("carol"), Qt::CaseInsensitive))
+                return QStringLiteral("named ") + name;
+            return drawnText(initials) == Utils::getInitials(name).toUpper()
+                       ? QString()
+                       : drawnText(initials) + QStringLiteral(" for ") + name;
+        };
+        std::shared_ptr<parlovox::Participant> user;
+        for (const auto &participant : conference->getParticipantList())
+            if (participant->getAddress()->getUsername() == "alice")
+                user = participant;
+        QVERIFY(user);
+        QCOMPARE(conference->removeParticipant(user), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "callTerminatedText"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "callTerminatedText"), QStringLiteral("You have left the meeting"));
+        screenshot(QStringLiteral("groupcall-removed-member"), window);
+        QVERIFY2(speakerTileMismatch().isEmpty(), qPrintable(speakerTileMismatch()));
+        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), EventTimeoutMs);
     }
 
     // The local preview dragged across the call's video area stays where it is dropped, and a right click sends it
