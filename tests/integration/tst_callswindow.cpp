@@ -2239,6 +2239,72 @@ private slots:
         screenshot(QStringLiteral("groupcall-four-audio-only"), window);
     }
 
+    // Dave's camera stops sending while his video stays on; the grid is then built anew, with new renderers. His tile
+    // has no picture to draw and shows his avatar, not a black area, while the others show theirs; once he sends
+    // again his picture comes.
+    void aTileWithoutItsFirstPictureShowsTheAvatar() {
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        std::vector<GroupMember> members;
+        QPointer<QQuickWindow> window;
+        startGroupCallOfFour(members, window);
+        if (QTest::currentTestFailed())
+            return;
+        const auto tileOf = [&window](const GroupMember &member) -> QQuickItem * {
+            for (auto tile : gridTiles(window))
+                if (tileAddress(tile).startsWith(QStringLiteral("sip:%1@").arg(member.user)))
+                    return tile;
+            return nullptr;
+        };
+        const auto &dave = members[3];
+        QVERIFY(chooseLayout(window, 0));
+        QTRY_VERIFY2_WITH_TIMEOUT(tileMismatch(window, tileOf(dave), dave).isEmpty(),
+                                  qPrintable(tileMismatch(window, tileOf(dave), dave)), EventTimeoutMs);
+        const auto sendsPictures = [&dave](bool sends) {
+            dave.peer->core->getConfig()->setBool("video", "capture", sends);
+            auto params = dave.peer->core->createCallParams(dave.peer->call());
+            params->enableVideo(true);
+            return dave.peer->call()->update(params) == 0;
+        };
+        QVERIFY(sendsPictures(false));
+        const auto daveAnswered = [&dave]() { return dave.peer->state() == parlovox::Call::State::StreamsRunning; };
+        QTRY_VERIFY_WITH_TIMEOUT(daveAnswered(), EventTimeoutMs);
+        QPointer<QQuickItem> gridBefore = find(window, "mosaicGrid");
+        QVERIFY(chooseLayout(window, 1));
+        QVERIFY(chooseLayout(window, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(gridBefore.isNull() && gridTiles(window).size() == 4, EventTimeoutMs);
+        const auto avatarInstead = [&]() {
+            QStringList wrong;
+            for (const auto &member : members)
+                if (member.user != dave.user)
+                    if (const auto tile = tileMismatch(window, tileOf(member), member); !tile.isEmpty())
+                        wrong << member.user + QStringLiteral(": ") + tile;
+            auto tile = tileOf(dave);
+            auto avatar = tile ? findItem(tile, QStringLiteral("avatar")) : nullptr;
+            if (!avatar || !avatar->isVisible()) {
+                wrong << QStringLiteral("dave: no avatar");
+            } else {
+                const QImage picture = window->grabWindow();
+                const QRect disc = sceneRect(avatar);
+                const QRect inside = sceneRect(tile).adjusted(20, 20, -20, -20);
+                if (pixelsOfLightness(picture, disc, 200, 255) <= disc.width() * disc.height() / 2)
+                    wrong << QStringLiteral("dave: the avatar is not drawn");
+                if (pixelsOfLightness(picture, inside, 0, 20) >= inside.width() * inside.height() / 100)
+                    wrong << QStringLiteral("dave: black");
+            }
+            return wrong.join(QStringLiteral("; "));
+        };
+        if (!QTest::qWaitFor([&]() { return avatarInstead().isEmpty(); }, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-no-first-picture-wrong"), window);
+            QFAIL(qPrintable(avatarInstead()));
+        }
+        screenshot(QStringLiteral("groupcall-no-first-picture"), window);
+
+        QVERIFY(sendsPictures(true));
+        QTRY_VERIFY2_WITH_TIMEOUT(tileMismatch(window, tileOf(dave), dave).isEmpty(),
+                                  qPrintable(tileMismatch(window, tileOf(dave), dave)), EventTimeoutMs);
+    }
+
     // Each member named his own account; the user has none of them among the contacts. The user's window shows each
     // by that name on his tile and in the participants panel, though the server called them by address, with the
     // initials of that name on his avatar there; the user, who named no account, is written alike on his own tile and
