@@ -690,6 +690,45 @@ class CallsWindowTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
     }
 
+    // The preview dragged a third of the video area up and left, as a user drops it; empty when it stays where it was
+    // dropped, inside the area.
+    static QString dragPreview(QQuickWindow *window, QQuickItem *preview) {
+        const QRect area = sceneRect(find(window, "callLayoutLoader"));
+        const QPoint grip = sceneRect(preview).center();
+        const QPoint drop = grip - QPoint(area.width() / 3, area.height() / 3);
+        QTest::mousePress(window, Qt::LeftButton, {}, grip);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, grip + (drop - grip) * step / 10, 10);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
+        // It follows the pointer from where the move became a drag: the first steps only tell it from a click.
+        const QPoint step = (drop - grip) / 10;
+        const auto dropped = [&]() {
+            return (sceneRect(preview).center() - drop).manhattanLength() <= 2 * step.manhattanLength() + 2;
+        };
+        if (!QTest::qWaitFor(dropped, EventTimeoutMs))
+            return QStringLiteral("the preview is centred at %1,%2, dropped at %3,%4")
+                .arg(sceneRect(preview).center().x())
+                .arg(sceneRect(preview).center().y())
+                .arg(drop.x())
+                .arg(drop.y());
+        if (!area.contains(sceneRect(preview)))
+            return QStringLiteral("the preview left the video area");
+        // It stays where it was dropped.
+        const QRect dragged = sceneRect(preview);
+        if (!QQuickTest::qWaitForPolish(window) || sceneRect(preview) != dragged)
+            return QStringLiteral("the preview moved on after the drop");
+        return {};
+    }
+
+    // Whether the preview sits in the video area's bottom right corner, that margin from both edges.
+    static bool previewHome(QQuickWindow *window, QQuickItem *preview) {
+        const QRect area = sceneRect(find(window, "callLayoutLoader"));
+        const QRect rect = sceneRect(preview);
+        // Sizes follow the screen ratio: the preview is 300 wide at ratio 1, the margin 10.
+        const int margin = qRound(10 * preview->width() / 300);
+        return qAbs(area.right() - rect.right() - margin) <= 1 && qAbs(area.bottom() - rect.bottom() - margin) <= 1;
+    }
+
 private slots:
     void initTestCase() {
         QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), EventTimeoutMs);
@@ -2493,48 +2532,49 @@ private slots:
         QVERIFY(window);
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "preview"), EventTimeoutMs);
         auto preview = find(window, "preview");
-        const QRect area = sceneRect(find(window, "callLayoutLoader"));
-        // Sizes follow the screen ratio: the preview is 300 wide at ratio 1, the margin 10.
-        const int margin = qRound(10 * preview->width() / 300);
-        const QPoint grip = sceneRect(preview).center();
-        const QPoint drop = grip - QPoint(area.width() / 3, area.height() / 3);
-        QTest::mousePress(window, Qt::LeftButton, {}, grip);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(window, grip + (drop - grip) * step / 10, 10);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
-        // It follows the pointer from where the move became a drag: the first steps only tell it from a click.
-        const QPoint step = (drop - grip) / 10;
-        const auto dropped = [&]() {
-            return (sceneRect(preview).center() - drop).manhattanLength() <= 2 * step.manhattanLength() + 2;
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(dropped(),
-                                  qPrintable(QStringLiteral("the preview is centred at %1,%2, dropped at %3,%4")
-                                                 .arg(sceneRect(preview).center().x())
-                                                 .arg(sceneRect(preview).center().y())
-                                                 .arg(drop.x())
-                                                 .arg(drop.y())),
-                                  EventTimeoutMs);
-        QVERIFY(area.contains(sceneRect(preview)));
-        // It stays where it was dropped.
-        const QRect dragged = sceneRect(preview);
-        QVERIFY(QQuickTest::qWaitForPolish(window));
-        QCOMPARE(sceneRect(preview), dragged);
+        const QString dragged = dragPreview(window, preview);
+        QVERIFY2(dragged.isEmpty(), qPrintable(dragged));
         screenshot(QStringLiteral("callswindow-preview-dragged"), window);
 
         QTest::mouseClick(window, Qt::RightButton, {}, sceneRect(preview).center());
-        const auto home = [&]() {
-            const QRect rect = sceneRect(preview);
-            return qAbs(area.right() - rect.right() - margin) <= 1 && qAbs(area.bottom() - rect.bottom() - margin) <= 1;
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(home(),
-                                  qPrintable(QStringLiteral("the preview is at %1,%2 in %3,%4")
+        QTRY_VERIFY2_WITH_TIMEOUT(previewHome(window, preview),
+                                  qPrintable(QStringLiteral("the preview is at %1,%2 in %3")
                                                  .arg(sceneRect(preview).right())
                                                  .arg(sceneRect(preview).bottom())
-                                                 .arg(area.right())
-                                                 .arg(area.bottom())),
+                                                 .arg(sceneRect(find(window, "callLayoutLoader")).bottomRight().x())),
                                   EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-preview-home"), window);
         endCallsWith(bob);
+    }
+
+    // In a group call of two the preview floats over the speaker's tile. Dragged away, it is hidden while the grid is
+    // chosen and comes back in its corner with the speaker's layout.
+    void aDraggedPreviewReturnsToItsCornerWhenTheLayoutIsDecidedAnew() {
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        QVERIFY(inSdkThread([uri = QString::fromStdString(bob->uri())]() {
+            QString error;
+            return ToolModel::createGroupCall(QStringLiteral("Two of us"), {uri}, &error);
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(calledByTheFocus(bob), EventTimeoutMs);
+        QCOMPARE(bob->acceptWithVideo(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> window = callsWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+        QVERIFY(chooseLayout(window, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "preview") && shown(window, "activeSpeakerSticker"), EventTimeoutMs);
+        auto preview = find(window, "preview");
+        const QString dragged = dragPreview(window, preview);
+        QVERIFY2(dragged.isEmpty(), qPrintable(dragged));
+        QVERIFY(!previewHome(window, preview));
+
+        QVERIFY(chooseLayout(window, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "preview") && !gridTiles(window).isEmpty(), EventTimeoutMs);
+        QVERIFY(chooseLayout(window, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "preview") && previewHome(window, preview), EventTimeoutMs);
+        screenshot(QStringLiteral("groupcall-preview-home"), window);
     }
 
     // Seven peers join: the grid holds six tiles, this side's camera first and five peers, each with his own
