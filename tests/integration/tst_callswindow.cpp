@@ -2350,11 +2350,30 @@ private slots:
     // in the panel.
     void eachMemberIsNamedOnTheOthersWindowByHisOwnName_data() {
         QTest::addColumn<QString>("late");
-        QTest::newRow("all answer at once") << QString();
-        QTest::newRow("dave answers once the window shows him called") << QStringLiteral("dave");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("userRow");
+        QTest::newRow("all answer at once") << QString() << QString() << QStringLiteral("alice (A)");
+        QTest::newRow("dave answers once the window shows him called")
+            << QStringLiteral("dave") << QString() << QStringLiteral("alice (A)");
+        QTest::newRow("the user named his account")
+            << QString() << QStringLiteral("Alice Liddell") << QStringLiteral("Alice Liddell (AL)");
     }
     void eachMemberIsNamedOnTheOthersWindowByHisOwnName() {
         QFETCH(QString, late);
+        QFETCH(QString, userName);
+        QFETCH(QString, userRow);
+        const auto nameTheUser = [](const QString &name) {
+            return inSdkThread([name]() {
+                auto account = CoreModel::getInstance()->getCore()->getDefaultAccount();
+                auto params = account->getParams()->clone();
+                auto identity = params->getIdentityAddress()->clone();
+                identity->setDisplayName(name.toStdString());
+                params->setIdentityAddress(identity);
+                return account->setParams(params) == 0;
+            });
+        };
+        QVERIFY(nameTheUser(userName));
+        const auto unnamed = qScopeGuard([&nameTheUser]() { nameTheUser(QString()); });
         FocusPeer focus(*gRegistrar);
         ConferenceFactory factory(focus.audioVideoFactoryUri());
         const std::map<QString, QString> names{{QStringLiteral("bob"), QStringLiteral("Robert Marsh")},
@@ -2366,7 +2385,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         auto everyone = names;
-        everyone[QStringLiteral("alice")] = QStringLiteral("alice");
+        everyone[QStringLiteral("alice")] = userName.isEmpty() ? QStringLiteral("alice") : userName;
         QVERIFY(chooseLayout(window, 0));
         const auto tilesWronglyNamed = [&]() {
             QStringList wrong;
@@ -2404,9 +2423,10 @@ private slots:
             texts.sort();
             return texts.join(QStringLiteral(", "));
         };
-        QTRY_COMPARE_WITH_TIMEOUT(rows(),
-                                  QStringLiteral("Caroline Fenn (CF), David Oakes (DO), Robert Marsh (RM), alice (A)"),
-                                  EventTimeoutMs);
+        QStringList expected{QStringLiteral("Caroline Fenn (CF)"), QStringLiteral("David Oakes (DO)"),
+                             QStringLiteral("Robert Marsh (RM)"), userRow};
+        expected.sort();
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), expected.join(QStringLiteral(", ")), EventTimeoutMs);
         screenshot(QStringLiteral("groupcall-four-own-names-panel"), window);
     }
 
