@@ -3,11 +3,13 @@
 // second, the frames its calls window draws per second and the longest time between two of them, and the server's
 // CPU per forwarded stream (six devices in the grid: each of them gets the five others, thirty streams). The peers
 // run in a process of their own, so that the program's figures are its own. Where a frame's drawing goes is reported
-// too: the CPU of the render thread and of Mesa's rasteriser threads per frame drawn.
+// too: the CPU of the render thread and of Mesa's rasteriser threads per frame drawn. Last, how long a peer who
+// starts to speak takes to fill the speaker's tile.
 // Run by hand: quilbex7_conference_bench [seconds per measure, default 15].
 #include "App.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
 #include "VideoPeer.hpp"
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
@@ -24,7 +26,9 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/audio_device.hh>
 #include <parlovox/call_params.hh>
+#include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
@@ -78,10 +82,29 @@ double processCpuSeconds(pid_t pid) {
     return (fields[11].toDouble() + fields[12].toDouble()) / double(::sysconf(_SC_CLK_TCK));
 }
 
+// The peer's microphone: a tone from its file card, or the silent card.
+void speaks(VideoPeer &peer, const QString &tone) {
+    if (!tone.isEmpty())
+        peer.core->getConfig()->setString("sound", "file_card_capture", tone.toStdString());
+    peer.core->reloadSoundDevices();
+    const std::string wanted = tone.isEmpty() ? "Null: null" : "File: file";
+    for (const auto &device : peer.core->getExtendedAudioDevices())
+        if (device->getId() == wanted) {
+            peer.core->setInputAudioDevice(device);
+            if (auto call = peer.call())
+                call->setInputAudioDevice(device);
+        }
+}
+
 // The peers' side: engines with the test-pattern camera, each its own turn of the bars, answering every call with
-// video; one line "peer <address>" each once they listen.
+// video; one line "peer <address>" each once they listen. The peer whose index the file "speaker" of the folder
+// holds plays a tone into its call, the others are silent.
 int peersMain(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
+    const QDir folder(QString::fromLocal8Bit(argv[2]));
+    const QString tone = folder.filePath(QStringLiteral("tone.wav"));
+    if (!tonefiles::writeWav(tone, 16000, tonefiles::tone(600, 16000, 4000)))
+        return 1;
     std::vector<std::shared_ptr<VideoPeer>> peers;
     for (int index = 0; index < Peers; ++index) {
         peers.push_back(VideoPeer::make("peer" + std::to_string(index)));
@@ -90,10 +113,18 @@ int peersMain(int argc, char *argv[]) {
     }
     std::fflush(stdout);
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&peers]() {
+    QByteArray speaker;
+    QObject::connect(&answer, &QTimer::timeout, [&]() {
         for (const auto &peer : peers)
             if (peer->state() == parlovox::Call::State::IncomingReceived)
                 peer->acceptWithVideo();
+        QFile named(folder.filePath(QStringLiteral("speaker")));
+        const QByteArray now = named.open(QIODevice::ReadOnly) ? named.readAll().trimmed() : QByteArray();
+        if (now == speaker)
+            return;
+        speaker = now;
+        for (int index = 0; index < Peers; ++index)
+            speaks(*peers[index], QByteArray::number(index) == speaker ? tone : QString());
     });
     answer.start(20);
     return app.exec();
@@ -225,7 +256,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), TimeoutMs);
         testpeers::TempDir folder("conference-bench");
         testpeers::Process::Options peerOptions;
-        peerOptions.command = {QCoreApplication::applicationFilePath().toStdString(), "--peers"};
+        peerOptions.command = {QCoreApplication::applicationFilePath().toStdString(), "--peers",
+                               folder.path().string()};
         peerOptions.logFile = folder.path() / "peers.log";
         testpeers::Process peerProcess(peerOptions);
         QStringList peers;
@@ -305,6 +337,31 @@ private slots:
         // What was measured, to look at: the grid as the window drew it.
         callsWindow()->grabWindow().save(QStringLiteral("conference_bench_grid.png"));
         const int streams = (Peers + 1) * Peers;
+
+        // The speaker's tile: each peer in turn speaks alone, from the moment its tone starts until the big tile
+        // shows its device. Its voice crosses its capture's restart, the server's detection and its notice.
+        emit callList()->getCurrentCallCore()->lSetConferenceVideoLayout(
+            ParlovoxEnums::ConferenceLayout::ActiveSpeaker);
+        const auto speakerShown = []() {
+            const auto tiles = namedItems(callsWindow()->contentItem(), QStringLiteral("activeSpeakerSticker"));
+            auto device = tiles.isEmpty() ? nullptr : tiles.first()->property("participantDevice").value<QObject *>();
+            auto core = device ? device->property("core").value<QObject *>() : nullptr;
+            return core ? core->property("address").toString() : QString();
+        };
+        QVERIFY(waitFor([&]() { return !speakerShown().isEmpty(); }));
+        std::vector<double> switches;
+        for (int turn = 0; turn < Peers; ++turn) {
+            const int index = (turn + 1) % Peers;
+            std::ofstream(folder.path() / "speaker") << index << "\n";
+            QElapsedTimer clock;
+            clock.start();
+            const QString wanted = QStringLiteral("sip:peer%1@").arg(index);
+            QVERIFY2(
+                waitFor([&]() { return speakerShown().startsWith(wanted); }),
+                qPrintable(QStringLiteral("the speaker's tile shows %1, not peer%2").arg(speakerShown()).arg(index)));
+            switches.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::sort(switches.begin(), switches.end());
         QVERIFY(endCalls());
 
         std::printf("conference of %d video devices, grid of %d tiles, %d s per measure (program under Xvfb/Mesa)\n",
@@ -325,6 +382,9 @@ private slots:
                     single.rasterCpuPerFrameMs, grid.rasterCpuPerFrameMs);
         std::printf("%-44s %10s %10.4f   (reported; %d streams, SRTP)\n", "server CPU per forwarded stream (cores)",
                     "-", grid.focusCpuPerSecond / streams, streams);
+        std::printf("%-44s %10s %10.0f   (reported; median of %d, longest %.0f)\n",
+                    "a new speaker in the speaker's tile (ms)", "-", switches[switches.size() / 2],
+                    int(switches.size()), switches.back());
         std::fflush(stdout);
     }
 };

@@ -1,5 +1,6 @@
 #include "NativeVideoRenderer.hpp"
 
+#include <QMetaObject>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
@@ -55,6 +56,15 @@ void NativeVideoRenderer::render() {
     if (!newPicture && !mNewTarget)
         return;
     drawPicture(target);
+}
+
+void NativeVideoRenderer::synchronize(QQuickFramebufferObject *item) {
+    if (!mPictureDrawn || mPictureTold)
+        return;
+    mPictureTold = true;
+    // Queued: this runs in the render thread, and the item's bindings belong to its own.
+    QMetaObject::invokeMethod(
+        item, [item]() { item->setProperty("isReady", true); }, Qt::QueuedConnection);
 }
 
 void NativeVideoRenderer::drawPicture(QOpenGLFramebufferObject *target) {
@@ -124,6 +134,7 @@ void NativeVideoRenderer::drawPicture(QOpenGLFramebufferObject *target) {
                                 mScaled.data() + size_t(row) * rowBytes);
     }
     gl->glBindTexture(GL_TEXTURE_2D, 0);
+    mPictureDrawn = true;
 }
 
 } // namespace parlovox::videoqt

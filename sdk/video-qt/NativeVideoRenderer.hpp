@@ -12,8 +12,9 @@ struct SwsContext;
 namespace parlovox::videoqt {
 
 // What the engine hands the program's video items: a Qt Quick framebuffer renderer that draws the newest picture
-// of its frame slot, scaled to fit with its proportions kept, black around it and before the first picture. Qt Quick
-// owns it; its destruction detaches it from whatever stream drew into it.
+// of its frame slot, scaled to fit with its proportions kept, black around it and before the first picture. Once it
+// has drawn a picture it sets its item's isReady to true, in the item's thread: until then the item has nothing to
+// show. Qt Quick owns it; its destruction detaches it from whatever stream drew into it.
 class NativeVideoRenderer final : public QQuickFramebufferObject::Renderer {
 public:
     explicit NativeVideoRenderer(nf_frame_slot *slot);
@@ -24,6 +25,7 @@ public:
 protected:
     QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override;
     void render() override;
+    void synchronize(QQuickFramebufferObject *item) override;
 
 private:
     static void takePicture(void *self, const nf_picture *picture);
@@ -45,6 +47,8 @@ private:
     // until one of them changes.
     bool mNewTarget = false;
     QRect mDrawnArea;
+    bool mPictureDrawn = false;
+    bool mPictureTold = false;
 };
 
 } // namespace parlovox::videoqt

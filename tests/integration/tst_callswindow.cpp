@@ -31,6 +31,8 @@
 #include <parlovox/video.hh>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMap>
 #include <QPointer>
@@ -42,6 +44,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -314,6 +317,28 @@ QStringList textsIn(QQuickItem *item) {
     for (auto child : item->childItems())
         texts << textsIn(child);
     return texts;
+}
+
+// A text item's text as it is drawn: its font may change the letters' case.
+QString drawnText(QQuickItem *item) {
+    if (!item)
+        return {};
+    const QString text = item->property("text").toString();
+    switch (item->property("font").value<QFont>().capitalization()) {
+    case QFont::AllUppercase:
+        return text.toUpper();
+    case QFont::AllLowercase:
+        return text.toLower();
+    case QFont::Capitalize: {
+        QString drawn = text;
+        for (qsizetype index = 0; index < drawn.size(); ++index)
+            if (drawn[index].isLetter() && (index == 0 || drawn[index - 1].isSpace()))
+                drawn[index] = drawn[index].toUpper();
+        return drawn;
+    }
+    default:
+        return text;
+    }
 }
 
 // A phone registered at the registrar, ready to call and be called.
@@ -663,6 +688,45 @@ class CallsWindowTest : public QObject {
                                   focus.log().substr(focus.log().size() > 3000 ? focus.log().size() - 3000 : 0).c_str(),
                                   EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+    }
+
+    // The preview dragged a third of the video area up and left, as a user drops it; empty when it stays where it was
+    // dropped, inside the area.
+    static QString dragPreview(QQuickWindow *window, QQuickItem *preview) {
+        const QRect area = sceneRect(find(window, "callLayoutLoader"));
+        const QPoint grip = sceneRect(preview).center();
+        const QPoint drop = grip - QPoint(area.width() / 3, area.height() / 3);
+        QTest::mousePress(window, Qt::LeftButton, {}, grip);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, grip + (drop - grip) * step / 10, 10);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
+        // It follows the pointer from where the move became a drag: the first steps only tell it from a click.
+        const QPoint step = (drop - grip) / 10;
+        const auto dropped = [&]() {
+            return (sceneRect(preview).center() - drop).manhattanLength() <= 2 * step.manhattanLength() + 2;
+        };
+        if (!QTest::qWaitFor(dropped, EventTimeoutMs))
+            return QStringLiteral("the preview is centred at %1,%2, dropped at %3,%4")
+                .arg(sceneRect(preview).center().x())
+                .arg(sceneRect(preview).center().y())
+                .arg(drop.x())
+                .arg(drop.y());
+        if (!area.contains(sceneRect(preview)))
+            return QStringLiteral("the preview left the video area");
+        // It stays where it was dropped.
+        const QRect dragged = sceneRect(preview);
+        if (!QQuickTest::qWaitForPolish(window) || sceneRect(preview) != dragged)
+            return QStringLiteral("the preview moved on after the drop");
+        return {};
+    }
+
+    // Whether the preview sits in the video area's bottom right corner, that margin from both edges.
+    static bool previewHome(QQuickWindow *window, QQuickItem *preview) {
+        const QRect area = sceneRect(find(window, "callLayoutLoader"));
+        const QRect rect = sceneRect(preview);
+        // Sizes follow the screen ratio: the preview is 300 wide at ratio 1, the margin 10.
+        const int margin = qRound(10 * preview->width() / 300);
+        return qAbs(area.right() - rect.right() - margin) <= 1 && qAbs(area.bottom() - rect.bottom() - margin) <= 1;
     }
 
 private slots:
@@ -2109,6 +2173,48 @@ private slots:
         screenshot(QStringLiteral("groupcall-creator-encryption"), window);
     }
 
+    // The conference's model records the group call into the file it is given, and stops when asked.
+    void aGroupCallIsRecordedIntoTheFileItIsGiven() {
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        std::vector<GroupMember> members;
+        QPointer<QQuickWindow> window;
+        startGroupCallOfFour(members, window);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            callList()->getCurrentCallCore() && callList()->getCurrentCallCore()->getConferenceCore(), EventTimeoutMs);
+        auto model = callList()->getCurrentCallCore()->getConferenceCore()->getModel();
+        QTemporaryDir folder;
+        const std::string path = folder.filePath(QStringLiteral("team-sync.mkv")).toStdString();
+        const auto call = [model]() { return model->getMonitor()->getCall(); };
+        inSdkThread([model, path]() {
+            model->setRecordFile(path);
+            return true;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([call]() { return call()->getParams()->getRecordFile(); }), path,
+                                  EventTimeoutMs);
+        const auto recording = [call]() {
+            return inSdkThread([call]() {
+                auto params = call()->getCurrentParams();
+                return params && params->isRecording();
+            });
+        };
+        QVERIFY(!recording());
+        inSdkThread([model]() {
+            model->startRecording();
+            return true;
+        });
+        QVERIFY(recording());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QString::fromStdString(path)), EventTimeoutMs);
+        inSdkThread([model]() {
+            model->stopRecording();
+            return true;
+        });
+        QVERIFY(!recording());
+        QVERIFY(QFileInfo(QString::fromStdString(path)).size() > 0);
+    }
+
     // Four members in the grid, each tile with its member's picture and name; in the audio-only layout no picture
     // comes, and every tile shows its member's avatar and name instead of a black area.
     void everyTileShowsItsMembersPictureOrAvatarAndName() {
@@ -2172,15 +2278,102 @@ private slots:
         screenshot(QStringLiteral("groupcall-four-audio-only"), window);
     }
 
+    // Dave's camera stops sending while his video stays on; the grid is then built anew, with new renderers. His tile
+    // has no picture to draw and shows his avatar, not a black area, while the others show theirs; once he sends
+    // again his picture comes.
+    void aTileWithoutItsFirstPictureShowsTheAvatar() {
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        std::vector<GroupMember> members;
+        QPointer<QQuickWindow> window;
+        startGroupCallOfFour(members, window);
+        if (QTest::currentTestFailed())
+            return;
+        const auto tileOf = [&window](const GroupMember &member) -> QQuickItem * {
+            for (auto tile : gridTiles(window))
+                if (tileAddress(tile).startsWith(QStringLiteral("sip:%1@").arg(member.user)))
+                    return tile;
+            return nullptr;
+        };
+        const auto &dave = members[3];
+        QVERIFY(chooseLayout(window, 0));
+        QTRY_VERIFY2_WITH_TIMEOUT(tileMismatch(window, tileOf(dave), dave).isEmpty(),
+                                  qPrintable(tileMismatch(window, tileOf(dave), dave)), EventTimeoutMs);
+        const auto sendsPictures = [&dave](bool sends) {
+            dave.peer->core->getConfig()->setBool("video", "capture", sends);
+            auto params = dave.peer->core->createCallParams(dave.peer->call());
+            params->enableVideo(true);
+            return dave.peer->call()->update(params) == 0;
+        };
+        QVERIFY(sendsPictures(false));
+        const auto daveAnswered = [&dave]() { return dave.peer->state() == parlovox::Call::State::StreamsRunning; };
+        QTRY_VERIFY_WITH_TIMEOUT(daveAnswered(), EventTimeoutMs);
+        QPointer<QQuickItem> gridBefore = find(window, "mosaicGrid");
+        QVERIFY(chooseLayout(window, 1));
+        QVERIFY(chooseLayout(window, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(gridBefore.isNull() && gridTiles(window).size() == 4, EventTimeoutMs);
+        const auto avatarInstead = [&]() {
+            QStringList wrong;
+            for (const auto &member : members)
+                if (member.user != dave.user)
+                    if (const auto tile = tileMismatch(window, tileOf(member), member); !tile.isEmpty())
+                        wrong << member.user + QStringLiteral(": ") + tile;
+            auto tile = tileOf(dave);
+            auto avatar = tile ? findItem(tile, QStringLiteral("avatar")) : nullptr;
+            if (!avatar || !avatar->isVisible()) {
+                wrong << QStringLiteral("dave: no avatar");
+            } else {
+                const QImage picture = window->grabWindow();
+                const QRect disc = sceneRect(avatar);
+                const QRect inside = sceneRect(tile).adjusted(20, 20, -20, -20);
+                if (pixelsOfLightness(picture, disc, 200, 255) <= disc.width() * disc.height() / 2)
+                    wrong << QStringLiteral("dave: the avatar is not drawn");
+                if (pixelsOfLightness(picture, inside, 0, 20) >= inside.width() * inside.height() / 100)
+                    wrong << QStringLiteral("dave: black");
+            }
+            return wrong.join(QStringLiteral("; "));
+        };
+        if (!QTest::qWaitFor([&]() { return avatarInstead().isEmpty(); }, EventTimeoutMs)) {
+            screenshot(QStringLiteral("groupcall-no-first-picture-wrong"), window);
+            QFAIL(qPrintable(avatarInstead()));
+        }
+        screenshot(QStringLiteral("groupcall-no-first-picture"), window);
+
+        QVERIFY(sendsPictures(true));
+        QTRY_VERIFY2_WITH_TIMEOUT(tileMismatch(window, tileOf(dave), dave).isEmpty(),
+                                  qPrintable(tileMismatch(window, tileOf(dave), dave)), EventTimeoutMs);
+    }
+
     // Each member named his own account; the user has none of them among the contacts. The user's window shows each
-    // by that name on his tile and in the participants panel, though the server called them by address.
+    // by that name on his tile and in the participants panel, though the server called them by address, with the
+    // initials of that name on his avatar there; the user, who named no account, is written alike on his own tile and
+    // in the panel.
     void eachMemberIsNamedOnTheOthersWindowByHisOwnName_data() {
         QTest::addColumn<QString>("late");
-        QTest::newRow("all answer at once") << QString();
-        QTest::newRow("dave answers once the window shows him called") << QStringLiteral("dave");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("userRow");
+        QTest::newRow("all answer at once") << QString() << QString() << QStringLiteral("alice (A)");
+        QTest::newRow("dave answers once the window shows him called")
+            << QStringLiteral("dave") << QString() << QStringLiteral("alice (A)");
+        QTest::newRow("the user named his account")
+            << QString() << QStringLiteral("Alice Liddell") << QStringLiteral("Alice Liddell (AL)");
     }
     void eachMemberIsNamedOnTheOthersWindowByHisOwnName() {
         QFETCH(QString, late);
+        QFETCH(QString, userName);
+        QFETCH(QString, userRow);
+        const auto nameTheUser = [](const QString &name) {
+            return inSdkThread([name]() {
+                auto account = CoreModel::getInstance()->getCore()->getDefaultAccount();
+                auto params = account->getParams()->clone();
+                auto identity = params->getIdentityAddress()->clone();
+                identity->setDisplayName(name.toStdString());
+                params->setIdentityAddress(identity);
+                return account->setParams(params) == 0;
+            });
+        };
+        QVERIFY(nameTheUser(userName));
+        const auto unnamed = qScopeGuard([&nameTheUser]() { nameTheUser(QString()); });
         FocusPeer focus(*gRegistrar);
         ConferenceFactory factory(focus.audioVideoFactoryUri());
         const std::map<QString, QString> names{{QStringLiteral("bob"), QStringLiteral("Robert Marsh")},
@@ -2191,16 +2384,18 @@ private slots:
         startGroupCallOfFour(members, window, names, late);
         if (QTest::currentTestFailed())
             return;
+        auto everyone = names;
+        everyone[QStringLiteral("alice")] = userName.isEmpty() ? QStringLiteral("alice") : userName;
         QVERIFY(chooseLayout(window, 0));
         const auto tilesWronglyNamed = [&]() {
             QStringList wrong;
-            for (const auto &[user, name] : names) {
+            for (const auto &[user, name] : everyone) {
                 QQuickItem *tile = nullptr;
                 for (auto candidate : gridTiles(window))
                     if (tileAddress(candidate).startsWith(QStringLiteral("sip:%1@").arg(user)))
                         tile = candidate;
                 auto label = tile ? findItem(tile, QStringLiteral("nameLabel")) : nullptr;
-                const QString shown = label ? label->property("text").toString() : QStringLiteral("no tile");
+                const QString shown = label ? drawnText(label) : QStringLiteral("no tile");
                 if (shown != name)
                     wrong << user + QStringLiteral(": ") + shown;
             }
@@ -2215,17 +2410,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "participantListButton"), EventTimeoutMs);
         QVERIFY(click(window, "participantListButton"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("participantListPanel"), EventTimeoutMs);
-        const auto rowNames = [&window]() {
+        // Each row as the user reads it: the name, and the initials on the avatar beside it.
+        const auto rows = [&window]() {
             QStringList texts;
             auto list = find(window, "participantListView");
             for (int index = 0; list && index < 8; ++index)
-                if (auto row = findItem(list, QStringLiteral("participantRow%1").arg(index)))
-                    texts << findItem(row, QStringLiteral("participantName"))->property("text").toString();
+                if (auto row = findItem(list, QStringLiteral("participantRow%1").arg(index))) {
+                    auto initials = findItem(row, QStringLiteral("initialsText"));
+                    texts << drawnText(findItem(row, QStringLiteral("participantName"))) + QStringLiteral(" (") +
+                                 (initials ? drawnText(initials) : QStringLiteral("no initials")) + QStringLiteral(")");
+                }
             texts.sort();
             return texts.join(QStringLiteral(", "));
         };
-        QTRY_COMPARE_WITH_TIMEOUT(rowNames(), QStringLiteral("Caroline Fenn, David Oakes, Robert Marsh, alice"),
-                                  EventTimeoutMs);
+        QStringList expected{QStringLiteral("Caroline Fenn (CF)"), QStringLiteral("David Oakes (DO)"),
+                             QStringLiteral("Robert Marsh (RM)"), userRow};
+        expected.sort();
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), expected.join(QStringLiteral(", ")), EventTimeoutMs);
         screenshot(QStringLiteral("groupcall-four-own-names-panel"), window);
     }
 
@@ -2312,6 +2513,34 @@ private slots:
         QCOMPARE(seen.keys(), (QStringList{QStringLiteral("alice"), QStringLiteral("carol")}));
         QVERIFY(!seen.value(QStringLiteral("carol")));
         QCOMPARE(carol->state(), parlovox::Call::State::StreamsRunning);
+
+        // Bob sends the user away: the user's window tells that the user is out of the meeting, then closes. The
+        // speaker's tile keeps the initials of the member it names, not those of the call's name, the subject.
+        const auto speakerTileMismatch = [&window]() {
+            auto tile = find(window, "activeSpeakerSticker");
+            auto label = tile ? findItem(tile, QStringLiteral("nameLabel")) : nullptr;
+            auto initials = tile ? findItem(tile, QStringLiteral("initialsText")) : nullptr;
+            if (!label || !initials)
+                return QStringLiteral("no name or no initials");
+            const QString name = drawnText(label);
+            if (!name.startsWith(QLatin1String("bob"), Qt::CaseInsensitive) &&
+                !name.startsWith(QLatin1String("carol"), Qt::CaseInsensitive))
+                return QStringLiteral("named ") + name;
+            return drawnText(initials) == Utils::getInitials(name).toUpper()
+                       ? QString()
+                       : drawnText(initials) + QStringLiteral(" for ") + name;
+        };
+        std::shared_ptr<parlovox::Participant> user;
+        for (const auto &participant : conference->getParticipantList())
+            if (participant->getAddress()->getUsername() == "alice")
+                user = participant;
+        QVERIFY(user);
+        QCOMPARE(conference->removeParticipant(user), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "callTerminatedText"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "callTerminatedText"), QStringLiteral("You have left the meeting"));
+        screenshot(QStringLiteral("groupcall-removed-member"), window);
+        QVERIFY2(speakerTileMismatch().isEmpty(), qPrintable(speakerTileMismatch()));
+        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), EventTimeoutMs);
     }
 
     // The local preview dragged across the call's video area stays where it is dropped, and a right click sends it
@@ -2323,48 +2552,49 @@ private slots:
         QVERIFY(window);
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "preview"), EventTimeoutMs);
         auto preview = find(window, "preview");
-        const QRect area = sceneRect(find(window, "callLayoutLoader"));
-        // Sizes follow the screen ratio: the preview is 300 wide at ratio 1, the margin 10.
-        const int margin = qRound(10 * preview->width() / 300);
-        const QPoint grip = sceneRect(preview).center();
-        const QPoint drop = grip - QPoint(area.width() / 3, area.height() / 3);
-        QTest::mousePress(window, Qt::LeftButton, {}, grip);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(window, grip + (drop - grip) * step / 10, 10);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
-        // It follows the pointer from where the move became a drag: the first steps only tell it from a click.
-        const QPoint step = (drop - grip) / 10;
-        const auto dropped = [&]() {
-            return (sceneRect(preview).center() - drop).manhattanLength() <= 2 * step.manhattanLength() + 2;
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(dropped(),
-                                  qPrintable(QStringLiteral("the preview is centred at %1,%2, dropped at %3,%4")
-                                                 .arg(sceneRect(preview).center().x())
-                                                 .arg(sceneRect(preview).center().y())
-                                                 .arg(drop.x())
-                                                 .arg(drop.y())),
-                                  EventTimeoutMs);
-        QVERIFY(area.contains(sceneRect(preview)));
-        // It stays where it was dropped.
-        const QRect dragged = sceneRect(preview);
-        QVERIFY(QQuickTest::qWaitForPolish(window));
-        QCOMPARE(sceneRect(preview), dragged);
+        const QString dragged = dragPreview(window, preview);
+        QVERIFY2(dragged.isEmpty(), qPrintable(dragged));
         screenshot(QStringLiteral("callswindow-preview-dragged"), window);
 
         QTest::mouseClick(window, Qt::RightButton, {}, sceneRect(preview).center());
-        const auto home = [&]() {
-            const QRect rect = sceneRect(preview);
-            return qAbs(area.right() - rect.right() - margin) <= 1 && qAbs(area.bottom() - rect.bottom() - margin) <= 1;
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(home(),
-                                  qPrintable(QStringLiteral("the preview is at %1,%2 in %3,%4")
+        QTRY_VERIFY2_WITH_TIMEOUT(previewHome(window, preview),
+                                  qPrintable(QStringLiteral("the preview is at %1,%2 in %3")
                                                  .arg(sceneRect(preview).right())
                                                  .arg(sceneRect(preview).bottom())
-                                                 .arg(area.right())
-                                                 .arg(area.bottom())),
+                                                 .arg(sceneRect(find(window, "callLayoutLoader")).bottomRight().x())),
                                   EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-preview-home"), window);
         endCallsWith(bob);
+    }
+
+    // In a group call of two the preview floats over the speaker's tile. Dragged away, it is hidden while the grid is
+    // chosen and comes back in its corner with the speaker's layout.
+    void aDraggedPreviewReturnsToItsCornerWhenTheLayoutIsDecidedAnew() {
+        FocusPeer focus(*gRegistrar);
+        ConferenceFactory factory(focus.audioVideoFactoryUri());
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        QVERIFY(inSdkThread([uri = QString::fromStdString(bob->uri())]() {
+            QString error;
+            return ToolModel::createGroupCall(QStringLiteral("Two of us"), {uri}, &error);
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(calledByTheFocus(bob), EventTimeoutMs);
+        QCOMPARE(bob->acceptWithVideo(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> window = callsWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+        QVERIFY(chooseLayout(window, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "preview") && shown(window, "activeSpeakerSticker"), EventTimeoutMs);
+        auto preview = find(window, "preview");
+        const QString dragged = dragPreview(window, preview);
+        QVERIFY2(dragged.isEmpty(), qPrintable(dragged));
+        QVERIFY(!previewHome(window, preview));
+
+        QVERIFY(chooseLayout(window, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "preview") && !gridTiles(window).isEmpty(), EventTimeoutMs);
+        QVERIFY(chooseLayout(window, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "preview") && previewHome(window, preview), EventTimeoutMs);
+        screenshot(QStringLiteral("groupcall-preview-home"), window);
     }
 
     // Seven peers join: the grid holds six tiles, this side's camera first and five peers, each with his own

@@ -120,6 +120,32 @@ TEST(NativeVideoRendererTest, previewShowsTheCameraAndSurvivesItsItemGoing) {
     core->stop();
 }
 
+// The item is told, in its own thread, once its renderer has drawn a picture: not while the camera sends none.
+TEST(NativeVideoRendererTest, theItemIsReadyOnceAPictureIsDrawn) {
+    TempFolder folder;
+    auto core = makeCore(folder, "[video]\nsize=qvga\n");
+    core->start();
+    core->setVideoDevice(video::TestPatternId);
+
+    auto shown = show(core);
+    int frames = 0;
+    QObject::connect(shown.window.get(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    EXPECT_TRUE(waitFor([&] {
+        core->iterate();
+        return frames >= 10;
+    }));
+    EXPECT_FALSE(shown.item->property("isReady").toBool());
+
+    core->enableVideoPreview(true);
+    EXPECT_TRUE(waitFor([&] {
+        core->iterate();
+        return shown.item->property("isReady").toBool();
+    }));
+    EXPECT_EQ(barsMismatch(shown.window->grabWindow()), "");
+    core->enableVideoPreview(false);
+    core->stop();
+}
+
 // An item of other proportions than the camera's: the picture keeps its own, centred, black on the two other sides;
 // and a new size of the item shows it again at once.
 TEST(NativeVideoRendererTest, thePictureKeepsItsProportionsWithBlackAround) {

@@ -145,10 +145,10 @@ QQuickFramebufferObject::Renderer *CameraGui::createRenderer() const {
     // The GUI thread waits while Qt Quick asks for the renderer: the rest is done there once it runs again.
     auto *self = const_cast<CameraGui *>(this);
     QTimer::singleShot(1, self, [self]() { self->fetchRenderer(); });
-    if (renderer) {
-        QTimer::singleShot(1, self, [self]() { self->setIsReady(true); });
+    // The engine's renderer makes the item ready once it has drawn a picture: before, the tile shows what stands for
+    // one, not a black area.
+    if (renderer)
         return renderer;
-    }
     qInfo().noquote() << log().arg(
         QStringLiteral("(%1) Setting Camera to Dummy, %2").arg(mQmlName).arg(static_cast<int>(mWindowIdLocation)));
     QTimer::singleShot(1, self, [self]() { self->setIsReady(false); });
@@ -331,7 +331,8 @@ void CameraGui::fetchRenderer() {
 }
 
 void CameraGui::onCallStateChanged(ParlovoxEnums::CallState state) {
-    if (mWindowIdLocation != WindowIdLocation::CorePreview || state != ParlovoxEnums::CallState::Connected || mIsReady)
+    // Only an item left without a renderer of the engine's: one waiting for its first picture gets it without help.
+    if (mWindowIdLocation != WindowIdLocation::CorePreview || state != ParlovoxEnums::CallState::Connected || mRenderer)
         return;
     qDebug().noquote() << log().arg(
         QStringLiteral("Request new renderer because of not being Ready on CallState as Connected"));

@@ -210,6 +210,26 @@ std::shared_ptr<parlovox::ChatRoom> ConferenceModel::getChatRoom() const {
     return mMonitor->getChatRoom();
 }
 
+void ConferenceModel::startRecording() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (auto call = mMonitor->getCall())
+        call->startRecording();
+    else
+        qWarning().noquote() << log().arg(QStringLiteral("No call to record the conference through"));
+}
+
+void ConferenceModel::setRecordFile(const std::string &path) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    auto call = mMonitor->getCall();
+    if (!call) {
+        qWarning().noquote() << log().arg(QStringLiteral("No call to record the conference through"));
+        return;
+    }
+    auto params = CoreModel::getInstance()->getCore()->createCallParams(call);
+    params->setRecordFile(path);
+    call->update(params);
+}
+
 void ConferenceModel::stopRecording() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     mMonitor->stopRecording();

@@ -51,7 +51,10 @@ public:
     void setInputAudioDevice(const std::shared_ptr<parlovox::AudioDevice> &device);
     void setOutputAudioDevice(const std::shared_ptr<parlovox::AudioDevice> &device);
     std::shared_ptr<parlovox::ChatRoom> getChatRoom() const;
+    // The conference is recorded through its call: this side's voice and the mix the focus sends.
+    void startRecording();
     void stopRecording();
+    void setRecordFile(const std::string &path);
     void terminate();
 
 signals:

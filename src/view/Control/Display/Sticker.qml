@@ -101,7 +101,8 @@ Item {
                     anchors.fill: parent
                     visible: !joiningView.visible
                     account: mainItem.account
-                    call: !mainItem.previewEnabled ? mainItem.call : null
+                    // A device's tile names its member: the call's own name, a group call's subject, is not his.
+                    call: !mainItem.previewEnabled && !mainItem.participantDevice ? mainItem.call : null
                     displayNameVal: mainItem.displayName
                     securityBreach: mainItem.securityBreach || securityLevel === ParlovoxEnums.SecurityLevel.Unsafe
                     secured: securityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified

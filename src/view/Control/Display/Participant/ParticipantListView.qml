@@ -60,6 +60,8 @@ ListView {
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
                 _address: participantRow.modelData.core.sipAddress
+                // The initials of the name beside it, not of the address's user name.
+                displayNameVal: participantRow.modelData.core.displayName
                 secured: friendSecurityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
                 shadowEnabled: false
             }

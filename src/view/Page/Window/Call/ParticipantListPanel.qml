@@ -96,6 +96,8 @@ Control.Control {
             height: contentHeight
             width: participantsStack.width
             rightMargin: 0
+            // As the tiles write them: one person, one name.
+            displayNameCapitalization: false
             onVisibleChanged: {
                 // The stack shows and hides its pages too: only the list shown on top speaks for the header.
                 if (visible && participantsStack.currentItem === participantList)
