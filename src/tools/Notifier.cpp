@@ -356,7 +356,7 @@ void Notifier::notifyReceivedMessages(const std::shared_ptr<parlovox::ChatRoom> 
             qDebug().noquote() << log().arg("sender is current account, return");
             return;
         }
-        if (!AccountModel::create(account)->getNotificationsAllowed()) {
+        if (!AccountModel::notificationsAllowed(account)) {
             qInfo().noquote() << log().arg("Notifications have been disabled for this account - not creating a "
                                            "notification for incoming message");
             return;
