@@ -10,6 +10,7 @@
 #include "cores/setting/SettingsCore.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/meeting/ReceivedInvitation.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/text/MessageText.hpp"
@@ -329,8 +330,12 @@ void describeMessage(const std::shared_ptr<parlovox::ChatMessage> &message, QStr
     for (const auto &content : message->getContents())
         if (content && content->isText() && !content->isIcalendar())
             text += QString::fromStdString(content->getUtf8Text());
-    if (text.isEmpty() && message->hasConferenceInvitationContent())
-        text = Notifier::tr("new_conference_invitation");
+    if (text.isEmpty() && message->hasConferenceInvitationContent()) {
+        // What the engine did with it, as its card says: a forged or unreadable one is no invitation.
+        text = ReceivedInvitation::ignoredTextOf(message);
+        if (text.isEmpty())
+            text = Notifier::tr("new_conference_invitation");
+    }
 }
 } // namespace
 
@@ -351,7 +356,7 @@ void Notifier::notifyReceivedMessages(const std::shared_ptr<parlovox::ChatRoom> 
             qDebug().noquote() << log().arg("sender is current account, return");
             return;
         }
-        if (!AccountModel::create(account)->getNotificationsAllowed()) {
+        if (!AccountModel::notificationsAllowed(account)) {
             qInfo().noquote() << log().arg("Notifications have been disabled for this account - not creating a "
                                            "notification for incoming message");
             return;

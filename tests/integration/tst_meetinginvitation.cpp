@@ -1,9 +1,12 @@
+#include "App.hpp"
 #include "ChatPeers.hpp"
 #include "MainWindowItems.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
+#include "tools/Notifier.hpp"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -57,6 +60,23 @@ QString timeRange(const QDateTime &start, int minutes) {
     return QStringLiteral("from %1 to %2 (UTC%3)")
         .arg(start.toString(QStringLiteral("hh:mm")), start.addSecs(minutes * 60).toString(QStringLiteral("hh:mm")),
              offset);
+}
+
+// The texts of the message notifications on screen.
+QStringList notifiedTexts() {
+    QStringList texts;
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (const auto data = window->property("notificationData").toMap();
+            window->isVisible() && data.contains(QStringLiteral("message")))
+            texts.append(data.value(QStringLiteral("message")).toString());
+    return texts;
+}
+
+bool closeNotifications() {
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (window->property("notificationData").isValid())
+            window->close();
+    return waitFor([]() { return App::getInstance()->getNotifier()->getInstanceCount() == 0; });
 }
 
 // The program's call, once the conference server runs its streams; null before.
@@ -277,13 +297,32 @@ private slots:
         message->send();
     }
 
+    // Bob's invitation turned into a cancellation by carol, who does not organise the meeting; empty when none came.
+    std::string carolsCancellation() const {
+        std::string forged = bobsInvitation();
+        const auto method = forged.find("METHOD:REQUEST");
+        if (method == std::string::npos)
+            return {};
+        return forged.replace(method, std::strlen("METHOD:REQUEST"), "METHOD:CANCEL");
+    }
+
+    // Carol's own meeting with more attendees than the engine reads.
+    std::string crowdedInvitation() const {
+        std::string crowded = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
+                              "UID:crowded-meeting\r\nDTSTART:20300101T100000Z\r\nDURATION:PT1H\r\n"
+                              "SUMMARY:Town hall\r\nORGANIZER:" +
+                              mCarol->uri() + "\r\n";
+        for (int index = 0; index < 1100; ++index)
+            crowded += "ATTENDEE:sip:listener" + std::to_string(index) + "@quilbex7.test\r\n";
+        return crowded + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+
     // A cancellation of bob's meeting from carol changes nothing in the engine, and her conversation's card says
     // it was ignored rather than "cancelled"; an invitation past what the engine reads shows as ignored too, never
     // as an empty bubble.
     void anInvitationTheEngineIgnoredSaysSo() {
-        std::string forged = bobsInvitation();
-        QVERIFY(forged.find("METHOD:REQUEST") != std::string::npos);
-        forged.replace(forged.find("METHOD:REQUEST"), std::strlen("METHOD:REQUEST"), "METHOD:CANCEL");
+        const std::string forged = carolsCancellation();
+        QVERIFY(!forged.empty());
         carolSends(forged);
         openConversationWith(QStringLiteral("carol"));
         QQuickItem *card = nullptr;
@@ -303,14 +342,7 @@ private slots:
         }));
         screenshot(mainWindow(), QStringLiteral("forged-cancel"));
 
-        std::string crowded = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
-                              "UID:crowded-meeting\r\nDTSTART:20300101T100000Z\r\nDURATION:PT1H\r\n"
-                              "SUMMARY:Town hall\r\nORGANIZER:" +
-                              mCarol->uri() + "\r\n";
-        for (int index = 0; index < 1100; ++index)
-            crowded += "ATTENDEE:sip:listener" + std::to_string(index) + "@quilbex7.test\r\n";
-        crowded += "END:VEVENT\r\nEND:VCALENDAR\r\n";
-        carolSends(crowded);
+        carolSends(crowdedInvitation());
         QVERIFY(waitFor(
             [&]() { return (card = cardAt(2, 1)) && findNamed(card, QStringLiteral("invitationIgnoredText")); }));
         QCOMPARE(textOf(findNamed(card, QStringLiteral("invitationIgnoredText"))),
@@ -319,6 +351,32 @@ private slots:
         QVERIFY(!findNamed(card, QStringLiteral("invitationDayNumber")));
         screenshot(mainWindow(), QStringLiteral("unreadable"));
         openConversationWithBob();
+    }
+
+    void anIgnoredInvitationIsAnnouncedAsIgnored_data() {
+        QTest::addColumn<bool>("forged");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("cancellation not from the organizer")
+            << true << QStringLiteral("Ignored: this invitation does not come from the meeting's organizer");
+        QTest::newRow("unreadable") << false << QStringLiteral("Ignored: this invitation cannot be read");
+    }
+
+    // With another conversation on screen, the notification and carol's row in the conversation list say what the
+    // engine did with her invitation, as its card does, never "cancelled" nor "invitation received".
+    void anIgnoredInvitationIsAnnouncedAsIgnored() {
+        QFETCH(bool, forged);
+        QFETCH(QString, said);
+        openConversationWithBob();
+        QVERIFY(closeNotifications());
+        const std::string calendar = forged ? carolsCancellation() : crowdedInvitation();
+        QVERIFY(!calendar.empty());
+        carolSends(calendar);
+        QVERIFY2(waitFor([]() { return !notifiedTexts().isEmpty(); }), "no notification");
+        QCOMPARE(notifiedTexts(), QStringList{said});
+        QVERIFY(waitFor([&]() { return findTextHolding(find("chatListView"), said) != nullptr; }));
+        QVERIFY(!findTextHolding(find("chatListView"), QStringLiteral("Meeting cancellation")));
+        screenshot(mainWindow(), QStringLiteral("ignored-in-list-") + (forged ? "forged" : "unreadable"));
+        QVERIFY(closeNotifications());
     }
 
     // Bob's calendar cancels next week's occurrence only: the stored meeting stays, and the card and the

@@ -182,19 +182,47 @@ void ChatList::addOnActivity(const std::shared_ptr<parlovox::Core> &core,
         qWarning().noquote() << log().arg(QStringLiteral("Chatroom to add is a conference, return"));
         return;
     }
+    // A listed conversation keeps its core, which its own room keeps current: under a flood of messages a core made
+    // for each one, only to be dropped, would cost the SDK thread more than the message itself.
+    const QString identifier = Utils::toQString(room->getIdentifier());
+    mModelConnection->invokeToCore([this, room, identifier, requested]() {
+        // The messages that follow the first of a new conversation find its core on its way.
+        if (lists(identifier, room.get()) || (!requested && mMaking.contains(identifier)))
+            return;
+        mMaking.insert(identifier);
+        mModelConnection->invokeToModel([this, room, identifier, requested]() {
+            auto chatCore = matchesFilter(room) ? ChatCore::create(room) : nullptr;
+            mModelConnection->invokeToCore([this, chatCore, identifier, requested]() {
+                mMaking.remove(identifier);
+                if (chatCore)
+                    addChatInList(chatCore, requested);
+            });
+        });
+    });
+}
+
+bool ChatList::matchesFilter(const std::shared_ptr<parlovox::ChatRoom> &room) const {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    const auto core = CoreModel::getInstance()->getCore();
+    const auto account = core ? core->getDefaultAccount() : nullptr;
+    if (!account || room->getAccount() != account)
+        return false;
     const std::string identifier = room->getIdentifier();
-    bool matches = false;
     for (const auto &listed : account->filterChatRooms(Utils::toStdString(filterText())))
-        if (listed && listed->getIdentifier() == identifier) {
-            matches = true;
-            break;
-        }
-    if (!matches) {
-        qInfo().noquote() << log().arg(QStringLiteral("Chat room to add does not match the current filter, return"));
-        return;
-    }
-    auto chatCore = ChatCore::create(room);
-    mModelConnection->invokeToCore([this, chatCore, requested]() { addChatInList(chatCore, requested); });
+        if (listed && listed->getIdentifier() == identifier)
+            return true;
+    qInfo().noquote() << log().arg(QStringLiteral("Chat room to add does not match the current filter, return"));
+    return false;
+}
+
+bool ChatList::lists(const QString &identifier, const parlovox::ChatRoom *room) const {
+    // The same room listed under the identifier it had while its server was making it is the same conversation.
+    for (const auto &item : std::as_const(mList))
+        if (auto listed = qobject_cast<ChatCore *>(item.get());
+            listed && (listed->getIdentifier() == identifier ||
+                       (room && listed->getModel() && listed->getModel()->getMonitor().get() == room)))
+            return true;
+    return false;
 }
 
 bool ChatList::addChatInList(QSharedPointer<ChatCore> chatCore, bool emitAdded) {
@@ -206,13 +234,9 @@ bool ChatList::addChatInList(QSharedPointer<ChatCore> chatCore, bool emitAdded) 
         qWarning() << "ChatRoom with invalid identifier cannot be added to the list, return";
         return false;
     }
-    // The same room listed under the identifier it had while its server was making it is the same conversation.
     const auto room = chatCore->getModel() ? chatCore->getModel()->getMonitor() : nullptr;
-    for (const auto &item : std::as_const(mList))
-        if (auto listed = qobject_cast<ChatCore *>(item.get());
-            listed && (listed->getIdentifier() == identifier ||
-                       (room && listed->getModel() && listed->getModel()->getMonitor() == room)))
-            return false;
+    if (lists(identifier, room.get()))
+        return false;
     connectItem(chatCore);
     qInfo().noquote() << log().arg(QStringLiteral("Add ChatRoom %1").arg(chatCore->getTitle()));
     add(chatCore);

@@ -5,6 +5,7 @@
 #include "SafeConnection.hpp"
 
 #include <QMutex>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -62,6 +63,10 @@ private:
     void load(const ListedCores &listed);
     void addOnActivity(const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::ChatRoom> &room,
                        bool requested);
+    // SDK thread: whether the room is the default account's and matches the filter.
+    bool matchesFilter(const std::shared_ptr<parlovox::ChatRoom> &room) const;
+    // Whether a row shows the conversation, by its identifier or its room.
+    bool lists(const QString &identifier, const parlovox::ChatRoom *room) const;
     void replaceItems(const QList<QSharedPointer<ChatCore>> &cores);
     void emptyForLackOfAccount();
     void refreshRow(QObject *item);
@@ -75,4 +80,6 @@ private:
     mutable QMutex mFilterLock;
     QString mFilter;
     QSharedPointer<SafeConnection<ChatList, CoreModel>> mModelConnection;
+    // GUI thread: the identifiers of the rooms whose cores are being made for the list.
+    QSet<QString> mMaking;
 };

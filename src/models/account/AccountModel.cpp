@@ -31,6 +31,12 @@ std::shared_ptr<parlovox::Core> engineCore() {
 QString uriOnly(const std::shared_ptr<const parlovox::Address> &address) {
     return address ? toQString(address->asStringUriOnly()) : QString();
 }
+
+std::string accountUiSection(const std::shared_ptr<parlovox::Account> &account) {
+    auto params = account->getParams();
+    auto identity = params ? params->getIdentityAddress() : nullptr;
+    return "ui_" + (identity ? identity->asStringUriOnly() : std::string());
+}
 } // namespace
 
 AccountModel::AccountModel(const std::shared_ptr<parlovox::Account> &account, QObject *)
@@ -41,7 +47,13 @@ AccountModel::AccountModel(const std::shared_ptr<parlovox::Account> &account, QO
     connect(coreModel, &CoreModel::defaultAccountChanged, this, &AccountModel::onDefaultAccountChanged);
     // Connected first, so that it runs before any outside receiver of defaultAccountChanged.
     connect(this, &AccountModel::defaultAccountChanged, this, &AccountModel::refreshPictureAndName);
-    connect(coreModel, &CoreModel::unreadNotificationsChanged, this, &AccountModel::refreshUnreadNotifications);
+    mUnreadRefresh.setSingleShot(true);
+    mUnreadRefresh.setInterval(0);
+    connect(&mUnreadRefresh, &QTimer::timeout, this, &AccountModel::refreshUnreadNotifications);
+    connect(coreModel, &CoreModel::unreadNotificationsChanged, this, [this]() {
+        if (!mUnreadRefresh.isActive())
+            mUnreadRefresh.start();
+    });
     connect(coreModel, &CoreModel::accountRemoved, this,
             [this](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Account> &removedAccount) {
                 onAccountRemovedByCore(removedAccount);
@@ -492,15 +504,18 @@ bool AccountModel::getShowMwi() const {
 
 std::string AccountModel::getConfigAccountUiSection() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    auto params = mMonitor->getParams();
-    auto identity = params ? params->getIdentityAddress() : nullptr;
-    return "ui_" + (identity ? identity->asStringUriOnly() : std::string());
+    return accountUiSection(mMonitor);
 }
 
 bool AccountModel::getNotificationsAllowed() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    auto core = mMonitor->getCore();
-    return !core || core->getConfig()->getBool(getConfigAccountUiSection(), "notifications_allowed", true);
+    return notificationsAllowed(mMonitor);
+}
+
+bool AccountModel::notificationsAllowed(const std::shared_ptr<parlovox::Account> &account) {
+    Thread::mustBeInParlovoxThread(QStringLiteral("[AccountModel]: notificationsAllowed"));
+    auto core = account ? account->getCore() : nullptr;
+    return !core || core->getConfig()->getBool(accountUiSection(account), "notifications_allowed", true);
 }
 
 void AccountModel::setNotificationsAllowed(bool value) {

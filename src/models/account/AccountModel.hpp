@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <list>
 #include <map>
@@ -99,6 +100,8 @@ public:
     bool getShowMwi() const;
     std::string getConfigAccountUiSection() const;
     bool getNotificationsAllowed() const;
+    // The same for any account, without a model of its own: a model listens to the engine for as long as it lives.
+    static bool notificationsAllowed(const std::shared_ptr<parlovox::Account> &account);
     void setNotificationsAllowed(bool value);
     bool getForwardToVoicemailInDndPresence() const;
     ParlovoxEnums::Presence getPresence() const;
@@ -156,6 +159,9 @@ private:
     template <typename Edit> int editParams(Edit &&edit);
 
     bool mToRemove = false;
+    // The counts are read once per pass of the SDK thread's loop, however many events of that pass changed them: a
+    // flood of messages must not have every room and the call history counted again for each one.
+    QTimer mUnreadRefresh;
 
     static std::map<std::shared_ptr<parlovox::Account>, std::shared_ptr<AccountUserData>> gUserData;
 };

@@ -2,8 +2,8 @@
 
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/text/MessageSummary.hpp"
 #include "models/text/TextBridge.hpp"
-#include "models/tool/ToolModel.hpp"
 
 #include <QTimer>
 
@@ -100,7 +100,7 @@ QString ChatMessageModel::getUtf8Text() const {
 }
 
 QString ChatMessageModel::getText() const {
-    return ToolModel::getMessageFromContent(mMonitor->getContents());
+    return MessageSummary::fromMessage(mMonitor);
 }
 
 QDateTime ChatMessageModel::getTimestamp() const {

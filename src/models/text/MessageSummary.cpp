@@ -3,18 +3,24 @@
 #include "DateTexts.hpp"
 #include "TextBridge.hpp"
 #include "Thread.hpp"
+#include "models/meeting/ReceivedInvitation.hpp"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 
+#include <parlovox/chat_message.hh>
 #include <parlovox/conference_info.hh>
 #include <parlovox/content.hh>
 #include <parlovox/factory.hh>
 
 namespace {
-QString invitationText(const std::shared_ptr<parlovox::Content> &content) {
+QString invitationText(const std::shared_ptr<parlovox::Content> &content,
+                       const std::shared_ptr<parlovox::ChatMessage> &message) {
     auto info = parlovox::Factory::get()->createConferenceInfoFromIcalendarContent(content);
+    const QString ignored = ReceivedInvitation::ignoredText(ReceivedInvitation::outcomeOf(info, message));
+    if (!ignored.isEmpty())
+        return ignored;
     if (!info)
         return {};
     switch (info->getState()) {
@@ -33,12 +39,10 @@ QString invitationText(const std::shared_ptr<parlovox::Content> &content) {
     }
     return {};
 }
-} // namespace
 
-namespace MessageSummary {
-
-QString fromContents(const std::list<std::shared_ptr<parlovox::Content>> &contents) {
-    Thread::mustBeInParlovoxThread(QStringLiteral("[ToolModel]: %1").arg(Q_FUNC_INFO));
+// message: the one the contents belong to, null for contents outside any message.
+QString summaryOf(const std::list<std::shared_ptr<parlovox::Content>> &contents,
+                  const std::shared_ptr<parlovox::ChatMessage> &message) {
     QStringList fileNames;
     for (const auto &content : contents) {
         if (!content)
@@ -53,18 +57,31 @@ QString fromContents(const std::list<std::shared_ptr<parlovox::Content>> &conten
             continue;
         }
         if (content->isIcalendar()) {
-            const QString text = invitationText(content);
+            const QString text = invitationText(content, message);
             if (!text.isEmpty())
                 return text;
             continue;
         }
         if (content->isMultipart()) {
-            const QString text = fromContents(content->getParts());
+            const QString text = summaryOf(content->getParts(), message);
             if (!text.isEmpty())
                 return text;
         }
     }
     return fileNames.join(QStringLiteral(", "));
+}
+} // namespace
+
+namespace MessageSummary {
+
+QString fromContents(const std::list<std::shared_ptr<parlovox::Content>> &contents) {
+    Thread::mustBeInParlovoxThread(QStringLiteral("[ToolModel]: %1").arg(Q_FUNC_INFO));
+    return summaryOf(contents, nullptr);
+}
+
+QString fromMessage(const std::shared_ptr<parlovox::ChatMessage> &message) {
+    Thread::mustBeInParlovoxThread(QStringLiteral("[ToolModel]: %1").arg(Q_FUNC_INFO));
+    return message ? summaryOf(message->getContents(), message) : QString();
 }
 
 } // namespace MessageSummary

@@ -7,8 +7,8 @@
 #include "cores/meeting/ConferenceInfoGui.hpp"
 #include "models/chat/ChatMessageContentModel.hpp"
 #include "models/chat/ChatMessageModel.hpp"
-#include "models/core/CoreModel.hpp"
 #include "models/file/FileKinds.hpp"
+#include "models/meeting/ReceivedInvitation.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 #include "tools/text/MessageText.hpp"
@@ -21,7 +21,6 @@
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_info.hh>
 #include <parlovox/content.hh>
-#include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/participant.hh>
 
@@ -44,22 +43,6 @@ QString richTextOf(const QString &text, const QString &searched, const std::shar
                 participants.push_back(participant->getAddress());
     // Laid out by the bubble at every frame it is made in: a text longer than a frame can lay out shows its start.
     return ToolModel::encodeTextToQmlRichFormat(MessageText::shownPart(text), searched, {}, participants);
-}
-
-// SDK thread. The engine hears about a meeting only from its organiser, whom a later message cannot change, and
-// drops an invitation beyond what it reads; an invitation of ours is never ignored.
-bool ignoredByEngine(const std::shared_ptr<parlovox::ConferenceInfo> &info,
-                     const std::shared_ptr<ChatMessageModel> &chatMessageModel) {
-    const auto message = chatMessageModel ? chatMessageModel->getMonitor() : nullptr;
-    if (!message || message->isOutgoing())
-        return false;
-    if (!info)
-        return true;
-    const auto core = CoreModel::getInstance()->getCore();
-    const auto stored = core && info->getUri() ? core->findConferenceInformationFromUri(info->getUri()) : nullptr;
-    const auto organizer = stored ? stored->getOrganizer() : info->getOrganizer();
-    const auto sender = message->getFromAddress();
-    return !sender || !organizer || !organizer->weakEqual(sender);
 }
 
 bool namesRegularFile(const QString &path) {
@@ -98,7 +81,9 @@ ChatMessageContentCore::ChatMessageContentCore(const std::shared_ptr<parlovox::C
         // An invitation the engine cannot read gets an empty meeting, which no stored meeting backs (haveModel).
         const auto info = parlovox::Factory::get()->createConferenceInfoFromIcalendarContent(content);
         mConferenceInfo = ConferenceInfoCore::create(info);
-        mIsInvitationIgnored = ignoredByEngine(info, chatMessageModel);
+        mIsInvitationIgnored =
+            ReceivedInvitation::outcomeOf(info, chatMessageModel ? chatMessageModel->getMonitor() : nullptr) !=
+            ReceivedInvitation::Outcome::Taken;
     }
     mIsMultipart = content->isMultipart();
     mIsText = content->isText();

@@ -8,6 +8,7 @@
 #include "cores/chat/content/ChatMessageContentGui.hpp"
 #include "cores/chat/content/ChatMessageContentProxy.hpp"
 #include "models/chat/ChatMessageModel.hpp"
+#include "models/text/MessageSummary.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 
@@ -112,7 +113,7 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
     mChatMessageModel->setSelf(mChatMessageModel);
 
     const auto contents = chatmessage->getContents();
-    mText = ToolModel::getMessageFromContent(contents);
+    mText = MessageSummary::fromMessage(chatmessage);
     mUtf8Text = mChatMessageModel->getUtf8Text();
     mHasTextContent = mChatMessageModel->getHasTextContent();
     mTimestamp = QDateTime::fromSecsSinceEpoch(chatmessage->getTime());
@@ -168,7 +169,7 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
     mIsReply = chatmessage->isReply();
     if (mIsReply) {
         if (auto replied = chatmessage->getReplyMessage()) {
-            mReplyText = ToolModel::getMessageFromContent(replied->getContents());
+            mReplyText = MessageSummary::fromMessage(replied);
             if (mIsFromChatGroup)
                 mRepliedToName = ToolModel::getDisplayName(replied->getFromAddress());
         }
