@@ -118,6 +118,11 @@ bool ChatMessageContentModel::downloadFile(const QString &name, QString *error) 
         break;
     case State::FileTransferInProgress:
         return true;
+    case State::FileTransferError:
+        // A fetch that failed may be asked again; a file of ours that failed is sent again, not fetched.
+        if (!mChatMessageModel->getMonitor()->isOutgoing())
+            break;
+        [[fallthrough]];
     default:
         qWarning().noquote() << "Wrong message state when requesting downloading, state="
                              << ParlovoxEnums::fromSdk(state);

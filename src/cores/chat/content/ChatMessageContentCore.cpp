@@ -158,10 +158,14 @@ void ChatMessageContentCore::connectFile() {
             connection->invokeToCore([this, url = QUrl(thumbnail, QUrl::TolerantMode)]() { setThumbnail(url); });
         });
     connection->makeConnectToModel(&ChatMessageContentCore::lDownloadFile, [connection, model, this]() {
+        mDownloadAsked = true;
         connection->invokeToModel([connection, model, this, name = mName]() {
             QString error;
             if (!model->downloadFile(name, &error))
-                connection->invokeToCore([this, error]() { showDownloadError(error); });
+                connection->invokeToCore([this, error]() {
+                    mDownloadAsked = false;
+                    showDownloadError(error);
+                });
         });
     });
     connection->makeConnectToCore(&ChatMessageContentModel::wasDownloadedChanged,
@@ -194,7 +198,7 @@ void ChatMessageContentCore::connectFile() {
     connection->makeConnectToCore(
         &ChatMessageContentModel::messageStateChanged, [connection, this](parlovox::ChatMessage::State state) {
             const auto converted = ParlovoxEnums::fromSdk(state);
-            connection->invokeToCore([this, converted]() { emit msgStateChanged(converted); });
+            connection->invokeToCore([this, converted]() { onMessageStateChanged(converted); });
         });
     model->followMessageState();
     // A file still on the server may have been fetched since the message was read.
@@ -219,6 +223,16 @@ void ChatMessageContentCore::onFilePathChanged(bool sdkIsFile, bool sdkIsFileTra
     setIsFileTransfer(sdkIsFileTransfer);
     setIsFileEncrypted(sdkIsFileEncrypted);
     setFilePath(path);
+}
+
+void ChatMessageContentCore::onMessageStateChanged(ParlovoxEnums::ChatMessageState state) {
+    using State = ParlovoxEnums::ChatMessageState;
+    // A fetch the user asked for that fails is told, as one refused at once is.
+    if (mDownloadAsked && state == State::StateFileTransferError)
+        showDownloadError({});
+    if (state == State::StateFileTransferError || state == State::StateFileTransferDone)
+        mDownloadAsked = false;
+    emit msgStateChanged(state);
 }
 
 void ChatMessageContentCore::showDownloadError(const QString &error) {

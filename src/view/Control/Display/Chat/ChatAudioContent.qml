@@ -40,25 +40,48 @@ Item {
     }
 
     // A received voice message whose file is still on the server is fetched when the user asks for it, and then
-    // plays; what comes by itself is only what the account's own server holds. Joined to the content only then: a
+    // plays; what comes by itself is only what the account's own server holds. The bar shows the share fetched, and a
+    // failed fetch (which the content tells) leaves the button to ask again. Joined to the content only then: a
     // resting view holds no connection.
-    property bool _playWhenFetched: false
+    // The content being fetched for playing, else null.
+    property ChatMessageContentCore _fetchedCore: null
     function _fetched(): bool {
         const core = _playback ? chatMessageContentGui.core : null;
         if (!core || core.wasDownloaded || !core.isFileTransfer)
             return true;
-        if (!_playWhenFetched) {
-            _playWhenFetched = true;
-            core.wasDownloadedChanged.connect(_playOnceFetched);
+        if (!_fetchedCore) {
+            _waitForFetch(core);
             core.lDownloadFile();
         }
         return false;
     }
+    // Waits for core's file, or with null waits no more.
+    function _waitForFetch(core: ChatMessageContentCore): void {
+        if (_fetchedCore) {
+            _fetchedCore.wasDownloadedChanged.disconnect(_playOnceFetched);
+            _fetchedCore.fileOffsetChanged.disconnect(_showFetched);
+            _fetchedCore.msgStateChanged.disconnect(_fetchStateChanged);
+            mediaProgressBar.value = 0;
+        }
+        _fetchedCore = core;
+        if (core) {
+            core.wasDownloadedChanged.connect(_playOnceFetched);
+            core.fileOffsetChanged.connect(_showFetched);
+            core.msgStateChanged.connect(_fetchStateChanged);
+        }
+    }
+    function _showFetched(): void {
+        if (_fetchedCore.fileSize > 0)
+            mediaProgressBar.value = Math.min(100, 100 * _fetchedCore.fileOffset / _fetchedCore.fileSize);
+    }
+    function _fetchStateChanged(state: int): void {
+        if (state === ParlovoxEnums.ChatMessageState.StateFileTransferError)
+            _waitForFetch(null);
+    }
     function _playOnceFetched(downloaded: bool): void {
-        if (!downloaded || !_playWhenFetched)
+        if (!downloaded)
             return;
-        _playWhenFetched = false;
-        chatMessageContentGui.core.wasDownloadedChanged.disconnect(_playOnceFetched);
+        _waitForFetch(null);
         // Once the player has the file's path, which the same download sets.
         Qt.callLater(requestPlaying);
     }
@@ -133,6 +156,8 @@ Item {
             recorderGui.core.lStop();
     }
     onIsPlayingChanged: isPlaying ? mediaProgressBar.resume() : mediaProgressBar.stop()
+    // Nor is the content followed after the view has gone.
+    Component.onDestruction: _waitForFetch(null)
 
     MediaProgressBar {
         id: mediaProgressBar
