@@ -64,9 +64,6 @@ ChatMessageContentModel::ChatMessageContentModel(const std::shared_ptr<parlovox:
     : mContent(content), mChatMessageModel(chatMessageModel) {
     if (mContent && (mContent->isFile() || mContent->isFileEncrypted() || mContent->isFileTransfer()))
         createThumbnail();
-}
-
-void ChatMessageContentModel::followMessageState() {
     if (mChatMessageModel)
         connect(mChatMessageModel.get(), &ChatMessageModel::msgStateChanged, this,
                 [this]() { emit messageStateChanged(mChatMessageModel->getState()); });

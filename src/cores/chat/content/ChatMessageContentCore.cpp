@@ -200,7 +200,6 @@ void ChatMessageContentCore::connectFile() {
             const auto converted = ParlovoxEnums::fromSdk(state);
             connection->invokeToCore([this, converted]() { onMessageStateChanged(converted); });
         });
-    model->followMessageState();
     // A file still on the server may have been fetched since the message was read.
     if (mIsFileTransfer && !mWasDownloaded)
         connection->invokeToModel([model]() { model->createThumbnail(); });
