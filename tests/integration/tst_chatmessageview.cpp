@@ -663,8 +663,10 @@ private slots:
     }
 
     // Bob records a second of tone and sends it as a voice message: the program's message, with its voice content
-    // still on the peers' plain-http server, which nothing fetches by itself.
-    QSharedPointer<ChatMessageCore> receiveVoiceMessage(std::unique_ptr<ChatMessageContentGui> &content) {
+    // still on the peers' plain-http server, which nothing fetches by itself; uploaded to upload, a path of the
+    // server that may choose how the file is served.
+    QSharedPointer<ChatMessageCore> receiveVoiceMessage(std::unique_ptr<ChatMessageContentGui> &content,
+                                                        const std::string &upload = "/upload") {
         const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("voice.wav"));
         if (!tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)))
             return nullptr;
@@ -685,6 +687,8 @@ private slots:
             auto programRoom = ToolModel::lookupChatForAddress(address(uri));
             return programRoom ? programRoom->getHistoryEventsSize() : 0;
         });
+        const auto &files = *chatpeers::environment().files;
+        config->setString("misc", "file_transfer_server_url", files.url(upload));
         room->createVoiceRecordingMessage(recording)->send();
         std::shared_ptr<parlovox::ChatMessage> voice;
         if (!waitFor([&]() {
@@ -697,6 +701,7 @@ private slots:
                 return voice != nullptr;
             }))
             return nullptr;
+        config->setString("misc", "file_transfer_server_url", files.url("/upload"));
         auto core = coreOf(voice);
         if (!core || !core->isVoiceRecording())
             return nullptr;
@@ -733,6 +738,31 @@ private slots:
         QVERIFY(waitFor([&]() { return !voicePlaying(bubble); }));
     }
 
+    // While the file comes, the bar shows the share fetched; a fetch called off leaves the bar as it was, and the
+    // button asks again.
+    void theVoiceBarShowsTheShareFetched() {
+        std::unique_ptr<ChatMessageContentGui> content;
+        // The server sends half of the file, then nothing.
+        auto core = receiveVoiceMessage(content, "/upload/stall");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto bar = itemNamed(bubble, "mediaProgressBar");
+        click(itemNamed(bar, "playStopButton"));
+        QVERIFY(waitFor([&]() { return bar->property("value").toReal() >= 40; }));
+        QVERIFY(bar->property("value").toReal() <= 60);
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-voice-fetching"));
+        emit content->getCore()->lCancelDownloadFile();
+        QVERIFY(waitFor([&]() { return bar->property("value").toReal() == 0; }));
+        QVERIFY(!content->getCore()->wasDownloaded());
+        QVERIFY(!voicePlaying(bubble));
+        click(itemNamed(bar, "playStopButton"));
+        QVERIFY(waitFor([&]() { return bar->property("value").toReal() >= 40; }));
+        emit content->getCore()->lCancelDownloadFile();
+        QVERIFY(waitFor([&]() { return bar->property("value").toReal() == 0; }));
+    }
+
     // A voice message the server no longer holds is not fetched: the user is told, and once the server has it again
     // the same button fetches and plays it.
     void aVoiceMessageThatCannotBeFetchedSaysSoAndCanBeAskedAgain() {
@@ -757,6 +787,8 @@ private slots:
         QVERIFY(!content->getCore()->wasDownloaded());
         QVERIFY(!voicePlaying(bubble));
         QCOMPARE(bar->property("value").toReal(), 0.0);
+        mainWindow()->grabWindow().save(QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR))
+                                            .filePath(QStringLiteral("mainwindow-voice-fetch-failed.png")));
         QVERIFY(QFile::rename(aside, held));
         click(itemNamed(bar, "playStopButton"));
         QVERIFY(waitFor([&]() { return content->getCore()->wasDownloaded(); }));

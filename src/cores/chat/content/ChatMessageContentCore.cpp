@@ -158,6 +158,9 @@ void ChatMessageContentCore::connectFile() {
             connection->invokeToCore([this, url = QUrl(thumbnail, QUrl::TolerantMode)]() { setThumbnail(url); });
         });
     connection->makeConnectToModel(&ChatMessageContentCore::lDownloadFile, [connection, model, this]() {
+        // A fetch asked again starts from nothing, whatever an earlier one had got.
+        if (!mDownloadAsked)
+            setFileOffset(0);
         mDownloadAsked = true;
         connection->invokeToModel([connection, model, this, name = mName]() {
             QString error;
@@ -229,7 +232,8 @@ void ChatMessageContentCore::onMessageStateChanged(ParlovoxEnums::ChatMessageSta
     // A fetch the user asked for that fails is told, as one refused at once is.
     if (mDownloadAsked && state == State::StateFileTransferError)
         showDownloadError({});
-    if (state == State::StateFileTransferError || state == State::StateFileTransferDone)
+    if (state == State::StateFileTransferError || state == State::StateFileTransferDone ||
+        state == State::StateFileTransferCancelling)
         mDownloadAsked = false;
     emit msgStateChanged(state);
 }

@@ -40,9 +40,8 @@ Item {
     }
 
     // A received voice message whose file is still on the server is fetched when the user asks for it, and then
-    // plays; what comes by itself is only what the account's own server holds. The bar shows the share fetched, and a
-    // failed fetch (which the content tells) leaves the button to ask again. Joined to the content only then: a
-    // resting view holds no connection.
+    // plays; what comes by itself is only what the account's own server holds. The bar shows the share fetched. Joined
+    // to the content only then: a resting view holds no connection.
     // The content being fetched for playing, else null.
     property ChatMessageContentCore _fetchedCore: null
     function _fetched(): bool {
@@ -74,8 +73,9 @@ Item {
         if (_fetchedCore.fileSize > 0)
             mediaProgressBar.value = Math.min(100, 100 * _fetchedCore.fileOffset / _fetchedCore.fileSize);
     }
+    // Failed or called off: the button asks again.
     function _fetchStateChanged(state: int): void {
-        if (state === ParlovoxEnums.ChatMessageState.StateFileTransferError)
+        if (state === ParlovoxEnums.ChatMessageState.StateFileTransferError || state === ParlovoxEnums.ChatMessageState.StateFileTransferCancelling)
             _waitForFetch(null);
     }
     function _playOnceFetched(downloaded: bool): void {
