@@ -42,8 +42,9 @@ Item {
     // A received voice message whose file is still on the server is fetched when the user asks for it, and then
     // plays; what comes by itself is only what the account's own server holds. The bar shows the share fetched. Joined
     // to the content only then: a resting view holds no connection.
-    // The content being fetched for playing, else null.
-    property ChatMessageContentCore _fetchedCore: null
+    // The content being fetched for playing, else null. Untyped: its 64-bit sizes are plain numbers to the engine,
+    // which Qt 6.4's linter cannot type.
+    property var _fetchedCore: null
     function _fetched(): bool {
         const core = _playback ? chatMessageContentGui.core : null;
         if (!core || core.wasDownloaded || !core.isFileTransfer)
