@@ -32,6 +32,9 @@
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -639,6 +642,57 @@ private slots:
         empty->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
     }
 
+    // A member whose side takes none of the group's requests (a plain-text client turns the invitation away) is
+    // shown out of the group as soon as the server hears it, not as a member who joined.
+    void aMemberWhoCannotTakeTheGroupIsShownOut() {
+        const auto room = programGroup("Plain only");
+        QVERIFY(room);
+        const auto &env = chatpeers::environment();
+        const auto port = testpeers::freePort();
+        testpeers::Sipp::Options registration;
+        registration.scenario = "register.xml";
+        registration.target = env.kamailio->address(testpeers::Transport::Udp);
+        registration.service = "dave";
+        registration.authUser = "dave";
+        registration.authPassword = chatpeers::passwordOf("dave");
+        registration.keys = {{"domain", env.kamailio->domain()}, {"expires", "300"}};
+        registration.localPort = port;
+        const auto registered = testpeers::Sipp::run(registration);
+        QVERIFY2(registered.success, registered.describe().c_str());
+        testpeers::Sipp::Options refusing;
+        refusing.scenario = "refuse_unsupported.xml";
+        refusing.service = "dave";
+        refusing.localPort = port;
+        refusing.timeout = std::chrono::seconds(20);
+        testpeers::Sipp dave(refusing);
+        QVERIFY(dave.waitListening(std::chrono::seconds(20)));
+        const std::string daveUri = chatpeers::uriOf("dave");
+        QVERIFY(inSdkThread([room, daveUri]() { return room->addParticipants({address(daveUri)}); }));
+        const auto notices = [room]() {
+            return inSdkThread([room]() {
+                return room->getHistory(0, static_cast<unsigned>(parlovox::ChatRoom::HistoryFilter::Notice)).size();
+            });
+        };
+        QVERIFY(waitFor([&]() { return notices() == 3; }));
+        QCOMPARE(inSdkThread([room]() { return room->getParticipants().size(); }), size_t(1));
+        const auto core = inSdkThread([room]() { return ChatCore::create(room); });
+        QVERIFY(core);
+        QVERIFY(show(core, 3));
+        QStringList lines;
+        for (int index = count() - 1; index >= 0; --index)
+            lines << child(row(index), "message")->property("text").toString();
+        QCOMPARE(lines, (QStringList{"You have joined the group", "dave has joined",
+                                     "dave is no longer in the conversation"}));
+        screenshot(QStringLiteral("message-list-member-cannot-take-the-group"));
+        QVERIFY(dave.wait().success);
+        // A group of the same members would otherwise be this one again.
+        list()->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
+        inSdkThread([room]() { room->leave(); });
+        QVERIFY(waitFor([room]() {
+            return inSdkThread([room]() { return room->getState() == parlovox::ChatRoom::State::Terminated; });
+        }));
+    }
+
     // A group's joins, leaves and subject changes are centred lines with their date, the departure in the danger
     // colour; a change of the ephemeral setting is a framed note, 30 lower as the newest row. A subject written as
     // markup shows as the plain text it is.
@@ -988,7 +1042,7 @@ private slots:
 int main(int argc, char *argv[]) {
     qputenv("LANGUAGE", "en");
     chatpeers::Options options;
-    options.users = {"bob", "carol"};
+    options.users = {"bob", "carol", "dave"};
     options.conferenceServer = true;
     options.keyServer = true;
     options.display = true;

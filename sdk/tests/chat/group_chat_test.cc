@@ -795,7 +795,7 @@ TEST_F(GroupChat, aMemberWhoseSideCannotTakeTheRoomIsOutOfIt) {
     const auto registered = testpeers::Sipp::run(registration);
     ASSERT_TRUE(registered.success) << registered.describe();
     testpeers::Sipp::Options refusing;
-    refusing.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/chat/sipp/refuse_unsupported.xml";
+    refusing.scenario = "refuse_unsupported.xml";
     refusing.service = "dave";
     refusing.localPort = port;
     refusing.timeout = 20s;
