@@ -296,16 +296,21 @@ class MessageListViewTest : public QObject {
         return waitFor([&]() { return !loading() && count() == rows; }) && QQuickTest::qWaitForPolish(mWindow.get());
     }
 
-    // A group at the conference server made by the program with bob, once bob is in.
-    std::shared_ptr<parlovox::ChatRoom> programGroup(const std::string &subject) {
-        const auto room = inSdkThread([subject]() {
+    // A group at the conference server made by the program with bob (and the others named), once bob is in. The
+    // engine gives a group of the same members again: each such group is made with others.
+    std::shared_ptr<parlovox::ChatRoom> programGroup(const std::string &subject,
+                                                     const std::vector<std::string> &others = {}) {
+        const auto room = inSdkThread([subject, others]() {
             auto core = chatpeers::programCore();
             auto params = core->createConferenceParams(nullptr);
             params->enableChat(true);
             params->getChatParams()->setBackend(static_cast<int>(parlovox::ChatRoom::Backend::Conference));
             params->enableGroup(true);
             params->setSubject(subject);
-            return core->createChatRoom(params, {address(chatpeers::uriOf("bob"))});
+            std::list<std::shared_ptr<parlovox::Address>> members{address(chatpeers::uriOf("bob"))};
+            for (const auto &other : others)
+                members.push_back(address(chatpeers::uriOf(other)));
+            return core->createChatRoom(params, members);
         });
         if (!room)
             return nullptr;
@@ -753,6 +758,33 @@ private slots:
         QVERIFY(qAbs(frame->mapToItem(list(), QPointF(frame->width() / 2, 0)).x() - list()->width() / 2) <= 1);
         QVERIFY(pixelsNear(image, frame->mapRectToScene(QRectF(0, 0, frame->width(), 2)), QColor(0xDF, 0xEC, 0xF2), 8) >
                 frame->width() / 2);
+    }
+
+    // An event text longer than the list wraps within it, its date still under it and its row as tall as both.
+    void aLongEventTextWrapsWithinTheList() {
+        const auto room = programGroup("Short", {"carol"});
+        QVERIFY(room);
+        const std::string subject = QStringLiteral("Planning of the week ").repeated(12).trimmed().toStdString();
+        inSdkThread([room, subject]() { room->setSubject(subject); });
+        QVERIFY(waitFor([room, subject]() { return inSdkThread([room]() { return room->getSubject(); }) == subject; }));
+        const auto core = inSdkThread([room]() { return ChatCore::create(room); });
+        QVERIFY(core);
+        QVERIFY(show(core, 2));
+        auto event = row(0);
+        auto message = child(event, "message");
+        auto date = child(event, "date");
+        QCOMPARE(message->property("text").toString(), QString::fromStdString("New subject: " + subject));
+        QVERIFY(message->property("lineCount").toInt() > 1);
+        const QRectF inList = list()->mapRectFromItem(message, QRectF(0, 0, message->width(), message->height()));
+        QVERIFY2(inList.left() >= 0 && inList.right() <= list()->width(),
+                 qPrintable(QStringLiteral("%1 to %2").arg(inList.left()).arg(inList.right())));
+        const QRectF dateInRow = event->mapRectFromItem(date, QRectF(0, 0, date->width(), date->height()));
+        QVERIFY(date->isVisible());
+        QVERIFY(dateInRow.top() >= event->mapRectFromItem(message, QRectF(0, 0, 1, message->height())).bottom());
+        QVERIFY(dateInRow.bottom() <= event->height() + 1);
+        screenshot(QStringLiteral("message-list-long-event"));
+        list()->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
+        inSdkThread([room]() { room->leave(); });
     }
 
     // Typing in the search field finds the nearest hit from the top of the view towards newer messages, centres it
