@@ -447,6 +447,46 @@ private slots:
         }));
     }
 
+    // What QML asks of a message are its signals: anyone may follow them, and the message carries each out.
+    void requestsFromQmlAreSignalsOfTheMessage_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("delete") << "lDelete()" << QByteArray(SIGNAL(lDelete()));
+        QTest::newRow("mark as read") << "lMarkAsRead()" << QByteArray(SIGNAL(lMarkAsRead()));
+        QTest::newRow("react") << "lSendReaction('\u2764\ufe0f')" << QByteArray(SIGNAL(lSendReaction(QString)));
+        QTest::newRow("withdraw the reaction") << "lRemoveReaction()" << QByteArray(SIGNAL(lRemoveReaction()));
+        QTest::newRow("send again") << "lSend()" << QByteArray(SIGNAL(lSend()));
+    }
+    void requestsFromQmlAreSignalsOfTheMessage() {
+        QFETCH(QString, call);
+        QFETCH(QByteArray, request);
+        const std::string text = ("Ask " + call).toStdString();
+        mBob->sendText(chatpeers::programUri(), text);
+        const auto message = waitProgramMessage(text);
+        QVERIFY(message);
+        auto core = coreOf(message);
+        QSignalSpy asked(core.get(), request.constData());
+        QVERIFY(asked.isValid());
+        QSignalSpy deleted(core.get(), &ChatMessageCore::deleted);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(("import QtQuick\nimport Parlovox 1.0\nQtObject {\n"
+                           "    property ChatMessageGui message\n"
+                           "    function ask() { message.core." +
+                           call + "; }\n}\n")
+                              .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setProperty("message", QVariant::fromValue(new ChatMessageGui(core)));
+        QVERIFY(QMetaObject::invokeMethod(item.get(), "ask"));
+        QCOMPARE(asked.count(), 1);
+        if (call.startsWith(QLatin1String("lSendReaction")))
+            QVERIFY(waitFor([&]() { return core->getOwnReaction() == Heart; }));
+        if (call.startsWith(QLatin1String("lDelete")))
+            QVERIFY(waitFor([&]() { return deleted.count() == 1; }));
+    }
+
     // The user's deletion is confirmed on the main window and the history loses the message.
     void deleteShowsItsToast() {
         mBob->sendText(chatpeers::programUri(), "Delete me");

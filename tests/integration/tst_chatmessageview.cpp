@@ -662,21 +662,24 @@ private slots:
         QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
     }
 
-    // Asked to play, the bubble fetches its voice message from the server, plays it, and tells when it has played to
-    // its end.
-    void aVoiceMessagePlaysOnRequestAndTellsItsEnd() {
+    // Bob records a second of tone and sends it as a voice message: the program's message, with its voice content
+    // still on the peers' plain-http server, which nothing fetches by itself; uploaded to upload, a path of the
+    // server that may choose how the file is served.
+    QSharedPointer<ChatMessageCore> receiveVoiceMessage(std::unique_ptr<ChatMessageContentGui> &content,
+                                                        const std::string &upload = "/upload") {
         const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("voice.wav"));
-        QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)));
+        if (!tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)))
+            return nullptr;
         auto config = mBob->core->getConfig();
         config->setString("sound", "file_card_capture", tone.toStdString());
         config->setString("sound", "capture_dev_id", "File: file");
         auto params = mBob->core->createRecorderParams();
         params->setFileFormat(2);
         const auto recording = mBob->core->createRecorder(params);
-        QVERIFY(recording);
-        QCOMPARE(recording->open(QDir(mBob->folder()).filePath(QStringLiteral("voice.mka")).toStdString()), 0);
-        QCOMPARE(recording->start(), 0);
-        QVERIFY(waitFor([&]() { return recording->getDuration() >= 1000; }));
+        if (!recording ||
+            recording->open(QDir(mBob->folder()).filePath(QStringLiteral("voice.mka")).toStdString()) != 0 ||
+            recording->start() != 0 || !waitFor([&]() { return recording->getDuration() >= 1000; }))
+            return nullptr;
         recording->close();
         config->setString("sound", "capture_dev_id", "Null: null");
         const auto room = mBob->roomWith(chatpeers::programUri());
@@ -684,29 +687,45 @@ private slots:
             auto programRoom = ToolModel::lookupChatForAddress(address(uri));
             return programRoom ? programRoom->getHistoryEventsSize() : 0;
         });
+        const auto &files = *chatpeers::environment().files;
+        config->setString("misc", "file_transfer_server_url", files.url(upload));
         room->createVoiceRecordingMessage(recording)->send();
         std::shared_ptr<parlovox::ChatMessage> voice;
-        QVERIFY(waitFor([&]() {
-            voice = inSdkThread([uri = mBob->uri(), before]() -> std::shared_ptr<parlovox::ChatMessage> {
-                auto programRoom = ToolModel::lookupChatForAddress(address(uri));
-                return programRoom && programRoom->getHistoryEventsSize() > before
-                           ? programRoom->getLastMessageInHistory()
-                           : nullptr;
-            });
-            return voice != nullptr;
-        }));
+        if (!waitFor([&]() {
+                voice = inSdkThread([uri = mBob->uri(), before]() -> std::shared_ptr<parlovox::ChatMessage> {
+                    auto programRoom = ToolModel::lookupChatForAddress(address(uri));
+                    return programRoom && programRoom->getHistoryEventsSize() > before
+                               ? programRoom->getLastMessageInHistory()
+                               : nullptr;
+                });
+                return voice != nullptr;
+            }))
+            return nullptr;
+        config->setString("misc", "file_transfer_server_url", files.url("/upload"));
         auto core = coreOf(voice);
-        QVERIFY(core && core->isVoiceRecording());
-        // The file is on the peers' plain-http server, which nothing fetches by itself: the play button fetches it
-        // and then plays it.
+        if (!core || !core->isVoiceRecording())
+            return nullptr;
         ChatMessageGui handle(core);
         ChatMessageContentProxy voices;
         voices.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
         voices.setChatMessageGui(&handle);
-        QCOMPARE(voices.getCount(), 1);
-        std::unique_ptr<ChatMessageContentGui> content(voices.getChatMessageContentAtIndex(0));
-        QVERIFY(content && content->getCore());
-        QVERIFY(!content->getCore()->wasDownloaded());
+        if (voices.getCount() != 1)
+            return nullptr;
+        content.reset(voices.getChatMessageContentAtIndex(0));
+        return content && content->getCore() && !content->getCore()->wasDownloaded() ? core : nullptr;
+    }
+
+    bool voicePlaying(QQuickItem *bubble) {
+        auto player = itemNamed(bubble, "soudPlayerLoader");
+        return player && player->parentItem() && player->parentItem()->property("isPlaying").toBool();
+    }
+
+    // Asked to play, the bubble fetches its voice message from the server, plays it, and tells when it has played to
+    // its end.
+    void aVoiceMessagePlaysOnRequestAndTellsItsEnd() {
+        std::unique_ptr<ChatMessageContentGui> content;
+        auto core = receiveVoiceMessage(content);
+        QVERIFY(core);
         QVERIFY(show({core}));
         auto bubble = bubbleAt(0);
         auto bar = itemNamed(bubble, "mediaProgressBar");
@@ -714,13 +733,66 @@ private slots:
         QSignalSpy ended(bubble, SIGNAL(endOfVoiceRecordingReached()));
         click(itemNamed(bar, "playStopButton"));
         QVERIFY(waitFor([&]() { return content->getCore()->wasDownloaded(); }));
-        const auto playing = [&]() {
-            auto player = itemNamed(bubble, "soudPlayerLoader");
-            return player && player->parentItem() && player->parentItem()->property("isPlaying").toBool();
-        };
-        QVERIFY(waitFor(playing));
+        QVERIFY(waitFor([&]() { return voicePlaying(bubble); }));
         QVERIFY(waitFor([&]() { return ended.count() == 1; }));
-        QVERIFY(waitFor([&]() { return !playing(); }));
+        QVERIFY(waitFor([&]() { return !voicePlaying(bubble); }));
+    }
+
+    // While the file comes, the bar shows the share fetched; a fetch called off leaves the bar as it was, and the
+    // button asks again.
+    void theVoiceBarShowsTheShareFetched() {
+        std::unique_ptr<ChatMessageContentGui> content;
+        // The server sends half of the file, then nothing.
+        auto core = receiveVoiceMessage(content, "/upload/stall");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto bar = itemNamed(bubble, "mediaProgressBar");
+        click(itemNamed(bar, "playStopButton"));
+        QVERIFY(waitFor([&]() { return bar->property("value").toReal() >= 40; }));
+        QVERIFY(bar->property("value").toReal() <= 60);
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-voice-fetching"));
+        emit content->getCore()->lCancelDownloadFile();
+        QVERIFY(waitFor([&]() { return bar->property("value").toReal() == 0; }));
+        QVERIFY(!content->getCore()->wasDownloaded());
+        QVERIFY(!voicePlaying(bubble));
+        click(itemNamed(bar, "playStopButton"));
+        QVERIFY(waitFor([&]() { return bar->property("value").toReal() >= 40; }));
+        emit content->getCore()->lCancelDownloadFile();
+        QVERIFY(waitFor([&]() { return bar->property("value").toReal() == 0; }));
+    }
+
+    // A voice message the server no longer holds is not fetched: the user is told, and once the server has it again
+    // the same button fetches and plays it.
+    void aVoiceMessageThatCannotBeFetchedSaysSoAndCanBeAskedAgain() {
+        std::unique_ptr<ChatMessageContentGui> content;
+        auto core = receiveVoiceMessage(content);
+        QVERIFY(core);
+        const auto stored = chatpeers::environment().files->storedFiles();
+        QVERIFY(!stored.empty());
+        const QString held = QString::fromStdString(stored.back().string());
+        const QString aside = held + QStringLiteral(".aside");
+        QVERIFY(QFile::rename(held, aside));
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto bar = itemNamed(bubble, "mediaProgressBar");
+        const int toastsBefore = toasts().size();
+        click(itemNamed(bar, "playStopButton"));
+        QVERIFY(waitFor([&]() {
+            const auto shown = toasts();
+            return shown.size() > toastsBefore &&
+                   shown.last()->property("description").toString().startsWith(QStringLiteral("Error downloading"));
+        }));
+        QVERIFY(!content->getCore()->wasDownloaded());
+        QVERIFY(!voicePlaying(bubble));
+        QCOMPARE(bar->property("value").toReal(), 0.0);
+        mainWindow()->grabWindow().save(QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR))
+                                            .filePath(QStringLiteral("mainwindow-voice-fetch-failed.png")));
+        QVERIFY(QFile::rename(aside, held));
+        click(itemNamed(bar, "playStopButton"));
+        QVERIFY(waitFor([&]() { return content->getCore()->wasDownloaded(); }));
+        QVERIFY(waitFor([&]() { return voicePlaying(bubble); }));
     }
 
     // Each entry of the options menu asks for its request once and closes the menu; reception info leads the

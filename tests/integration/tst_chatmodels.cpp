@@ -184,7 +184,6 @@ std::vector<std::shared_ptr<ChatMessageContentModel>> contentModelsOf(const std:
             if (!content->isFile() && !content->isFileTransfer())
                 continue;
             auto model = makeQObject_ptr<ChatMessageContentModel>(content, message);
-            model->followMessageState();
             auto *m = model.get();
             QObject::connect(m, &ChatMessageContentModel::thumbnailChanged, m,
                              [sink](const QString &url) { sink->add("thumbnail:" + url); });
@@ -749,6 +748,33 @@ private slots:
         QVERIFY(lines.waitFor("transferred"));
         QCOMPARE(QDir(download.path()).entryList(QDir::Files), QStringList{"big.bin"});
         contents.clear();
+        release(messageModel);
+    }
+
+    // A text tells its message's states as a file does.
+    void aTextContentTellsItsMessagesState() {
+        auto bob = ChatPeer::make("bob");
+        QVERIFY(bob->waitRegistered());
+        auto room = roomMadeBy(*bob, "tell me when it arrives");
+        QVERIFY(room);
+        const auto message = inSdkThread([&]() { return room->createMessageFromUtf8("it arrives"); });
+        Lines lines;
+        auto messageModel = messageModelOf(message, &lines);
+        Lines contentLines;
+        auto content = inSdkThread([&, sink = contentLines.sink()]() {
+            auto model = makeQObject_ptr<ChatMessageContentModel>(message->getContents().front(), messageModel);
+            QObject::connect(model.get(), &ChatMessageContentModel::messageStateChanged, model.get(),
+                             [sink](MessageState state) {
+                                 sink->add(QStringLiteral("contentState:%1").arg(static_cast<int>(state)));
+                             });
+            return model;
+        });
+        QVERIFY(inSdkThread([&]() { return content->getContent()->isText(); }));
+        inSdkThread([&]() { message->send(); });
+        QVERIFY(bob->waitReceivedText("it arrives"));
+        QVERIFY(lines.waitFor(QStringLiteral("state:%1").arg(static_cast<int>(MessageState::Delivered))));
+        QVERIFY(contentLines.waitFor(QStringLiteral("contentState:%1").arg(static_cast<int>(MessageState::Delivered))));
+        content.reset();
         release(messageModel);
     }
 

@@ -32,6 +32,9 @@
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -293,16 +296,21 @@ class MessageListViewTest : public QObject {
         return waitFor([&]() { return !loading() && count() == rows; }) && QQuickTest::qWaitForPolish(mWindow.get());
     }
 
-    // A group at the conference server made by the program with bob, once bob is in.
-    std::shared_ptr<parlovox::ChatRoom> programGroup(const std::string &subject) {
-        const auto room = inSdkThread([subject]() {
+    // A group at the conference server made by the program with bob (and the others named), once bob is in. The
+    // engine gives a group of the same members again: each such group is made with others.
+    std::shared_ptr<parlovox::ChatRoom> programGroup(const std::string &subject,
+                                                     const std::vector<std::string> &others = {}) {
+        const auto room = inSdkThread([subject, others]() {
             auto core = chatpeers::programCore();
             auto params = core->createConferenceParams(nullptr);
             params->enableChat(true);
             params->getChatParams()->setBackend(static_cast<int>(parlovox::ChatRoom::Backend::Conference));
             params->enableGroup(true);
             params->setSubject(subject);
-            return core->createChatRoom(params, {address(chatpeers::uriOf("bob"))});
+            std::list<std::shared_ptr<parlovox::Address>> members{address(chatpeers::uriOf("bob"))};
+            for (const auto &other : others)
+                members.push_back(address(chatpeers::uriOf(other)));
+            return core->createChatRoom(params, members);
         });
         if (!room)
             return nullptr;
@@ -639,6 +647,57 @@ private slots:
         empty->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
     }
 
+    // A member whose side takes none of the group's requests (a plain-text client turns the invitation away) is
+    // shown out of the group as soon as the server hears it, not as a member who joined.
+    void aMemberWhoCannotTakeTheGroupIsShownOut() {
+        const auto room = programGroup("Plain only");
+        QVERIFY(room);
+        const auto &env = chatpeers::environment();
+        const auto port = testpeers::freePort();
+        testpeers::Sipp::Options registration;
+        registration.scenario = "register.xml";
+        registration.target = env.kamailio->address(testpeers::Transport::Udp);
+        registration.service = "dave";
+        registration.authUser = "dave";
+        registration.authPassword = chatpeers::passwordOf("dave");
+        registration.keys = {{"domain", env.kamailio->domain()}, {"expires", "300"}};
+        registration.localPort = port;
+        const auto registered = testpeers::Sipp::run(registration);
+        QVERIFY2(registered.success, registered.describe().c_str());
+        testpeers::Sipp::Options refusing;
+        refusing.scenario = "refuse_unsupported.xml";
+        refusing.service = "dave";
+        refusing.localPort = port;
+        refusing.timeout = std::chrono::seconds(20);
+        testpeers::Sipp dave(refusing);
+        QVERIFY(dave.waitListening(std::chrono::seconds(20)));
+        const std::string daveUri = chatpeers::uriOf("dave");
+        QVERIFY(inSdkThread([room, daveUri]() { return room->addParticipants({address(daveUri)}); }));
+        const auto notices = [room]() {
+            return inSdkThread([room]() {
+                return room->getHistory(0, static_cast<unsigned>(parlovox::ChatRoom::HistoryFilter::Notice)).size();
+            });
+        };
+        QVERIFY(waitFor([&]() { return notices() == 3; }));
+        QCOMPARE(inSdkThread([room]() { return room->getParticipants().size(); }), size_t(1));
+        const auto core = inSdkThread([room]() { return ChatCore::create(room); });
+        QVERIFY(core);
+        QVERIFY(show(core, 3));
+        QStringList lines;
+        for (int index = count() - 1; index >= 0; --index)
+            lines << child(row(index), "message")->property("text").toString();
+        QCOMPARE(lines, (QStringList{"You have joined the group", "dave has joined",
+                                     "dave is no longer in the conversation"}));
+        screenshot(QStringLiteral("message-list-member-cannot-take-the-group"));
+        QVERIFY(dave.wait().success);
+        // A group of the same members would otherwise be this one again.
+        list()->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
+        inSdkThread([room]() { room->leave(); });
+        QVERIFY(waitFor([room]() {
+            return inSdkThread([room]() { return room->getState() == parlovox::ChatRoom::State::Terminated; });
+        }));
+    }
+
     // A group's joins, leaves and subject changes are centred lines with their date, the departure in the danger
     // colour; a change of the ephemeral setting is a framed note, 30 lower as the newest row. A subject written as
     // markup shows as the plain text it is.
@@ -699,6 +758,33 @@ private slots:
         QVERIFY(qAbs(frame->mapToItem(list(), QPointF(frame->width() / 2, 0)).x() - list()->width() / 2) <= 1);
         QVERIFY(pixelsNear(image, frame->mapRectToScene(QRectF(0, 0, frame->width(), 2)), QColor(0xDF, 0xEC, 0xF2), 8) >
                 frame->width() / 2);
+    }
+
+    // An event text longer than the list wraps within it, its date still under it and its row as tall as both.
+    void aLongEventTextWrapsWithinTheList() {
+        const auto room = programGroup("Short", {"carol"});
+        QVERIFY(room);
+        const std::string subject = QStringLiteral("Planning of the week ").repeated(12).trimmed().toStdString();
+        inSdkThread([room, subject]() { room->setSubject(subject); });
+        QVERIFY(waitFor([room, subject]() { return inSdkThread([room]() { return room->getSubject(); }) == subject; }));
+        const auto core = inSdkThread([room]() { return ChatCore::create(room); });
+        QVERIFY(core);
+        QVERIFY(show(core, 2));
+        auto event = row(0);
+        auto message = child(event, "message");
+        auto date = child(event, "date");
+        QCOMPARE(message->property("text").toString(), QString::fromStdString("New subject: " + subject));
+        QVERIFY(message->property("lineCount").toInt() > 1);
+        const QRectF inList = list()->mapRectFromItem(message, QRectF(0, 0, message->width(), message->height()));
+        QVERIFY2(inList.left() >= 0 && inList.right() <= list()->width(),
+                 qPrintable(QStringLiteral("%1 to %2").arg(inList.left()).arg(inList.right())));
+        const QRectF dateInRow = event->mapRectFromItem(date, QRectF(0, 0, date->width(), date->height()));
+        QVERIFY(date->isVisible());
+        QVERIFY(dateInRow.top() >= event->mapRectFromItem(message, QRectF(0, 0, 1, message->height())).bottom());
+        QVERIFY(dateInRow.bottom() <= event->height() + 1);
+        screenshot(QStringLiteral("message-list-long-event"));
+        list()->setProperty("chat", QVariant::fromValue<ChatGui *>(nullptr));
+        inSdkThread([room]() { room->leave(); });
     }
 
     // Typing in the search field finds the nearest hit from the top of the view towards newer messages, centres it
@@ -988,7 +1074,7 @@ private slots:
 int main(int argc, char *argv[]) {
     qputenv("LANGUAGE", "en");
     chatpeers::Options options;
-    options.users = {"bob", "carol"};
+    options.users = {"bob", "carol", "dave"};
     options.conferenceServer = true;
     options.keyServer = true;
     options.display = true;

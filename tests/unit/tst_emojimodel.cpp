@@ -47,7 +47,7 @@ class EmojiModelTest : public QObject {
 private slots:
     // Each of the picker's categories, and the one it never shows: its size, its first emoji and one emoji known by
     // its code points (keycaps and plain symbols without the variation selector, joined sequences with it). The
-    // figures are those of the data the catalogue is made from, emojibase-data 15.0.0 (emoji up to version 15.0).
+    // figures are those of the Unicode 15.0 emoji list that Debian's unicode-data ships: 1,879 emoji.
     void countsAndAddressesEachCategory_data() {
         QTest::addColumn<QString>("category");
         QTest::addColumn<int>("count");
@@ -143,6 +143,7 @@ private slots:
     }
 
     // By keyword, then by category name; each picture once, where it is first met; only the toned results change.
+    // The keywords are those of the CLDR 41 English annotations that Debian's unicode-cldr-core ships, as written.
     void searchesKeywordsByTheirStart_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("skinTone");
@@ -151,6 +152,8 @@ private slots:
             << "wav" << 3 << QStringList{"1f44b-1f3fe", "1f30a", "1f3f4", "1f3f3", "3030", "1f974"};
         QTest::newRow("wav, plain") << "wav" << -1 << QStringList{"1f44b", "1f30a", "1f3f4", "1f3f3", "3030", "1f974"};
         QTest::newRow("a whole keyword") << "wavy mouth" << -1 << QStringList{"1f974"};
+        QTest::newRow("ufo: alien and alien monster") << "ufo" << -1 << QStringList{"1f47d", "1f47e"};
+        QTest::newRow("UFO: flying saucer") << "UFO" << -1 << QStringList{"1f6f8"};
         QTest::newRow("case-sensitive") << "Face" << -1 << QStringList{};
         QTest::newRow("from a keyword's start only") << "blowing" << -1 << QStringList{};
         QTest::newRow("nothing begins with it") << "zzzzz" << -1 << QStringList{};
@@ -185,6 +188,8 @@ private slots:
                                      "Food & Drink", "Travel & Places", "Activities", "Objects", "Symbols", "Flags"})
             total += model.count(category);
         QCOMPARE(all.size(), total - model.count("Component"));
+        // The Unicode 15.0 emoji list: 1,879 emoji, 9 of them swatches.
+        QCOMPARE(all.size(), 1870);
         QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), all.size());
         for (const QString &swatch : codesOf(model, "Component"))
             QVERIFY2(!all.contains(swatch), qPrintable(swatch));
@@ -204,7 +209,8 @@ private slots:
                     ++pictures;
                 }
         QVERIFY(pictures > 0);
-        QVERIFY(QFile::exists(":/data/emoji/LICENSE-emojibase-data.txt"));
+        QVERIFY(QFile::exists(":/data/emoji/LICENSE-unicode-data.txt"));
+        QVERIFY(QFile::exists(":/data/emoji/LICENSE-unicode-cldr.txt"));
         QVERIFY(QFile::exists(":/data/emoji/LICENSE-twemoji-svg.txt"));
     }
 

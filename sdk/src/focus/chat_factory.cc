@@ -239,6 +239,7 @@ void ChatFactory::relayAnswered(nua_handle_t *handle, int status, const sip_t *s
         log(LogLevel::Message, LogDomain,
             "a relayed message to " + relay.entity + " was refused: " + std::to_string(status));
         tellRefusal(relay);
+        dropUnreachable(relay, status);
         return;
     }
     // Doubling waits spread the retries of a burst; a Retry-After is taken within reason.
@@ -270,6 +271,24 @@ void ChatFactory::tellRefusal(const Relay &relay) {
     notice.contentType = std::string(ImdnType);
     notice.content = chat::writeImdn({cpim->messageId, chat::ImdnNotice::Kind::DeliveryFailed, notice.dateTime});
     send({relay.from, author, std::string(CpimType), chat::writeCpim(notice), 0});
+}
+
+void ChatFactory::dropUnreachable(const Relay &relay, int status) {
+    // Not what it is (415), not the method (405), nothing of the kind (501): an offline or busy member stays one.
+    if (relay.type != ConferenceInfoType || (status != 415 && status != 405 && status != 501))
+        return;
+    const auto found = std::find_if(mRooms.begin(), mRooms.end(),
+                                    [&](const auto &room) { return "<" + room.second->uri() + ">" == relay.from; });
+    if (found == mRooms.end() || !found->second->findMember(relay.entity))
+        return;
+    const std::string id = found->first;
+    auto &room = *found->second;
+    log(LogLevel::Message, LogDomain, relay.entity + " cannot take part in " + room.uri() + ": removed");
+    room.removeMember(relay.entity);
+    publish(room, room.memberChange(relay.entity, true));
+    dropSubscribers(room, relay.entity);
+    if (room.members().empty())
+        end(id);
 }
 
 void ChatFactory::tick(std::chrono::steady_clock::time_point now) {

@@ -82,6 +82,9 @@ private:
     void relayAnswered(nua_handle_t *handle, int status, const sip_t *sip);
     // The author of a message that a member's side finally refused hears of it as that member's failed delivery.
     void tellRefusal(const Relay &relay);
+    // A member whose side refuses the room's invitation as a kind of request it cannot take is out of the room:
+    // it would never see a message, and the others would take it for a member.
+    void dropUnreachable(const Relay &relay, int status);
     void invite(const ChatConference &room, const std::string &entity);
     // Invites the user into every room it is a member of; returns how many.
     std::size_t inviteEverywhere(const std::string &entity);

@@ -8,6 +8,9 @@
 #include <parlovox/magic_search.hh>
 #include <parlovox/participant.hh>
 
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+
 #include "chat/chat_sides.hh"
 #include "chat/cpim.hh"
 #include "chat/imdn.hh"
@@ -770,6 +773,61 @@ TEST_F(GroupChat, aMemberWhoRefusesTheMessagesShowsAsNotDeliveredToHer) {
     EXPECT_EQ(message->getParticipantsByImdnState(MessageState::DeliveredToUser).size(), 1u);
     // What reached the server stays sent: sending it again would reach bob twice.
     EXPECT_EQ(message->getState(), MessageState::Delivered);
+}
+
+// A member whose side takes no kind of request the room sends (a plain-text client refuses the invitation as 415) is
+// out of the room for everyone: the history tells it, and no message waits on her.
+TEST_F(GroupChat, aMemberWhoseSideCannotTakeTheRoomIsOutOfIt) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, "Plain", {"bob"});
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}}));
+    const auto port = testpeers::freePort();
+    testpeers::Sipp::Options registration;
+    registration.scenario = "register.xml";
+    registration.target = kamailio->address(testpeers::Transport::Udp);
+    registration.service = "dave";
+    registration.authUser = "dave";
+    registration.authPassword = "dave-pass-4";
+    registration.keys = {{"domain", kamailio->domain()}, {"expires", "300"}};
+    registration.localPort = port;
+    const auto registered = testpeers::Sipp::run(registration);
+    ASSERT_TRUE(registered.success) << registered.describe();
+    testpeers::Sipp::Options refusing;
+    refusing.scenario = "refuse_unsupported.xml";
+    refusing.service = "dave";
+    refusing.localPort = port;
+    refusing.timeout = 20s;
+    testpeers::Sipp dave(refusing);
+    ASSERT_TRUE(dave.waitListening(20s));
+
+    ASSERT_TRUE(aliceRoom->addParticipants({address("dave")}));
+    ASSERT_TRUE(run([&] { return notices(aliceRoom).size() == 3 && notices(bobRoom).size() == 3; })) << kamailio->log();
+    const std::vector<std::string> expected{"1::", "6:dave:", "7:dave:"};
+    EXPECT_EQ(notices(aliceRoom), expected);
+    EXPECT_EQ(notices(bobRoom), expected);
+    EXPECT_EQ(usernames(aliceRoom->getParticipants()), (std::vector<std::string>{"bob"}));
+    EXPECT_EQ(usernames(bobRoom->getParticipants()), (std::vector<std::string>{"alice"}));
+    EXPECT_TRUE(dave.wait().success);
+}
+
+// A member who is only away (nobody registered under her name) stays one: she is invited again when she comes.
+TEST_F(GroupChat, aMemberWhoIsAwayStaysInTheRoom) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, "Away", {"bob"});
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}}));
+    ASSERT_TRUE(aliceRoom->addParticipants({address("dave")}));
+    ASSERT_TRUE(run([&] { return bobRoom->getParticipants().size() == 2; }));
+    // The proxy's answer to dave's invitation has come once that to alice's message after it has.
+    auto message = aliceRoom->createMessageFromUtf8("who is there?");
+    message->send();
+    ASSERT_TRUE(run([&] { return message->getParticipantsByImdnState(MessageState::NotDelivered).size() == 1; }))
+        << kamailio->log();
+    EXPECT_EQ(notices(aliceRoom), (std::vector<std::string>{"1::", "6:dave:"}));
+    EXPECT_EQ(usernames(aliceRoom->getParticipants()), (std::vector<std::string>{"bob", "dave"}));
 }
 
 // The message callbacks of a room, as "callback[:detail]" lines in the order they came.

@@ -64,9 +64,6 @@ ChatMessageContentModel::ChatMessageContentModel(const std::shared_ptr<parlovox:
     : mContent(content), mChatMessageModel(chatMessageModel) {
     if (mContent && (mContent->isFile() || mContent->isFileEncrypted() || mContent->isFileTransfer()))
         createThumbnail();
-}
-
-void ChatMessageContentModel::followMessageState() {
     if (mChatMessageModel)
         connect(mChatMessageModel.get(), &ChatMessageModel::msgStateChanged, this,
                 [this]() { emit messageStateChanged(mChatMessageModel->getState()); });
@@ -118,6 +115,11 @@ bool ChatMessageContentModel::downloadFile(const QString &name, QString *error) 
         break;
     case State::FileTransferInProgress:
         return true;
+    case State::FileTransferError:
+        // A fetch that failed may be asked again; a file of ours that failed is sent again, not fetched.
+        if (!mChatMessageModel->getMonitor()->isOutgoing())
+            break;
+        [[fallthrough]];
     default:
         qWarning().noquote() << "Wrong message state when requesting downloading, state="
                              << ParlovoxEnums::fromSdk(state);

@@ -38,9 +38,6 @@ public:
     // Replaces the file at path only once the copy is complete.
     bool saveAs(const QString &path);
     void removeDownloadedFile(const QString &path);
-    // From here on, each state of the message comes out as messageStateChanged: only a file follows it, so a text
-    // spares its message the connection.
-    void followMessageState();
 
 signals:
     void thumbnailChanged(QString thumbnail);
@@ -48,6 +45,7 @@ signals:
     void wasDownloadedChanged(const std::shared_ptr<parlovox::Content> &content, bool downloaded);
     void fileSavedChanged(bool success);
     void filePathChanged(const std::shared_ptr<parlovox::Content> &content, QString filePath);
+    // Each state of the message.
     void messageStateChanged(parlovox::ChatMessage::State state);
 
 private:

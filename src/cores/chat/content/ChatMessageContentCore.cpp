@@ -143,10 +143,17 @@ void ChatMessageContentCore::connectFile() {
             connection->invokeToCore([this, url = QUrl(thumbnail, QUrl::TolerantMode)]() { setThumbnail(url); });
         });
     connection->makeConnectToModel(&ChatMessageContentCore::lDownloadFile, [connection, model, this]() {
+        // A fetch asked again starts from nothing, whatever an earlier one had got.
+        if (!mDownloadAsked)
+            setFileOffset(0);
+        mDownloadAsked = true;
         connection->invokeToModel([connection, model, this, name = mName]() {
             QString error;
             if (!model->downloadFile(name, &error))
-                connection->invokeToCore([this, error]() { showDownloadError(error); });
+                connection->invokeToCore([this, error]() {
+                    mDownloadAsked = false;
+                    showDownloadError(error);
+                });
         });
     });
     connection->makeConnectToCore(&ChatMessageContentModel::wasDownloadedChanged,
@@ -179,9 +186,8 @@ void ChatMessageContentCore::connectFile() {
     connection->makeConnectToCore(
         &ChatMessageContentModel::messageStateChanged, [connection, this](parlovox::ChatMessage::State state) {
             const auto converted = ParlovoxEnums::fromSdk(state);
-            connection->invokeToCore([this, converted]() { emit msgStateChanged(converted); });
+            connection->invokeToCore([this, converted]() { onMessageStateChanged(converted); });
         });
-    model->followMessageState();
     // A file still on the server may have been fetched since the message was read.
     if (mIsFileTransfer && !mWasDownloaded)
         connection->invokeToModel([model]() { model->createThumbnail(); });
@@ -204,6 +210,17 @@ void ChatMessageContentCore::onFilePathChanged(bool sdkIsFile, bool sdkIsFileTra
     setIsFileTransfer(sdkIsFileTransfer);
     setIsFileEncrypted(sdkIsFileEncrypted);
     setFilePath(path);
+}
+
+void ChatMessageContentCore::onMessageStateChanged(ParlovoxEnums::ChatMessageState state) {
+    using State = ParlovoxEnums::ChatMessageState;
+    // A fetch the user asked for that fails is told, as one refused at once is.
+    if (mDownloadAsked && state == State::StateFileTransferError)
+        showDownloadError({});
+    if (state == State::StateFileTransferError || state == State::StateFileTransferDone ||
+        state == State::StateFileTransferCancelling)
+        mDownloadAsked = false;
+    emit msgStateChanged(state);
 }
 
 void ChatMessageContentCore::showDownloadError(const QString &error) {

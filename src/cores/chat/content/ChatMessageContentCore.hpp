@@ -123,6 +123,7 @@ private:
     void connectFile();
     void updateRichFormatText();
     void onFilePathChanged(bool sdkIsFile, bool sdkIsFileTransfer, bool sdkIsFileEncrypted, const QString &path);
+    void onMessageStateChanged(ParlovoxEnums::ChatMessageState state);
     void showDownloadError(const QString &error);
 
     bool mIsFile = false;
@@ -144,6 +145,8 @@ private:
     quint64 mFileSize = 0;
     quint64 mFileOffset = 0;
     bool mWasDownloaded = false;
+    // Between the user's download request and its end.
+    bool mDownloadAsked = false;
     QSharedPointer<ConferenceInfoCore> mConferenceInfo;
     std::shared_ptr<ChatMessageContentModel> mChatMessageContentModel;
     QWeakPointer<ChatMessageContentCore> mSelf;

@@ -191,6 +191,9 @@ void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore> me) {
     auto connection = mChatModelConnection.get();
     ChatMessageCore *core = this;
 
+    connection->makeConnectToModel(&ChatMessageCore::lDelete, [connection, core]() {
+        connection->invokeToModel([core]() { core->mChatMessageModel->deleteMessage(true); });
+    });
     connection->makeConnectToCore(&ChatMessageModel::messageDeleted, [connection, core](bool deletedByUser) {
         connection->invokeToCore([core, deletedByUser]() {
             if (deletedByUser)
@@ -198,6 +201,7 @@ void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore> me) {
             emit core->deleted();
         });
     });
+    connection->makeConnectToModel(&ChatMessageCore::lMarkAsRead, [core]() { core->markAsReadWhenActive(); });
     // A message once read stays read.
     if (!mIsRead)
         connection->makeConnectToCore(&ChatMessageModel::messageRead,
@@ -205,6 +209,15 @@ void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore> me) {
                                           const bool read = chatMessage && chatMessage->isRead();
                                           connection->invokeToCore([core, read]() { core->setIsRead(read); });
                                       });
+    connection->makeConnectToModel(&ChatMessageCore::lSendReaction, [connection, core](const QString &reaction) {
+        connection->invokeToModel([core, reaction]() { core->mChatMessageModel->sendReaction(reaction); });
+    });
+    connection->makeConnectToModel(&ChatMessageCore::lRemoveReaction, [connection, core]() {
+        connection->invokeToModel([core]() { core->mChatMessageModel->removeReaction(); });
+    });
+    connection->makeConnectToModel(&ChatMessageCore::lSend, [connection, core]() {
+        connection->invokeToModel([core]() { core->mChatMessageModel->send(); });
+    });
     connection->makeConnectToCore(&ChatMessageModel::newMessageReaction,
                                   [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message,
                                                      const std::shared_ptr<const parlovox::ChatMessageReaction> &) {
@@ -281,31 +294,6 @@ void ChatMessageCore::connectFileTransfers() {
     connection->makeConnectToCore(&ChatMessageModel::fileTransferSendChunk, [core]() {
         qInfo().noquote() << core->log().arg(QStringLiteral("transfer send chunk"));
     });
-}
-
-void ChatMessageCore::lDelete() {
-    if (mChatMessageModel)
-        mChatModelConnection->invokeToModel([this]() { mChatMessageModel->deleteMessage(true); });
-}
-
-void ChatMessageCore::lMarkAsRead() {
-    if (mChatMessageModel)
-        markAsReadWhenActive();
-}
-
-void ChatMessageCore::lSendReaction(const QString &reaction) {
-    if (mChatMessageModel)
-        mChatModelConnection->invokeToModel([this, reaction]() { mChatMessageModel->sendReaction(reaction); });
-}
-
-void ChatMessageCore::lRemoveReaction() {
-    if (mChatMessageModel)
-        mChatModelConnection->invokeToModel([this]() { mChatMessageModel->removeReaction(); });
-}
-
-void ChatMessageCore::lSend() {
-    if (mChatMessageModel)
-        mChatModelConnection->invokeToModel([this]() { mChatMessageModel->send(); });
 }
 
 // Marks once the main window is active; requests made meanwhile collapse into that one.

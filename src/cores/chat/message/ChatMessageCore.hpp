@@ -135,14 +135,6 @@ public:
     // bubble lists those once rather than filtering a model of its own.
     Q_INVOKABLE QVariantList getContentsOfKind(int kind) const;
 
-    // Requests, posted to the model: methods rather than signals joined to it, which spares every loaded message
-    // their connections.
-    Q_INVOKABLE void lDelete();
-    Q_INVOKABLE void lMarkAsRead();
-    Q_INVOKABLE void lSendReaction(const QString &reaction);
-    Q_INVOKABLE void lRemoveReaction();
-    Q_INVOKABLE void lSend();
-
 signals:
     void textChanged(QString text);
     void utf8TextChanged(QString text);
@@ -154,8 +146,13 @@ signals:
     void singletonReactionMapChanged();
     void ephemeralDurationChanged(int duration);
 
+    void lDelete();
     void deleted();
+    void lMarkAsRead();
     void readChanged();
+    void lSendReaction(const QString &reaction);
+    void lRemoveReaction();
+    void lSend();
 
 private:
     void connectFileTransfers();

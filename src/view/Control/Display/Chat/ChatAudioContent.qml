@@ -40,25 +40,49 @@ Item {
     }
 
     // A received voice message whose file is still on the server is fetched when the user asks for it, and then
-    // plays; what comes by itself is only what the account's own server holds. Joined to the content only then: a
-    // resting view holds no connection.
-    property bool _playWhenFetched: false
+    // plays; what comes by itself is only what the account's own server holds. The bar shows the share fetched. Joined
+    // to the content only then: a resting view holds no connection.
+    // The content being fetched for playing, else null. Untyped: its 64-bit sizes are plain numbers to the engine,
+    // which Qt 6.4's linter cannot type.
+    property var _fetchedCore: null
     function _fetched(): bool {
         const core = _playback ? chatMessageContentGui.core : null;
         if (!core || core.wasDownloaded || !core.isFileTransfer)
             return true;
-        if (!_playWhenFetched) {
-            _playWhenFetched = true;
-            core.wasDownloadedChanged.connect(_playOnceFetched);
+        if (!_fetchedCore) {
+            _waitForFetch(core);
             core.lDownloadFile();
         }
         return false;
     }
+    // Waits for core's file, or with null waits no more.
+    function _waitForFetch(core: ChatMessageContentCore): void {
+        if (_fetchedCore) {
+            _fetchedCore.wasDownloadedChanged.disconnect(_playOnceFetched);
+            _fetchedCore.fileOffsetChanged.disconnect(_showFetched);
+            _fetchedCore.msgStateChanged.disconnect(_fetchStateChanged);
+            mediaProgressBar.value = 0;
+        }
+        _fetchedCore = core;
+        if (core) {
+            core.wasDownloadedChanged.connect(_playOnceFetched);
+            core.fileOffsetChanged.connect(_showFetched);
+            core.msgStateChanged.connect(_fetchStateChanged);
+        }
+    }
+    function _showFetched(): void {
+        if (_fetchedCore.fileSize > 0)
+            mediaProgressBar.value = Math.min(100, 100 * _fetchedCore.fileOffset / _fetchedCore.fileSize);
+    }
+    // Failed or called off: the button asks again.
+    function _fetchStateChanged(state: int): void {
+        if (state === ParlovoxEnums.ChatMessageState.StateFileTransferError || state === ParlovoxEnums.ChatMessageState.StateFileTransferCancelling)
+            _waitForFetch(null);
+    }
     function _playOnceFetched(downloaded: bool): void {
-        if (!downloaded || !_playWhenFetched)
+        if (!downloaded)
             return;
-        _playWhenFetched = false;
-        chatMessageContentGui.core.wasDownloadedChanged.disconnect(_playOnceFetched);
+        _waitForFetch(null);
         // Once the player has the file's path, which the same download sets.
         Qt.callLater(requestPlaying);
     }
@@ -133,6 +157,8 @@ Item {
             recorderGui.core.lStop();
     }
     onIsPlayingChanged: isPlaying ? mediaProgressBar.resume() : mediaProgressBar.stop()
+    // Nor is the content followed after the view has gone.
+    Component.onDestruction: _waitForFetch(null)
 
     MediaProgressBar {
         id: mediaProgressBar

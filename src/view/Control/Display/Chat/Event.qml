@@ -4,11 +4,13 @@ import Parlovox
 import UtilsCpp
 
 // One conversation event as a centred line of small text over its date, between two rules that share the width.
+// A text longer than the row wraps within it, the date still under it.
 RowLayout {
     id: mainItem
 
     property EventLogGui eventLogGui
     readonly property var _core: eventLogGui ? eventLogGui.core : null
+    readonly property real _textWidth: Math.max(0, width - 2 * Utils.getSizeWithScreenRatio(20))
 
     visible: !!_core && _core.handled
     height: Utils.getSizeWithScreenRatio(40)
@@ -30,6 +32,7 @@ RowLayout {
 
             objectName: "message"
             Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: mainItem._textWidth
             horizontalAlignment: Text.AlignHCenter
             text: mainItem._core ? mainItem._core.eventDetails : ""
             font.pixelSize: Typography.p3.pixelSize
@@ -42,6 +45,7 @@ RowLayout {
 
             objectName: "date"
             Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: mainItem._textWidth
             horizontalAlignment: Text.AlignHCenter
             text: mainItem._core ? UtilsCpp.toDateTimeString(mainItem._core.timestamp) : ""
             font.pixelSize: Typography.p3.pixelSize
