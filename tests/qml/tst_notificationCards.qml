@@ -148,6 +148,7 @@ TestCase {
         verify(card.visible);
         compare(part(card, "displayName").text, "<b>Bob</b>");
         compare(part(card, "displayName").textFormat, Text.PlainText);
+        compare(part(card, "productName").text, "Quilbex7", "the card names the program, not its engine");
         // Nor does the engine change a ringing call's status: the card's copy of it stands for such a change.
         card.status = ParlovoxEnums.CallStatus.Missed;
         compare(closing.count, 0, "a status alone never closes it");
@@ -228,6 +229,7 @@ TestCase {
         const card = loopbackPeer.messageCard("Hello <b>there</b>");
         verify(card, "the program's card of the peer's message");
         compare(part(card, "chatRoomName").text, "bob");
+        compare(part(card, "productName").text, "Quilbex7", "the card names the program, not its engine");
         verify(!part(card, "sender").visible);
         compare(part(card, "preview").text, "Hello <b>there</b>");
         compare(part(card, "preview").textFormat, Text.PlainText);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import ConstantsCpp 1.0
 import UtilsCpp 1.0
 import Parlovox
 
@@ -55,7 +56,8 @@ Notification {
                 }
 
                 Text {
-                    text: "Parlovox"
+                    objectName: "productName"
+                    text: ConstantsCpp.ApplicationName
                     color: DefaultStyle.grey_0
                     font.pixelSize: Utils.getSizeWithScreenRatio(12)
                     font.weight: Typography.b3.weight
