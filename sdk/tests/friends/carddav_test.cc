@@ -420,7 +420,12 @@ TEST_P(CardDavPausedServerTest, deletionsWaitingForTheServerKeepTheirContactsUnt
             EXPECT_EQ(contact->getFriendList(), engine.book) << contact->getName();
     } else {
         EXPECT_TRUE(mServer->cardFiles(User, Book).empty());
-        EXPECT_EQ(listener->deleted, (std::vector<std::shared_ptr<Friend>>{kira, liam}));
+        // Both deletions are in flight together, so either may be taken first.
+        auto deleted = listener->deleted;
+        std::sort(deleted.begin(), deleted.end());
+        auto both = std::vector<std::shared_ptr<Friend>>{kira, liam};
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(deleted, both);
         for (const auto &contact : {kira, liam})
             EXPECT_EQ(contact->getFriendList(), nullptr) << contact->getName();
     }
