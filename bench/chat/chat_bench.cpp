@@ -84,6 +84,16 @@ void readRows(const ChatList &list, int rows) {
         std::unique_ptr<QObject>(list.data(list.index(row, 0)).value<QObject *>());
 }
 
+// Deletes what was left for deletion in both threads. A list deletes its conversations later, and they later again
+// what they hold: one pass left the next level to be deleted within the timed step.
+void takeDownDeleted() {
+    constexpr int Levels = 4;
+    for (int level = 0; level < Levels; ++level) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        inSdkThread([]() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    }
+}
+
 double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -256,7 +266,7 @@ private slots:
         std::vector<double> lists, reloads;
         for (int round = 0; round < Rounds; ++round) {
             // The last round's list goes first: taking down its conversations is not what is measured.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            takeDownDeleted();
             QElapsedTimer timer;
             timer.start();
             const auto list = ChatList::create();

@@ -48,7 +48,6 @@ QSharedPointer<ChatCore> ChatCore::create(const std::shared_ptr<parlovox::ChatRo
 }
 
 ChatCore::ChatCore(const std::shared_ptr<parlovox::ChatRoom> &chatRoom) : QObject(nullptr) {
-    qDebug() << "[ChatCore] new" << this;
     Thread::mustBeInParlovoxThread(getClassName());
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     mLastUpdatedTime = QDateTime::fromSecsSinceEpoch(chatRoom->getLastUpdateTime());
@@ -58,7 +57,7 @@ ChatCore::ChatCore(const std::shared_ptr<parlovox::ChatRoom> &chatRoom) : QObjec
     mChatRoomAddress = uriOnly(peer);
     if (hasCapability(chatRoom, parlovox::ChatRoom::Capabilities::Basic)) {
         mTitle = ToolModel::getDisplayName(peer);
-        mAvatarUri = ToolModel::getDisplayName(peer);
+        mAvatarUri = mTitle;
         mPeerAddress = uriOnly(peer);
         mIsBasic = true;
     } else {
@@ -115,7 +114,6 @@ ChatCore::ChatCore(const std::shared_ptr<parlovox::ChatRoom> &chatRoom) : QObjec
 }
 
 ChatCore::~ChatCore() {
-    qDebug() << "[ChatCore] delete" << this;
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
     if (mChatModelConnection)
         mChatModelConnection->disconnectSides();
