@@ -48,6 +48,7 @@ QSharedPointer<ChatCore> ChatCore::create(const std::shared_ptr<parlovox::ChatRo
 }
 
 ChatCore::ChatCore(const std::shared_ptr<parlovox::ChatRoom> &chatRoom) : QObject(nullptr) {
+    qDebug() << "[ChatCore] new" << this;
     Thread::mustBeInParlovoxThread(getClassName());
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     mLastUpdatedTime = QDateTime::fromSecsSinceEpoch(chatRoom->getLastUpdateTime());
@@ -114,6 +115,7 @@ ChatCore::ChatCore(const std::shared_ptr<parlovox::ChatRoom> &chatRoom) : QObjec
 }
 
 ChatCore::~ChatCore() {
+    qDebug() << "[ChatCore] delete" << this;
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
     if (mChatModelConnection)
         mChatModelConnection->disconnectSides();
