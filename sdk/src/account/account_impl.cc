@@ -109,7 +109,7 @@ int AccountImpl::setParams(std::shared_ptr<const AccountParams> params) {
             setState(RegistrationState::None, "Registration disabled");
         return 0;
     }
-    if (mRegistration->registered() && targetChanged) {
+    if (mRegistration->bound() && targetChanged) {
         // The old binding is taken down on its own dialogue while the new one starts.
         static QuietObserver quiet;
         mRegistration->setObserver(quiet);
@@ -344,8 +344,9 @@ void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool f
         mCredentialsGiven = false;
         mPendingAfterRefusal = false;
         if (grantedExpires > 0) {
-            // Well before the server's deadline, and before the stack's own refresh would go out.
-            const auto lead = std::chrono::milliseconds(std::max(grantedExpires * 200, 500));
+            // Once per granted time, as the registrar plans for, late in it: the last tenth is left for the refresh
+            // to get through (retransmissions, a challenge) before the binding lapses.
+            const auto lead = std::chrono::milliseconds(std::max(grantedExpires * 900, 500));
             mRefreshAt = Clock::now() + lead;
         }
         setState(RegistrationState::Ok, phrase);

@@ -58,7 +58,7 @@ public:
 
     // Sends REGISTER (again) for the target.
     void registerTo(const RegistrationTarget &target);
-    // Sends the un-REGISTER; false when nothing was registered (no answer will follow).
+    // Sends the un-REGISTER; false when nothing is bound (no answer will follow).
     bool unregister();
     // Forgets the dialogue without telling the server (the core is going down hard or the attempt is given up).
     void reset();
@@ -68,6 +68,8 @@ public:
     void authenticateBearer(const std::string &token);
 
     bool registered() const { return mRegistered; }
+    // The registrar may still hold the binding it granted: a refresh that failed or was challenged leaves it.
+    bool bound() const { return mBound; }
     // An un-REGISTER went out and its answer has not come.
     bool unregistering() const { return mUnregistering; }
     // The address of our Contact accepted by the registrar, as it answered.
@@ -81,8 +83,11 @@ private:
     void onTlsRefused(const std::string &host, const std::string &reason) override;
     // The Contact we send: our address and port for the transport of the next hop.
     std::string contact() const;
-    void ensureHandle();
+    // Drops the request waiting on the handle: the next one goes on a fresh handle of the same dialogue.
     void renewHandle();
+    // Lets the other requests of our identity name the Contact just registered, or no longer.
+    void bindContact();
+    void unbindContact();
     void send();
     // Takes the challenges of a 401/407; true when the kept credentials answered one by themselves.
     bool takeChallenge(const sip_t *sip, bool proxy);
@@ -99,9 +104,12 @@ private:
     std::optional<std::string> mHopHost;
     TransportType mHopTransport = TransportType::Udp;
     bool mRegistered = false;
+    bool mBound = false;
     bool mUnregistering = false;
     bool mUnregisterChallenged = false;
     std::string mContact;
+    // Our Contact as the stack's registered contacts hold it for our identity; empty while none is.
+    std::string mBoundContact;
     // The dialogue's Call-ID and its highest CSeq so far: a fresh handle carries both on (RFC 3261 10.2.4).
     std::string mCallId;
     std::uint32_t mCseq = 0;
@@ -111,8 +119,6 @@ private:
     bool mProxyChallenge = false;
     unsigned mNonceCount = 0;
     bool mLastRequestAuthorized = false;
-    // The last REGISTER was challenged and is still waiting in its handle for credentials.
-    bool mChallengeUnanswered = false;
     // A REGISTER or un-REGISTER is out and its final answer has not come.
     bool mAwaitingAnswer = false;
     // The next hop, announced to the TLS peer check.

@@ -154,12 +154,12 @@ std::vector<SeenRegister> seenRegisters(const testpeers::Kamailio &kamailio) {
 // when the registrar shortened the expiry and challenges the refresh with a fresh nonce.
 TEST_F(RegistrationFixture, refreshKeepsItsCallIdAndRaisesItsCseq) {
     auto options = shortNonceOptions(kamailioOptions());
-    options.extraConfig += "modparam(\"registrar\", \"max_expires\", 3)\n";
+    options.extraConfig += "modparam(\"registrar\", \"max_expires\", 1)\n";
     kamailio = std::make_unique<testpeers::Kamailio>(options);
     startCore();
     auto account = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
     ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
-    // Refreshes come every 0.6 s; the nonce has expired before the last of these.
+    // Refreshes come every 0.9 s; the nonce has expired before the last of these.
     ASSERT_TRUE(iterateUntil(
         core, [&] { return listener->count(RegistrationState::Ok) >= 5; }, std::chrono::seconds(10)))
         << describe();

@@ -1,0 +1,116 @@
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <testpeers/sipp.hh>
+
+#include "account/registration_fixture.hh"
+
+namespace parlovox::test {
+namespace {
+
+// How the registrar asks for credentials, and the account's answer.
+struct RefreshCase {
+    const char *name;
+    const char *challenge;
+    bool bearer;
+};
+
+void PrintTo(const RefreshCase &refreshCase, std::ostream *out) {
+    *out << refreshCase.name;
+}
+
+class RefreshTiming : public RegistrationFixture, public ::testing::WithParamInterface<RefreshCase> {};
+
+constexpr int GrantedSeconds = 10;
+
+// When the registrar's log actions noted what, in sipp's milliseconds.
+long noted(const std::string &actions, const std::string &what) {
+    std::smatch match;
+    if (!std::regex_search(actions, match, std::regex(what + " at ([0-9]+)")))
+        return -1;
+    return std::stol(match[1]);
+}
+
+// The REGISTERs the registrar received, each up to the answer that followed it.
+std::vector<std::string> registersReceived(const std::string &messages) {
+    std::vector<std::string> registers;
+    for (auto at = messages.find("REGISTER sip:"); at != std::string::npos; at = messages.find("REGISTER sip:", at + 1))
+        registers.push_back(messages.substr(at, messages.find("SIP/2.0 ", at) - at));
+    return registers;
+}
+
+std::string callIdOf(const std::string &request) {
+    std::smatch match;
+    static const std::regex header("\nCall-ID: *(\\S+)", std::regex::icase);
+    return std::regex_search(request, match, header) ? match[1].str() : std::string();
+}
+
+// One refresh per granted time, late in it and before the binding lapses, on the same Call-ID, with the
+// credentials of the first registration and no question to the user.
+TEST_P(RefreshTiming, aRegistrationIsRefreshedOnceLateInItsGrantedTime) {
+    testpeers::Sipp::Options options;
+    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/late_refresh_registrar.xml";
+    options.keys["challenge"] = GetParam().challenge;
+    options.keys["expires"] = std::to_string(GrantedSeconds);
+    options.timeout = std::chrono::seconds(GrantedSeconds + 15);
+    testpeers::Sipp registrar(options);
+    ASSERT_TRUE(registrar.waitListening(std::chrono::seconds(10)));
+
+    startCore();
+    if (!GetParam().bearer)
+        core->addAuthInfo(Factory::get()->createAuthInfo("alice", "", "alice-secret", "", "", "quilbex7.test"));
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar.localPort())));
+    auto account = core->createAccount(params);
+    ASSERT_EQ(core->addAccount(account), 0);
+    if (GetParam().bearer) {
+        ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << registrar.wait().describe();
+        auto request = listener->authRequests.front();
+        request->setAccessToken(Factory::get()->createBearerToken("tok-123", std::time(nullptr) + 3600));
+        core->addAuthInfo(request);
+    }
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << registrar.wait().describe();
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return listener->count(RegistrationState::Ok) >= 2; }, std::chrono::seconds(GrantedSeconds + 5)))
+        << registrar.wait().describe();
+    EXPECT_TRUE(listener->saw(RegistrationState::Refreshing));
+    EXPECT_EQ(listener->authRequests.size(), GetParam().bearer ? 1u : 0u);
+    core->stop();
+    const auto result = registrar.wait();
+    ASSERT_TRUE(result.success) << result.describe();
+
+    const long granted = noted(result.actions, "granted");
+    const long refreshed = noted(result.actions, "refreshed");
+    ASSERT_GE(granted, 0) << result.describe();
+    ASSERT_GE(refreshed, 0) << result.describe();
+    const long after = refreshed - granted;
+    EXPECT_GE(after, GrantedSeconds * 850) << "refreshed early, " << after << " ms into " << GrantedSeconds << " s";
+    EXPECT_LT(after, GrantedSeconds * 1000) << "refreshed once the binding had lapsed";
+    // The challenged one, its answer, the refresh, the un-REGISTER.
+    const auto registers = registersReceived(result.messages);
+    ASSERT_EQ(registers.size(), 4u) << result.messages;
+    for (const auto &request : registers)
+        EXPECT_EQ(callIdOf(request), callIdOf(registers.front())) << request;
+    const std::string answer = GetParam().bearer ? "Bearer tok-123" : "Digest username=\"alice\"";
+    EXPECT_NE(registers[2].find("Authorization: " + answer), std::string::npos) << registers[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Challenges, RefreshTiming,
+    ::testing::Values(RefreshCase{"digest",
+                                  "Digest realm=\"quilbex7.test\", nonce=\"5e1d7f0c3a9b\", qop=\"auth\", "
+                                  "algorithm=MD5",
+                                  false},
+                      RefreshCase{"bearer",
+                                  "Bearer realm=\"quilbex7.test\", "
+                                  "authz_server=\"https://auth.quilbex7.test/realms/q\"",
+                                  true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace parlovox::test
