@@ -151,9 +151,6 @@ void Registration::send() {
     const std::string ownContact = contact();
     // A handle made afresh would start its CSeq over, below what the registrar saw last.
     const std::string cseq = mCseq ? std::to_string(mCseq + 1) + " REGISTER" : std::string();
-    // SIP_NONE drops what an earlier request of the handle carried, so only the fresh answer goes out.
-    const auto *noAuthorization = static_cast<const sip_authorization_t *>(SIP_NONE);
-    const auto *noProxyAuthorization = static_cast<const sip_proxy_authorization_t *>(SIP_NONE);
     log(LogLevel::Debug, "sip",
         std::string(mUnregistering ? "un-REGISTER" : "REGISTER") + " to " + mTarget.registrar +
             (authorization.empty() ? "" : " with credentials"));
@@ -168,8 +165,7 @@ void Registration::send() {
                TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
                TAG_IF(!ownContact.empty(), SIPTAG_CONTACT_STR(ownContact.c_str())),
                TAG_IF(!mUnregistering && !mTarget.instance.empty(), SIPTAG_SUPPORTED_STR("gruu")),
-               TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())), SIPTAG_AUTHORIZATION(noAuthorization),
-               SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
+               TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
                TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
                TAG_IF(!authorization.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
                TAG_END());
