@@ -1,6 +1,7 @@
 #include "sip/registration.hh"
 
 #include <algorithm>
+#include <utility>
 
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
@@ -99,6 +100,13 @@ void Registration::registerTo(const RegistrationTarget &target) {
     };
     const bool sameTarget = mHandle && uriOf(target.identity) == uriOf(mTarget.identity) &&
                             target.registrar == mTarget.registrar && target.route == mTarget.route;
+    if (sameTarget && mAwaitingAnswer && !mUnregistering) {
+        // No new REGISTER before the last one's final answer (RFC 3261 10.2): the answer serves a request for the
+        // same, and a changed one follows it.
+        mHeldTarget = target == mTarget ? std::nullopt : std::optional(target);
+        return;
+    }
+    mHeldTarget.reset();
     if (!sameTarget) {
         // A new identity or server is a new dialogue; the caller takes the old binding down.
         unbindContact();
@@ -221,6 +229,7 @@ bool Registration::answerUnregisterChallenge(const sip_t *sip, bool proxy) {
 }
 
 bool Registration::unregister() {
+    mHeldTarget.reset();
     if (!mHandle || !mBound)
         return false;
     mUnregistering = true;
@@ -230,6 +239,7 @@ bool Registration::unregister() {
 }
 
 void Registration::reset() {
+    mHeldTarget.reset();
     unbindContact();
     Stack::destroyHandle(mHandle);
     mHandle = nullptr;
@@ -259,6 +269,11 @@ void Registration::renewHandle() {
     // Same Call-ID: to the registrar this is the same registration going on.
     mHandle = mStack.createHandle(this, mCallId);
     mRegistered = false;
+}
+
+void Registration::sendHeld() {
+    if (auto held = std::exchange(mHeldTarget, std::nullopt))
+        registerTo(*held);
 }
 
 std::vector<Challenge> Registration::challengesOf(const sip_t *sip, bool proxy) {
@@ -333,11 +348,13 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
             su_free(nullptr, text);
         }
         bindContact();
+        sendHeld();
         mObserver->onRegisterAnswer(status, reason, true, granted);
         return;
     }
     mRegistered = false;
     unbindContact();
+    sendHeld();
     // Responses sofia-sip makes up for time-outs and transport errors carry no trace of a server.
     const bool fromNetwork =
         status < 900 && sip &&

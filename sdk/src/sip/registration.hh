@@ -23,6 +23,8 @@ struct RegistrationTarget {
     // The device's instance id (a UUID, RFC 5626), sent with the Contact together with a request for GRUUs
     // (RFC 5627); empty for none.
     std::string instance;
+
+    bool operator==(const RegistrationTarget &) const = default;
 };
 
 // A challenge the stack could not answer by itself.
@@ -89,6 +91,8 @@ private:
     void bindContact();
     void unbindContact();
     void send();
+    // Sends the REGISTER asked for while the last one waited for its answer.
+    void sendHeld();
     // Takes the challenges of a 401/407; true when the kept credentials answered one by themselves.
     bool takeChallenge(const sip_t *sip, bool proxy);
     // The un-REGISTER has nobody to ask for credentials: the kept ones answer its first challenge, stale or not, as
@@ -121,6 +125,8 @@ private:
     bool mLastRequestAuthorized = false;
     // A REGISTER or un-REGISTER is out and its final answer has not come.
     bool mAwaitingAnswer = false;
+    // A changed target asked for meanwhile, sent once that answer has come.
+    std::optional<RegistrationTarget> mHeldTarget;
     // The next hop, announced to the TLS peer check.
     TlsExpectation mTlsExpectation;
     std::optional<DigestCredentials> mCredentials;

@@ -353,6 +353,36 @@ INSTANTIATE_TEST_SUITE_P(Ends, RefusedPasswordUnanswered,
                                            RefusalEnd{"timedOut", false, "Credentials refused"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A change made while a REGISTER waits for its answer goes out after that answer, not over it (the registrar's
+// scenario fails on a REGISTER that comes while it waits).
+TEST_F(RegistrationFixture, aChangeWhileARegisterIsOutFollowsItsAnswer) {
+    testpeers::Sipp::Options options;
+    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/slow_registrar.xml";
+    options.timeout = std::chrono::seconds(20);
+    testpeers::Sipp registrar(options);
+    ASSERT_TRUE(registrar.waitListening(std::chrono::seconds(10)));
+    startCore();
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar.localPort())));
+    auto account = core->createAccount(params);
+    ASSERT_EQ(core->addAccount(account), 0);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Progress));
+    auto changed = account->getParams()->clone();
+    changed->setExpires(1800);
+    ASSERT_EQ(account->setParams(changed), 0);
+    // The first answer, then the change's.
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return listener->count(RegistrationState::Ok) >= 2; }, std::chrono::seconds(10)))
+        << registrar.wait().describe();
+    core->stop();
+    const auto result = registrar.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    const auto second = result.messages.find("REGISTER sip:", result.messages.find("REGISTER sip:") + 1);
+    ASSERT_NE(second, std::string::npos) << result.messages;
+    EXPECT_NE(result.messages.find("Expires: 1800", second), std::string::npos) << result.messages;
+}
+
 TEST_F(RegistrationFixture, registrarThatForbidsTheWrongPasswordGetsOnlyTheNewOne) {
     testpeers::Sipp::Options options;
     options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/refusing_registrar.xml";
