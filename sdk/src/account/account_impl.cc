@@ -30,6 +30,8 @@ namespace parlovox::account {
 namespace {
 
 constexpr std::string_view Domain = "account";
+// A look costs two system calls; a closed connection is then seen within a second.
+constexpr std::chrono::seconds ConnectionCheckInterval{1};
 
 bool sameAddress(const std::shared_ptr<const Address> &a, const std::shared_ptr<const Address> &b) {
     if (!a || !b)
@@ -316,6 +318,18 @@ void AccountImpl::tick(Clock::time_point now) {
         mRefreshAt.reset();
         startRegistration(true);
     }
+    if (mConnectionCheckAt && now >= *mConnectionCheckAt) {
+        mConnectionCheckAt.reset();
+        if (mRegistration && mRegistration->connectionLost()) {
+            // The registrar reaches us over that connection only: without a new one we are unreachable until the
+            // refresh, most of the granted time away.
+            log(LogLevel::Message, Domain,
+                "connection of the registration of " + username() + "@" + domain() + " closed: registering again");
+            startRegistration(true);
+        } else {
+            mConnectionCheckAt = now + ConnectionCheckInterval;
+        }
+    }
     if (mPresence)
         mPresence->tick(now);
     if (mTokenRefresh)
@@ -332,6 +346,7 @@ std::optional<AccountImpl::Clock::time_point> AccountImpl::nextDue() const {
         consider(mAuthenticationDeadline);
     consider(mRetryAt);
     consider(mRefreshAt);
+    consider(mConnectionCheckAt);
     if (mPresence)
         consider(mPresence->nextDue());
     return due;
@@ -349,6 +364,8 @@ void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool f
             const auto lead = std::chrono::milliseconds(std::max(grantedExpires * 900, 500));
             mRefreshAt = Clock::now() + lead;
         }
+        if (mRegistration && mRegistration->watchingConnection())
+            mConnectionCheckAt = Clock::now() + ConnectionCheckInterval;
         setState(RegistrationState::Ok, phrase);
         updatePresence();
         return;
@@ -567,6 +584,7 @@ void AccountImpl::fail(Reason reason, const std::string &message, bool retry) {
 void AccountImpl::cancelTimers() {
     mRefreshAt.reset();
     mRetryAt.reset();
+    mConnectionCheckAt.reset();
 }
 
 void AccountImpl::setState(RegistrationState state, const std::string &message) {

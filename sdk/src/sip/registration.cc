@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <sofia-sip/msg_addr.h>
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -38,6 +39,19 @@ const sip_contact_t *ownContactOf(const sip_t *sip, const std::string &instance)
         if (const char *value = msg_params_find(contact->m_params, "+sip.instance="); value && wanted == value)
             return contact;
     return sip->sip_contact;
+}
+
+// The connection the answer now being handled came over, on a stream transport.
+std::optional<StreamConnection> connectionOfAnswer(nua_t *nua) {
+    nua_saved_event_t saved[1];
+    if (!nua || nua_save_event(nua, saved) != 1)
+        return std::nullopt;
+    std::optional<StreamConnection> connection;
+    const nua_event_data_t *data = nua_event_data(saved);
+    if (const su_addrinfo_t *from = data && data->e_msg ? msg_addrinfo(data->e_msg) : nullptr)
+        connection = StreamConnection::to(from->ai_addr, static_cast<socklen_t>(from->ai_addrlen));
+    nua_destroy_event(saved);
+    return connection;
 }
 
 } // namespace
@@ -135,6 +149,7 @@ void Registration::registerTo(const RegistrationTarget &target) {
 
 void Registration::send() {
     mAwaitingAnswer = true;
+    mConnection.reset();
     const std::string expires = std::to_string(mTarget.expires);
     const std::string route = mTarget.route.empty() ? std::string() : routeHeader(mTarget.route);
     // sofia-sip's own authenticator knows MD5 with clear passwords only: the answer is ours.
@@ -247,6 +262,7 @@ void Registration::reset() {
     mBound = false;
     mUnregistering = false;
     mContact.clear();
+    mConnection.reset();
 }
 
 void Registration::authenticate(const DigestCredentials &credentials) {
@@ -348,6 +364,8 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
             su_free(nullptr, text);
         }
         bindContact();
+        if (mHopTransport == TransportType::Tcp || mHopTransport == TransportType::Tls)
+            mConnection = connectionOfAnswer(mStack.nua());
         sendHeld();
         mObserver->onRegisterAnswer(status, reason, true, granted);
         return;

@@ -9,6 +9,7 @@
 
 #include "sip/digest.hh"
 #include "sip/stack.hh"
+#include "sip/stack_sockets.hh"
 #include "sip/tls_peer_check.hh"
 
 namespace parlovox::sip {
@@ -72,6 +73,10 @@ public:
     bool registered() const { return mRegistered; }
     // The registrar may still hold the binding it granted: a refresh that failed or was challenged leaves it.
     bool bound() const { return mBound; }
+    // The connection the registrar granted the binding over has ended: it can no longer reach us over it.
+    bool connectionLost() const { return mConnection && !mConnection->open(); }
+    // The binding came over a connection whose end connectionLost() tells.
+    bool watchingConnection() const { return mConnection.has_value(); }
     // An un-REGISTER went out and its answer has not come.
     bool unregistering() const { return mUnregistering; }
     // The address of our Contact accepted by the registrar, as it answered.
@@ -112,6 +117,7 @@ private:
     bool mUnregistering = false;
     bool mUnregisterChallenged = false;
     std::string mContact;
+    std::optional<StreamConnection> mConnection;
     // Our Contact as the stack's registered contacts hold it for our identity; empty while none is.
     std::string mBoundContact;
     // The dialogue's Call-ID and its highest CSeq so far: a fresh handle carries both on (RFC 3261 10.2.4).

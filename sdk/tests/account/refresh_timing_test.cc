@@ -100,6 +100,66 @@ TEST_P(RefreshTiming, aRegistrationIsRefreshedOnceLateInItsGrantedTime) {
     EXPECT_NE(registers[2].find("Authorization: " + answer), std::string::npos) << registers[2];
 }
 
+// Whether the registrar is back before the binding is sent again, or only once that attempt has failed.
+struct ReturnCase {
+    const char *name;
+    bool backAtOnce;
+};
+
+void PrintTo(const ReturnCase &returnCase, std::ostream *out) {
+    *out << returnCase.name;
+}
+
+class ClosedConnection : public RegistrationFixture, public ::testing::WithParamInterface<ReturnCase> {};
+
+// The registrar reaches us over the connection the binding came over only: once it closes (the registrar restarts,
+// a NAT forgets it), the binding is sent again at once on the same dialogue, not at the refresh an hour away; an
+// attempt that finds no registrar is retried.
+TEST_P(ClosedConnection, aRegistrationWhoseConnectionClosesIsSentAgainAtOnce) {
+    testpeers::Sipp::Options options;
+    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/closing_registrar.xml";
+    options.transport = testpeers::Transport::Tcp;
+    options.timeout = std::chrono::seconds(10);
+    testpeers::Sipp closing(options);
+    ASSERT_TRUE(closing.waitListening(std::chrono::seconds(10)));
+
+    startCore();
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+    params->setServerAddress(
+        Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(closing.localPort()) + ";transport=tcp"));
+    auto account = core->createAccount(params);
+    ASSERT_EQ(core->addAccount(account), 0);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << closing.wait().describe();
+    const auto first = closing.wait();
+    ASSERT_TRUE(first.success) << first.describe();
+    if (!GetParam().backAtOnce) {
+        ASSERT_TRUE(iterateUntil(
+            core, [&] { return listener->saw(RegistrationState::Failed); }, std::chrono::seconds(5)));
+    }
+
+    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/returning_registrar.xml";
+    options.localPort = closing.localPort();
+    testpeers::Sipp returning(options);
+    ASSERT_TRUE(returning.waitListening(std::chrono::seconds(10)));
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return listener->count(RegistrationState::Ok) >= 2; }, std::chrono::seconds(5)))
+        << returning.wait().describe();
+    EXPECT_TRUE(listener->saw(RegistrationState::Refreshing));
+    core->stop();
+    const auto second = returning.wait();
+    ASSERT_TRUE(second.success) << second.describe();
+    const auto registers = registersReceived(second.messages);
+    ASSERT_FALSE(registers.empty()) << second.messages;
+    EXPECT_EQ(callIdOf(registers.front()), callIdOf(registersReceived(first.messages).front()));
+    EXPECT_NE(registers.front().find("Expires: 3600"), std::string::npos) << registers.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Returns, ClosedConnection,
+                         ::testing::Values(ReturnCase{"backAtOnce", true},
+                                           ReturnCase{"backAfterAFailedAttempt", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Challenges, RefreshTiming,
     ::testing::Values(RefreshCase{"digest",
