@@ -30,6 +30,8 @@ namespace parlovox::account {
 namespace {
 
 constexpr std::string_view Domain = "account";
+// A look costs two system calls; a closed connection is then seen within a second.
+constexpr std::chrono::seconds ConnectionCheckInterval{1};
 
 bool sameAddress(const std::shared_ptr<const Address> &a, const std::shared_ptr<const Address> &b) {
     if (!a || !b)
@@ -109,7 +111,7 @@ int AccountImpl::setParams(std::shared_ptr<const AccountParams> params) {
             setState(RegistrationState::None, "Registration disabled");
         return 0;
     }
-    if (mRegistration->registered() && targetChanged) {
+    if (mRegistration->bound() && targetChanged) {
         // The old binding is taken down on its own dialogue while the new one starts.
         static QuietObserver quiet;
         mRegistration->setObserver(quiet);
@@ -316,6 +318,18 @@ void AccountImpl::tick(Clock::time_point now) {
         mRefreshAt.reset();
         startRegistration(true);
     }
+    if (mConnectionCheckAt && now >= *mConnectionCheckAt) {
+        mConnectionCheckAt.reset();
+        if (mRegistration && mRegistration->connectionLost()) {
+            // The registrar reaches us over that connection only: without a new one we are unreachable until the
+            // refresh, most of the granted time away.
+            log(LogLevel::Message, Domain,
+                "connection of the registration of " + username() + "@" + domain() + " closed: registering again");
+            startRegistration(true);
+        } else {
+            mConnectionCheckAt = now + ConnectionCheckInterval;
+        }
+    }
     if (mPresence)
         mPresence->tick(now);
     if (mTokenRefresh)
@@ -332,6 +346,7 @@ std::optional<AccountImpl::Clock::time_point> AccountImpl::nextDue() const {
         consider(mAuthenticationDeadline);
     consider(mRetryAt);
     consider(mRefreshAt);
+    consider(mConnectionCheckAt);
     if (mPresence)
         consider(mPresence->nextDue());
     return due;
@@ -344,10 +359,13 @@ void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool f
         mCredentialsGiven = false;
         mPendingAfterRefusal = false;
         if (grantedExpires > 0) {
-            // Well before the server's deadline, and before the stack's own refresh would go out.
-            const auto lead = std::chrono::milliseconds(std::max(grantedExpires * 200, 500));
+            // Once per granted time, as the registrar plans for, late in it: the last tenth is left for the refresh
+            // to get through (retransmissions, a challenge) before the binding lapses.
+            const auto lead = std::chrono::milliseconds(std::max(grantedExpires * 900, 500));
             mRefreshAt = Clock::now() + lead;
         }
+        if (mRegistration && mRegistration->watchingConnection())
+            mConnectionCheckAt = Clock::now() + ConnectionCheckInterval;
         setState(RegistrationState::Ok, phrase);
         updatePresence();
         return;
@@ -566,6 +584,7 @@ void AccountImpl::fail(Reason reason, const std::string &message, bool retry) {
 void AccountImpl::cancelTimers() {
     mRefreshAt.reset();
     mRetryAt.reset();
+    mConnectionCheckAt.reset();
 }
 
 void AccountImpl::setState(RegistrationState state, const std::string &message) {

@@ -122,6 +122,8 @@ private:
 
     std::optional<Clock::time_point> mRefreshAt;
     std::optional<Clock::time_point> mRetryAt;
+    // When to look whether the connection the binding came over still stands.
+    std::optional<Clock::time_point> mConnectionCheckAt;
     std::chrono::milliseconds mRetryDelay{0};
     // Credentials given for the running attempt; a new challenge then means they were refused.
     bool mCredentialsGiven = false;

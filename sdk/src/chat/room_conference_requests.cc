@@ -39,8 +39,9 @@ void RoomConference::sendCreation(const std::optional<sip::ChallengeAnswer> &aut
     mCreation = stack->createHandle(this, request.callId);
     // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
     nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
+    const std::string contact = stack->registeredContacts().forSender(mMeEntity);
     nua_invite(mCreation, NUTAG_URL(request.requestUri.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
-               SIPTAG_TO_STR(request.to.c_str()),
+               SIPTAG_TO_STR(request.to.c_str()), TAG_IF(!contact.empty(), SIPTAG_CONTACT_STR(contact.c_str())),
                TAG_IF(!request.route.empty(), NUTAG_INITIAL_ROUTE_STR(request.route.c_str())),
                TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
                TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),
@@ -58,8 +59,9 @@ void RoomConference::sendSubscription(const std::optional<sip::ChallengeAnswer> 
     const std::string cseq = cseqOf(request.cseq, "SUBSCRIBE");
     const std::string auth = authorization ? authorization->value : std::string();
     const bool proxy = authorization && authorization->proxy;
-    // The room names this device by its end-to-end id (RFC 5626 instance), so that members seal for it.
-    std::string contact;
+    // The registered Contact, unless the room names this device by its end-to-end id (RFC 5626 instance), so that
+    // members seal for it.
+    std::string contact = stack->registeredContacts().forSender(mMeEntity);
     const std::string device = mManager.endToEndDeviceId(mRoom.lock());
     const std::string hopUri = request.route.empty() ? request.requestUri : request.route;
     if (const auto hop = address::AddressImpl::parse(hopUri); hop && !device.empty()) {

@@ -175,8 +175,9 @@ void ConferenceImpl::sendCreation(sip::Stack &stack) {
     mCreation = stack.createHandle(this, request.callId());
     // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
     nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
+    const std::string contact = stack.registeredContacts().forSender(from);
     nua_invite(mCreation, NUTAG_URL(request.requestUri().c_str()), SIPTAG_FROM_STR(from.c_str()),
-               SIPTAG_TO_STR(mFactory.c_str()),
+               SIPTAG_TO_STR(mFactory.c_str()), TAG_IF(!contact.empty(), SIPTAG_CONTACT_STR(contact.c_str())),
                TAG_IF(!request.route().empty(), NUTAG_INITIAL_ROUTE_STR(request.route().c_str())),
                TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
                TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),
@@ -293,6 +294,7 @@ void ConferenceImpl::sendSubscription(sip::Stack &stack) {
     const bool proxy = request.proxyAuthorization();
     sip::Stack::destroyHandle(mSubscription);
     mSubscription = stack.createHandle(this, request.callId());
+    const std::string contact = stack.registeredContacts().forSender(from);
     nua_subscribe(mSubscription, NUTAG_URL(request.requestUri().c_str()), SIPTAG_FROM_STR(from.c_str()),
                   SIPTAG_TO_STR(request.requestUri().c_str()),
                   TAG_IF(!request.route().empty(), NUTAG_INITIAL_ROUTE_STR(request.route().c_str())),
@@ -300,7 +302,7 @@ void ConferenceImpl::sendSubscription(sip::Stack &stack) {
                   TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),
                   TAG_IF(!auth.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(auth.c_str())),
                   SIPTAG_EVENT_STR("conference"), SIPTAG_EXPIRES_STR("600"), SIPTAG_ACCEPT_STR(InfoType.c_str()),
-                  TAG_END());
+                  TAG_IF(!contact.empty(), SIPTAG_CONTACT_STR(contact.c_str())), TAG_END());
 }
 
 int ConferenceImpl::request(const focus::ConferenceDocument &change) {

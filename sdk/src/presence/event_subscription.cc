@@ -36,11 +36,13 @@ void EventSubscription::send(const std::optional<sip::ChallengeAnswer> &authoriz
     const std::string route = mTarget.route.empty() ? std::string() : "<" + mTarget.route + ">";
     const std::string auth = authorization ? authorization->value : std::string();
     const bool proxy = authorization && authorization->proxy;
+    const std::string contact = mStack.registeredContacts().forSender(mTarget.identity);
     log(LogLevel::Debug, LogDomain, "SUBSCRIBE " + mEvent + " at " + mTarget.uri);
     nua_subscribe(mHandle, NUTAG_URL(URL_STRING_MAKE(mTarget.uri.c_str())), SIPTAG_FROM_STR(mTarget.identity.c_str()),
                   SIPTAG_TO_STR(mTarget.uri.c_str()), SIPTAG_EVENT_STR(mEvent.c_str()),
                   SIPTAG_ACCEPT_STR(mAccept.c_str()), SIPTAG_EXPIRES_STR(expires.c_str()),
                   TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
+                  TAG_IF(!contact.empty(), SIPTAG_CONTACT_STR(contact.c_str())),
                   TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),
                   TAG_IF(!auth.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(auth.c_str())), TAG_END());
 }

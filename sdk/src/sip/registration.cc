@@ -1,7 +1,9 @@
 #include "sip/registration.hh"
 
 #include <algorithm>
+#include <utility>
 
+#include <sofia-sip/msg_addr.h>
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -39,6 +41,19 @@ const sip_contact_t *ownContactOf(const sip_t *sip, const std::string &instance)
     return sip->sip_contact;
 }
 
+// The connection the answer now being handled came over, on a stream transport.
+std::optional<StreamConnection> connectionOfAnswer(nua_t *nua) {
+    nua_saved_event_t saved[1];
+    if (!nua || nua_save_event(nua, saved) != 1)
+        return std::nullopt;
+    std::optional<StreamConnection> connection;
+    const nua_event_data_t *data = nua_event_data(saved);
+    if (const su_addrinfo_t *from = data && data->e_msg ? msg_addrinfo(data->e_msg) : nullptr)
+        connection = StreamConnection::to(from->ai_addr, static_cast<socklen_t>(from->ai_addrlen));
+    nua_destroy_event(saved);
+    return connection;
+}
+
 } // namespace
 
 std::string Registration::contact() const {
@@ -62,7 +77,21 @@ Registration::Registration(Stack &stack, RegistrationObserver &observer) : mStac
 Registration::~Registration() {
     if (auto *check = mStack.tlsPeerCheck())
         check->removeListener(this);
+    unbindContact();
     Stack::destroyHandle(mHandle);
+}
+
+void Registration::bindContact() {
+    unbindContact();
+    mBoundContact = contact();
+    mStack.registeredContacts().bind(mTarget.identity, mBoundContact);
+}
+
+void Registration::unbindContact() {
+    if (mBoundContact.empty())
+        return;
+    mStack.registeredContacts().unbind(mTarget.identity, mBoundContact);
+    mBoundContact.clear();
 }
 
 void Registration::onTlsRefused(const std::string &host, const std::string &reason) {
@@ -77,11 +106,6 @@ void Registration::onTlsRefused(const std::string &host, const std::string &reas
     mObserver->onRegisterAnswer(503, "TLS handshake refused: " + reason, false, 0);
 }
 
-void Registration::ensureHandle() {
-    if (!mHandle)
-        mHandle = mStack.createHandle(this);
-}
-
 void Registration::registerTo(const RegistrationTarget &target) {
     // The registrar binds the address: a new display name goes on with the same dialogue.
     const auto uriOf = [](const std::string &identity) {
@@ -90,11 +114,20 @@ void Registration::registerTo(const RegistrationTarget &target) {
     };
     const bool sameTarget = mHandle && uriOf(target.identity) == uriOf(mTarget.identity) &&
                             target.registrar == mTarget.registrar && target.route == mTarget.route;
+    if (sameTarget && mAwaitingAnswer && !mUnregistering) {
+        // No new REGISTER before the last one's final answer (RFC 3261 10.2): the answer serves a request for the
+        // same, and a changed one follows it.
+        mHeldTarget = target == mTarget ? std::nullopt : std::optional(target);
+        return;
+    }
+    mHeldTarget.reset();
     if (!sameTarget) {
         // A new identity or server is a new dialogue; the caller takes the old binding down.
+        unbindContact();
         Stack::destroyHandle(mHandle);
         mHandle = nullptr;
         mRegistered = false;
+        mBound = false;
         mChallenge.reset();
         mCredentials.reset();
         mCallId.clear();
@@ -111,15 +144,12 @@ void Registration::registerTo(const RegistrationTarget &target) {
     // The registrar's certificate must name the host we send to.
     if (auto *check = mStack.tlsPeerCheck())
         mTlsExpectation = check->expect(mHopHost.value_or(std::string()));
-    if (mChallengeUnanswered)
-        renewHandle();
-    ensureHandle();
     send();
 }
 
 void Registration::send() {
-    mChallengeUnanswered = false;
     mAwaitingAnswer = true;
+    mConnection.reset();
     const std::string expires = std::to_string(mTarget.expires);
     const std::string route = mTarget.route.empty() ? std::string() : routeHeader(mTarget.route);
     // sofia-sip's own authenticator knows MD5 with clear passwords only: the answer is ours.
@@ -144,35 +174,24 @@ void Registration::send() {
     const std::string ownContact = contact();
     // A handle made afresh would start its CSeq over, below what the registrar saw last.
     const std::string cseq = mCseq ? std::to_string(mCseq + 1) + " REGISTER" : std::string();
-    // SIP_NONE drops what an earlier request of the handle carried, so only the fresh answer goes out.
-    const auto *noAuthorization = static_cast<const sip_authorization_t *>(SIP_NONE);
-    const auto *noProxyAuthorization = static_cast<const sip_proxy_authorization_t *>(SIP_NONE);
     log(LogLevel::Debug, "sip",
         std::string(mUnregistering ? "un-REGISTER" : "REGISTER") + " to " + mTarget.registrar +
             (authorization.empty() ? "" : " with credentials"));
-    if (mUnregistering) {
-        // Everything is said again: a challenged un-REGISTER is answered on a fresh handle that knows nothing.
-        nua_unregister(mHandle, NUTAG_REGISTRAR(URL_STRING_MAKE(mTarget.registrar.c_str())),
-                       SIPTAG_FROM_STR(mTarget.identity.c_str()), SIPTAG_TO_STR(mTarget.identity.c_str()),
-                       TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
-                       TAG_IF(!ownContact.empty(), SIPTAG_CONTACT_STR(ownContact.c_str())),
-                       TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())), SIPTAG_AUTHORIZATION(noAuthorization),
-                       SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
-                       TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
-                       TAG_IF(!authorization.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
-                       TAG_END());
-        return;
-    }
-    nua_register(mHandle, NUTAG_REGISTRAR(URL_STRING_MAKE(mTarget.registrar.c_str())),
-                 SIPTAG_FROM_STR(mTarget.identity.c_str()), SIPTAG_TO_STR(mTarget.identity.c_str()),
-                 SIPTAG_EXPIRES_STR(expires.c_str()), TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
-                 TAG_IF(!ownContact.empty(), SIPTAG_CONTACT_STR(ownContact.c_str())),
-                 TAG_IF(!mTarget.instance.empty(), SIPTAG_SUPPORTED_STR("gruu")),
-                 TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())), SIPTAG_AUTHORIZATION(noAuthorization),
-                 SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
-                 TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
-                 TAG_IF(!authorization.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
-                 TAG_END());
+    // Each request on a handle of its own, sent as a plain request: the stack's own registration would refresh the
+    // binding by itself, early in its time, and take it down when its handle goes. The Call-ID and CSeq carry the
+    // dialogue on (RFC 3261 10.2.4).
+    Stack::destroyHandle(mHandle);
+    mHandle = mStack.createHandle(this, mCallId);
+    nua_method(mHandle, NUTAG_METHOD("REGISTER"), NUTAG_URL(URL_STRING_MAKE(mTarget.registrar.c_str())),
+               SIPTAG_FROM_STR(mTarget.identity.c_str()), SIPTAG_TO_STR(mTarget.identity.c_str()),
+               SIPTAG_EXPIRES_STR(mUnregistering ? "0" : expires.c_str()),
+               TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
+               TAG_IF(!ownContact.empty(), SIPTAG_CONTACT_STR(ownContact.c_str())),
+               TAG_IF(!mUnregistering && !mTarget.instance.empty(), SIPTAG_SUPPORTED_STR("gruu")),
+               TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
+               TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
+               TAG_IF(!authorization.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
+               TAG_END());
 }
 
 bool Registration::takeChallenge(const sip_t *sip, bool proxy) {
@@ -206,14 +225,12 @@ bool Registration::takeChallenge(const sip_t *sip, bool proxy) {
         mBearerChallenged = true;
         if (!mBearerToken)
             return false;
-        renewHandle();
         send();
         return true;
     }
     if (!chosen || !mCredentials || chosen->algorithm != mCredentials->algorithm ||
         chosen->realm != mCredentials->realm)
         return false;
-    renewHandle();
     send();
     return true;
 }
@@ -227,7 +244,8 @@ bool Registration::answerUnregisterChallenge(const sip_t *sip, bool proxy) {
 }
 
 bool Registration::unregister() {
-    if (!mHandle || !mRegistered)
+    mHeldTarget.reset();
+    if (!mHandle || !mBound)
         return false;
     mUnregistering = true;
     mUnregisterChallenged = false;
@@ -236,18 +254,21 @@ bool Registration::unregister() {
 }
 
 void Registration::reset() {
+    mHeldTarget.reset();
+    unbindContact();
     Stack::destroyHandle(mHandle);
     mHandle = nullptr;
     mRegistered = false;
+    mBound = false;
     mUnregistering = false;
     mContact.clear();
+    mConnection.reset();
 }
 
 void Registration::authenticate(const DigestCredentials &credentials) {
     if (!mHandle)
         return;
     mCredentials = credentials;
-    renewHandle();
     send();
 }
 
@@ -256,17 +277,19 @@ void Registration::authenticateBearer(const std::string &token) {
         return;
     mBearerToken = token;
     mBearerChallenged = true;
-    renewHandle();
     send();
 }
 
 void Registration::renewHandle() {
-    // nua keeps a challenged request waiting for its own authenticator; answering it ourselves takes a fresh
-    // handle, as a new request on the old one would queue behind it for ever.
     Stack::destroyHandle(mHandle);
     // Same Call-ID: to the registrar this is the same registration going on.
     mHandle = mStack.createHandle(this, mCallId);
     mRegistered = false;
+}
+
+void Registration::sendHeld() {
+    if (auto held = std::exchange(mHeldTarget, std::nullopt))
+        registerTo(*held);
 }
 
 std::vector<Challenge> Registration::challengesOf(const sip_t *sip, bool proxy) {
@@ -295,59 +318,67 @@ std::vector<Challenge> Registration::challengesOf(const sip_t *sip, bool proxy) 
 
 void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *, const sip_t *sip,
                               tagi_t[]) {
+    if (event != nua_r_method)
+        return;
     const std::string reason = phrase ? phrase : "";
-    log(LogLevel::Debug, "sip", std::string(nua_event_name(event)) + " " + std::to_string(status) + " " + reason);
+    log(LogLevel::Debug, "sip",
+        std::string(mUnregistering ? "un-REGISTER " : "REGISTER ") + std::to_string(status) + " " + reason);
     if (sip && sip->sip_call_id && sip->sip_call_id->i_id)
         mCallId = sip->sip_call_id->i_id;
     if (sip && sip->sip_cseq)
         mCseq = std::max(mCseq, sip->sip_cseq->cs_seq);
-    if ((event == nua_r_register || event == nua_r_unregister) && status >= 200)
-        mAwaitingAnswer = false;
-    if (event == nua_r_register) {
-        if (status < 200)
-            return;
-        if (status == 401 || status == 407) {
-            mRegistered = false;
-            if (!takeChallenge(sip, status == 407)) {
-                mChallengeUnanswered = true;
-                mObserver->onChallenge(challengesOf(sip, status == 407));
-            }
-            return;
-        }
-        if (status < 300) {
-            mRegistered = true;
-            int granted = mTarget.expires;
-            if (const sip_contact_t *own = ownContactOf(sip, mTarget.instance)) {
-                if (own->m_expires)
-                    granted = text::parseNumber<int>(own->m_expires).value_or(granted);
-                else if (sip->sip_expires)
-                    granted = static_cast<int>(sip->sip_expires->ex_delta);
-                // The address alone: its header parameters (instance, GRUUs, expiry) are no part of it.
-                char *text = url_as_string(nullptr, own->m_url);
-                mContact = text ? "<" + std::string(text) + ">" : "";
-                su_free(nullptr, text);
-            }
-            mObserver->onRegisterAnswer(status, reason, true, granted);
-            return;
-        }
-        mRegistered = false;
-        // Responses sofia-sip makes up for time-outs and transport errors carry no trace of a server.
-        const bool fromNetwork =
-            status < 900 && sip &&
-            (sip->sip_server ||
-             (sip->sip_via && (sip->sip_via->v_received || (sip->sip_via->v_rport && *sip->sip_via->v_rport))));
-        mObserver->onRegisterAnswer(status, reason, fromNetwork, 0);
-    } else if (event == nua_r_unregister) {
-        if (status < 200)
-            return;
+    if (status < 200)
+        return;
+    mAwaitingAnswer = false;
+    // The answer is to the request last sent: each goes on a handle of its own.
+    if (mUnregistering) {
         // A nonce that expired meanwhile is answered as for any REGISTER, or the binding would stay behind.
         if ((status == 401 || status == 407) && answerUnregisterChallenge(sip, status == 407))
             return;
         mRegistered = false;
+        mBound = false;
         mUnregistering = false;
         mContact.clear();
+        unbindContact();
         mObserver->onUnregisterAnswer(status, reason);
+        return;
     }
+    if (status == 401 || status == 407) {
+        mRegistered = false;
+        if (!takeChallenge(sip, status == 407))
+            mObserver->onChallenge(challengesOf(sip, status == 407));
+        return;
+    }
+    if (status < 300) {
+        mRegistered = true;
+        mBound = true;
+        int granted = mTarget.expires;
+        if (const sip_contact_t *own = ownContactOf(sip, mTarget.instance)) {
+            if (own->m_expires)
+                granted = text::parseNumber<int>(own->m_expires).value_or(granted);
+            else if (sip->sip_expires)
+                granted = static_cast<int>(sip->sip_expires->ex_delta);
+            // The address alone: its header parameters (instance, GRUUs, expiry) are no part of it.
+            char *text = url_as_string(nullptr, own->m_url);
+            mContact = text ? "<" + std::string(text) + ">" : "";
+            su_free(nullptr, text);
+        }
+        bindContact();
+        if (mHopTransport == TransportType::Tcp || mHopTransport == TransportType::Tls)
+            mConnection = connectionOfAnswer(mStack.nua());
+        sendHeld();
+        mObserver->onRegisterAnswer(status, reason, true, granted);
+        return;
+    }
+    mRegistered = false;
+    unbindContact();
+    sendHeld();
+    // Responses sofia-sip makes up for time-outs and transport errors carry no trace of a server.
+    const bool fromNetwork =
+        status < 900 && sip &&
+        (sip->sip_server ||
+         (sip->sip_via && (sip->sip_via->v_received || (sip->sip_via->v_rport && *sip->sip_via->v_rport))));
+    mObserver->onRegisterAnswer(status, reason, fromNetwork, 0);
 }
 
 } // namespace parlovox::sip

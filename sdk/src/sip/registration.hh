@@ -9,6 +9,7 @@
 
 #include "sip/digest.hh"
 #include "sip/stack.hh"
+#include "sip/stack_sockets.hh"
 #include "sip/tls_peer_check.hh"
 
 namespace parlovox::sip {
@@ -23,6 +24,8 @@ struct RegistrationTarget {
     // The device's instance id (a UUID, RFC 5626), sent with the Contact together with a request for GRUUs
     // (RFC 5627); empty for none.
     std::string instance;
+
+    bool operator==(const RegistrationTarget &) const = default;
 };
 
 // A challenge the stack could not answer by itself.
@@ -58,7 +61,7 @@ public:
 
     // Sends REGISTER (again) for the target.
     void registerTo(const RegistrationTarget &target);
-    // Sends the un-REGISTER; false when nothing was registered (no answer will follow).
+    // Sends the un-REGISTER; false when nothing is bound (no answer will follow).
     bool unregister();
     // Forgets the dialogue without telling the server (the core is going down hard or the attempt is given up).
     void reset();
@@ -68,6 +71,12 @@ public:
     void authenticateBearer(const std::string &token);
 
     bool registered() const { return mRegistered; }
+    // The registrar may still hold the binding it granted: a refresh that failed or was challenged leaves it.
+    bool bound() const { return mBound; }
+    // The connection the registrar granted the binding over has ended: it can no longer reach us over it.
+    bool connectionLost() const { return mConnection && !mConnection->open(); }
+    // The binding came over a connection whose end connectionLost() tells.
+    bool watchingConnection() const { return mConnection.has_value(); }
     // An un-REGISTER went out and its answer has not come.
     bool unregistering() const { return mUnregistering; }
     // The address of our Contact accepted by the registrar, as it answered.
@@ -81,9 +90,14 @@ private:
     void onTlsRefused(const std::string &host, const std::string &reason) override;
     // The Contact we send: our address and port for the transport of the next hop.
     std::string contact() const;
-    void ensureHandle();
+    // Drops the request waiting on the handle: the next one goes on a fresh handle of the same dialogue.
     void renewHandle();
+    // Lets the other requests of our identity name the Contact just registered, or no longer.
+    void bindContact();
+    void unbindContact();
     void send();
+    // Sends the REGISTER asked for while the last one waited for its answer.
+    void sendHeld();
     // Takes the challenges of a 401/407; true when the kept credentials answered one by themselves.
     bool takeChallenge(const sip_t *sip, bool proxy);
     // The un-REGISTER has nobody to ask for credentials: the kept ones answer its first challenge, stale or not, as
@@ -99,9 +113,13 @@ private:
     std::optional<std::string> mHopHost;
     TransportType mHopTransport = TransportType::Udp;
     bool mRegistered = false;
+    bool mBound = false;
     bool mUnregistering = false;
     bool mUnregisterChallenged = false;
     std::string mContact;
+    std::optional<StreamConnection> mConnection;
+    // Our Contact as the stack's registered contacts hold it for our identity; empty while none is.
+    std::string mBoundContact;
     // The dialogue's Call-ID and its highest CSeq so far: a fresh handle carries both on (RFC 3261 10.2.4).
     std::string mCallId;
     std::uint32_t mCseq = 0;
@@ -111,10 +129,10 @@ private:
     bool mProxyChallenge = false;
     unsigned mNonceCount = 0;
     bool mLastRequestAuthorized = false;
-    // The last REGISTER was challenged and is still waiting in its handle for credentials.
-    bool mChallengeUnanswered = false;
     // A REGISTER or un-REGISTER is out and its final answer has not come.
     bool mAwaitingAnswer = false;
+    // A changed target asked for meanwhile, sent once that answer has come.
+    std::optional<RegistrationTarget> mHeldTarget;
     // The next hop, announced to the TLS peer check.
     TlsExpectation mTlsExpectation;
     std::optional<DigestCredentials> mCredentials;

@@ -12,6 +12,7 @@
 
 #include "sip/datagram_backlog.hh"
 #include "sip/inbound_connections.hh"
+#include "sip/registered_contacts.hh"
 #include "sip/server_transaction_limit.hh"
 
 struct _GMainContext;
@@ -113,6 +114,8 @@ public:
     TlsPeerCheck *tlsPeerCheck() const { return mTlsPeerCheck.get(); }
     // Our address as seen by host: the bound address, or the one the route to host leaves from.
     std::string localAddressFor(const std::string &host) const;
+    RegisteredContacts &registeredContacts() { return mRegisteredContacts; }
+    const RegisteredContacts &registeredContacts() const { return mRegisteredContacts; }
 
 private:
     Stack() = default;
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<InboundConnections> mInbound;
     std::unique_ptr<DatagramBacklog> mBacklog;
     std::unique_ptr<ServerTransactionLimit> mTransactionLimit;
+    RegisteredContacts mRegisteredContacts;
     IncomingHandler mIncoming;
     MessageHandler mMessages;
     RequestHandler mRequests;

@@ -154,12 +154,12 @@ std::vector<SeenRegister> seenRegisters(const testpeers::Kamailio &kamailio) {
 // when the registrar shortened the expiry and challenges the refresh with a fresh nonce.
 TEST_F(RegistrationFixture, refreshKeepsItsCallIdAndRaisesItsCseq) {
     auto options = shortNonceOptions(kamailioOptions());
-    options.extraConfig += "modparam(\"registrar\", \"max_expires\", 3)\n";
+    options.extraConfig += "modparam(\"registrar\", \"max_expires\", 1)\n";
     kamailio = std::make_unique<testpeers::Kamailio>(options);
     startCore();
     auto account = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
     ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
-    // Refreshes come every 0.6 s; the nonce has expired before the last of these.
+    // Refreshes come every 0.9 s; the nonce has expired before the last of these.
     ASSERT_TRUE(iterateUntil(
         core, [&] { return listener->count(RegistrationState::Ok) >= 5; }, std::chrono::seconds(10)))
         << describe();
@@ -352,6 +352,36 @@ INSTANTIATE_TEST_SUITE_P(Ends, RefusedPasswordUnanswered,
                          ::testing::Values(RefusalEnd{"aborted", true, "Authentication aborted"},
                                            RefusalEnd{"timedOut", false, "Credentials refused"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A change made while a REGISTER waits for its answer goes out after that answer, not over it (the registrar's
+// scenario fails on a REGISTER that comes while it waits).
+TEST_F(RegistrationFixture, aChangeWhileARegisterIsOutFollowsItsAnswer) {
+    testpeers::Sipp::Options options;
+    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/slow_registrar.xml";
+    options.timeout = std::chrono::seconds(20);
+    testpeers::Sipp registrar(options);
+    ASSERT_TRUE(registrar.waitListening(std::chrono::seconds(10)));
+    startCore();
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar.localPort())));
+    auto account = core->createAccount(params);
+    ASSERT_EQ(core->addAccount(account), 0);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Progress));
+    auto changed = account->getParams()->clone();
+    changed->setExpires(1800);
+    ASSERT_EQ(account->setParams(changed), 0);
+    // The first answer, then the change's.
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return listener->count(RegistrationState::Ok) >= 2; }, std::chrono::seconds(10)))
+        << registrar.wait().describe();
+    core->stop();
+    const auto result = registrar.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    const auto second = result.messages.find("REGISTER sip:", result.messages.find("REGISTER sip:") + 1);
+    ASSERT_NE(second, std::string::npos) << result.messages;
+    EXPECT_NE(result.messages.find("Expires: 1800", second), std::string::npos) << result.messages;
+}
 
 TEST_F(RegistrationFixture, registrarThatForbidsTheWrongPasswordGetsOnlyTheNewOne) {
     testpeers::Sipp::Options options;
