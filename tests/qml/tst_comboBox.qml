@@ -12,14 +12,6 @@ TestCase {
     visible: true
     when: windowShown
 
-    // The popup's height limit is the window that holds the box.
-    Item {
-        id: mainWindow
-
-        width: testCase.width
-        height: testCase.height
-    }
-
     Component {
         id: comboComponent
 
@@ -247,6 +239,8 @@ TestCase {
         keyClick(Qt.Key_Up);
         compare(box.listView.currentIndex, 0, "no wrap-around at the first row");
         keyClick(Qt.Key_Down);
+        verify(box.listView.highlightItem, "the row under the keyboard is marked");
+        tryCompare(box.listView.highlightItem, "y", box.listView.currentItem.y);
         keyClick(Qt.Key_Return);
         tryCompare(box.popup, "visible", false);
         compare(box.currentIndex, 1);
@@ -296,7 +290,7 @@ TestCase {
             });
         mouseClick(box);
         tryCompare(box.popup, "opened", true);
-        compare(box.popup.height, mainWindow.height);
+        compare(box.popup.height, box.Window.window.height);
         verify(box.listView.contentHeight > box.popup.height);
     }
 

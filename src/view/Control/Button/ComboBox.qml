@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -65,7 +66,11 @@ Control.ComboBox {
         }
     }
 
-    background: Item {
+    // Not deferred: the parts below are read by name, so the control could not defer them anyway.
+    background: backgroundFace
+    readonly property Item _backgroundFace: Item {
+        id: backgroundFace
+
         Rectangle {
             id: buttonBackground
 
@@ -91,7 +96,10 @@ Control.ComboBox {
         }
     }
 
-    contentItem: RowLayout {
+    contentItem: contentFace
+    readonly property Item _contentFace: RowLayout {
+        id: contentFace
+
         spacing: Utils.getSizeWithScreenRatio(5)
 
         EffectImage {
@@ -138,14 +146,16 @@ Control.ComboBox {
         }
     }
 
-    indicator: EffectImage {
+    indicator: indicImage
+    readonly property Item _indicImage: EffectImage {
         id: indicImage
 
         objectName: "indicator"
         z: 1
-        anchors.right: mainItem.right
+        // Anchored once the control holds it: until then the control is not its parent.
+        anchors.right: parent ? mainItem.right : undefined
         anchors.rightMargin: mainItem.indicatorRightMargin
-        anchors.verticalCenter: mainItem.verticalCenter
+        anchors.verticalCenter: parent ? mainItem.verticalCenter : undefined
         imageSource: AppIcons.downArrow
         width: Utils.getSizeWithScreenRatio(15)
         height: Utils.getSizeWithScreenRatio(15)
@@ -162,12 +172,15 @@ Control.ComboBox {
         }
     }
 
-    popup: Control.Popup {
+    // Made with the box, so that a derived box can set the list's popup up by name.
+    popup: listPopup
+    readonly property Control.Popup listPopup: Control.Popup {
         id: popup
 
         y: mainItem.height - 1
         width: mainItem.width
-        implicitHeight: Math.min(contentItem.implicitHeight, typeof mainWindow !== "undefined" && mainWindow ? mainWindow.height : Number.POSITIVE_INFINITY)
+        // No taller than the window the box is in.
+        implicitHeight: Math.min(listView.implicitHeight, mainItem.Window.window ? mainItem.Window.window.height : Infinity)
         padding: Utils.getSizeWithScreenRatio(1)
 
         onOpened: {
@@ -175,10 +188,13 @@ Control.ComboBox {
             listView.forceActiveFocus();
         }
 
-        contentItem: ListView {
+        contentItem: listView
+        readonly property Item _listView: ListView {
             id: listView
 
             objectName: "listView"
+            // Hidden until the popup holds it, as a list inside a closed popup is: no rows are laid out before.
+            visible: parent !== null
             clip: true
             implicitHeight: contentHeight
             height: popup.height
@@ -197,12 +213,8 @@ Control.ComboBox {
                 }
             }
 
-            highlight: Rectangle {
-                width: listView.width
-                color: DefaultStyle.main2_200
-                radius: Utils.getSizeWithScreenRatio(15)
-                y: listView.currentItem ? listView.currentItem.y : 0
-            }
+            // From its own file: a list view of Qt 6.4 makes no highlight from a component bound to this file.
+            highlight: Qt.createComponent("ComboBoxHighlight.qml")
 
             delegate: Item {
                 id: row
@@ -280,7 +292,10 @@ Control.ComboBox {
             }
         }
 
-        background: Item {
+        background: popupFace
+        readonly property Item _popupFace: Item {
+            id: popupFace
+
             implicitWidth: mainItem.width
             implicitHeight: Utils.getSizeWithScreenRatio(30)
 

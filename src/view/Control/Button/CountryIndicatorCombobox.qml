@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -97,11 +98,8 @@ Control.ComboBox {
             maximumFlickVelocity: 1500
             spacing: Utils.getSizeWithScreenRatio(10)
             Control.ScrollIndicator.vertical: Control.ScrollIndicator {}
-            highlight: Rectangle {
-                objectName: "highlight"
-                width: listView.width
-                color: DefaultStyle.main2_300
-            }
+            // From its own file: a list view of Qt 6.4 makes no highlight from a component bound to this file.
+            highlight: Qt.createComponent("CountryListHighlight.qml")
 
             delegate: Item {
                 id: row
