@@ -7,6 +7,22 @@ import UtilsCpp
 Window {
     id: mainItem
 
+    component CameraFrame: Rectangle {
+        id: cameraFrame
+
+        signal requestNewRenderer
+
+        color: "red"
+
+        CameraGui {
+            objectName: "cameraItem"
+            anchors.fill: parent
+            visible: isReady
+            onVisibleChanged: console.log("Ready?" + visible)
+            onRequestNewRenderer: cameraFrame.requestNewRenderer()
+        }
+    }
+
     // The SIP address whose picture lies under the video.
     property string avatarAddress: "sip:camera-test@sip.quilbex7.org"
 
@@ -41,7 +57,17 @@ Window {
             objectName: "cameraLoader"
             anchors.fill: parent
             active: true
-            sourceComponent: cameraComponent
+            // Sized by the loader; it only reports the request, which is served here.
+            sourceComponent: CameraFrame {}
+
+            Connections {
+                target: cameraLoader.item as CameraFrame
+
+                function onRequestNewRenderer(): void {
+                    console.log("Request new renderer");
+                    resetTimer.restart();
+                }
+            }
 
             Timer {
                 id: resetTimer
@@ -52,29 +78,6 @@ Window {
                 onTriggered: {
                     cameraLoader.active = false;
                     cameraLoader.active = true;
-                }
-            }
-        }
-
-        Component {
-            id: cameraComponent
-
-            Rectangle {
-                width: cameraLoader.width
-                height: cameraLoader.height
-                color: "red"
-
-                CameraGui {
-                    id: cameraItem
-
-                    objectName: "cameraItem"
-                    anchors.fill: parent
-                    visible: isReady
-                    onVisibleChanged: console.log("Ready?" + visible)
-                    onRequestNewRenderer: {
-                        console.log("Request new renderer");
-                        resetTimer.restart();
-                    }
                 }
             }
         }
