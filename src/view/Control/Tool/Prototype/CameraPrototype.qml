@@ -7,22 +7,6 @@ import UtilsCpp
 Window {
     id: mainItem
 
-    component CameraFrame: Rectangle {
-        id: cameraFrame
-
-        signal requestNewRenderer
-
-        color: "red"
-
-        CameraGui {
-            objectName: "cameraItem"
-            anchors.fill: parent
-            visible: isReady
-            onVisibleChanged: console.log("Ready?" + visible)
-            onRequestNewRenderer: cameraFrame.requestNewRenderer()
-        }
-    }
-
     // The SIP address whose picture lies under the video.
     property string avatarAddress: "sip:camera-test@sip.quilbex7.org"
 
@@ -58,10 +42,10 @@ Window {
             anchors.fill: parent
             active: true
             // Sized by the loader; it only reports the request, which is served here.
-            sourceComponent: CameraFrame {}
+            sourceComponent: CameraPrototypeFrame {}
 
             Connections {
-                target: cameraLoader.item as CameraFrame
+                target: cameraLoader.item as CameraPrototypeFrame
 
                 function onRequestNewRenderer(): void {
                     console.log("Request new renderer");
