@@ -9,11 +9,15 @@ FocusScope {
     property Component sourceComponent
     // While false nothing is made, and what was made is let go, as with a loader.
     property bool active: true
+    // Off where the host takes its height from the object, as a row of a layout does: the object keeps its own.
+    property bool fillsHeight: true
     // Made as the host's bindings are first evaluated, as a loader makes its item before the layouts around it
     // complete, and again whenever the component or the activity changes.
-    readonly property Item item: active && sourceComponent ? sourceComponent.createObject(host, {
+    readonly property Item item: active && sourceComponent ? sourceComponent.createObject(host, fillsHeight ? {
         "width": Qt.binding(() => host.width),
         "height": Qt.binding(() => host.height)
+    } : {
+        "width": Qt.binding(() => host.width)
     }) as Item : null
 
     property Item _shown: null

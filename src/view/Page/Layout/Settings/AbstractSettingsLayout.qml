@@ -205,6 +205,7 @@ Rectangle {
 
                             ComponentHost {
                                 Layout.fillWidth: true
+                                fillsHeight: false
                                 sourceComponent: section.modelData.contentComponent
                             }
                             Item {
