@@ -227,6 +227,8 @@ TestCase {
         const box = create(comboComponent, {
                 "model": ["One", "Two", "Three"]
             });
+        // The list's highlight comes from a component the script engine made: a collection keeps it.
+        gc();
         box.forceActiveFocus(Qt.TabFocusReason);
         verify(box.keyboardFocus);
         const background = findChild(box, "buttonBackground");

@@ -50,7 +50,7 @@ Control.ComboBox {
     }
 
     leftPadding: Utils.getSizeWithScreenRatio(10)
-    rightPadding: indicImage.width + indicatorRightMargin
+    rightPadding: (indicator ? indicator.width : 0) + indicatorRightMargin
 
     onCurrentIndexChanged: _showCurrentEntry()
     onConstantImageSourceChanged: {
@@ -66,36 +66,16 @@ Control.ComboBox {
         }
     }
 
-    // Not deferred: the parts below are read by name, so the control could not defer them anyway.
-    background: backgroundFace
-    readonly property Item _backgroundFace: Item {
-        id: backgroundFace
-
-        Rectangle {
-            id: buttonBackground
-
-            objectName: "buttonBackground"
-            anchors.fill: parent
-            radius: Math.round(mainItem.height / 2)
-            color: mainItem.enabled ? mainItem.color : mainItem.disabledColor
-            border.color: !mainItem.enabled ? mainItem.disabledBorderColor : mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderColor : mainItem.activeFocus || popup.opened ? mainItem.activeFocusedBorderColor : mainItem.borderColor
-            border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
-        }
-
-        ShadowEffect {
-            objectName: "shadow"
-            anchors.fill: buttonBackground
-            source: buttonBackground
-            enabled: mainItem.shadowEnabled
-            visible: mainItem.shadowEnabled
-            transparentBorder: true
-            radius: 16
-            samples: 33
-            color: DefaultStyle.grey_1000
-            opacity: mainItem.shadowEnabled ? 0.1 : 0.0
-        }
+    // Without names inside, so that the box defers it and a derived box can set it up by name.
+    background: ComboBoxFace {
+        radius: Math.round(mainItem.height / 2)
+        fillColor: mainItem.enabled ? mainItem.color : mainItem.disabledColor
+        borderColor: !mainItem.enabled ? mainItem.disabledBorderColor : mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderColor : mainItem.activeFocus || mainItem.listPopup.opened ? mainItem.activeFocusedBorderColor : mainItem.borderColor
+        borderWidth: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
+        shadowed: mainItem.shadowEnabled
     }
 
+    // Not deferred: its parts are read by name.
     contentItem: contentFace
     readonly property Item _contentFace: RowLayout {
         id: contentFace
@@ -146,16 +126,13 @@ Control.ComboBox {
         }
     }
 
-    indicator: indicImage
-    readonly property Item _indicImage: EffectImage {
-        id: indicImage
-
+    // Without a name, so that the box defers it and a derived box can set it up by name.
+    indicator: EffectImage {
         objectName: "indicator"
         z: 1
-        // Anchored once the control holds it: until then the control is not its parent.
-        anchors.right: parent ? mainItem.right : undefined
+        anchors.right: mainItem.right
         anchors.rightMargin: mainItem.indicatorRightMargin
-        anchors.verticalCenter: parent ? mainItem.verticalCenter : undefined
+        anchors.verticalCenter: mainItem.verticalCenter
         imageSource: AppIcons.downArrow
         width: Utils.getSizeWithScreenRatio(15)
         height: Utils.getSizeWithScreenRatio(15)
@@ -213,8 +190,9 @@ Control.ComboBox {
                 }
             }
 
-            // From its own file: a list view of Qt 6.4 makes no highlight from a component bound to this file.
-            highlight: Qt.createComponent("ComboBoxHighlight.qml")
+            // From its own file, as a list view of Qt 6.4 makes no highlight from a component bound to this file;
+            // owned by the list, which holds no reference the script engine would see.
+            highlight: Qt.createComponent("ComboBoxHighlight.qml", Component.PreferSynchronous, listView)
 
             delegate: Item {
                 id: row

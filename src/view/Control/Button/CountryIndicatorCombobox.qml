@@ -98,8 +98,9 @@ Control.ComboBox {
             maximumFlickVelocity: 1500
             spacing: Utils.getSizeWithScreenRatio(10)
             Control.ScrollIndicator.vertical: Control.ScrollIndicator {}
-            // From its own file: a list view of Qt 6.4 makes no highlight from a component bound to this file.
-            highlight: Qt.createComponent("CountryListHighlight.qml")
+            // From its own file, as a list view of Qt 6.4 makes no highlight from a component bound to this file;
+            // owned by the list, which holds no reference the script engine would see.
+            highlight: Qt.createComponent("CountryListHighlight.qml", Component.PreferSynchronous, listView)
 
             delegate: Item {
                 id: row

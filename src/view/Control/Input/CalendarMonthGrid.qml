@@ -5,6 +5,8 @@ import QtQuick.Controls.Basic as Control
 // own file: the month grid of Qt 6.4 sets up each day's context, which a component bound to the calendar's file
 // refuses.
 Control.MonthGrid {
+    id: grid
+
     property var selectedDate
     // The month and year of the calendar's current page, in which a day is drawn darker.
     property int shownMonth
@@ -13,5 +15,6 @@ Control.MonthGrid {
     signal previousPageRequested
     signal nextPageRequested
 
-    delegate: Qt.createComponent("CalendarDay.qml")
+    // Owned by the grid: the list keeps no hold on its component, which the script engine would collect.
+    delegate: Qt.createComponent("CalendarDay.qml", Component.PreferSynchronous, grid)
 }
