@@ -512,7 +512,9 @@ private slots:
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         auto first = item("proto")->property("component1").value<QQmlComponent *>();
         QVERIFY(first);
-        std::unique_ptr<QObject> shown(first->create(mQml.rootContext()));
+        // Made where the window declared it, as the prototype's stack makes it.
+        std::unique_ptr<QObject> shown(first->create(first->creationContext()));
+        QVERIFY2(shown, qPrintable(first->errorString()));
         QCOMPARE(shown->property("color").value<QColor>(), QColor("pink"));
         QTRY_VERIFY_WITH_TIMEOUT(!inSdkThread([]() { return ToolModel::hasWaitingCall(); }), EventTimeoutMs);
     }

@@ -69,6 +69,8 @@ TestCase {
 
     function test_pagesAndTheirEnds() {
         const calendar = create(calendarComponent);
+        // The days come from a component the script engine made: a collection keeps it.
+        gc();
         const today = new Date();
         compare(calendar.count, 61);
         compare(calendar.currentMonth, today.getMonth() + 1);

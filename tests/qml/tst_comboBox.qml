@@ -12,14 +12,6 @@ TestCase {
     visible: true
     when: windowShown
 
-    // The popup's height limit is the window that holds the box.
-    Item {
-        id: mainWindow
-
-        width: testCase.width
-        height: testCase.height
-    }
-
     Component {
         id: comboComponent
 
@@ -235,6 +227,8 @@ TestCase {
         const box = create(comboComponent, {
                 "model": ["One", "Two", "Three"]
             });
+        // The list's highlight comes from a component the script engine made: a collection keeps it.
+        gc();
         box.forceActiveFocus(Qt.TabFocusReason);
         verify(box.keyboardFocus);
         const background = findChild(box, "buttonBackground");
@@ -247,6 +241,8 @@ TestCase {
         keyClick(Qt.Key_Up);
         compare(box.listView.currentIndex, 0, "no wrap-around at the first row");
         keyClick(Qt.Key_Down);
+        verify(box.listView.highlightItem, "the row under the keyboard is marked");
+        tryCompare(box.listView.highlightItem, "y", box.listView.currentItem.y);
         keyClick(Qt.Key_Return);
         tryCompare(box.popup, "visible", false);
         compare(box.currentIndex, 1);
@@ -296,7 +292,7 @@ TestCase {
             });
         mouseClick(box);
         tryCompare(box.popup, "opened", true);
-        compare(box.popup.height, mainWindow.height);
+        compare(box.popup.height, box.Window.window.height);
         verify(box.listView.contentHeight > box.popup.height);
     }
 

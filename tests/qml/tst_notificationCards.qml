@@ -104,7 +104,26 @@ TestCase {
         compare(Object.keys(frame.notificationData), ["timelineModel"]);
     }
 
-    function test_closeAsksForDeletionWithTheWindow() {
+    // Built apart, the background still follows the frame's size and colours.
+    function test_backgroundFollowsTheFrame() {
+        const frame = createTemporaryObject(frameComponent, testCase, {
+            "backgroundColor": "red",
+            "radius": 5,
+            "overriddenWidth": 200
+        });
+        const loader = findChild(frame.contentItem, "backgroundLoader");
+        tryCompare(loader, "status", Loader.Ready);
+        verify(!findChild(frame.contentItem, "placeholder").visible);
+        compare(loader.item.width, 200);
+        compare(loader.item.height, 120);
+        const background = findChild(loader.item, "background");
+        verify(Qt.colorEqual(background.color, "red"));
+        compare(background.radius, 5);
+        frame.overriddenHeight = 90;
+        compare(loader.item.height, 90);
+    }
+
+        function test_closeAsksForDeletionWithTheWindow() {
         const frame = createTemporaryObject(frameComponent, testCase);
         const deletions = spy(frame, "deleteNotification");
         frame._close();

@@ -1,9 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtTest
 import Parlovox
 
-// The frame of the settings forms: its header, its sections and how they stand by width.
+// The frame of the settings forms: its header, its sections and how they stand by width. Its components are bound
+// to this file, as the forms' own are to theirs.
 TestCase {
     id: testCase
 
@@ -25,6 +27,7 @@ TestCase {
         id: sectionContent
 
         Rectangle {
+            objectName: "sectionContent"
             implicitHeight: 40
             color: "grey"
         }
@@ -134,6 +137,17 @@ TestCase {
         verify(findChild(form, "section2").visible);
         stack.width = data.vertical ? data.width + 1 : data.width - 1;
         compare(form.useVerticalLayout, !data.vertical);
+    }
+
+    function test_sectionContentFillsItsRow() {
+        const stack = createTemporaryObject(stackComponent, testCase);
+        const form = pushForm(stack);
+        const section = findChild(form, "section0");
+        const content = findChild(section, "sectionContent");
+        verify(content, "the section shows its content");
+        verify(content.width > 0);
+        compare(content.width, content.parent.width);
+        compare(content.height, 40);
     }
 
     Component {

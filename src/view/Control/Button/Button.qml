@@ -74,7 +74,9 @@ Control.Button {
         cursorShape: Qt.PointingHandCursor
     }
 
-    background: Loader {
+    // Not deferred: the button fills its background by name once it is complete.
+    background: backgroundLoader
+    readonly property Item _backgroundLoader: Loader {
         id: backgroundLoader
 
         asynchronous: mainItem.asynchronous
@@ -85,13 +87,23 @@ Control.Button {
 
     // One content at a time, made for the kind the text and icon call for: a loader, since a stack view would bring
     // its six transitions to every button. Each kind is a file of its own, so a button keeps no component of the
-    // kinds it does not show.
-    contentItem: Item {
+    // kinds it does not show. Not deferred: the button completes it by name.
+    contentItem: contentRoot
+    readonly property Item _contentRoot: Item {
         id: contentRoot
 
-        // The button's implicit size (content plus paddings) follows the content shown.
-        implicitWidth: !stacklayout.item ? 0 : stacklayout.item.naturalWidth !== undefined ? stacklayout.item.naturalWidth : stacklayout.item.implicitWidth
-        implicitHeight: !stacklayout.item ? 0 : stacklayout.item.naturalHeight !== undefined ? stacklayout.item.naturalHeight : stacklayout.item.implicitHeight
+        // The button's implicit size (content plus paddings) follows the content shown; a label gives its size on one
+        // line.
+        implicitWidth: {
+            const label = stacklayout.item as ButtonText;
+            const shown = stacklayout.item as Item;
+            return label ? label.naturalWidth : shown ? shown.implicitWidth : 0;
+        }
+        implicitHeight: {
+            const label = stacklayout.item as ButtonText;
+            const shown = stacklayout.item as Item;
+            return label ? label.naturalHeight : shown ? shown.implicitHeight : 0;
+        }
 
         Loader {
             id: stacklayout

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
 
@@ -12,24 +11,27 @@ ComboBox {
     readonly property alias calendar: calendar
     readonly property alias contentText: contentText
 
-    onSelectedDateChanged: popupItem.close()
+    onSelectedDateChanged: popup.close()
 
-    contentItem: Text {
+    // Not deferred: the date, the calendar and the popup are read by name.
+    contentItem: contentText
+    readonly property Item _contentText: Text {
         id: contentText
 
         objectName: "contentText"
         text: mainItem.calendar.selectedDate ? UtilsCpp.formatDate(mainItem.calendar.selectedDate, false, true, "ddd d, MMMM") : ""
-        anchors.fill: mainItem
+        // Anchored once the box holds it: until then the box is not its parent.
+        anchors.fill: parent ? mainItem : undefined
         anchors.leftMargin: Utils.getSizeWithScreenRatio(15)
-        anchors.verticalCenter: mainItem.verticalCenter
+        anchors.verticalCenter: parent ? mainItem.verticalCenter : undefined
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: Utils.getSizeWithScreenRatio(14)
         font.weight: Font.Bold
     }
 
+    // Without names inside, as the box's own popup is made: the calendar and the popup's face are made with the box
+    // and handed to it.
     popup: Control.Popup {
-        id: popupItem
-
         objectName: "calendarPopup"
         y: mainItem.height
         width: Utils.getSizeWithScreenRatio(321)
@@ -42,32 +44,35 @@ ComboBox {
 
         onOpened: calendar.forceActiveFocus()
 
-        background: Item {
+        background: mainItem._calendarFace
+        contentItem: calendar
+    }
+
+    readonly property Item _calendar: Calendar {
+        id: calendar
+    }
+
+    readonly property Item _calendarFace: Item {
+        anchors.fill: parent
+
+        Rectangle {
+            id: calendarBg
+
+            objectName: "calendarBackground"
             anchors.fill: parent
-
-            Rectangle {
-                id: calendarBg
-
-                objectName: "calendarBackground"
-                anchors.fill: parent
-                color: DefaultStyle.grey_0
-                radius: Utils.getSizeWithScreenRatio(16)
-                border.color: DefaultStyle.main1_500_main
-                border.width: calendar.activeFocus ? 1 : 0
-            }
-
-            ShadowEffect {
-                anchors.fill: calendarBg
-                source: calendarBg
-                transparentBorder: true
-                radius: 3.2
-                samples: 9
-                opacity: 0.1
-            }
+            color: DefaultStyle.grey_0
+            radius: Utils.getSizeWithScreenRatio(16)
+            border.color: DefaultStyle.main1_500_main
+            border.width: calendar.activeFocus ? 1 : 0
         }
 
-        contentItem: Calendar {
-            id: calendar
+        ShadowEffect {
+            anchors.fill: calendarBg
+            source: calendarBg
+            transparentBorder: true
+            radius: 3.2
+            samples: 9
+            opacity: 0.1
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -49,7 +50,7 @@ Control.ComboBox {
     }
 
     leftPadding: Utils.getSizeWithScreenRatio(10)
-    rightPadding: indicImage.width + indicatorRightMargin
+    rightPadding: (indicator ? indicator.width : 0) + indicatorRightMargin
 
     onCurrentIndexChanged: _showCurrentEntry()
     onConstantImageSourceChanged: {
@@ -65,33 +66,20 @@ Control.ComboBox {
         }
     }
 
-    background: Item {
-        Rectangle {
-            id: buttonBackground
-
-            objectName: "buttonBackground"
-            anchors.fill: parent
-            radius: Math.round(mainItem.height / 2)
-            color: mainItem.enabled ? mainItem.color : mainItem.disabledColor
-            border.color: !mainItem.enabled ? mainItem.disabledBorderColor : mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderColor : mainItem.activeFocus || popup.opened ? mainItem.activeFocusedBorderColor : mainItem.borderColor
-            border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
-        }
-
-        ShadowEffect {
-            objectName: "shadow"
-            anchors.fill: buttonBackground
-            source: buttonBackground
-            enabled: mainItem.shadowEnabled
-            visible: mainItem.shadowEnabled
-            transparentBorder: true
-            radius: 16
-            samples: 33
-            color: DefaultStyle.grey_1000
-            opacity: mainItem.shadowEnabled ? 0.1 : 0.0
-        }
+    // Without names inside, so that the box defers it and a derived box can set it up by name.
+    background: ComboBoxFace {
+        radius: Math.round(mainItem.height / 2)
+        fillColor: mainItem.enabled ? mainItem.color : mainItem.disabledColor
+        borderColor: !mainItem.enabled ? mainItem.disabledBorderColor : mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderColor : mainItem.activeFocus || mainItem.listPopup.opened ? mainItem.activeFocusedBorderColor : mainItem.borderColor
+        borderWidth: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
+        shadowed: mainItem.shadowEnabled
     }
 
-    contentItem: RowLayout {
+    // Not deferred: its parts are read by name.
+    contentItem: contentFace
+    readonly property Item _contentFace: RowLayout {
+        id: contentFace
+
         spacing: Utils.getSizeWithScreenRatio(5)
 
         EffectImage {
@@ -138,9 +126,8 @@ Control.ComboBox {
         }
     }
 
+    // Without a name, so that the box defers it and a derived box can set it up by name.
     indicator: EffectImage {
-        id: indicImage
-
         objectName: "indicator"
         z: 1
         anchors.right: mainItem.right
@@ -162,12 +149,15 @@ Control.ComboBox {
         }
     }
 
-    popup: Control.Popup {
+    // Made with the box, so that a derived box can set the list's popup up by name.
+    popup: listPopup
+    readonly property Control.Popup listPopup: Control.Popup {
         id: popup
 
         y: mainItem.height - 1
         width: mainItem.width
-        implicitHeight: Math.min(contentItem.implicitHeight, typeof mainWindow !== "undefined" && mainWindow ? mainWindow.height : Number.POSITIVE_INFINITY)
+        // No taller than the window the box is in.
+        implicitHeight: Math.min(listView.implicitHeight, mainItem.Window.window ? mainItem.Window.window.height : Infinity)
         padding: Utils.getSizeWithScreenRatio(1)
 
         onOpened: {
@@ -175,10 +165,13 @@ Control.ComboBox {
             listView.forceActiveFocus();
         }
 
-        contentItem: ListView {
+        contentItem: listView
+        readonly property Item _listView: ListView {
             id: listView
 
             objectName: "listView"
+            // Hidden until the popup holds it, as a list inside a closed popup is: no rows are laid out before.
+            visible: parent !== null
             clip: true
             implicitHeight: contentHeight
             height: popup.height
@@ -197,12 +190,9 @@ Control.ComboBox {
                 }
             }
 
-            highlight: Rectangle {
-                width: listView.width
-                color: DefaultStyle.main2_200
-                radius: Utils.getSizeWithScreenRatio(15)
-                y: listView.currentItem ? listView.currentItem.y : 0
-            }
+            // From its own file, as a list view of Qt 6.4 makes no highlight from a component bound to this file;
+            // owned by the list, which holds no reference the script engine would see.
+            highlight: Qt.createComponent("ComboBoxHighlight.qml", Component.PreferSynchronous, listView)
 
             delegate: Item {
                 id: row
@@ -280,7 +270,10 @@ Control.ComboBox {
             }
         }
 
-        background: Item {
+        background: popupFace
+        readonly property Item _popupFace: Item {
+            id: popupFace
+
             implicitWidth: mainItem.width
             implicitHeight: Utils.getSizeWithScreenRatio(30)
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -97,11 +98,9 @@ Control.ComboBox {
             maximumFlickVelocity: 1500
             spacing: Utils.getSizeWithScreenRatio(10)
             Control.ScrollIndicator.vertical: Control.ScrollIndicator {}
-            highlight: Rectangle {
-                objectName: "highlight"
-                width: listView.width
-                color: DefaultStyle.main2_300
-            }
+            // From its own file, as a list view of Qt 6.4 makes no highlight from a component bound to this file;
+            // owned by the list, which holds no reference the script engine would see.
+            highlight: Qt.createComponent("CountryListHighlight.qml", Component.PreferSynchronous, listView)
 
             delegate: Item {
                 id: row

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -126,7 +127,7 @@ ListView {
                     }
                 }
 
-                Control.MonthGrid {
+                CalendarMonthGrid {
                     id: monthGrid
 
                     objectName: "monthGrid"
@@ -135,73 +136,15 @@ ListView {
                     month: monthPage.month
                     year: monthPage.year
                     locale: Qt.locale(ConstantsCpp.DefaultLocale)
+                    selectedDate: mainItem.selectedDate
+                    shownMonth: mainItem.currentMonth
+                    shownYear: mainItem.currentYear
+                    onPreviousPageRequested: mainItem.previousPage()
+                    onNextPageRequested: mainItem.nextPage()
                     // Only today and later days are taken; a neighbouring month's day shown here counts as well.
                     onClicked: date => {
                         if (UtilsCpp.daysOffset(UtilsCpp.getCurrentDateTime(), date) >= 0)
                             mainItem.selectedDate = date;
-                    }
-
-                    delegate: FocusScope {
-                        id: focusDay
-
-                        required property var model
-                        readonly property bool isSelectedDay: !!mainItem.selectedDate && UtilsCpp.datesAreEqual(mainItem.selectedDate, model.date)
-                        readonly property bool isToday: UtilsCpp.isCurrentMonth(model.date) && UtilsCpp.isCurrentDay(model.date)
-
-                        objectName: "focusDay"
-                        activeFocusOnTab: true
-                        focus: monthGrid.month === UtilsCpp.getCurrentDateTime().getMonth() && monthGrid.year === UtilsCpp.getCurrentDateTime().getFullYear() ? isToday : model.index === 0
-
-                        Keys.onPressed: event => {
-                            if (event.key === Qt.Key_Space || event.key === Qt.Key_Enter || event.key === Qt.Key_Return) {
-                                monthGrid.clicked(model.date);
-                                event.accepted = true;
-                            } else if (event.key === Qt.Key_Left) {
-                                const previous = nextItemInFocusChain(false);
-                                if (!previous || previous.objectName !== "focusDay")
-                                    mainItem.previousPage();
-                                else if (UtilsCpp.daysOffset(UtilsCpp.getCurrentDateTime(), model.date) >= 0)
-                                    previous.forceActiveFocus();
-                            } else if (event.key === Qt.Key_Right) {
-                                const next = nextItemInFocusChain();
-                                if (!next || next.objectName !== "focusDay")
-                                    mainItem.nextPage();
-                                else
-                                    next.forceActiveFocus();
-                            }
-                        }
-
-                        MouseArea {
-                            id: hoveringArea
-
-                            anchors.fill: parent
-                            acceptedButtons: Qt.LeftButton
-                            hoverEnabled: true
-                            cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
-                            onPressed: mouse => {
-                                focusDay.forceActiveFocus();
-                                mouse.accepted = false;
-                            }
-                        }
-
-                        Rectangle {
-                            objectName: "dayCircle"
-                            anchors.centerIn: parent
-                            width: Utils.getSizeWithScreenRatio(30)
-                            height: Utils.getSizeWithScreenRatio(30)
-                            radius: Utils.getSizeWithScreenRatio(50)
-                            color: focusDay.isSelectedDay ? DefaultStyle.main1_500_main : "transparent"
-                            border.width: focusDay.activeFocus || hoveringArea.containsMouse ? 1 : 0
-                        }
-
-                        Text {
-                            objectName: "dayNumber"
-                            anchors.centerIn: parent
-                            text: UtilsCpp.toDateDayString(focusDay.model.date)
-                            font.pixelSize: Utils.getSizeWithScreenRatio(12)
-                            font.weight: Utils.getSizeWithScreenRatio(300)
-                            color: focusDay.isSelectedDay ? DefaultStyle.grey_0 : focusDay.isToday ? DefaultStyle.main1_500_main : UtilsCpp.dateisInMonth(focusDay.model.date, mainItem.currentMonth, mainItem.currentYear) ? DefaultStyle.main2_700 : DefaultStyle.main2_400
-                        }
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import UtilsCpp 1.0
@@ -41,10 +42,10 @@ ComboBox {
         return Math.min(Utils.getSizeWithScreenRatio(204), shown * Utils.getSizeWithScreenRatio(25));
     }
 
-    popup.width: Utils.getSizeWithScreenRatio(73)
-    popup.height: _listHeight
-    popup.closePolicy: Control.Popup.CloseOnPressOutsideParent | Control.Popup.CloseOnPressOutside
-    popup.onOpened: input.forceActiveFocus()
+    listPopup.width: Utils.getSizeWithScreenRatio(73)
+    listPopup.height: _listHeight
+    listPopup.closePolicy: Control.Popup.CloseOnPressOutsideParent | Control.Popup.CloseOnPressOutside
+    listPopup.onOpened: input.forceActiveFocus()
 
     // Not deferred: what is inside is found by name.
     contentItem: input

@@ -35,12 +35,13 @@ Control.Popup {
             active: mainItem.visible
             opacity: 0.1
             sourceComponent: ShadowEffect {
-                source: backgroundItem
                 transparentBorder: true
                 radius: 3.2
                 samples: 9
                 color: DefaultStyle.grey_1000
             }
+            // Given the card here: the loader cannot make a component that names it.
+            onLoaded: (item as ShadowEffect).source = backgroundItem
         }
 
         Rectangle {

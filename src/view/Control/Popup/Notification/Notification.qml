@@ -40,35 +40,14 @@ DesktopPopup {
         opacity: mainItem.backgroundOpacity
     }
 
+    // From its own file, given this frame: the loader cannot make a component that names it.
     Loader {
         id: backgroundLoader
 
         objectName: "backgroundLoader"
         asynchronous: true
-        sourceComponent: Item {
-            width: mainItem.overriddenWidth
-            height: mainItem.overriddenHeight
-
-            Rectangle {
-                id: background
-
-                anchors.fill: parent
-                color: mainItem.backgroundColor
-                radius: mainItem.radius
-                opacity: mainItem.backgroundOpacity
-            }
-
-            // Faded as a whole, the effect would fade the background it draws too: it lies beneath it instead.
-            ShadowEffect {
-                z: -1
-                anchors.fill: background
-                source: background
-                transparentBorder: true
-                radius: 3.2
-                samples: 9
-                color: DefaultStyle.grey_1000
-                opacity: 0.1
-            }
-        }
+        Component.onCompleted: setSource("NotificationBackground.qml", {
+            "frame": mainItem
+        })
     }
 }

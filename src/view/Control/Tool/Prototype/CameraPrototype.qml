@@ -41,7 +41,17 @@ Window {
             objectName: "cameraLoader"
             anchors.fill: parent
             active: true
-            sourceComponent: cameraComponent
+            // Sized by the loader; it only reports the request, which is served here.
+            sourceComponent: CameraPrototypeFrame {}
+
+            Connections {
+                target: cameraLoader.item as CameraPrototypeFrame
+
+                function onRequestNewRenderer(): void {
+                    console.log("Request new renderer");
+                    resetTimer.restart();
+                }
+            }
 
             Timer {
                 id: resetTimer
@@ -52,29 +62,6 @@ Window {
                 onTriggered: {
                     cameraLoader.active = false;
                     cameraLoader.active = true;
-                }
-            }
-        }
-
-        Component {
-            id: cameraComponent
-
-            Rectangle {
-                width: cameraLoader.width
-                height: cameraLoader.height
-                color: "red"
-
-                CameraGui {
-                    id: cameraItem
-
-                    objectName: "cameraItem"
-                    anchors.fill: parent
-                    visible: isReady
-                    onVisibleChanged: console.log("Ready?" + visible)
-                    onRequestNewRenderer: {
-                        console.log("Request new renderer");
-                        resetTimer.restart();
-                    }
                 }
             }
         }

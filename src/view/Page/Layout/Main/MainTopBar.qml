@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -53,7 +54,7 @@ RowLayout {
             const first = listPopup.results ? listPopup.results.getFirstContact() : null;
             if ((event.key === Qt.Key_Enter || event.key === Qt.Key_Return) && first && first.searchResultItem) {
                 console.log("Enter pressed from magic search bar, calling", first.searchResultItem.core.defaultAddress);
-                mainWindow.startCallWithContact(first.searchResultItem, false);
+                (mainItem.Window.window as MainWindow).startCallWithContact(first.searchResultItem, false);
             }
         }
 
@@ -62,7 +63,7 @@ RowLayout {
 
             property real maxHeight: Utils.getSizeWithScreenRatio(400)
             // Made at the first search and kept: closed, the results held a fifth of the layout's objects.
-            readonly property var results: contentItem ? (contentItem as Loader).item : null
+            readonly property var results: resultsHost.item
 
             objectName: "listPopup"
             width: magicSearchBar.width
@@ -75,7 +76,11 @@ RowLayout {
             visible: magicSearchBar.text.length > 0
             closePolicy: Control.Popup.CloseOnEscape | Control.Popup.CloseOnPressOutside
 
-            background: Item {
+            // Not deferred: the shadow follows the card by name.
+            background: listPopupFace
+            readonly property Item _listPopupFace: Item {
+                id: listPopupFace
+
                 anchors.fill: parent
 
                 Rectangle {
@@ -87,8 +92,9 @@ RowLayout {
                     border.color: DefaultStyle.main1_500_main
                     border.width: listPopup.results && listPopup.results.activeFocus ? 2 : 0
                 }
-                // The soft shadow the other cards draw, made while the results show.
-                Loader {
+                // The soft shadow the other cards draw, made while the results show. Hosts, not loaders, in this
+                // file: its components are bound to it.
+                ComponentHost {
                     objectName: "shadow"
                     anchors.fill: popupBg
                     active: listPopup.visible
@@ -103,7 +109,10 @@ RowLayout {
                 }
             }
 
-            contentItem: Loader {
+            contentItem: resultsHost
+            readonly property Item _resultsHost: ComponentHost {
+                id: resultsHost
+
                 active: false
                 sourceComponent: Component {
                     AllContactListView {
@@ -126,7 +135,7 @@ RowLayout {
                 target: listPopup
 
                 function onAboutToShow(): void {
-                    (listPopup.contentItem as Loader).active = true;
+                    resultsHost.active = true;
                 }
             }
         }
@@ -135,7 +144,7 @@ RowLayout {
         spacing: Utils.getSizeWithScreenRatio(10)
 
         // The do-not-disturb bell is made only while do-not-disturb is on.
-        Loader {
+        ComponentHost {
             Layout.preferredWidth: Utils.getSizeWithScreenRatio(32)
             Layout.preferredHeight: Utils.getSizeWithScreenRatio(32)
             active: SettingsCpp.dnd
@@ -262,8 +271,8 @@ RowLayout {
             }
             // The account list is made when it first opens, and kept: a closed list held a third of the layout's
             // objects.
-            popup.contentItem: Loader {
-                id: accountsLoader
+            popup.contentItem: ComponentHost {
+                id: accountsHost
 
                 active: false
                 sourceComponent: Component {
@@ -283,7 +292,7 @@ RowLayout {
                 target: avatarButton.popup
 
                 function onAboutToShow(): void {
-                    accountsLoader.active = true;
+                    accountsHost.active = true;
                 }
             }
         }
@@ -303,8 +312,8 @@ RowLayout {
             popup.padding: Utils.getSizeWithScreenRatio(14)
             popUpTitle: qsTr("application_options_accessible_name")
             // The menu's entries are made when it first opens, and kept.
-            popup.contentItem: Loader {
-                id: settingsMenuLoader
+            popup.contentItem: ComponentHost {
+                id: settingsMenuHost
 
                 active: false
                 sourceComponent: Component {
@@ -423,7 +432,7 @@ RowLayout {
                 target: settingsMenuButton.popup
 
                 function onAboutToShow(): void {
-                    settingsMenuLoader.active = true;
+                    settingsMenuHost.active = true;
                 }
             }
 
@@ -436,21 +445,12 @@ RowLayout {
                     (debugPopupLoader.item as PopupButton).popup.open();
                 }
             }
-            // Made at the first long press.
+            // Made at the first long press, from its own file.
             Loader {
                 id: debugPopupLoader
 
                 active: false
-                sourceComponent: Component {
-                    PopupButton {
-                        objectName: "debugPopup"
-                        visible: false
-                        popup.contentItem: Button {
-                            text: "debug: force crash"
-                            onClicked: UtilsCpp.forceCrash()
-                        }
-                    }
-                }
+                source: "MainTopBarDebugPopup.qml"
             }
         }
     }

@@ -79,7 +79,8 @@ Rectangle {
                 Item {
                     Layout.fillWidth: true
                 }
-                Loader {
+                // Hosts, not loaders: a form's components are bound to the form's file.
+                ComponentHost {
                     Layout.alignment: Qt.AlignRight
                     Layout.rightMargin: Utils.getSizeWithScreenRatio(34)
                     sourceComponent: mainItem.topbarOptionalComponent
@@ -202,8 +203,9 @@ Rectangle {
                             Layout.leftMargin: mainItem.useVerticalLayout ? 0 : Utils.getSizeWithScreenRatio(17)
                             spacing: 0
 
-                            Loader {
+                            ComponentHost {
                                 Layout.fillWidth: true
+                                fillsHeight: false
                                 sourceComponent: section.modelData.contentComponent
                             }
                             Item {
