@@ -136,15 +136,8 @@ int main(int argc, char *argv[]) {
     gSipPort = testpeers::freePort();
     // The account the messages are addressed to; it never registers.
     options.beforeCore = [](const QTemporaryDir &) {
-        if (!inprocess::writeDirectPeerConfig(gSipPort))
-            return false;
-        QFile config(Paths::getConfigFilePath(QString(), true));
-        return config.open(QIODevice::Append) &&
-               config.write(QStringLiteral("[proxy_0]\nreg_identity=%1\nreg_proxy=sip:127.0.0.1:%2\n"
-                                           "reg_sendregister=0\n")
-                                .arg(QLatin1String(Account))
-                                .arg(testpeers::freePort())
-                                .toUtf8()) > 0;
+        return inprocess::writeDirectPeerConfigWithUnregisteredAccount(gSipPort, QLatin1String(Account),
+                                                                       testpeers::freePort());
     };
     return inprocess::run<MessageFloodTest>(argc, argv, options);
 }

@@ -880,15 +880,8 @@ int main(int argc, char *argv[]) {
     gSipPort = testpeers::freePort();
     // An account the messages are addressed to; it never registers.
     options.beforeCore = [](const QTemporaryDir &) {
-        if (!inprocess::writeDirectPeerConfig(gSipPort))
-            return false;
-        QFile config(Paths::getConfigFilePath(QString(), true));
-        return config.open(QIODevice::Append) &&
-               config.write(QStringLiteral("[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:127.0.0.1:%2\n"
-                                           "reg_sendregister=0\n")
-                                .arg(QLatin1String(AccountDomain))
-                                .arg(testpeers::freePort())
-                                .toUtf8()) > 0;
+        return inprocess::writeDirectPeerConfigWithUnregisteredAccount(
+            gSipPort, QStringLiteral("sip:alice@%1").arg(QLatin1String(AccountDomain)), testpeers::freePort());
     };
     return inprocess::run<NotifierTest>(argc, argv, options);
 }

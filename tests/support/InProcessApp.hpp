@@ -51,6 +51,18 @@ inline bool writeDirectPeerConfig(int sipPort) {
     return true;
 }
 
+// The same, with one account of this identity that never registers (its proxy: a port nobody listens on).
+inline bool writeDirectPeerConfigWithUnregisteredAccount(int sipPort, const QString &identity, int proxyPort) {
+    if (!writeDirectPeerConfig(sipPort))
+        return false;
+    QFile config(Paths::getConfigFilePath(QString(), true));
+    return config.open(QIODevice::Append) &&
+           config.write(QStringLiteral("[proxy_0]\nreg_identity=%1\nreg_proxy=sip:127.0.0.1:%2\nreg_sendregister=0\n")
+                            .arg(identity)
+                            .arg(proxyPort)
+                            .toUtf8()) > 0;
+}
+
 // Runs body (the tests, returning their result) inside the App.
 template <typename Body> int runInApp(char *argv[], const Options &options, Body body) {
     QTemporaryDir home;

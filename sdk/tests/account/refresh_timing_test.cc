@@ -63,11 +63,8 @@ TEST_P(RefreshTiming, aRegistrationIsRefreshedOnceLateInItsGrantedTime) {
     startCore();
     if (!GetParam().bearer)
         core->addAuthInfo(Factory::get()->createAuthInfo("alice", "", "alice-secret", "", "", "quilbex7.test"));
-    auto params = core->createAccountParams();
-    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
-    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar.localPort())));
-    auto account = core->createAccount(params);
-    ASSERT_EQ(core->addAccount(account), 0);
+    auto account = addAliceAt("sip:127.0.0.1:" + std::to_string(registrar.localPort()));
+    ASSERT_TRUE(account);
     if (GetParam().bearer) {
         ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << registrar.wait().describe();
         auto request = listener->authRequests.front();
@@ -124,12 +121,8 @@ TEST_P(ClosedConnection, aRegistrationWhoseConnectionClosesIsSentAgainAtOnce) {
     ASSERT_TRUE(closing.waitListening(std::chrono::seconds(10)));
 
     startCore();
-    auto params = core->createAccountParams();
-    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
-    params->setServerAddress(
-        Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(closing.localPort()) + ";transport=tcp"));
-    auto account = core->createAccount(params);
-    ASSERT_EQ(core->addAccount(account), 0);
+    auto account = addAliceAt("sip:127.0.0.1:" + std::to_string(closing.localPort()) + ";transport=tcp");
+    ASSERT_TRUE(account);
     ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << closing.wait().describe();
     const auto first = closing.wait();
     ASSERT_TRUE(first.success) << first.describe();

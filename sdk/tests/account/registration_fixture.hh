@@ -151,6 +151,15 @@ protected:
         return account;
     }
 
+    // Alice of quilbex7.test, the sipp registrars' domain, through server; null when the core refuses the account.
+    std::shared_ptr<Account> addAliceAt(const std::string &server) {
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+        params->setServerAddress(Factory::get()->createAddress(server));
+        auto account = core->createAccount(params);
+        return core->addAccount(account) == 0 ? account : nullptr;
+    }
+
     bool waitForState(const std::shared_ptr<Account> &account, RegistrationState state,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
         return iterateUntil(

@@ -362,11 +362,8 @@ TEST_F(RegistrationFixture, aChangeWhileARegisterIsOutFollowsItsAnswer) {
     testpeers::Sipp registrar(options);
     ASSERT_TRUE(registrar.waitListening(std::chrono::seconds(10)));
     startCore();
-    auto params = core->createAccountParams();
-    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
-    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar.localPort())));
-    auto account = core->createAccount(params);
-    ASSERT_EQ(core->addAccount(account), 0);
+    auto account = addAliceAt("sip:127.0.0.1:" + std::to_string(registrar.localPort()));
+    ASSERT_TRUE(account);
     ASSERT_TRUE(waitForState(account, RegistrationState::Progress));
     auto changed = account->getParams()->clone();
     changed->setExpires(1800);
@@ -422,20 +419,16 @@ std::unique_ptr<testpeers::Sipp> twoAlgorithmRegistrar(const std::string &realm)
     return registrar;
 }
 
-// alice@quilbex7.test registering at registrar, with a password for her domain.
-std::shared_ptr<Account> addAliceAt(Core &core, const testpeers::Sipp &registrar) {
-    core.addAuthInfo(Factory::get()->createAuthInfo("alice", "", "alice-secret", "", "", "quilbex7.test"));
-    auto params = core.createAccountParams();
-    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
-    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar.localPort())));
-    auto account = core.createAccount(params);
-    return core.addAccount(account) == 0 ? account : nullptr;
+// A password for alice@quilbex7.test, for any realm.
+std::shared_ptr<AuthInfo> alicePassword() {
+    return Factory::get()->createAuthInfo("alice", "", "alice-secret", "", "", "quilbex7.test");
 }
 
 TEST_F(RegistrationFixture, registrarOfferingBothAlgorithmsIsAnsweredWithSha256) {
     auto registrar = twoAlgorithmRegistrar("quilbex7.test");
     startCore();
-    auto account = addAliceAt(*core, *registrar);
+    core->addAuthInfo(alicePassword());
+    auto account = addAliceAt("sip:127.0.0.1:" + std::to_string(registrar->localPort()));
     ASSERT_TRUE(account);
     ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << registrar->wait().describe();
     EXPECT_TRUE(listener->authRequests.empty());
@@ -448,7 +441,8 @@ TEST_F(RegistrationFixture, registrarOfferingBothAlgorithmsIsAnsweredWithSha256)
 TEST_F(RegistrationFixture, theRegistrarsChallengeOfAnotherRealmBindsTheCredentials) {
     auto registrar = twoAlgorithmRegistrar("elsewhere.test");
     startCore();
-    auto account = addAliceAt(*core, *registrar);
+    core->addAuthInfo(alicePassword());
+    auto account = addAliceAt("sip:127.0.0.1:" + std::to_string(registrar->localPort()));
     ASSERT_TRUE(account);
     ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << registrar->wait().describe();
     EXPECT_TRUE(listener->authRequests.empty());
