@@ -11,6 +11,9 @@
 #include <QDebug>
 #include <QJSEngine>
 
+#include <algorithm>
+#include <vector>
+
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
 #include <parlovox/core.hh>
@@ -118,9 +121,18 @@ void ParticipantList::setConferenceModel(const std::shared_ptr<ConferenceModel> 
 }
 
 void ParticipantList::addAddress(const QString &address) {
+    addAddresses({address});
+}
+
+void ParticipantList::addAddresses(const QStringList &addresses) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
-    if (contains(address))
-        return;
+    // One look for all of them, before any row is added: the look serves this thread's events while it waits, and a
+    // rebuild of the rows run between two additions would take the rows added before it away again.
+    for (const QString &address : notListed(addresses))
+        addInvitedRow(address);
+}
+
+void ParticipantList::addInvitedRow(const QString &address) {
     auto participant = ParticipantCore::create(nullptr);
     connect(participant.get(), &ParticipantCore::invitationTimeout, this, &ParticipantList::onInvitationTimeout);
     participant->setSipAddress(address);
@@ -144,22 +156,24 @@ void ParticipantList::addAddress(const QString &address) {
     emit countChanged();
 }
 
-bool ParticipantList::contains(const QString &address) const {
+QStringList ParticipantList::notListed(const QStringList &addresses) const {
     const auto rows = getSharedList<ParticipantCore>();
-    bool found = false;
-    CrossThread::runAndWait(CoreModel::getInstance().get(), [&rows, &address, &found]() {
-        auto wanted = ToolModel::interpretUrl(address);
-        if (!wanted)
-            return;
-        for (const auto &row : rows) {
-            auto rowAddress = row ? ToolModel::interpretUrl(row->getSipAddress()) : nullptr;
-            if (rowAddress && rowAddress->weakEqual(wanted)) {
-                found = true;
-                return;
-            }
+    QStringList fresh;
+    CrossThread::runAndWait(CoreModel::getInstance().get(), [&rows, &addresses, &fresh]() {
+        std::vector<std::shared_ptr<const parlovox::Address>> known;
+        for (const auto &row : rows)
+            if (auto rowAddress = row ? ToolModel::interpretUrl(row->getSipAddress()) : nullptr)
+                known.push_back(rowAddress);
+        for (const QString &address : addresses) {
+            auto wanted = ToolModel::interpretUrl(address);
+            if (!wanted || std::any_of(known.begin(), known.end(),
+                                       [&wanted](const auto &other) { return other->weakEqual(wanted); }))
+                continue;
+            known.push_back(wanted);
+            fresh.append(address);
         }
     });
-    return found;
+    return fresh;
 }
 
 void ParticipantList::remove(ParticipantCore *participant) {

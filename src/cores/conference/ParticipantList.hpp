@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QSharedPointer>
+#include <QStringList>
 #include <QWeakPointer>
 
 #include <memory>
@@ -36,8 +37,8 @@ public:
 
     // Adds a row for the address and invites it, unless a row already stands for it.
     void addAddress(const QString &address);
-    // Whether a row's address is the same as this one, asked of the SDK thread while the caller waits.
-    bool contains(const QString &address) const;
+    // The same for each address, one row for addresses that name the same person.
+    void addAddresses(const QStringList &addresses);
 
     using ListProxy::remove;
     // Asks the engine to take that member out of the conference; the rows follow the engine's report.
@@ -55,6 +56,10 @@ signals:
 private:
     using Connection = SafeConnection<ParticipantList, ConferenceModel>;
 
+    // A placeholder row for an invited address, and the engine asked to invite it.
+    void addInvitedRow(const QString &address);
+    // The addresses no row stands for yet, asked of the SDK thread while the caller waits.
+    QStringList notListed(const QStringList &addresses) const;
     // An invitation nobody answered: its placeholder row goes, the engine is not asked to remove anyone.
     void onInvitationTimeout(ParticipantCore *participant);
 

@@ -87,8 +87,7 @@ void ParticipantProxy::addAddress(const QString &address) {
 }
 
 void ParticipantProxy::addAddresses(const QStringList &addresses) {
-    for (const auto &address : addresses)
-        mList->addAddress(address);
+    mList->addAddresses(addresses);
 }
 
 void ParticipantProxy::removeParticipant(ParticipantCore *participant) {
