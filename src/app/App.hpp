@@ -65,24 +65,24 @@ class App : public SingleApplication, public AbstractObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(AppCpp)
     QML_SINGLETON
-    Q_PROPERTY(QString shortApplicationVersion READ getShortApplicationVersion CONSTANT)
-    Q_PROPERTY(QString applicationVersion READ getApplicationVersion CONSTANT)
-    Q_PROPERTY(QString qtVersion READ getQtVersion CONSTANT)
-    Q_PROPERTY(QString gitBranchName READ getGitBranchName CONSTANT)
-    Q_PROPERTY(QString sdkVersion READ getSdkVersion CONSTANT)
-    Q_PROPERTY(QString localeAsString READ getLocaleAsString CONSTANT)
-    Q_PROPERTY(bool coreStarted READ isCoreStarted NOTIFY coreStartedChanged)
-    Q_PROPERTY(float screenRatio READ getScreenRatio NOTIFY screenRatioChanged)
-    Q_PROPERTY(AccountList *accounts READ getAccounts NOTIFY accountsChanged)
-    Q_PROPERTY(AccountGui *currentAccount READ getCurrentAccount NOTIFY currentAccountChanged)
+    Q_PROPERTY(QString shortApplicationVersion READ getShortApplicationVersion CONSTANT FINAL)
+    Q_PROPERTY(QString applicationVersion READ getApplicationVersion CONSTANT FINAL)
+    Q_PROPERTY(QString qtVersion READ getQtVersion CONSTANT FINAL)
+    Q_PROPERTY(QString gitBranchName READ getGitBranchName CONSTANT FINAL)
+    Q_PROPERTY(QString sdkVersion READ getSdkVersion CONSTANT FINAL)
+    Q_PROPERTY(QString localeAsString READ getLocaleAsString CONSTANT FINAL)
+    Q_PROPERTY(bool coreStarted READ isCoreStarted NOTIFY coreStartedChanged FINAL)
+    Q_PROPERTY(float screenRatio READ getScreenRatio NOTIFY screenRatioChanged FINAL)
+    Q_PROPERTY(AccountList *accounts READ getAccounts NOTIFY accountsChanged FINAL)
+    Q_PROPERTY(AccountGui *currentAccount READ getCurrentAccount NOTIFY currentAccountChanged FINAL)
     // The call list comes with its domain; until then it stays null.
-    Q_PROPERTY(CallList *calls READ getCalls NOTIFY callsChanged)
-    Q_PROPERTY(ChatList *chats READ getChats NOTIFY chatsChanged)
+    Q_PROPERTY(CallList *calls READ getCalls NOTIFY callsChanged FINAL)
+    Q_PROPERTY(ChatList *chats READ getChats NOTIFY chatsChanged FINAL)
     // The conversation on screen: the conversation page sets it while it shows one, and no message notification
     // is shown for it.
-    Q_PROPERTY(ChatGui *currentChat READ getCurrentChat WRITE setCurrentChat NOTIFY currentChatChanged)
+    Q_PROPERTY(ChatGui *currentChat READ getCurrentChat WRITE setCurrentChat NOTIFY currentChatChanged FINAL)
     Q_PROPERTY(int remainingTimeBeforeOidcTimeout READ getRemainingTimeBeforeOidcTimeout NOTIFY
-                   remainingTimeBeforeOidcTimeoutChanged)
+                   remainingTimeBeforeOidcTimeoutChanged FINAL)
     QUILBEX7_ABSTRACT_OBJECT(App)
 
 public:

@@ -7,14 +7,14 @@
 // A paged view of a SortFilterProxy: the first maxDisplayItems rows of it (-1: all), grown by displayMore.
 class LimitProxy : public QSortFilterProxyModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ getCount NOTIFY countChanged)
+    Q_PROPERTY(int count READ getCount NOTIFY countChanged FINAL)
     Q_PROPERTY(int initialDisplayItems READ getInitialDisplayItems WRITE setInitialDisplayItems NOTIFY
-                   initialDisplayItemsChanged)
-    Q_PROPERTY(int maxDisplayItems READ getMaxDisplayItems WRITE setMaxDisplayItems NOTIFY maxDisplayItemsChanged)
-    Q_PROPERTY(int displayItemsStep READ getDisplayItemsStep WRITE setDisplayItemsStep NOTIFY displayItemsStepChanged)
-    Q_PROPERTY(bool haveMore READ getHaveMore NOTIFY haveMoreChanged)
-    Q_PROPERTY(QString filterText READ getFilterText WRITE setFilterText NOTIFY filterTextChanged)
-    Q_PROPERTY(int filterType READ getFilterType WRITE setFilterType NOTIFY filterTypeChanged)
+                   initialDisplayItemsChanged FINAL)
+    Q_PROPERTY(int maxDisplayItems READ getMaxDisplayItems WRITE setMaxDisplayItems NOTIFY maxDisplayItemsChanged FINAL)
+    Q_PROPERTY(int displayItemsStep READ getDisplayItemsStep WRITE setDisplayItemsStep NOTIFY displayItemsStepChanged FINAL)
+    Q_PROPERTY(bool haveMore READ getHaveMore NOTIFY haveMoreChanged FINAL)
+    Q_PROPERTY(QString filterText READ getFilterText WRITE setFilterText NOTIFY filterTextChanged FINAL)
+    Q_PROPERTY(int filterType READ getFilterType WRITE setFilterType NOTIFY filterTypeChanged FINAL)
 
 public:
     explicit LimitProxy(QObject *parent = nullptr);

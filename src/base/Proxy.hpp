@@ -11,8 +11,8 @@ inline QString modelContext(const QObject *model, const char *function) {
 // One-column list model whose row count QML can read and watch.
 class Proxy : public QAbstractListModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ getCount NOTIFY countChanged)
-    Q_PROPERTY(int length READ getCount NOTIFY countChanged)
+    Q_PROPERTY(int count READ getCount NOTIFY countChanged FINAL)
+    Q_PROPERTY(int length READ getCount NOTIFY countChanged FINAL)
 
 public:
     explicit Proxy(QObject *parent = nullptr);

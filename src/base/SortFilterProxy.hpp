@@ -5,9 +5,9 @@
 // A sorted, filtered view of one list; subclasses decide what passes (filterAcceptsRow) and the order (lessThan).
 class SortFilterProxy : public QSortFilterProxyModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ getCount NOTIFY countChanged)
-    Q_PROPERTY(int filterType READ getFilterType WRITE setFilterType NOTIFY filterTypeChanged)
-    Q_PROPERTY(QString filterText READ getFilterText WRITE setFilterText NOTIFY filterTextChanged)
+    Q_PROPERTY(int count READ getCount NOTIFY countChanged FINAL)
+    Q_PROPERTY(int filterType READ getFilterType WRITE setFilterType NOTIFY filterTypeChanged FINAL)
+    Q_PROPERTY(QString filterText READ getFilterText WRITE setFilterText NOTIFY filterTextChanged FINAL)
 
 public:
     SortFilterProxy();

@@ -9,7 +9,7 @@
 class VariantList : public AbstractListProxy<QVariant>, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QList<QVariant> model READ getModel WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(QList<QVariant> model READ getModel WRITE setModel NOTIFY modelChanged FINAL)
     QUILBEX7_ABSTRACT_OBJECT(VariantList)
 
 public:

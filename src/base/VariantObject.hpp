@@ -20,7 +20,7 @@
 class VariantObject : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant value READ getValue NOTIFY valueChanged)
+    Q_PROPERTY(QVariant value READ getValue NOTIFY valueChanged FINAL)
     QUILBEX7_ABSTRACT_OBJECT(VariantObject)
 
 public:

@@ -8,24 +8,24 @@
 // Fixed values QML reads through the singleton ConstantsCpp.
 class Constants : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QStringList reactionsList READ getReactionsList CONSTANT)
-    Q_PROPERTY(QString DefaultLocale READ getDefaultLocale CONSTANT)
-    Q_PROPERTY(int MaxMosaicParticipants READ getMaxMosaicParticipants CONSTANT)
+    Q_PROPERTY(QStringList reactionsList READ getReactionsList CONSTANT FINAL)
+    Q_PROPERTY(QString DefaultLocale READ getDefaultLocale CONSTANT FINAL)
+    Q_PROPERTY(int MaxMosaicParticipants READ getMaxMosaicParticipants CONSTANT FINAL)
     // Web pages of the service that the sign-in and account-creation pages open in the browser.
-    Q_PROPERTY(QString PrivatePolicyUrl READ getPrivatePolicyUrl CONSTANT)
-    Q_PROPERTY(QString CguUrl READ getCguUrl CONSTANT)
-    Q_PROPERTY(QString ContactUrl READ getContactUrl CONSTANT)
-    Q_PROPERTY(QString PasswordRecoveryUrl READ getPasswordRecoveryUrl CONSTANT)
+    Q_PROPERTY(QString PrivatePolicyUrl READ getPrivatePolicyUrl CONSTANT FINAL)
+    Q_PROPERTY(QString CguUrl READ getCguUrl CONSTANT FINAL)
+    Q_PROPERTY(QString ContactUrl READ getContactUrl CONSTANT FINAL)
+    Q_PROPERTY(QString PasswordRecoveryUrl READ getPasswordRecoveryUrl CONSTANT FINAL)
     // Where the help page sends users who want to translate the program.
-    Q_PROPERTY(QString TranslationUrl READ getTranslationUrl CONSTANT)
+    Q_PROPERTY(QString TranslationUrl READ getTranslationUrl CONSTANT FINAL)
     // The SIP domain of the service's accounts.
-    Q_PROPERTY(QString ServiceDomain READ getServiceDomain CONSTANT)
+    Q_PROPERTY(QString ServiceDomain READ getServiceDomain CONSTANT FINAL)
     // What the about boxes say of the program.
-    Q_PROPERTY(QString ApplicationName READ getApplicationName CONSTANT)
-    Q_PROPERTY(QString ApplicationVendor READ getApplicationVendor CONSTANT)
-    Q_PROPERTY(QString ApplicationLicence READ getApplicationLicence CONSTANT)
-    Q_PROPERTY(QString ApplicationLicenceUrl READ getApplicationLicenceUrl CONSTANT)
-    Q_PROPERTY(QString CopyrightRangeDate READ getCopyrightRangeDate CONSTANT)
+    Q_PROPERTY(QString ApplicationName READ getApplicationName CONSTANT FINAL)
+    Q_PROPERTY(QString ApplicationVendor READ getApplicationVendor CONSTANT FINAL)
+    Q_PROPERTY(QString ApplicationLicence READ getApplicationLicence CONSTANT FINAL)
+    Q_PROPERTY(QString ApplicationLicenceUrl READ getApplicationLicenceUrl CONSTANT FINAL)
+    Q_PROPERTY(QString CopyrightRangeDate READ getCopyrightRangeDate CONSTANT FINAL)
 
 public:
     explicit Constants(QObject *parent = nullptr);

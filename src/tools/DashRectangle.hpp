@@ -10,8 +10,8 @@
 class DashRectangle : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(float radius READ getRadius WRITE setRadius NOTIFY radiusChanged)
-    Q_PROPERTY(QColor color READ getColor WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(float radius READ getRadius WRITE setRadius NOTIFY radiusChanged FINAL)
+    Q_PROPERTY(QColor color READ getColor WRITE setColor NOTIFY colorChanged FINAL)
 
 public:
     explicit DashRectangle(QQuickItem *parent = nullptr);

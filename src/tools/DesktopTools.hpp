@@ -12,7 +12,7 @@ class ScreenSaverInhibitor;
 class DesktopTools : public QObject {
     Q_OBJECT
     Q_PROPERTY(
-        bool screenSaverStatus READ getScreenSaverStatus WRITE setScreenSaverStatus NOTIFY screenSaverStatusChanged)
+        bool screenSaverStatus READ getScreenSaverStatus WRITE setScreenSaverStatus NOTIFY screenSaverStatusChanged FINAL)
 
 public:
     static constexpr int MaxTitleLength = 1023;

@@ -8,7 +8,7 @@
 class FPSCounter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int fps READ fps NOTIFY fpsChanged)
+    Q_PROPERTY(int fps READ fps NOTIFY fpsChanged FINAL)
 
 public:
     explicit FPSCounter(QQuickItem *parent = nullptr);

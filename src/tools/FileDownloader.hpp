@@ -15,12 +15,12 @@
 // and a file whose SHA-256 differs from the expected one is deleted.
 class FileDownloader : public QObject, public AbstractObject {
     Q_OBJECT
-    Q_PROPERTY(QUrl url READ getUrl WRITE setUrl NOTIFY urlChanged)
-    Q_PROPERTY(QString downloadFolder READ getDownloadFolder WRITE setDownloadFolder NOTIFY downloadFolderChanged)
-    Q_PROPERTY(qint64 readBytes READ getReadBytes NOTIFY readBytesChanged)
-    Q_PROPERTY(qint64 totalBytes READ getTotalBytes NOTIFY totalBytesChanged)
-    Q_PROPERTY(bool downloading READ getDownloading NOTIFY downloadingChanged)
-    Q_PROPERTY(QString checksum READ getChecksum WRITE setChecksum NOTIFY checksumChanged)
+    Q_PROPERTY(QUrl url READ getUrl WRITE setUrl NOTIFY urlChanged FINAL)
+    Q_PROPERTY(QString downloadFolder READ getDownloadFolder WRITE setDownloadFolder NOTIFY downloadFolderChanged FINAL)
+    Q_PROPERTY(qint64 readBytes READ getReadBytes NOTIFY readBytesChanged FINAL)
+    Q_PROPERTY(qint64 totalBytes READ getTotalBytes NOTIFY totalBytesChanged FINAL)
+    Q_PROPERTY(bool downloading READ getDownloading NOTIFY downloadingChanged FINAL)
+    Q_PROPERTY(QString checksum READ getChecksum WRITE setChecksum NOTIFY checksumChanged FINAL)
     QUILBEX7_ABSTRACT_OBJECT(FileDownloader)
 
 public:

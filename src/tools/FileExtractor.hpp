@@ -11,12 +11,12 @@
 // folder, its size capped. Ends with extractFinished or extractFailed.
 class FileExtractor : public QObject, public AbstractObject {
     Q_OBJECT
-    Q_PROPERTY(QString file READ getFile WRITE setFile NOTIFY fileChanged)
-    Q_PROPERTY(QString extractFolder READ getExtractFolder WRITE setExtractFolder NOTIFY extractFolderChanged)
-    Q_PROPERTY(QString extractName READ getExtractName WRITE setExtractName NOTIFY extractNameChanged)
-    Q_PROPERTY(bool extracting READ getExtracting NOTIFY extractingChanged)
-    Q_PROPERTY(qint64 readBytes READ getReadBytes NOTIFY readBytesChanged)
-    Q_PROPERTY(qint64 totalBytes READ getTotalBytes NOTIFY totalBytesChanged)
+    Q_PROPERTY(QString file READ getFile WRITE setFile NOTIFY fileChanged FINAL)
+    Q_PROPERTY(QString extractFolder READ getExtractFolder WRITE setExtractFolder NOTIFY extractFolderChanged FINAL)
+    Q_PROPERTY(QString extractName READ getExtractName WRITE setExtractName NOTIFY extractNameChanged FINAL)
+    Q_PROPERTY(bool extracting READ getExtracting NOTIFY extractingChanged FINAL)
+    Q_PROPERTY(qint64 readBytes READ getReadBytes NOTIFY readBytesChanged FINAL)
+    Q_PROPERTY(qint64 totalBytes READ getTotalBytes NOTIFY totalBytesChanged FINAL)
     QUILBEX7_ABSTRACT_OBJECT(FileExtractor)
 
 public:

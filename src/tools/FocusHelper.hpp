@@ -9,8 +9,8 @@
 // Tab or Shift+Tab, or was given by code, so that a focus frame shows then and not after a click.
 class FocusHelperAttached : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool keyboardFocus READ hasKeyboardFocus NOTIFY keyboardFocusChanged)
-    Q_PROPERTY(bool otherFocus READ hasOtherFocus NOTIFY otherFocusChanged)
+    Q_PROPERTY(bool keyboardFocus READ hasKeyboardFocus NOTIFY keyboardFocusChanged FINAL)
+    Q_PROPERTY(bool otherFocus READ hasOtherFocus NOTIFY otherFocusChanged FINAL)
     QML_ANONYMOUS
 
 public:

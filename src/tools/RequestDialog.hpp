@@ -11,8 +11,8 @@ class RequestDialog : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Uncreatable")
-    Q_PROPERTY(QString message READ getMessage WRITE setMessage NOTIFY messageChanged)
-    Q_PROPERTY(QString details READ getDetails WRITE setDetails NOTIFY detailsChanged)
+    Q_PROPERTY(QString message READ getMessage WRITE setMessage NOTIFY messageChanged FINAL)
+    Q_PROPERTY(QString details READ getDetails WRITE setDetails NOTIFY detailsChanged FINAL)
 
 public:
     RequestDialog(const QString &message, const QString &details, QObject *parent = nullptr);

@@ -10,8 +10,8 @@
 class RoundedFill : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color READ getColor WRITE setColor NOTIFY colorChanged)
-    Q_PROPERTY(qreal radius READ getRadius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(QColor color READ getColor WRITE setColor NOTIFY colorChanged FINAL)
+    Q_PROPERTY(qreal radius READ getRadius WRITE setRadius NOTIFY radiusChanged FINAL)
 
 public:
     explicit RoundedFill(QQuickItem *parent = nullptr);

@@ -17,19 +17,19 @@ class QMovie;
 class ScaledAnimatedImage : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QUrl source READ getSource WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QUrl source READ getSource WRITE setSource NOTIFY sourceChanged FINAL)
     // A negative bound leaves that side free; a bound of zero decodes nothing.
-    Q_PROPERTY(qreal maximumWidth READ getMaximumWidth WRITE setMaximumWidth NOTIFY maximumWidthChanged)
-    Q_PROPERTY(qreal maximumHeight READ getMaximumHeight WRITE setMaximumHeight NOTIFY maximumHeightChanged)
-    Q_PROPERTY(Status status READ getStatus NOTIFY statusChanged)
+    Q_PROPERTY(qreal maximumWidth READ getMaximumWidth WRITE setMaximumWidth NOTIFY maximumWidthChanged FINAL)
+    Q_PROPERTY(qreal maximumHeight READ getMaximumHeight WRITE setMaximumHeight NOTIFY maximumHeightChanged FINAL)
+    Q_PROPERTY(Status status READ getStatus NOTIFY statusChanged FINAL)
     // It plays on its own from the first frame read.
-    Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)
-    Q_PROPERTY(int frameCount READ getFrameCount NOTIFY frameCountChanged)
-    Q_PROPERTY(int currentFrame READ getCurrentFrame NOTIFY currentFrameChanged)
+    Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged FINAL)
+    Q_PROPERTY(int frameCount READ getFrameCount NOTIFY frameCountChanged FINAL)
+    Q_PROPERTY(int currentFrame READ getCurrentFrame NOTIFY currentFrameChanged FINAL)
     // The size the frames are decoded at.
-    Q_PROPERTY(QSize sourceSize READ getSourceSize NOTIFY sourceSizeChanged)
-    Q_PROPERTY(qreal paintedWidth READ getPaintedWidth NOTIFY paintedGeometryChanged)
-    Q_PROPERTY(qreal paintedHeight READ getPaintedHeight NOTIFY paintedGeometryChanged)
+    Q_PROPERTY(QSize sourceSize READ getSourceSize NOTIFY sourceSizeChanged FINAL)
+    Q_PROPERTY(qreal paintedWidth READ getPaintedWidth NOTIFY paintedGeometryChanged FINAL)
+    Q_PROPERTY(qreal paintedHeight READ getPaintedHeight NOTIFY paintedGeometryChanged FINAL)
 
 public:
     // The values of a Qt Quick picture's status.

@@ -14,8 +14,8 @@ class Content;
 // copy belongs to this object and is deleted when the path changes or the object goes.
 class TemporaryFile : public QObject, public AbstractObject {
     Q_OBJECT
-    Q_PROPERTY(QString filePath READ getFilePath NOTIFY filePathChanged)
-    Q_PROPERTY(bool isReadable READ getIsReadable NOTIFY isReadableChanged)
+    Q_PROPERTY(QString filePath READ getFilePath NOTIFY filePathChanged FINAL)
+    Q_PROPERTY(bool isReadable READ getIsReadable NOTIFY isReadableChanged FINAL)
     QUILBEX7_ABSTRACT_OBJECT(TemporaryFile)
 
 public:

@@ -22,7 +22,7 @@
 class CoreModel;
 
 #define QUILBEX7_ACCOUNT_EDIT_PROPERTY(Type, name, Name, ...)                                                          \
-    Q_PROPERTY(Type name READ get##Name WRITE set##Name NOTIFY name##Changed)
+    Q_PROPERTY(Type name READ get##Name WRITE set##Name NOTIFY name##Changed FINAL)
 // The edit field as QML writes it (marks the account unsaved) and as the model reports it (leaves isSaved alone).
 #define QUILBEX7_ACCOUNT_EDIT_ACCESSORS(Type, name, Name, ...)                                                         \
     Type get##Name() const {                                                                                           \
@@ -45,43 +45,43 @@ class AccountCore : public QObject, public AbstractObject {
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(AccountCore)
 
-    Q_PROPERTY(QString contactAddress READ getContactAddress CONSTANT)
-    Q_PROPERTY(QString identityAddress READ getIdentityAddress CONSTANT)
-    Q_PROPERTY(QString pictureUri READ getPictureUri WRITE lSetPictureUri NOTIFY pictureUriChanged)
+    Q_PROPERTY(QString contactAddress READ getContactAddress CONSTANT FINAL)
+    Q_PROPERTY(QString identityAddress READ getIdentityAddress CONSTANT FINAL)
+    Q_PROPERTY(QString pictureUri READ getPictureUri WRITE lSetPictureUri NOTIFY pictureUriChanged FINAL)
     Q_PROPERTY(
-        ParlovoxEnums::RegistrationState registrationState READ getRegistrationState NOTIFY registrationStateChanged)
-    Q_PROPERTY(bool isDefaultAccount READ getIsDefaultAccount NOTIFY defaultAccountChanged)
-    Q_PROPERTY(int unreadNotifications READ getUnreadNotifications NOTIFY unreadNotificationsChanged)
-    Q_PROPERTY(int unreadCallNotifications READ getUnreadCallNotifications NOTIFY unreadCallNotificationsChanged)
+        ParlovoxEnums::RegistrationState registrationState READ getRegistrationState NOTIFY registrationStateChanged FINAL)
+    Q_PROPERTY(bool isDefaultAccount READ getIsDefaultAccount NOTIFY defaultAccountChanged FINAL)
+    Q_PROPERTY(int unreadNotifications READ getUnreadNotifications NOTIFY unreadNotificationsChanged FINAL)
+    Q_PROPERTY(int unreadCallNotifications READ getUnreadCallNotifications NOTIFY unreadCallNotificationsChanged FINAL)
     Q_PROPERTY(
-        int unreadMessageNotifications READ getUnreadMessageNotifications NOTIFY unreadMessageNotificationsChanged)
-    Q_PROPERTY(QString displayName READ getDisplayName WRITE lSetDisplayName NOTIFY displayNameChanged)
-    Q_PROPERTY(QVariantList dialPlans READ getDialPlans CONSTANT)
-    Q_PROPERTY(QVariantMap dialPlan READ getDialPlan WRITE lSetDialPlan NOTIFY dialPlanChanged)
+        int unreadMessageNotifications READ getUnreadMessageNotifications NOTIFY unreadMessageNotificationsChanged FINAL)
+    Q_PROPERTY(QString displayName READ getDisplayName WRITE lSetDisplayName NOTIFY displayNameChanged FINAL)
+    Q_PROPERTY(QVariantList dialPlans READ getDialPlans CONSTANT FINAL)
+    Q_PROPERTY(QVariantMap dialPlan READ getDialPlan WRITE lSetDialPlan NOTIFY dialPlanChanged FINAL)
     Q_PROPERTY(
-        QString humaneReadableRegistrationState READ getHumaneReadableRegistrationState NOTIFY registrationStateChanged)
+        QString humaneReadableRegistrationState READ getHumaneReadableRegistrationState NOTIFY registrationStateChanged FINAL)
     Q_PROPERTY(QString humaneReadableRegistrationStateExplained READ getHumaneReadableRegistrationStateExplained NOTIFY
-                   registrationStateChanged)
-    Q_PROPERTY(bool registerEnabled READ getRegisterEnabled WRITE lSetRegisterEnabled NOTIFY registerEnabledChanged)
-    Q_PROPERTY(QVariantList devices READ getDevices WRITE setDevices NOTIFY devicesChanged)
+                   registrationStateChanged FINAL)
+    Q_PROPERTY(bool registerEnabled READ getRegisterEnabled WRITE lSetRegisterEnabled NOTIFY registerEnabledChanged FINAL)
+    Q_PROPERTY(QVariantList devices READ getDevices WRITE setDevices NOTIFY devicesChanged FINAL)
     Q_PROPERTY(bool notificationsAllowed READ getNotificationsAllowed WRITE lSetNotificationsAllowed NOTIFY
-                   notificationsAllowedChanged)
+                   notificationsAllowedChanged FINAL)
     QUILBEX7_ACCOUNT_EDIT_FIELDS(QUILBEX7_ACCOUNT_EDIT_PROPERTY)
-    Q_PROPERTY(QStringList transports READ getTransports CONSTANT)
-    Q_PROPERTY(bool isSaved READ getIsSaved WRITE setIsSaved NOTIFY isSavedChanged)
-    Q_PROPERTY(ParlovoxEnums::Presence presence READ getPresence WRITE lSetPresence NOTIFY presenceChanged)
-    Q_PROPERTY(QColor presenceColor READ getPresenceColor NOTIFY presenceChanged)
-    Q_PROPERTY(QUrl presenceIcon READ getPresenceIcon NOTIFY presenceChanged)
-    Q_PROPERTY(QString presenceStatus READ getPresenceStatus NOTIFY presenceChanged)
-    Q_PROPERTY(QColor registrationColor READ getRegistrationColor NOTIFY registrationStateChanged)
-    Q_PROPERTY(QUrl registrationIcon READ getRegistrationIcon NOTIFY registrationStateChanged)
+    Q_PROPERTY(QStringList transports READ getTransports CONSTANT FINAL)
+    Q_PROPERTY(bool isSaved READ getIsSaved WRITE setIsSaved NOTIFY isSavedChanged FINAL)
+    Q_PROPERTY(ParlovoxEnums::Presence presence READ getPresence WRITE lSetPresence NOTIFY presenceChanged FINAL)
+    Q_PROPERTY(QColor presenceColor READ getPresenceColor NOTIFY presenceChanged FINAL)
+    Q_PROPERTY(QUrl presenceIcon READ getPresenceIcon NOTIFY presenceChanged FINAL)
+    Q_PROPERTY(QString presenceStatus READ getPresenceStatus NOTIFY presenceChanged FINAL)
+    Q_PROPERTY(QColor registrationColor READ getRegistrationColor NOTIFY registrationStateChanged FINAL)
+    Q_PROPERTY(QUrl registrationIcon READ getRegistrationIcon NOTIFY registrationStateChanged FINAL)
     Q_PROPERTY(ParlovoxEnums::Presence explicitPresence READ getExplicitPresence WRITE setExplicitPresence NOTIFY
-                   presenceChanged)
-    Q_PROPERTY(QString presenceNote READ getPresenceNote WRITE setPresenceNote NOTIFY presenceChanged)
-    Q_PROPERTY(int maxPresenceNoteSize READ getMaxPresenceNoteSize CONSTANT)
-    Q_PROPERTY(bool publishEnabled READ getPublishEnabled CONSTANT)
-    Q_PROPERTY(int voicemailCount READ getVoicemailCount WRITE setVoicemailCount NOTIFY voicemailCountChanged)
-    Q_PROPERTY(bool showMwi READ getShowMwi WRITE setShowMwi NOTIFY showMwiChanged)
+                   presenceChanged FINAL)
+    Q_PROPERTY(QString presenceNote READ getPresenceNote WRITE setPresenceNote NOTIFY presenceChanged FINAL)
+    Q_PROPERTY(int maxPresenceNoteSize READ getMaxPresenceNoteSize CONSTANT FINAL)
+    Q_PROPERTY(bool publishEnabled READ getPublishEnabled CONSTANT FINAL)
+    Q_PROPERTY(int voicemailCount READ getVoicemailCount WRITE setVoicemailCount NOTIFY voicemailCountChanged FINAL)
+    Q_PROPERTY(bool showMwi READ getShowMwi WRITE setShowMwi NOTIFY showMwiChanged FINAL)
 
 public:
     // SDK thread: builds the core and its model, moves the core to the GUI thread and wires both.

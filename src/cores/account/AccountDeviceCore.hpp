@@ -22,9 +22,9 @@ class AccountDeviceCore : public QObject, public AbstractObject {
     QML_ELEMENT
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(AccountDeviceCore)
-    Q_PROPERTY(QString deviceName READ getDeviceName CONSTANT)
-    Q_PROPERTY(QString userAgent READ getUserAgent CONSTANT)
-    Q_PROPERTY(QDateTime lastUpdateTimestamp READ getLastUpdateTimestamp CONSTANT)
+    Q_PROPERTY(QString deviceName READ getDeviceName CONSTANT FINAL)
+    Q_PROPERTY(QString userAgent READ getUserAgent CONSTANT FINAL)
+    Q_PROPERTY(QDateTime lastUpdateTimestamp READ getLastUpdateTimestamp CONSTANT FINAL)
 
 public:
     // In the SDK thread; the core comes back already living in the GUI thread.

@@ -12,7 +12,7 @@ class AccountDeviceGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(AccountDeviceGui)
-    Q_PROPERTY(AccountDeviceCore *core READ getCore CONSTANT)
+    Q_PROPERTY(AccountDeviceCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit AccountDeviceGui(QSharedPointer<AccountDeviceCore> core);

@@ -17,8 +17,8 @@ class AccountDeviceProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(AccountDeviceProxy)
-    Q_PROPERTY(AccountGui *account READ getAccount WRITE setAccount NOTIFY accountChanged)
-    Q_PROPERTY(QString qmlName READ getQmlName WRITE setQmlName NOTIFY qmlNameChanged)
+    Q_PROPERTY(AccountGui *account READ getAccount WRITE setAccount NOTIFY accountChanged FINAL)
+    Q_PROPERTY(QString qmlName READ getQmlName WRITE setQmlName NOTIFY qmlNameChanged FINAL)
 
 public:
     class SortFilterList : public SortFilterProxy {

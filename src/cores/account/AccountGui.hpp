@@ -12,7 +12,7 @@ class AccountGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(AccountGui)
-    Q_PROPERTY(AccountCore *core READ getCore CONSTANT)
+    Q_PROPERTY(AccountCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit AccountGui(QSharedPointer<AccountCore> core);

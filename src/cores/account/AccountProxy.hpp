@@ -15,9 +15,9 @@ class AccountList;
 class AccountProxy : public LimitProxy {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AccountGui *defaultAccount READ getDefaultAccount NOTIFY defaultAccountChanged)
-    Q_PROPERTY(bool haveAccount READ getHaveAccount NOTIFY haveAccountChanged)
-    Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY initializedChanged)
+    Q_PROPERTY(AccountGui *defaultAccount READ getDefaultAccount NOTIFY defaultAccountChanged FINAL)
+    Q_PROPERTY(bool haveAccount READ getHaveAccount NOTIFY haveAccountChanged FINAL)
+    Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY initializedChanged FINAL)
 
 public:
     class SortFilterList : public RankProxy {

@@ -6,10 +6,10 @@
 // Ready-to-show lines of the audio stream's statistics.
 struct AudioStats {
     Q_GADGET
-    Q_PROPERTY(QString codec MEMBER codec)
-    Q_PROPERTY(QString bandwidth MEMBER bandwidth)
-    Q_PROPERTY(QString lossRate MEMBER lossRate)
-    Q_PROPERTY(QString jitterBufferSize MEMBER jitterBufferSize)
+    Q_PROPERTY(QString codec MEMBER codec FINAL)
+    Q_PROPERTY(QString bandwidth MEMBER bandwidth FINAL)
+    Q_PROPERTY(QString lossRate MEMBER lossRate FINAL)
+    Q_PROPERTY(QString jitterBufferSize MEMBER jitterBufferSize FINAL)
 
 public:
     QString codec;

@@ -12,7 +12,7 @@ class CallGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CallGui)
-    Q_PROPERTY(CallCore *core READ getCore CONSTANT)
+    Q_PROPERTY(CallCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit CallGui(QSharedPointer<CallCore> core = nullptr);

@@ -14,9 +14,9 @@ class CallProxy : public SortFilterProxy, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CallProxy)
-    Q_PROPERTY(CallGui *currentCall READ getCurrentCall WRITE setCurrentCall NOTIFY currentCallChanged)
-    Q_PROPERTY(bool haveCall READ getHaveCall NOTIFY haveCallChanged)
-    Q_PROPERTY(bool showCurrentCall READ getShowCurrentCall WRITE setShowCurrentCall NOTIFY showCurrentCallChanged)
+    Q_PROPERTY(CallGui *currentCall READ getCurrentCall WRITE setCurrentCall NOTIFY currentCallChanged FINAL)
+    Q_PROPERTY(bool haveCall READ getHaveCall NOTIFY haveCallChanged FINAL)
+    Q_PROPERTY(bool showCurrentCall READ getShowCurrentCall WRITE setShowCurrentCall NOTIFY showCurrentCallChanged FINAL)
 
 public:
     CallProxy();

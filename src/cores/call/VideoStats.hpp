@@ -6,11 +6,11 @@
 // Ready-to-show lines of the video stream's statistics.
 struct VideoStats {
     Q_GADGET
-    Q_PROPERTY(QString codec MEMBER codec)
-    Q_PROPERTY(QString bandwidth MEMBER bandwidth)
-    Q_PROPERTY(QString resolution MEMBER resolution)
-    Q_PROPERTY(QString fps MEMBER fps)
-    Q_PROPERTY(QString lossRate MEMBER lossRate)
+    Q_PROPERTY(QString codec MEMBER codec FINAL)
+    Q_PROPERTY(QString bandwidth MEMBER bandwidth FINAL)
+    Q_PROPERTY(QString resolution MEMBER resolution FINAL)
+    Q_PROPERTY(QString fps MEMBER fps FINAL)
+    Q_PROPERTY(QString lossRate MEMBER lossRate FINAL)
 
 public:
     QString codec;

@@ -6,12 +6,12 @@
 // The algorithms of a call's ZRTP session, as the engine names them.
 struct ZrtpStats {
     Q_GADGET
-    Q_PROPERTY(QString cipherAlgo MEMBER cipherAlgo)
-    Q_PROPERTY(QString keyAgreementAlgo MEMBER keyAgreementAlgo)
-    Q_PROPERTY(QString hashAlgo MEMBER hashAlgo)
-    Q_PROPERTY(QString authenticationAlgo MEMBER authenticationAlgo)
-    Q_PROPERTY(QString sasAlgo MEMBER sasAlgo)
-    Q_PROPERTY(bool isPostQuantum MEMBER isPostQuantum)
+    Q_PROPERTY(QString cipherAlgo MEMBER cipherAlgo FINAL)
+    Q_PROPERTY(QString keyAgreementAlgo MEMBER keyAgreementAlgo FINAL)
+    Q_PROPERTY(QString hashAlgo MEMBER hashAlgo FINAL)
+    Q_PROPERTY(QString authenticationAlgo MEMBER authenticationAlgo FINAL)
+    Q_PROPERTY(QString sasAlgo MEMBER sasAlgo FINAL)
+    Q_PROPERTY(bool isPostQuantum MEMBER isPostQuantum FINAL)
 
 public:
     bool isPostQuantum = false;

@@ -30,16 +30,16 @@ class CallHistoryCore : public QObject, public AbstractObject {
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(CallHistoryCore)
 
-    Q_PROPERTY(QString displayName READ getDisplayName WRITE setDisplayName NOTIFY displayNameChanged)
-    Q_PROPERTY(QString remoteAddress READ getRemoteAddress CONSTANT)
-    Q_PROPERTY(bool isOutgoing READ getIsOutgoing CONSTANT)
-    Q_PROPERTY(bool isConference READ getIsConference CONSTANT)
-    Q_PROPERTY(ConferenceInfoGui *conferenceInfo READ getConferenceInfoGui CONSTANT)
-    Q_PROPERTY(QDateTime date READ getStartDate CONSTANT)
-    Q_PROPERTY(ParlovoxEnums::CallStatus status READ getStatus CONSTANT)
-    Q_PROPERTY(int duration READ getDuration NOTIFY durationChanged)
+    Q_PROPERTY(QString displayName READ getDisplayName WRITE setDisplayName NOTIFY displayNameChanged FINAL)
+    Q_PROPERTY(QString remoteAddress READ getRemoteAddress CONSTANT FINAL)
+    Q_PROPERTY(bool isOutgoing READ getIsOutgoing CONSTANT FINAL)
+    Q_PROPERTY(bool isConference READ getIsConference CONSTANT FINAL)
+    Q_PROPERTY(ConferenceInfoGui *conferenceInfo READ getConferenceInfoGui CONSTANT FINAL)
+    Q_PROPERTY(QDateTime date READ getStartDate CONSTANT FINAL)
+    Q_PROPERTY(ParlovoxEnums::CallStatus status READ getStatus CONSTANT FINAL)
+    Q_PROPERTY(int duration READ getDuration NOTIFY durationChanged FINAL)
     // Whether a contact holds the correspondent's address: a row asks for the contact only then.
-    Q_PROPERTY(bool hasContact READ getHasContact NOTIFY hasContactChanged)
+    Q_PROPERTY(bool hasContact READ getHasContact NOTIFY hasContactChanged FINAL)
 
 public:
     static QSharedPointer<CallHistoryCore> create(const std::shared_ptr<parlovox::CallLog> &callLog);

@@ -12,7 +12,7 @@ class CallHistoryGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CallHistoryGui)
-    Q_PROPERTY(CallHistoryCore *core READ getCore CONSTANT)
+    Q_PROPERTY(CallHistoryCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit CallHistoryGui(QSharedPointer<CallHistoryCore> core = nullptr);

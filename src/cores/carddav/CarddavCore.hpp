@@ -20,12 +20,12 @@ class FriendList;
 class CarddavCore : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(CarddavCore)
-    Q_PROPERTY(QString displayName MEMBER mDisplayName NOTIFY displayNameChanged)
-    Q_PROPERTY(QString uri MEMBER mUri NOTIFY uriChanged)
-    Q_PROPERTY(QString username MEMBER mUsername NOTIFY usernameChanged)
-    Q_PROPERTY(QString password MEMBER mPassword NOTIFY passwordChanged)
-    Q_PROPERTY(QString realm MEMBER mRealm NOTIFY realmChanged)
-    Q_PROPERTY(bool storeNewFriendsInIt MEMBER mStoreNewFriendsInIt NOTIFY storeNewFriendsInItChanged)
+    Q_PROPERTY(QString displayName MEMBER mDisplayName NOTIFY displayNameChanged FINAL)
+    Q_PROPERTY(QString uri MEMBER mUri NOTIFY uriChanged FINAL)
+    Q_PROPERTY(QString username MEMBER mUsername NOTIFY usernameChanged FINAL)
+    Q_PROPERTY(QString password MEMBER mPassword NOTIFY passwordChanged FINAL)
+    Q_PROPERTY(QString realm MEMBER mRealm NOTIFY realmChanged FINAL)
+    Q_PROPERTY(bool storeNewFriendsInIt MEMBER mStoreNewFriendsInIt NOTIFY storeNewFriendsInItChanged FINAL)
 
 public:
     // SDK thread; a null list edits a new book. The editor is handed to the GUI thread.

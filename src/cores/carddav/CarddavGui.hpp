@@ -12,7 +12,7 @@ class CarddavGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CarddavGui)
-    Q_PROPERTY(CarddavCore *core READ getCore CONSTANT)
+    Q_PROPERTY(CarddavCore *core READ getCore CONSTANT FINAL)
 
 public:
     // Waits, serving the interface's events, until the SDK thread has made the new book's editor.

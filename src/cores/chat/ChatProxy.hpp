@@ -16,7 +16,7 @@ class ChatProxy : public SortFilterProxy, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ChatProxy)
-    Q_PROPERTY(QAbstractItemModel *model READ getModel WRITE setSourceModel NOTIFY modelChanged)
+    Q_PROPERTY(QAbstractItemModel *model READ getModel WRITE setSourceModel NOTIFY modelChanged FINAL)
 
 public:
     explicit ChatProxy(QObject *parent = nullptr);

@@ -21,21 +21,21 @@ class ConferenceCore : public QObject, public AbstractObject {
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ConferenceCore)
 
-    Q_PROPERTY(QDateTime startDate READ getStartDate CONSTANT)
-    Q_PROPERTY(bool isChatEnabled READ getIsChatEnabled NOTIFY isChatEnabledChanged)
-    Q_PROPERTY(bool isReady READ getIsReady WRITE setIsReady NOTIFY isReadyChanged)
-    Q_PROPERTY(bool isRecording READ getIsRecording WRITE setIsRecording NOTIFY isRecordingChanged)
-    Q_PROPERTY(QString subject READ getSubject WRITE setSubject NOTIFY subjectChanged)
-    Q_PROPERTY(QString uri MEMBER mUri NOTIFY conferenceUriChanged)
+    Q_PROPERTY(QDateTime startDate READ getStartDate CONSTANT FINAL)
+    Q_PROPERTY(bool isChatEnabled READ getIsChatEnabled NOTIFY isChatEnabledChanged FINAL)
+    Q_PROPERTY(bool isReady READ getIsReady WRITE setIsReady NOTIFY isReadyChanged FINAL)
+    Q_PROPERTY(bool isRecording READ getIsRecording WRITE setIsRecording NOTIFY isRecordingChanged FINAL)
+    Q_PROPERTY(QString subject READ getSubject WRITE setSubject NOTIFY subjectChanged FINAL)
+    Q_PROPERTY(QString uri MEMBER mUri NOTIFY conferenceUriChanged FINAL)
     Q_PROPERTY(bool isLocalScreenSharing READ getIsLocalScreenSharing WRITE setIsLocalScreenSharing NOTIFY
-                   isLocalScreenSharingChanged)
+                   isLocalScreenSharingChanged FINAL)
     Q_PROPERTY(bool isScreenSharingEnabled READ getIsScreenSharingEnabled WRITE setIsScreenSharingEnabled NOTIFY
-                   isScreenSharingEnabledChanged)
-    Q_PROPERTY(int participantDeviceCount READ getParticipantDeviceCount NOTIFY participantDeviceCountChanged)
+                   isScreenSharingEnabledChanged FINAL)
+    Q_PROPERTY(int participantDeviceCount READ getParticipantDeviceCount NOTIFY participantDeviceCountChanged FINAL)
     Q_PROPERTY(
-        ParticipantDeviceGui *activeSpeakerDevice READ getActiveSpeakerDeviceGui NOTIFY activeSpeakerDeviceChanged)
+        ParticipantDeviceGui *activeSpeakerDevice READ getActiveSpeakerDeviceGui NOTIFY activeSpeakerDeviceChanged FINAL)
     // A new handle at each read, also on a core without a participant until the server names the local one.
-    Q_PROPERTY(ParticipantGui *me READ getMeGui NOTIFY meChanged)
+    Q_PROPERTY(ParticipantGui *me READ getMeGui NOTIFY meChanged FINAL)
 
 public:
     // SDK thread: builds the core and its model, wires them and moves the core to the GUI thread.

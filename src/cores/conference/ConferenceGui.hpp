@@ -12,7 +12,7 @@ class ConferenceGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ConferenceGui)
-    Q_PROPERTY(ConferenceCore *core READ getCore CONSTANT)
+    Q_PROPERTY(ConferenceCore *core READ getCore CONSTANT FINAL)
 
 public:
     // QML may make one itself; it mirrors no conference.

@@ -24,16 +24,16 @@ class ParticipantCore : public QObject, public AbstractObject {
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ParticipantCore)
 
-    Q_PROPERTY(QString sipAddress READ getSipAddress WRITE setSipAddress NOTIFY sipAddressChanged)
-    Q_PROPERTY(QString displayName READ getDisplayName WRITE setDisplayName NOTIFY displayNameChanged)
-    Q_PROPERTY(QString username READ getUsername WRITE setUsername NOTIFY usernameChanged)
-    Q_PROPERTY(bool isAdmin READ getIsAdmin WRITE setIsAdmin NOTIFY isAdminChanged)
-    Q_PROPERTY(bool isMe READ getIsMe NOTIFY isMeChanged)
-    Q_PROPERTY(QDateTime creationTime READ getCreationTime CONSTANT)
-    Q_PROPERTY(bool focus READ getIsFocus CONSTANT)
-    Q_PROPERTY(ParlovoxEnums::SecurityLevel securityLevel READ getSecurityLevel NOTIFY securityLevelChanged)
-    Q_PROPERTY(int deviceCount READ getDeviceCount NOTIFY deviceCountChanged)
-    Q_PROPERTY(QVariantList devices READ getParticipantDevices NOTIFY deviceChanged)
+    Q_PROPERTY(QString sipAddress READ getSipAddress WRITE setSipAddress NOTIFY sipAddressChanged FINAL)
+    Q_PROPERTY(QString displayName READ getDisplayName WRITE setDisplayName NOTIFY displayNameChanged FINAL)
+    Q_PROPERTY(QString username READ getUsername WRITE setUsername NOTIFY usernameChanged FINAL)
+    Q_PROPERTY(bool isAdmin READ getIsAdmin WRITE setIsAdmin NOTIFY isAdminChanged FINAL)
+    Q_PROPERTY(bool isMe READ getIsMe NOTIFY isMeChanged FINAL)
+    Q_PROPERTY(QDateTime creationTime READ getCreationTime CONSTANT FINAL)
+    Q_PROPERTY(bool focus READ getIsFocus CONSTANT FINAL)
+    Q_PROPERTY(ParlovoxEnums::SecurityLevel securityLevel READ getSecurityLevel NOTIFY securityLevelChanged FINAL)
+    Q_PROPERTY(int deviceCount READ getDeviceCount NOTIFY deviceCountChanged FINAL)
+    Q_PROPERTY(QVariantList devices READ getParticipantDevices NOTIFY deviceChanged FINAL)
 
 public:
     // SDK thread for an engine participant; the core is wired and moved to the GUI thread. The conference's own

@@ -13,7 +13,7 @@ class ParticipantDeviceGui : public QObject, public AbstractObject {
     QML_ELEMENT
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ParticipantDeviceGui)
-    Q_PROPERTY(ParticipantDeviceCore *core READ getCore CONSTANT)
+    Q_PROPERTY(ParticipantDeviceCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit ParticipantDeviceGui(QSharedPointer<ParticipantDeviceCore> core);

@@ -20,9 +20,9 @@ class ParticipantDeviceProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ParticipantDeviceProxy)
-    Q_PROPERTY(CallGui *currentCall READ getCurrentCall WRITE setCurrentCall NOTIFY currentCallChanged)
-    Q_PROPERTY(ParticipantDeviceGui *me READ getMe NOTIFY meChanged)
-    Q_PROPERTY(QString qmlName READ getQmlName WRITE setQmlName NOTIFY qmlNameChanged)
+    Q_PROPERTY(CallGui *currentCall READ getCurrentCall WRITE setCurrentCall NOTIFY currentCallChanged FINAL)
+    Q_PROPERTY(ParticipantDeviceGui *me READ getMe NOTIFY meChanged FINAL)
+    Q_PROPERTY(QString qmlName READ getQmlName WRITE setQmlName NOTIFY qmlNameChanged FINAL)
 
 public:
     class SortFilterList : public SortFilterProxy {

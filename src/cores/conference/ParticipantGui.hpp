@@ -12,7 +12,7 @@ class ParticipantGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ParticipantGui)
-    Q_PROPERTY(ParticipantCore *core READ getCore CONSTANT)
+    Q_PROPERTY(ParticipantCore *core READ getCore CONSTANT FINAL)
 
 public:
     // What QML makes itself: a core without a participant.

@@ -15,7 +15,7 @@ class ParticipantInfoProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ParticipantInfoProxy)
-    Q_PROPERTY(ChatGui *chat READ getChat WRITE setChat NOTIFY chatChanged)
+    Q_PROPERTY(ChatGui *chat READ getChat WRITE setChat NOTIFY chatChanged FINAL)
 
 public:
     class SortFilterList : public SortFilterProxy {

@@ -21,8 +21,8 @@ class ParticipantProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ParticipantProxy)
-    Q_PROPERTY(CallGui *currentCall READ getCurrentCall WRITE setCurrentCall NOTIFY currentCallChanged)
-    Q_PROPERTY(bool showMe READ getShowMe WRITE setShowMe NOTIFY showMeChanged)
+    Q_PROPERTY(CallGui *currentCall READ getCurrentCall WRITE setCurrentCall NOTIFY currentCallChanged FINAL)
+    Q_PROPERTY(bool showMe READ getShowMe WRITE setShowMe NOTIFY showMeChanged FINAL)
 
 public:
     class SortFilterList : public SortFilterProxy {

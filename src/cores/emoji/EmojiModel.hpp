@@ -14,8 +14,8 @@
 class EmojiModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString iconsPath READ getIconsPath WRITE setIconsPath)
-    Q_PROPERTY(QString iconsType READ getIconsType WRITE setIconsType)
+    Q_PROPERTY(QString iconsPath READ getIconsPath WRITE setIconsPath FINAL)
+    Q_PROPERTY(QString iconsType READ getIconsType WRITE setIconsType FINAL)
 
 public:
     static constexpr auto CataloguePath = ":/data/emoji/emoji.json";

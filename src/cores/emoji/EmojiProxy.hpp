@@ -13,8 +13,8 @@ class EmojiProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(EmojiProxy)
-    Q_PROPERTY(QList<Reaction> reactions READ getReactions WRITE setReactions NOTIFY reactionsChanged)
-    Q_PROPERTY(QString filter READ getFilter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(QList<Reaction> reactions READ getReactions WRITE setReactions NOTIFY reactionsChanged FINAL)
+    Q_PROPERTY(QString filter READ getFilter WRITE setFilter NOTIFY filterChanged FINAL)
 
 public:
     explicit EmojiProxy(QObject *parent = nullptr);

@@ -20,17 +20,17 @@ class MagicSearchProxy : public LimitProxy {
     QML_ELEMENT
     // Its properties take enumerations whose value names clash: QML reaches them only through their enumeration.
     Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
-    Q_PROPERTY(QString searchText READ getSearchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(int sourceFlags READ getSourceFlags WRITE setSourceFlags NOTIFY sourceFlagsChanged)
-    Q_PROPERTY(int maxResults READ getMaxResults WRITE setMaxResults NOTIFY maxResultsChanged)
-    Q_PROPERTY(bool showMe READ getShowMe WRITE setShowMe NOTIFY showMeChanged)
+    Q_PROPERTY(QString searchText READ getSearchText WRITE setSearchText NOTIFY searchTextChanged FINAL)
+    Q_PROPERTY(int sourceFlags READ getSourceFlags WRITE setSourceFlags NOTIFY sourceFlagsChanged FINAL)
+    Q_PROPERTY(int maxResults READ getMaxResults WRITE setMaxResults NOTIFY maxResultsChanged FINAL)
+    Q_PROPERTY(bool showMe READ getShowMe WRITE setShowMe NOTIFY showMeChanged FINAL)
     Q_PROPERTY(ParlovoxEnums::MagicSearchAggregation aggregationFlag READ getAggregationFlag WRITE setAggregationFlag
-                   NOTIFY aggregationFlagChanged)
-    Q_PROPERTY(MagicSearchProxy *parentProxy READ getParentProxy WRITE setParentProxy NOTIFY parentProxyChanged)
-    Q_PROPERTY(MagicSearchProxy *hideListProxy READ getHideListProxy WRITE setHideListProxy NOTIFY hideListProxyChanged)
+                   NOTIFY aggregationFlagChanged FINAL)
+    Q_PROPERTY(MagicSearchProxy *parentProxy READ getParentProxy WRITE setParentProxy NOTIFY parentProxyChanged FINAL)
+    Q_PROPERTY(MagicSearchProxy *hideListProxy READ getHideListProxy WRITE setHideListProxy NOTIFY hideListProxyChanged FINAL)
     // Contacts with one of these addresses are left out: the members already in the call a chooser adds to.
     Q_PROPERTY(
-        QStringList hiddenAddresses READ getHiddenAddresses WRITE setHiddenAddresses NOTIFY hiddenAddressesChanged)
+        QStringList hiddenAddresses READ getHiddenAddresses WRITE setHiddenAddresses NOTIFY hiddenAddressesChanged FINAL)
 
 public:
     enum class FilteringTypes { None = 0, Favorites = 1, App = 2, Ldap = 4, CardDAV = 8, Other = 16 };

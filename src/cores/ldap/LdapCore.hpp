@@ -11,7 +11,7 @@
 #include <memory>
 
 #define QUILBEX7_LDAP_CORE_PROPERTY(Type, name, Name)                                                                  \
-    Q_PROPERTY(Type name READ get##Name WRITE set##Name NOTIFY name##Changed)
+    Q_PROPERTY(Type name READ get##Name WRITE set##Name NOTIFY name##Changed FINAL)
 #define QUILBEX7_LDAP_CORE_GETTER(Type, name, Name)                                                                    \
     Type get##Name() const {                                                                                           \
         return m##Name;                                                                                                \
@@ -29,8 +29,8 @@
 class LdapCore : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(LdapCore)
-    Q_PROPERTY(bool enabled READ getEnabled WRITE setEnabled NOTIFY enabledChanged)
-    Q_PROPERTY(bool saved READ getSaved WRITE setSaved NOTIFY savedChanged)
+    Q_PROPERTY(bool enabled READ getEnabled WRITE setEnabled NOTIFY enabledChanged FINAL)
+    Q_PROPERTY(bool saved READ getSaved WRITE setSaved NOTIFY savedChanged FINAL)
     QUILBEX7_LDAP_EDITED_FIELDS(QUILBEX7_LDAP_CORE_PROPERTY)
 
 public:

@@ -12,7 +12,7 @@ class LdapGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(LdapGui)
-    Q_PROPERTY(LdapCore *core READ getCore CONSTANT)
+    Q_PROPERTY(LdapCore *core READ getCore CONSTANT FINAL)
 
 public:
     // Waits, serving the interface's events, until the SDK thread has made the new server's editor.

@@ -21,9 +21,9 @@ class LoginPage : public QObject, public AbstractObject {
 
     // Told to QML in the program's own enumeration, so the pages compare it with ParlovoxEnums.RegistrationState.
     Q_PROPERTY(
-        ParlovoxEnums::RegistrationState registrationState READ getQmlRegistrationState NOTIFY registrationStateChanged)
-    Q_PROPERTY(QString errorMessage READ getErrorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(bool badIds MEMBER mBadIds WRITE setBadIds NOTIFY reasonChanged)
+        ParlovoxEnums::RegistrationState registrationState READ getQmlRegistrationState NOTIFY registrationStateChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ getErrorMessage NOTIFY errorMessageChanged FINAL)
+    Q_PROPERTY(bool badIds MEMBER mBadIds WRITE setBadIds NOTIFY reasonChanged FINAL)
 
 public:
     // Numbered as the engine's transports.

@@ -13,7 +13,7 @@ class ConferenceInfoGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ConferenceInfoGui)
-    Q_PROPERTY(ConferenceInfoCore *core READ getCore CONSTANT)
+    Q_PROPERTY(ConferenceInfoCore *core READ getCore CONSTANT FINAL)
 
 public:
     ConferenceInfoGui();

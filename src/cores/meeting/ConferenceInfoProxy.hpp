@@ -16,8 +16,8 @@ class ConferenceInfoProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ConferenceInfoProxy)
-    Q_PROPERTY(bool haveCurrentDate READ getHaveCurrentDate NOTIFY haveCurrentDateChanged)
-    Q_PROPERTY(bool accountConnected READ getAccountConnected NOTIFY accountConnectedChanged)
+    Q_PROPERTY(bool haveCurrentDate READ getHaveCurrentDate NOTIFY haveCurrentDateChanged FINAL)
+    Q_PROPERTY(bool accountConnected READ getAccountConnected NOTIFY accountConnectedChanged FINAL)
 
 public:
     enum ConferenceInfoFiltering { None = 0, Future = 1 };

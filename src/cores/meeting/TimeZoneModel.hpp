@@ -11,11 +11,11 @@ class TimeZoneModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Uncreatable")
-    Q_PROPERTY(QTimeZone timezone READ getTimeZone CONSTANT)
-    Q_PROPERTY(int offsetFromUtc READ getOffsetFromUtc CONSTANT)
-    Q_PROPERTY(int standardTimeOffset READ getStandardTimeOffset CONSTANT)
-    Q_PROPERTY(QString countryName READ getCountryName CONSTANT)
-    Q_PROPERTY(QString displayName READ getDisplayName CONSTANT)
+    Q_PROPERTY(QTimeZone timezone READ getTimeZone CONSTANT FINAL)
+    Q_PROPERTY(int offsetFromUtc READ getOffsetFromUtc CONSTANT FINAL)
+    Q_PROPERTY(int standardTimeOffset READ getStandardTimeOffset CONSTANT FINAL)
+    Q_PROPERTY(QString countryName READ getCountryName CONSTANT FINAL)
+    Q_PROPERTY(QString displayName READ getDisplayName CONSTANT FINAL)
 
 public:
     explicit TimeZoneModel(const QTimeZone &timeZone, QObject *parent = nullptr);

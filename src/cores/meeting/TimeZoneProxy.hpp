@@ -14,9 +14,9 @@ class TimeZoneModel;
 class TimeZoneProxy : public LimitProxy {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int defaultIndex READ getDefaultIndex CONSTANT)
+    Q_PROPERTY(int defaultIndex READ getDefaultIndex CONSTANT FINAL)
     // The moment the offsets are shown for: the meeting's start.
-    Q_PROPERTY(QDateTime dateTime READ getDateTime WRITE setDateTime NOTIFY dateTimeChanged)
+    Q_PROPERTY(QDateTime dateTime READ getDateTime WRITE setDateTime NOTIFY dateTimeChanged FINAL)
 
 public:
     class SortFilterList : public SortFilterProxy {

@@ -12,7 +12,7 @@ class PayloadTypeGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(PayloadTypeGui)
-    Q_PROPERTY(PayloadTypeCore *core READ getCore CONSTANT)
+    Q_PROPERTY(PayloadTypeCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit PayloadTypeGui(QSharedPointer<PayloadTypeCore> core);

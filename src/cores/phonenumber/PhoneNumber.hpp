@@ -19,12 +19,12 @@ class PhoneNumber : public QObject, public AbstractObject {
     QML_ELEMENT
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(PhoneNumber)
-    Q_PROPERTY(QString flag MEMBER mFlag CONSTANT)
-    Q_PROPERTY(int nationalNumberLength MEMBER mNationalNumberLength CONSTANT)
-    Q_PROPERTY(QString countryCallingCode MEMBER mCountryCallingCode CONSTANT)
-    Q_PROPERTY(QString isoCountryCode MEMBER mIsoCountryCode CONSTANT)
-    Q_PROPERTY(QString internationalCallPrefix MEMBER mInternationalCallPrefix CONSTANT)
-    Q_PROPERTY(QString country MEMBER mCountry CONSTANT)
+    Q_PROPERTY(QString flag MEMBER mFlag CONSTANT FINAL)
+    Q_PROPERTY(int nationalNumberLength MEMBER mNationalNumberLength CONSTANT FINAL)
+    Q_PROPERTY(QString countryCallingCode MEMBER mCountryCallingCode CONSTANT FINAL)
+    Q_PROPERTY(QString isoCountryCode MEMBER mIsoCountryCode CONSTANT FINAL)
+    Q_PROPERTY(QString internationalCallPrefix MEMBER mInternationalCallPrefix CONSTANT FINAL)
+    Q_PROPERTY(QString country MEMBER mCountry CONSTANT FINAL)
 
 public:
     // In the SDK thread; the object comes back living in the GUI thread.

@@ -22,10 +22,10 @@ class RecorderCore : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ANONYMOUS
     QUILBEX7_ABSTRACT_OBJECT(RecorderCore)
-    Q_PROPERTY(ParlovoxEnums::RecorderState state READ getState NOTIFY stateChanged)
-    Q_PROPERTY(QString file READ getFile NOTIFY fileChanged)
-    Q_PROPERTY(int duration READ getDuration NOTIFY durationChanged)
-    Q_PROPERTY(int captureVolume READ getCaptureVolume NOTIFY captureVolumeChanged)
+    Q_PROPERTY(ParlovoxEnums::RecorderState state READ getState NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString file READ getFile NOTIFY fileChanged FINAL)
+    Q_PROPERTY(int duration READ getDuration NOTIFY durationChanged FINAL)
+    Q_PROPERTY(int captureVolume READ getCaptureVolume NOTIFY captureVolumeChanged FINAL)
 
 public:
     // GUI thread: a core whose build is posted to the SDK thread.

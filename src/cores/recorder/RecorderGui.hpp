@@ -12,7 +12,7 @@ class RecorderGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(RecorderGui)
-    Q_PROPERTY(RecorderCore *core READ getCore CONSTANT)
+    Q_PROPERTY(RecorderCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit RecorderGui(QObject *parent = nullptr);

@@ -13,7 +13,7 @@ class ScreenProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ScreenProxy)
-    Q_PROPERTY(ScreenList::Mode mode READ getMode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(ScreenList::Mode mode READ getMode WRITE setMode NOTIFY modeChanged FINAL)
 
 public:
     class SortFilterList : public SortFilterProxy {

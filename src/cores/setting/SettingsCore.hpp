@@ -70,9 +70,9 @@ class SettingsModel;
     X(bool, crashReporterEnabled, CrashReporterEnabled)
 
 #define QUILBEX7_SETTINGS_DIRECT_PROPERTY(Type, name, Name)                                                            \
-    Q_PROPERTY(Type name READ get##Name WRITE set##Name NOTIFY name##Changed)
+    Q_PROPERTY(Type name READ get##Name WRITE set##Name NOTIFY name##Changed FINAL)
 #define QUILBEX7_SETTINGS_SAVED_PROPERTY(Type, name, Name)                                                             \
-    Q_PROPERTY(Type name READ get##Name WRITE set##Name NOTIFY name##Changed)
+    Q_PROPERTY(Type name READ get##Name WRITE set##Name NOTIFY name##Changed FINAL)
 #define QUILBEX7_SETTINGS_GETTER(Type, name, Name)                                                                     \
     Type get##Name() const {                                                                                           \
         return m##Name;                                                                                                \
@@ -91,50 +91,50 @@ class SettingsCore : public QObject, public AbstractObject {
 
     QUILBEX7_SETTINGS_DIRECT(QUILBEX7_SETTINGS_DIRECT_PROPERTY)
     QUILBEX7_SETTINGS_SAVED(QUILBEX7_SETTINGS_SAVED_PROPERTY)
-    Q_PROPERTY(int shortcutCount READ getShortcutCount WRITE setShortcutCount NOTIFY shortcutCountChanged)
-    Q_PROPERTY(QVariantList shortcuts READ getShortcuts WRITE setShortcuts NOTIFY shortcutsChanged)
-    Q_PROPERTY(QFont emojiFont READ getEmojiFont CONSTANT)
-    Q_PROPERTY(QFont textMessageFont READ getTextMessageFont CONSTANT)
-    Q_PROPERTY(float micVolume READ getMicVolume WRITE setMicVolume NOTIFY micVolumeChanged)
-    Q_PROPERTY(QVariantList mediaEncryptions READ getMediaEncryptions NOTIFY mediaEncryptionsChanged)
+    Q_PROPERTY(int shortcutCount READ getShortcutCount WRITE setShortcutCount NOTIFY shortcutCountChanged FINAL)
+    Q_PROPERTY(QVariantList shortcuts READ getShortcuts WRITE setShortcuts NOTIFY shortcutsChanged FINAL)
+    Q_PROPERTY(QFont emojiFont READ getEmojiFont CONSTANT FINAL)
+    Q_PROPERTY(QFont textMessageFont READ getTextMessageFont CONSTANT FINAL)
+    Q_PROPERTY(float micVolume READ getMicVolume WRITE setMicVolume NOTIFY micVolumeChanged FINAL)
+    Q_PROPERTY(QVariantList mediaEncryptions READ getMediaEncryptions NOTIFY mediaEncryptionsChanged FINAL)
     Q_PROPERTY(
-        QVariantMap mediaEncryption READ getMediaEncryption WRITE setMediaEncryption NOTIFY mediaEncryptionChanged)
+        QVariantMap mediaEncryption READ getMediaEncryption WRITE setMediaEncryption NOTIFY mediaEncryptionChanged FINAL)
     Q_PROPERTY(bool mediaEncryptionMandatory READ getMediaEncryptionMandatory WRITE setMediaEncryptionMandatory NOTIFY
-                   mediaEncryptionMandatoryChanged)
+                   mediaEncryptionMandatoryChanged FINAL)
     Q_PROPERTY(
         bool createEndToEndEncryptedMeetingsAndGroupCalls READ getCreateEndToEndEncryptedMeetingsAndGroupCalls WRITE
-            setCreateEndToEndEncryptedMeetingsAndGroupCalls NOTIFY createEndToEndEncryptedMeetingsAndGroupCallsChanged)
-    Q_PROPERTY(QString downloadFolder READ getDownloadFolder WRITE setDownloadFolder NOTIFY downloadFolderChanged)
-    Q_PROPERTY(QVariantList captureDevices READ getCaptureDevices NOTIFY captureDevicesChanged)
-    Q_PROPERTY(QVariantList playbackDevices READ getPlaybackDevices NOTIFY playbackDevicesChanged)
-    Q_PROPERTY(QVariantList ringerDevices READ getRingerDevices NOTIFY ringerDevicesChanged)
-    Q_PROPERTY(QVariantMap captureDevice READ getCaptureDevice WRITE setCaptureDevice NOTIFY captureDeviceChanged)
-    Q_PROPERTY(QVariantMap playbackDevice READ getPlaybackDevice WRITE setPlaybackDevice NOTIFY playbackDeviceChanged)
-    Q_PROPERTY(QVariantMap ringerDevice READ getRingerDevice WRITE setRingerDevice NOTIFY ringerDeviceChanged)
-    Q_PROPERTY(QString ringtonePath READ getRingtonePath WRITE setRingtone NOTIFY ringtoneChanged)
-    Q_PROPERTY(QString ringtoneName READ getRingtoneName NOTIFY ringtoneChanged)
-    Q_PROPERTY(QString ringtoneFolder READ getRingtoneFolder WRITE setRingtoneFolder NOTIFY ringtoneChanged)
-    Q_PROPERTY(QVariantList conferenceLayouts READ getConferenceLayouts NOTIFY conferenceLayoutsChanged)
+            setCreateEndToEndEncryptedMeetingsAndGroupCalls NOTIFY createEndToEndEncryptedMeetingsAndGroupCallsChanged FINAL)
+    Q_PROPERTY(QString downloadFolder READ getDownloadFolder WRITE setDownloadFolder NOTIFY downloadFolderChanged FINAL)
+    Q_PROPERTY(QVariantList captureDevices READ getCaptureDevices NOTIFY captureDevicesChanged FINAL)
+    Q_PROPERTY(QVariantList playbackDevices READ getPlaybackDevices NOTIFY playbackDevicesChanged FINAL)
+    Q_PROPERTY(QVariantList ringerDevices READ getRingerDevices NOTIFY ringerDevicesChanged FINAL)
+    Q_PROPERTY(QVariantMap captureDevice READ getCaptureDevice WRITE setCaptureDevice NOTIFY captureDeviceChanged FINAL)
+    Q_PROPERTY(QVariantMap playbackDevice READ getPlaybackDevice WRITE setPlaybackDevice NOTIFY playbackDeviceChanged FINAL)
+    Q_PROPERTY(QVariantMap ringerDevice READ getRingerDevice WRITE setRingerDevice NOTIFY ringerDeviceChanged FINAL)
+    Q_PROPERTY(QString ringtonePath READ getRingtonePath WRITE setRingtone NOTIFY ringtoneChanged FINAL)
+    Q_PROPERTY(QString ringtoneName READ getRingtoneName NOTIFY ringtoneChanged FINAL)
+    Q_PROPERTY(QString ringtoneFolder READ getRingtoneFolder WRITE setRingtoneFolder NOTIFY ringtoneChanged FINAL)
+    Q_PROPERTY(QVariantList conferenceLayouts READ getConferenceLayouts NOTIFY conferenceLayoutsChanged FINAL)
     Q_PROPERTY(
-        QVariantMap conferenceLayout READ getConferenceLayout WRITE setConferenceLayout NOTIFY conferenceLayoutChanged)
-    Q_PROPERTY(QStringList videoDevices READ getVideoDevices NOTIFY videoDevicesChanged)
-    Q_PROPERTY(QString videoDevice READ getVideoDevice WRITE setVideoDevice NOTIFY videoDeviceChanged)
-    Q_PROPERTY(int videoDeviceIndex READ getVideoDeviceIndex NOTIFY videoDeviceChanged)
-    Q_PROPERTY(bool captureGraphRunning READ getCaptureGraphRunning NOTIFY captureGraphRunningChanged)
-    Q_PROPERTY(float captureGain READ getCaptureGain WRITE setCaptureGain NOTIFY captureGainChanged)
-    Q_PROPERTY(float playbackGain READ getPlaybackGain WRITE setPlaybackGain NOTIFY playbackGainChanged)
+        QVariantMap conferenceLayout READ getConferenceLayout WRITE setConferenceLayout NOTIFY conferenceLayoutChanged FINAL)
+    Q_PROPERTY(QStringList videoDevices READ getVideoDevices NOTIFY videoDevicesChanged FINAL)
+    Q_PROPERTY(QString videoDevice READ getVideoDevice WRITE setVideoDevice NOTIFY videoDeviceChanged FINAL)
+    Q_PROPERTY(int videoDeviceIndex READ getVideoDeviceIndex NOTIFY videoDeviceChanged FINAL)
+    Q_PROPERTY(bool captureGraphRunning READ getCaptureGraphRunning NOTIFY captureGraphRunningChanged FINAL)
+    Q_PROPERTY(float captureGain READ getCaptureGain WRITE setCaptureGain NOTIFY captureGainChanged FINAL)
+    Q_PROPERTY(float playbackGain READ getPlaybackGain WRITE setPlaybackGain NOTIFY playbackGainChanged FINAL)
     Q_PROPERTY(
-        int echoCancellationCalibration READ getEchoCancellationCalibration NOTIFY echoCancellationCalibrationChanged)
-    Q_PROPERTY(bool autoStart READ getAutoStart WRITE setAutoStart NOTIFY autoStartChanged)
+        int echoCancellationCalibration READ getEchoCancellationCalibration NOTIFY echoCancellationCalibrationChanged FINAL)
+    Q_PROPERTY(bool autoStart READ getAutoStart WRITE setAutoStart NOTIFY autoStartChanged FINAL)
     // Changed only by a reload; announced so that the pages showing it follow.
-    Q_PROPERTY(QString logsFolder READ getLogsFolder NOTIFY logsFolderChanged)
-    Q_PROPERTY(QString logsEmail READ getLogsEmail CONSTANT)
+    Q_PROPERTY(QString logsFolder READ getLogsFolder NOTIFY logsFolderChanged FINAL)
+    Q_PROPERTY(QString logsEmail READ getLogsEmail CONSTANT FINAL)
     // Logs are uploaded only to a server the build or the configuration names.
-    Q_PROPERTY(bool logsUploadAvailable READ isLogsUploadAvailable NOTIFY logsUploadAvailableChanged)
-    Q_PROPERTY(bool dnd READ getDnd WRITE lEnableDnd NOTIFY dndChanged)
-    Q_PROPERTY(bool isSaved READ getIsSaved WRITE setIsSaved NOTIFY isSavedChanged)
+    Q_PROPERTY(bool logsUploadAvailable READ isLogsUploadAvailable NOTIFY logsUploadAvailableChanged FINAL)
+    Q_PROPERTY(bool dnd READ getDnd WRITE lEnableDnd NOTIFY dndChanged FINAL)
+    Q_PROPERTY(bool isSaved READ getIsSaved WRITE setIsSaved NOTIFY isSavedChanged FINAL)
     Q_PROPERTY(
-        bool showAccountDevices READ getShowAccountDevices WRITE setShowAccountDevices NOTIFY showAccountDevicesChanged)
+        bool showAccountDevices READ getShowAccountDevices WRITE setShowAccountDevices NOTIFY showAccountDevicesChanged FINAL)
 
 public:
     // In the SDK thread, once the settings model exists and the engine has started; the core is handed to

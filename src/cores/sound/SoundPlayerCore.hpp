@@ -27,15 +27,15 @@ class SoundPlayerCore : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ANONYMOUS
     QUILBEX7_ABSTRACT_OBJECT(SoundPlayerCore)
-    Q_PROPERTY(QString source READ getSource WRITE setSource NOTIFY sourceChanged)
-    Q_PROPERTY(QString baseName READ getBaseName NOTIFY sourceChanged)
+    Q_PROPERTY(QString source READ getSource WRITE setSource NOTIFY sourceChanged FINAL)
+    Q_PROPERTY(QString baseName READ getBaseName NOTIFY sourceChanged FINAL)
     Q_PROPERTY(ParlovoxEnums::PlaybackState playbackState READ getPlaybackState WRITE setPlaybackState NOTIFY
-                   playbackStateChanged)
+                   playbackStateChanged FINAL)
     // Also told after each open: an engine player knows its length only once a file is open on it.
-    Q_PROPERTY(int duration READ getDuration NOTIFY durationChanged)
-    Q_PROPERTY(int position READ getPosition WRITE setPosition NOTIFY positionChanged)
-    Q_PROPERTY(bool isRinger READ getIsRinger WRITE setIsRinger)
-    Q_PROPERTY(QDateTime creationDateTime READ getCreationDateTime NOTIFY sourceChanged)
+    Q_PROPERTY(int duration READ getDuration NOTIFY durationChanged FINAL)
+    Q_PROPERTY(int position READ getPosition WRITE setPosition NOTIFY positionChanged FINAL)
+    Q_PROPERTY(bool isRinger READ getIsRinger WRITE setIsRinger FINAL)
+    Q_PROPERTY(QDateTime creationDateTime READ getCreationDateTime NOTIFY sourceChanged FINAL)
 
 public:
     // GUI thread: a wired core whose first build is posted to the SDK thread.

@@ -13,8 +13,8 @@ class SoundPlayerGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(SoundPlayerGui)
-    Q_PROPERTY(SoundPlayerCore *core READ getCore CONSTANT)
-    Q_PROPERTY(QString source READ getSource WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(SoundPlayerCore *core READ getCore CONSTANT FINAL)
+    Q_PROPERTY(QString source READ getSource WRITE setSource NOTIFY sourceChanged FINAL)
 
 public:
     explicit SoundPlayerGui(QObject *parent = nullptr);

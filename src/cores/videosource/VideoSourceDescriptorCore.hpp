@@ -17,8 +17,8 @@ class VideoSourceDescriptorCore : public QObject, public AbstractObject {
     QML_ELEMENT
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(VideoSourceDescriptorCore)
-    Q_PROPERTY(int screenSharingIndex READ getScreenIndex WRITE lSetScreenIndex NOTIFY screenIndexChanged)
-    Q_PROPERTY(quint64 windowId READ getWindowId WRITE lSetWindowId NOTIFY windowIdChanged)
+    Q_PROPERTY(int screenSharingIndex READ getScreenIndex WRITE lSetScreenIndex NOTIFY screenIndexChanged FINAL)
+    Q_PROPERTY(quint64 windowId READ getWindowId WRITE lSetWindowId NOTIFY windowIdChanged FINAL)
 
 public:
     // SDK thread: builds the core and its model and moves the core to the GUI thread. The descriptor may be null.

@@ -12,7 +12,7 @@ class VideoSourceDescriptorGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(VideoSourceDescriptorGui)
-    Q_PROPERTY(VideoSourceDescriptorCore *core READ getCore CONSTANT)
+    Q_PROPERTY(VideoSourceDescriptorCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit VideoSourceDescriptorGui(QSharedPointer<VideoSourceDescriptorCore> core);

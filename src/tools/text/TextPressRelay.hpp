@@ -11,8 +11,8 @@
 class TextPressRelay : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool hovered READ isHovered NOTIFY hoveredChanged)
-    Q_PROPERTY(QQuickItem *target READ getTarget WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(bool hovered READ isHovered NOTIFY hoveredChanged FINAL)
+    Q_PROPERTY(QQuickItem *target READ getTarget WRITE setTarget NOTIFY targetChanged FINAL)
 
 public:
     explicit TextPressRelay(QQuickItem *parent = nullptr);

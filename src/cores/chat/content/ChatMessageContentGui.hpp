@@ -12,7 +12,7 @@ class ChatMessageContentGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ChatMessageContentGui)
-    Q_PROPERTY(ChatMessageContentCore *core READ getCore CONSTANT)
+    Q_PROPERTY(ChatMessageContentCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit ChatMessageContentGui(QSharedPointer<ChatMessageContentCore> core);

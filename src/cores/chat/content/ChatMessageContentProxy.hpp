@@ -20,7 +20,7 @@ class ChatMessageContentProxy : public LimitProxy, public AbstractObject {
     QML_ELEMENT
     Q_MOC_INCLUDE("cores/chat/message/ChatMessageGui.hpp")
     QUILBEX7_ABSTRACT_OBJECT(ChatMessageContentProxy)
-    Q_PROPERTY(ChatMessageGui *chatMessageGui READ getChatMessageGui WRITE setChatMessageGui NOTIFY chatChanged)
+    Q_PROPERTY(ChatMessageGui *chatMessageGui READ getChatMessageGui WRITE setChatMessageGui NOTIFY chatChanged FINAL)
 
 public:
     enum class FilterContentType { Unknown = 0, File = 1, Text = 2, Voice = 3, Conference = 4, All = 5 };

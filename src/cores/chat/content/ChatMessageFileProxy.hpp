@@ -16,7 +16,7 @@ class ChatMessageFileProxy : public LimitProxy, public AbstractObject {
     QML_ELEMENT
     Q_MOC_INCLUDE("cores/chat/ChatGui.hpp")
     QUILBEX7_ABSTRACT_OBJECT(ChatMessageFileProxy)
-    Q_PROPERTY(ChatGui *chat READ getChatGui WRITE setChatGui NOTIFY chatGuiChanged)
+    Q_PROPERTY(ChatGui *chat READ getChatGui WRITE setChatGui NOTIFY chatGuiChanged FINAL)
 
 public:
     enum class FilterContentType { All = 0, Medias = 1, Documents = 2 };

@@ -28,14 +28,14 @@ class EventLogCore : public QObject, public AbstractObject {
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(EventLogCore)
 
-    Q_PROPERTY(ParlovoxEnums::EventLogType type READ getType CONSTANT)
+    Q_PROPERTY(ParlovoxEnums::EventLogType type READ getType CONSTANT FINAL)
     // A new handle at each read; null for an item without a message.
-    Q_PROPERTY(ChatMessageGui *chatMessageGui READ getChatMessageGui CONSTANT)
-    Q_PROPERTY(CallHistoryCore *callLog READ getCallLog CONSTANT)
-    Q_PROPERTY(bool important READ isImportant CONSTANT)
-    Q_PROPERTY(bool handled READ isHandled CONSTANT)
-    Q_PROPERTY(QString eventDetails READ getEventDetails CONSTANT)
-    Q_PROPERTY(QDateTime timestamp READ getTimestamp CONSTANT)
+    Q_PROPERTY(ChatMessageGui *chatMessageGui READ getChatMessageGui CONSTANT FINAL)
+    Q_PROPERTY(CallHistoryCore *callLog READ getCallLog CONSTANT FINAL)
+    Q_PROPERTY(bool important READ isImportant CONSTANT FINAL)
+    Q_PROPERTY(bool handled READ isHandled CONSTANT FINAL)
+    Q_PROPERTY(QString eventDetails READ getEventDetails CONSTANT FINAL)
+    Q_PROPERTY(QDateTime timestamp READ getTimestamp CONSTANT FINAL)
 
 public:
     // SDK thread: builds the item and moves it to the GUI thread.

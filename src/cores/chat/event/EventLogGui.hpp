@@ -13,7 +13,7 @@ class EventLogGui : public QObject, public AbstractObject {
     QML_ELEMENT
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(EventLogGui)
-    Q_PROPERTY(EventLogCore *core READ getCore CONSTANT)
+    Q_PROPERTY(EventLogCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit EventLogGui(QSharedPointer<EventLogCore> core = nullptr);

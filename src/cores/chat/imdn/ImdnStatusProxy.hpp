@@ -17,8 +17,8 @@ class ImdnStatusProxy : public LimitProxy, public AbstractObject {
     Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     QUILBEX7_ABSTRACT_OBJECT(ImdnStatusProxy)
     Q_PROPERTY(
-        QList<ImdnStatus> imdnStatusList READ getImdnStatusList WRITE setImdnStatusList NOTIFY imdnStatusListChanged)
-    Q_PROPERTY(ParlovoxEnums::ChatMessageState filter READ getFilter WRITE setFilter NOTIFY filterChanged)
+        QList<ImdnStatus> imdnStatusList READ getImdnStatusList WRITE setImdnStatusList NOTIFY imdnStatusListChanged FINAL)
+    Q_PROPERTY(ParlovoxEnums::ChatMessageState filter READ getFilter WRITE setFilter NOTIFY filterChanged FINAL)
 
 public:
     explicit ImdnStatusProxy(QObject *parent = nullptr);

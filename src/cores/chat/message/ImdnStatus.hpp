@@ -11,9 +11,9 @@
 struct ImdnStatus {
     Q_GADGET
     QML_ANONYMOUS
-    Q_PROPERTY(QString address MEMBER address)
-    Q_PROPERTY(ParlovoxEnums::ChatMessageState state MEMBER state)
-    Q_PROPERTY(QDateTime lastUpdatedTime MEMBER lastUpdatedTime)
+    Q_PROPERTY(QString address MEMBER address FINAL)
+    Q_PROPERTY(ParlovoxEnums::ChatMessageState state MEMBER state FINAL)
+    Q_PROPERTY(QDateTime lastUpdatedTime MEMBER lastUpdatedTime FINAL)
 
 public:
     ImdnStatus() = default;

@@ -8,8 +8,8 @@
 struct Reaction {
     Q_GADGET
     QML_ANONYMOUS
-    Q_PROPERTY(QString body MEMBER body)
-    Q_PROPERTY(QString address MEMBER address)
+    Q_PROPERTY(QString body MEMBER body FINAL)
+    Q_PROPERTY(QString address MEMBER address FINAL)
 
 public:
     Reaction() = default;
