@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // Ready-to-show lines of the audio stream's statistics.
 struct AudioStats {
     Q_GADGET
+    QML_VALUE_TYPE(audioStats)
     Q_PROPERTY(QString codec MEMBER codec FINAL)
     Q_PROPERTY(QString bandwidth MEMBER bandwidth FINAL)
     Q_PROPERTY(QString lossRate MEMBER lossRate FINAL)

@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // The algorithms of a call's ZRTP session, as the engine names them.
 struct ZrtpStats {
     Q_GADGET
+    QML_VALUE_TYPE(zrtpStats)
     Q_PROPERTY(QString cipherAlgo MEMBER cipherAlgo FINAL)
     Q_PROPERTY(QString keyAgreementAlgo MEMBER keyAgreementAlgo FINAL)
     Q_PROPERTY(QString hashAlgo MEMBER hashAlgo FINAL)

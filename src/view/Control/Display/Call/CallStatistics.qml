@@ -7,7 +7,7 @@ import Parlovox
 ColumnLayout {
     id: mainItem
 
-    property var call
+    property CallGui call
     property string objectName: "statsPanel"
 
     spacing: Utils.getSizeWithScreenRatio(20)

@@ -8,7 +8,7 @@ import Parlovox
 ListView {
     id: mainItem
 
-    property var call: null
+    property CallGui call: null
     property bool displayNameCapitalization: true
 
     Layout.preferredHeight: contentHeight

@@ -8,7 +8,7 @@ import Parlovox
 FocusScope {
     id: mainItem
 
-    property var call
+    property CallGui call
     property int conferenceLayout: call ? call.core.conferenceVideoLayout : 0
 
     signal changeLayoutRequested(int index)

@@ -6,7 +6,7 @@ import Parlovox
 ColumnLayout {
     id: mainItem
 
-    property var call
+    property CallGui call
     readonly property bool isZrtp: !!call && call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp
 
     signal encryptionValidationRequested

@@ -8,7 +8,7 @@ import SettingsCpp
 ColumnLayout {
     id: mainItem
 
-    property var call: null
+    property CallGui call: null
     property alias speakerVolume: speakerVolume.value
     property alias micVolume: microVolume.value
     property string speakerDevice: outputAudioDeviceCBox.currentText

@@ -9,7 +9,7 @@ import Parlovox
 ColumnLayout {
     id: mainItem
 
-    property var call
+    property CallGui call
     property var conference: call && call.core ? call.core.conference : null
     property var desc: call ? call.core.videoSourceDescriptor : null
     property bool isLocalScreenSharing: !!conference && conference.core.isLocalScreenSharing

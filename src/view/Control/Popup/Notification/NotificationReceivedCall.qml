@@ -9,7 +9,7 @@ import Parlovox
 Notification {
     id: mainItem
 
-    readonly property var call: notificationData && notificationData.call
+    readonly property CallGui call: notificationData && notificationData.call ? notificationData.call : null
     readonly property var displayName: notificationData && notificationData.displayName
     property var state: call && call.core ? call.core.state : undefined
     property var status: call && call.core ? call.core.status : undefined

@@ -10,7 +10,7 @@ import UtilsCpp
 Window {
     id: mainItem
 
-    property var call
+    property CallGui call
     property var callState: call ? call.core.state : call
     // The domain a typed user name is called at.
     property string callDomain: "sip.quilbex7.org"

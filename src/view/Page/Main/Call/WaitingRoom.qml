@@ -13,7 +13,7 @@ RowLayout {
     property alias settingsButtonChecked: settingsButton.checked
     property var conferenceInfo: null
     // The call that joining has placed, once there is one.
-    property var call: null
+    property CallGui call: null
 
     signal joinConfRequested(string uri)
     signal cancelJoiningRequested

@@ -23,7 +23,7 @@ Row {
     property Component changeLayoutPanel
     property Item statsButton
     property bool moreOptionsButtonVisibility: true
-    readonly property var call: window ? window.call : null
+    readonly property CallGui call: window ? window.call : null
     readonly property var callState: window ? window.callState : ParlovoxEnums.CallState.Idle
     readonly property bool startingCall: !!window && window.startingCall
     property alias endCallButton: endCallButton
