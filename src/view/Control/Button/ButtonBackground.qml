@@ -5,7 +5,7 @@ import Parlovox
 Item {
     id: background
 
-    required property var button
+    required property Button button
     // Made the first time it is shown: a shadow keeps two textures of its own, which most buttons never need.
     property Item _shadow: null
     readonly property bool _shadowEnabled: button.shadowEnabled

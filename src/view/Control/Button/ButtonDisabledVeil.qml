@@ -3,7 +3,7 @@ import Parlovox
 
 // The veil over a disabled button: white on a dark button, grey on a light one, none on a transparent one.
 Rectangle {
-    required property var button
+    required property Button button
     // HSL lightness is the mean of the largest and smallest component.
     readonly property real _lightness: (Math.max(button.color.r, button.color.g, button.color.b) + Math.min(button.color.r, button.color.g, button.color.b)) / 2
 

@@ -3,7 +3,7 @@ import Parlovox
 
 // A button's icon at the icon's size, in the button's icon colour.
 EffectImage {
-    required property var button
+    required property Button button
 
     imageSource: button.icon.source
     imageWidth: button.icon.width

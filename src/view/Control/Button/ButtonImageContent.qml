@@ -5,7 +5,7 @@ import Parlovox
 Item {
     id: imageContent
 
-    required property var button
+    required property Button button
     readonly property bool _veiled: !button.enabled
     // Made only while the button is disabled: a tinted copy of the icon is a picture and an effect.
     property Item _veil: null

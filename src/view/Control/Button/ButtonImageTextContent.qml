@@ -6,7 +6,7 @@ import Parlovox
 Item {
     id: root
 
-    required property var button
+    required property Button button
 
     objectName: "imageTextContent"
     implicitWidth: content.implicitWidth

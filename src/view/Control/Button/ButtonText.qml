@@ -7,7 +7,7 @@ import Parlovox
 Quick.Text {
     id: buttonText
 
-    required property var button
+    required property Button button
     // What the label needs on one line at the button's weight: the size the button takes for it. A wrapping text
     // reports no useful implicit width once a layout has given it a width.
     readonly property real naturalWidth: Math.ceil(TextWidthCpp.advanceAtWeight(text, font, button.textWeight))
