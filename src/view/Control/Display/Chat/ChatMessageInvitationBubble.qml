@@ -45,7 +45,7 @@ ColumnLayout {
     }
 
     function join() {
-        const callsWindow = UtilsCpp.getOrCreateCallsWindow();
+        const callsWindow = UtilsCpp.getOrCreateCallsWindow() as CallsWindow;
         if (!callsWindow)
             return;
         callsWindow.setupConference(mainItem.conferenceInfoGui);

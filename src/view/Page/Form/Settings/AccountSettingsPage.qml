@@ -30,7 +30,7 @@ AbstractSettingsMenu {
             mainItem.goBack();
             return;
         }
-        UtilsCpp.getMainWindow().showConfirmationLambdaPopup(qsTr("contact_editor_popup_abort_confirmation_title"), qsTr("contact_editor_popup_abort_confirmation_message"), "", function (confirmed) {
+        (UtilsCpp.getMainWindow() as AbstractWindow).showConfirmationLambdaPopup(qsTr("contact_editor_popup_abort_confirmation_title"), qsTr("contact_editor_popup_abort_confirmation_message"), "", function (confirmed) {
             if (confirmed)
                 mainItem.account.core.save();
             else

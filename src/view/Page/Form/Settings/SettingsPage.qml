@@ -57,7 +57,7 @@ AbstractSettingsMenu {
             mainItem.goBack();
             return;
         }
-        UtilsCpp.getMainWindow().showConfirmationLambdaPopup(qsTr("contact_editor_popup_abort_confirmation_title"), qsTr("contact_editor_popup_abort_confirmation_message"), "", function (confirmed) {
+        (UtilsCpp.getMainWindow() as AbstractWindow).showConfirmationLambdaPopup(qsTr("contact_editor_popup_abort_confirmation_title"), qsTr("contact_editor_popup_abort_confirmation_message"), "", function (confirmed) {
             if (confirmed) {
                 SettingsCpp.save();
                 // The page goes before the settings report they are saved: its codec edits go now.

@@ -395,7 +395,7 @@ RowLayout {
                                 text: qsTr("help_quit_title")
                                 onClicked: {
                                     settingsMenuButton.popup.close();
-                                    UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("quit_app_question").arg(ConstantsCpp.ApplicationName), "", function (result) {
+                                    (UtilsCpp.getMainWindow() as AbstractWindow).showConfirmationLambdaPopup("", qsTr("quit_app_question").arg(ConstantsCpp.ApplicationName), "", function (result) {
                                         if (result) {
                                             console.info("Exiting App from Top Menu");
                                             Qt.quit();

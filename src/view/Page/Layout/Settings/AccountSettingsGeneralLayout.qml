@@ -199,7 +199,7 @@ AbstractSettingsLayout {
                     Layout.rightMargin: Utils.getSizeWithScreenRatio(5)
                     style: ButtonStyle.noBackgroundRed
                     icon.source: AppIcons.trashCan
-                    onClicked: UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("manage_account_dialog_remove_account_title"), qsTr("manage_account_dialog_remove_account_message"), function (confirmed) {
+                    onClicked: (UtilsCpp.getMainWindow() as AbstractWindow).showConfirmationLambdaPopup("", qsTr("manage_account_dialog_remove_account_title"), qsTr("manage_account_dialog_remove_account_message"), function (confirmed) {
                         if (confirmed)
                             mainItem.account.core.removeAccount();
                     })
@@ -251,7 +251,7 @@ AbstractSettingsLayout {
                 Repeater {
                     model: devicesPane.deviceProxy
                     delegate: AccountDeviceRow {
-                        onDeleteRequested: device => UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("manage_account_device_remove_confirm_dialog").arg(device.core.deviceName), "", function (confirmed) {
+                        onDeleteRequested: device => (UtilsCpp.getMainWindow() as AbstractWindow).showConfirmationLambdaPopup("", qsTr("manage_account_device_remove_confirm_dialog").arg(device.core.deviceName), "", function (confirmed) {
                             if (confirmed)
                                 devicesPane.deviceProxy.deleteDevice(device);
                         })

@@ -22,7 +22,7 @@ AbstractSettingsLayout {
 
     onSave: {
         if (enableCallForward && SettingsCpp.callForwardToAddress.length === 0) {
-            UtilsCpp.getMainWindow().showInformationPopup("", qsTr("settings_call_forward_address_cannot_be_empty"), false);
+            (UtilsCpp.getMainWindow() as AbstractWindow).showInformationPopup("", qsTr("settings_call_forward_address_cannot_be_empty"), false);
             return;
         }
         SettingsCpp.save();

@@ -56,7 +56,7 @@ AbstractSettingsLayout {
                 icon.height: Utils.getSizeWithScreenRatio(32)
                 visible: !mainItem.isNew
                 Accessible.name: qsTr("settings_contacts_delete_carddav_server_title")
-                onClicked: UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("settings_contacts_delete_carddav_server_title"), "", function (confirmed) {
+                onClicked: (UtilsCpp.getMainWindow() as AbstractWindow).showConfirmationLambdaPopup("", qsTr("settings_contacts_delete_carddav_server_title"), "", function (confirmed) {
                     if (!confirmed)
                         return;
                     mainItem.carddavGui.core.remove();

@@ -31,7 +31,7 @@ AbstractSettingsLayout {
         target: SettingsCpp
 
         function onLogsUploadTerminated(status: bool, url: string): void {
-            UtilsCpp.getMainWindow().closeLoadingPopup();
+            (UtilsCpp.getMainWindow() as AbstractWindow).closeLoadingPopup();
             if (status) {
                 mainItem.logsUrl = url;
                 shareLogs.open();
@@ -149,7 +149,7 @@ AbstractSettingsLayout {
                     text: qsTr("settings_debug_share_logs_title")
                     enabled: SettingsCpp.logsUploadAvailable && (SettingsCpp.logsEnabled || SettingsCpp.fullLogsEnabled)
                     onClicked: {
-                        UtilsCpp.getMainWindow().showLoadingPopup(qsTr("settings_debug_share_logs_loading_message"));
+                        (UtilsCpp.getMainWindow() as AbstractWindow).showLoadingPopup(qsTr("settings_debug_share_logs_loading_message"));
                         SettingsCpp.sendLogs();
                     }
                 }

@@ -48,7 +48,7 @@ AbstractSettingsLayout {
                 icon.height: Utils.getSizeWithScreenRatio(30)
                 visible: !mainItem.isNew
                 Accessible.name: qsTr("delete_ldap_server_accessible_name")
-                onClicked: UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("settings_contacts_ldap_delete_confirmation_message"), "", function (confirmed) {
+                onClicked: (UtilsCpp.getMainWindow() as AbstractWindow).showConfirmationLambdaPopup("", qsTr("settings_contacts_ldap_delete_confirmation_message"), "", function (confirmed) {
                     if (!confirmed)
                         return;
                     mainItem.ldapGui.core.remove();

@@ -325,7 +325,7 @@ AbstractMainPage {
                 function onConferenceSchedulerStateChanged() {
                     const core = createConfLayout.conferenceInfoGui.core;
                     const state = core.schedulerState;
-                    const window = UtilsCpp.getMainWindow();
+                    const window = UtilsCpp.getMainWindow() as AbstractWindow;
                     if (state === ParlovoxEnums.ConferenceSchedulerState.Ready) {
                         leftPanelStackView.pop();
                         //: "New meeting"
@@ -348,7 +348,7 @@ AbstractMainPage {
                     createConfLayout.enabled = state !== ParlovoxEnums.ConferenceSchedulerState.AllocationPending;
                 }
                 function onSaveFailed() {
-                    UtilsCpp.getMainWindow().closeLoadingPopup();
+                    (UtilsCpp.getMainWindow() as AbstractWindow).closeLoadingPopup();
                 }
             }
             Connections {
@@ -413,7 +413,7 @@ AbstractMainPage {
                                 UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("meeting_schedule_duration_error_toast"), false);
                             } else {
                                 core.save();
-                                UtilsCpp.getMainWindow().showLoadingPopup(qsTr("meeting_schedule_creation_in_progress"), true, function () {
+                                (UtilsCpp.getMainWindow() as AbstractWindow).showLoadingPopup(qsTr("meeting_schedule_creation_in_progress"), true, function () {
                                     core.lCancelCreation();
                                 });
                             }
@@ -570,7 +570,7 @@ AbstractMainPage {
                 function onConferenceSchedulerStateChanged() {
                     const core = editFocusScope.conferenceInfoGui.core;
                     const state = core.schedulerState;
-                    const window = UtilsCpp.getMainWindow();
+                    const window = UtilsCpp.getMainWindow() as AbstractWindow;
                     editFocusScope.enabled = state !== ParlovoxEnums.ConferenceSchedulerState.AllocationPending;
                     if (state === ParlovoxEnums.ConferenceSchedulerState.Ready) {
                         window.closeLoadingPopup();
@@ -590,7 +590,7 @@ AbstractMainPage {
                     }
                 }
                 function onSaveFailed() {
-                    UtilsCpp.getMainWindow().closeLoadingPopup();
+                    (UtilsCpp.getMainWindow() as AbstractWindow).closeLoadingPopup();
                 }
             }
             Connections {
