@@ -88,7 +88,6 @@ Item {
                     id: callStatusIcon
 
                     objectName: "callStatusIcon"
-                    anchors.fill: parent
                     imageSource: headerItem.waitingRoomShown ? AppIcons.usersThree
                                : !headerItem.call ? ""
                                : headerItem.ended ? AppIcons.endCall
