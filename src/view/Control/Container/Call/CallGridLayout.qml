@@ -6,14 +6,14 @@ import UtilsCpp
 import ConstantsCpp
 
 // One video tile per device of the call's conference, in equal cells, this side's own first as its camera
-// preview; outside a conference two tiles, the local preview and the remote party. Placed by the call's video area,
-// which gives the call's state and the local address.
+// preview; outside a conference two tiles, the local preview and the remote party.
 Mosaic {
     id: grid
 
     property alias call: allDevices.currentCall
-    property int callState: ParlovoxEnums.CallState.Idle
-    property string localAddress
+    readonly property int callState: call && call.core ? call.core.state : ParlovoxEnums.CallState.Idle
+    // Whose account the preview tile shows; the call's video area gives the conference's own address of this side.
+    property string localAddress: call && call.core ? call.core.localAddress : ""
 
     margins: 0
     delegateModel: DelegateModel {

@@ -93,7 +93,6 @@ Item {
         id: gridComponent
         CallGridLayout {
             call: mainItem.call
-            callState: mainItem.callState
             localAddress: mainItem.localAddress
         }
     }
