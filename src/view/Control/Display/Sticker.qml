@@ -41,7 +41,7 @@ Item {
                              : account && call && call.core ? (call.core.conference !== null && call.core.conference !== undefined
                                                                && call.core.microphoneMuted)
                              : false
-    readonly property bool cameraActive: cameraLoader.active
+    readonly property bool cameraActive: cameraHost.active
     readonly property bool videoShown: !noCameraLayout.visible
 
     width: 200
@@ -64,7 +64,7 @@ Item {
 
             objectName: "noCameraLayout"
             anchors.fill: parent
-            visible: !cameraLoader.ready
+            visible: !cameraHost.ready
 
             ColumnLayout {
                 objectName: "busyColumn"
@@ -191,7 +191,7 @@ Item {
 
         // A host, not a loader: the video's component is bound to this file.
         ComponentHost {
-            id: cameraLoader
+            id: cameraHost
 
             property bool reset: false
             readonly property bool ready: !!item && (item as StickerVideo).isReady
@@ -225,7 +225,7 @@ Item {
                 interval: 1
                 triggeredOnStart: true
                 repeat: false
-                onTriggered: cameraLoader.reset = !cameraLoader.reset
+                onTriggered: cameraHost.reset = !cameraHost.reset
             }
         }
 

@@ -41,8 +41,8 @@ Item {
     }
 
     function followCallState(): void {
-        callStatusIconLoader.active = false
-        callStatusIconLoader.active = true
+        callStatusIconHost.active = false
+        callStatusIconHost.active = true
         if (callState === ParlovoxEnums.CallState.Connected || callState === ParlovoxEnums.CallState.StreamsRunning)
             callStatusText.remoteName = call.core.remoteName
         if (callState === ParlovoxEnums.CallState.Connected)
@@ -80,7 +80,7 @@ Item {
 
             // A host, not a loader: the icon's component is bound to this file.
             ComponentHost {
-                id: callStatusIconLoader
+                id: callStatusIconHost
 
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(30)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(30)
