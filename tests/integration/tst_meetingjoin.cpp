@@ -9,8 +9,10 @@
 #include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -345,6 +347,22 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(text(inCallsWindow(QStringLiteral("callStatusText"))), QString::fromLatin1(Subject),
                                   EventTimeoutMs);
         screenshot(callsWindow(), "in-meeting-" + tag);
+        // Alone in it, the user is offered the meeting's link: Share link copies it and says so in the window.
+        auto conference = callsWindow()->property("conference").value<QObject *>();
+        QVERIFY(conference);
+        const QString link = conference->property("core").value<QObject *>()->property("uri").toString();
+        QVERIFY(!link.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("shareLinkButton")), EventTimeoutMs);
+        QGuiApplication::clipboard()->clear();
+        clickIn(&callsWindow, QStringLiteral("shareLinkButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), link, EventTimeoutMs);
+        const auto toasts = [window = callsWindow()]() {
+            auto layout = window->findChild<QQuickItem *>(QStringLiteral("popupLayout"));
+            return layout ? layout->property("popupList").toList() : QVariantList();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        QCOMPARE(toasts().first().value<QObject *>()->property("description").toString(),
+                 QStringLiteral("The meeting link has been copied to the clipboard"));
         endAllCalls();
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
     }

@@ -25,9 +25,13 @@ FocusScope {
     implicitWidth: item ? item.implicitWidth : 0
     implicitHeight: item ? item.implicitHeight : 0
 
+    // The object let go is hidden at once, as a loader hides its item: its deletion waits for the event loop, and
+    // until then it must neither show nor hold what only a shown object needs (a video renderer).
     onItemChanged: {
-        if (_shown && _shown !== item)
+        if (_shown && _shown !== item) {
+            _shown.visible = false;
             _shown.destroy();
+        }
         _shown = item;
     }
     Component.onCompleted: _shown = item

@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
 import SettingsCpp
@@ -12,11 +12,11 @@ Item {
 
     property bool previewEnabled: false
     property bool securityBreach: false
-    property var call: null
-    property var conference: call && call.core ? call.core.conference : null
+    property CallGui call: null
+    property ConferenceGui conference: call && call.core ? call.core.conference : null
     property var callState: call && call.core && call.core.state !== 0 ? call.core.state : undefined
-    property var account: null
-    property var participantDevice: null
+    property AccountGui account: null
+    property ParticipantDeviceGui participantDevice: null
     property bool displayBorder: participantDevice && participantDevice.core ? participantDevice.core.isSpeaking : false
     property bool displayPresence: true
     property color color: DefaultStyle.grey_600
@@ -41,7 +41,7 @@ Item {
                              : account && call && call.core ? (call.core.conference !== null && call.core.conference !== undefined
                                                                && call.core.microphoneMuted)
                              : false
-    readonly property bool cameraActive: cameraLoader.active
+    readonly property bool cameraActive: cameraHost.active
     readonly property bool videoShown: !noCameraLayout.visible
 
     width: 200
@@ -64,8 +64,7 @@ Item {
 
             objectName: "noCameraLayout"
             anchors.fill: parent
-            visible: !cameraLoader.active || cameraLoader.status !== Loader.Ready || !cameraLoader.item
-                     || !cameraLoader.item.isReady
+            visible: !cameraHost.ready
 
             ColumnLayout {
                 objectName: "busyColumn"
@@ -190,16 +189,32 @@ Item {
             }
         }
 
-        Loader {
-            id: cameraLoader
+        // A host, not a loader: the video's component is bound to this file.
+        ComponentHost {
+            id: cameraHost
 
             property bool reset: false
+            readonly property bool ready: !!item && (item as StickerVideo).isReady
 
             anchors.fill: parent
-            sourceComponent: cameraComponent
             active: mainItem.visible && !mainItem.remoteIsPaused && mainItem.videoEnabled
                     && mainItem.callState !== ParlovoxEnums.CallState.End
                     && mainItem.callState !== ParlovoxEnums.CallState.Released && !reset
+            sourceComponent: Component {
+                StickerVideo {
+                    qmlName: mainItem.qmlName
+                    isPreview: mainItem.previewEnabled
+                    // A device draws its own stream: the call's main stream is whoever the server picks, which may
+                    // not be the device whose name the tile shows.
+                    call: mainItem.participantDevice ? null : mainItem.call
+                    participantDevice: mainItem.participantDevice
+                    radius: mainItem.radius
+                    onRequestNewRenderer: {
+                        console.debug("Request new renderer for " + mainItem.qmlName)
+                        resetTimer.restart()
+                    }
+                }
+            }
             onActiveChanged: console.debug("(" + mainItem.qmlName + ") Camera active " + active + ", visible="
                                            + mainItem.visible + ", videoEnabled=" + mainItem.videoEnabled
                                            + ", reset=" + reset)
@@ -210,54 +225,7 @@ Item {
                 interval: 1
                 triggeredOnStart: true
                 repeat: false
-                onTriggered: cameraLoader.reset = !cameraLoader.reset
-            }
-        }
-
-        Component {
-            id: cameraComponent
-
-            Item {
-                property alias isReady: cameraItem.isReady
-
-                height: cameraLoader.height
-                width: cameraLoader.width
-
-                // Drawn only through the rounding effect, which reads the item's own framebuffer: no layer copies it
-                // again with every picture.
-                CameraGui {
-                    id: cameraItem
-
-                    anchors.fill: parent
-                    visible: false
-                    qmlName: mainItem.qmlName
-                    isPreview: mainItem.previewEnabled
-                    // A device draws its own stream: the call's main stream is whoever the server picks, which may
-                    // not be the device whose name the tile shows.
-                    call: mainItem.participantDevice ? null : mainItem.call
-                    participantDevice: mainItem.participantDevice
-                    onRequestNewRenderer: {
-                        console.debug("Request new renderer for " + mainItem.qmlName)
-                        resetTimer.restart()
-                    }
-                }
-                ShaderEffect {
-                    property variant src: cameraItem
-                    property real edgeSoftness: 0.9
-                    property real radius: mainItem.radius
-                    property real shadowSoftness: 0.5
-                    property real shadowOffset: 0.01
-
-                    anchors.fill: parent
-                    visible: cameraItem.isReady
-                    fragmentShader: "qrc:/data/shaders/roundEffect.frag.qsb"
-                    // A framebuffer's rows run bottom-up: turned over, the picture stands upright (the rounded box is
-                    // the same either way).
-                    transform: Scale {
-                        origin.y: cameraItem.height / 2
-                        yScale: -1
-                    }
-                }
+                onTriggered: cameraHost.reset = !cameraHost.reset
             }
         }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQml.Models
 import Parlovox
@@ -5,12 +6,14 @@ import UtilsCpp
 import ConstantsCpp
 
 // One video tile per device of the call's conference, in equal cells, this side's own first as its camera
-// preview; outside a conference two tiles, the local preview and the remote party. Placed by the call's video area,
-// whose `mainItem` gives the call's state and the local address.
+// preview; outside a conference two tiles, the local preview and the remote party.
 Mosaic {
     id: grid
 
     property alias call: allDevices.currentCall
+    readonly property int callState: call && call.core ? call.core.state : ParlovoxEnums.CallState.Idle
+    // Whose account the preview tile shows; the call's video area gives the conference's own address of this side.
+    property string localAddress: call && call.core ? call.core.localAddress : ""
 
     margins: 0
     delegateModel: DelegateModel {
@@ -25,7 +28,7 @@ Mosaic {
 
         // The grid holds the first devices up to its limit; the others wait for a place to free up. Groups change
         // after the model's own change has been handled, never inside it.
-        function fitLimit() {
+        function fitLimit(): void {
             const limit = ConstantsCpp.MaxMosaicParticipants
             if (items.count <= limit && shownDevices.count === items.count)
                 return
@@ -61,16 +64,16 @@ Mosaic {
             Sticker {
                 id: cameraView
 
-                property var accountObj: UtilsCpp.findLocalAccountByAddress(mainItem.localAddress)
+                property var accountObj: UtilsCpp.findLocalAccountByAddress(grid.localAddress)
 
                 objectName: "gridTile" + avatarCell.index
                 anchors.fill: parent
-                previewEnabled: avatarCell.index == 0
-                visible: mainItem.callState != ParlovoxEnums.CallState.End
-                         && mainItem.callState != ParlovoxEnums.CallState.Released
+                previewEnabled: avatarCell.index === 0
+                visible: grid.callState !== ParlovoxEnums.CallState.End
+                         && grid.callState !== ParlovoxEnums.CallState.Released
                 qmlName: "G_" + avatarCell.index
                 call: grid.call && !grid.call.core.isConference ? grid.call : null
-                account: avatarCell.index == 0 && accountObj && accountObj.value ? accountObj.value : null
+                account: avatarCell.index === 0 && accountObj && accountObj.value ? accountObj.value as AccountGui : null
                 participantDevice: avatarCell.currentDevice
                 // An audio-only call receives no member's video, whatever the members say they send.
                 videoEnabled: avatarCell.currentDevice

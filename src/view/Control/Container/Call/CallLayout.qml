@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -9,11 +10,11 @@ import UtilsCpp
 Item {
     id: mainItem
 
-    property var call
-    property var conference: call && call.core && call.core.conference ? call.core.conference : null
+    property CallGui call
+    property ConferenceGui conference: call && call.core && call.core.conference ? call.core.conference : null
     property bool callTerminatedByUser: false
     property bool callStarted: !!call && call.core.isStarted
-    readonly property var callState: call && call.core ? call.core.state : undefined
+    readonly property int callState: call && call.core ? call.core.state : ParlovoxEnums.CallState.Idle
     property int conferenceLayout: call && call.core ? call.core.conferenceVideoLayout
                                                      : ParlovoxEnums.ConferenceLayout.ActiveSpeaker
     property int participantDeviceCount: conference ? conference.core.participantDeviceCount : -1
@@ -25,7 +26,7 @@ Item {
     property bool previewHiddenForGood: false
 
     // Every request runs once, after the event that asked for it.
-    function requestLayout() {
+    function requestLayout(): void {
         Qt.callLater(function () {
             mainItem.setConferenceLayout()
         })
@@ -33,8 +34,8 @@ Item {
 
     // The old view goes before the new one comes, even when the same view is chosen again: a view with live video
     // lets go of its renderers first, and a dragged preview returns to its corner.
-    function setConferenceLayout() {
-        callLayout.sourceComponent = undefined
+    function setConferenceLayout(): void {
+        callLayout.sourceComponent = null
         if (conference && !conference.core.isLocalScreenSharing && lastConfLayoutBeforeSharing !== -1) {
             conferenceLayout = lastConfLayoutBeforeSharing
             lastConfLayoutBeforeSharing = -1
@@ -72,7 +73,8 @@ Item {
         }
     }
 
-    Loader {
+    // A host, not a loader: the views are components of this file, bound to it.
+    ComponentHost {
         id: callLayout
 
         objectName: "callLayoutLoader"
@@ -91,6 +93,7 @@ Item {
         id: gridComponent
         CallGridLayout {
             call: mainItem.call
+            localAddress: mainItem.localAddress
         }
     }
 
@@ -140,14 +143,15 @@ Item {
                             if (!mainItem.conference)
                                 return
                             // The "Copied" toast only for a copy that took place.
+                            const window = mainItem.Window.window as AbstractWindow
                             if (UtilsCpp.copyToClipboard(mainItem.conference.core.uri))
                                 //: "Copied"
-                                showInformationPopup(qsTr("copied"),
-                                                     //: "The meeting link has been copied to the clipboard"
-                                                     qsTr("information_popup_meeting_address_copied_to_clipboard"), true)
+                                window.showInformationPopup(qsTr("copied"),
+                                                            //: "The meeting link has been copied to the clipboard"
+                                                            qsTr("information_popup_meeting_address_copied_to_clipboard"), true)
                             else
                                 //: "Error"
-                                showInformationPopup(qsTr("information_popup_error_title"), "", false)
+                                window.showInformationPopup(qsTr("information_popup_error_title"), "", false)
                         }
                     }
                 }
@@ -189,7 +193,7 @@ Item {
             anchors.fill: parent
             movableArea: mainItem
             margin: Utils.getSizeWithScreenRatio(10)
-            function resetPosition() {
+            function resetPosition(): void {
                 preview.anchors.right = mainItem.right
                 preview.anchors.bottom = mainItem.bottom
                 preview.anchors.rightMargin = previewMouseArea.margin

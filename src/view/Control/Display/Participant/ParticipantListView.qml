@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
@@ -9,8 +10,8 @@ import Parlovox
 ListView {
     id: mainItem
 
-    property var call
-    property var me: call && call.core.conference ? call.core.conference.core.me : null
+    property CallGui call
+    property ParticipantGui me: call && call.core.conference ? call.core.conference.core.me : null
     property bool isMeAdmin: !!me && me.core.isAdmin
     property bool displayNameCapitalization: true
 
@@ -43,6 +44,7 @@ ListView {
 
         required property var modelData
         required property int index
+        readonly property ParticipantGui participant: modelData
 
         objectName: "participantRow" + index
         height: Utils.getSizeWithScreenRatio(56)
@@ -59,16 +61,16 @@ ListView {
             Avatar {
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                _address: participantRow.modelData.core.sipAddress
+                _address: participantRow.participant.core.sipAddress
                 // The initials of the name beside it, not of the address's user name.
-                displayNameVal: participantRow.modelData.core.displayName
+                displayNameVal: participantRow.participant.core.displayName
                 secured: friendSecurityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
                 shadowEnabled: false
             }
             Text {
                 objectName: "participantName"
                 Layout.fillWidth: true
-                text: participantRow.modelData.core.displayName
+                text: participantRow.participant.core.displayName
                 font.pixelSize: Utils.getSizeWithScreenRatio(14)
                 font.capitalization: mainItem.displayNameCapitalization ? Font.Capitalize : Font.MixedCase
                 maximumLineCount: 1
@@ -79,14 +81,14 @@ ListView {
             RowLayout {
                 id: rightGroup
 
-                property bool isMe: participantRow.modelData.core.isMe
+                property bool isMe: participantRow.participant.core.isMe
                 readonly property bool controlsShown: mainItem.isMeAdmin && !isMe
 
                 Layout.alignment: Qt.AlignRight
                 spacing: Utils.getSizeWithScreenRatio(26)
                 // The local participant's own handle from the list, once its row is made.
-                onIsMeChanged: if (isMe) mainItem.me = participantRow.modelData
-                Component.onCompleted: if (isMe) mainItem.me = participantRow.modelData
+                onIsMeChanged: if (isMe) mainItem.me = participantRow.participant
+                Component.onCompleted: if (isMe) mainItem.me = participantRow.participant
 
                 RowLayout {
                     spacing: Utils.getSizeWithScreenRatio(10)
@@ -94,7 +96,7 @@ ListView {
                     Text {
                         objectName: "adminLabel"
                         Layout.alignment: Qt.AlignRight
-                        visible: mainItem.isMeAdmin || participantRow.modelData.core.isAdmin
+                        visible: mainItem.isMeAdmin || participantRow.participant.core.isAdmin
                         //: "Admin"
                         text: qsTr("meeting_participant_is_admin_label")
                         color: DefaultStyle.main2_400
@@ -107,8 +109,8 @@ ListView {
                         objectName: "adminSwitch"
                         opacity: rightGroup.controlsShown ? 1 : 0
                         enabled: rightGroup.controlsShown
-                        Component.onCompleted: if (participantRow.modelData.core.isAdmin) toggle()
-                        onToggled: participantModel.setParticipantAdminStatus(participantRow.modelData.core,
+                        Component.onCompleted: if (participantRow.participant.core.isAdmin) toggle()
+                        onToggled: participantModel.setParticipantAdminStatus(participantRow.participant.core,
                                                                                 position === 1)
                     }
                 }
@@ -125,29 +127,14 @@ ListView {
                     icon.source: AppIcons.closeX
                     opacity: rightGroup.controlsShown ? 1 : 0
                     enabled: rightGroup.controlsShown
-                    onClicked: participantModel.removeParticipant(participantRow.modelData.core)
+                    onClicked: participantModel.removeParticipant(participantRow.participant.core)
                 }
             }
         }
     }
 
-    footer: Rectangle {
-        color: "transparent"
-        width: mainItem.width
-        // Not the footer's own visibility: that follows the list's, which follows the height of its content.
-        height: mainItem.isMeAdmin ? addButton.implicitHeight + Utils.getSizeWithScreenRatio(16) : 0
-        visible: mainItem.isMeAdmin
-
-        MediumButton {
-            id: addButton
-
-            objectName: "addParticipantButton"
-            anchors.centerIn: parent
-            icon.source: AppIcons.plusCircle
-            //: "Add participants"
-            text: qsTr("meeting_add_participants_title")
-            style: ButtonStyle.tertiary
-            onClicked: mainItem.addParticipantRequested()
-        }
-    }
+    // Made from a file of its own: the list makes no footer from a component bound to this file. Held here, so that
+    // the collector keeps it.
+    readonly property var _footerComponent: Qt.createComponent("ParticipantListFooter.qml")
+    footer: _footerComponent
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -21,7 +22,7 @@ FocusScope {
     // People not offered, as they are in already.
     property var hiddenAddresses: []
 
-    function copySelection() {
+    function copySelection(): void {
         selectedParticipants = contactList.selectedContacts.slice();
     }
     // Copies once per turn of the event loop, and goes with the form: a Qt.callLater call could run the compiled
@@ -34,7 +35,7 @@ FocusScope {
     }
 
     // Empties the selection, with the list's check marks.
-    function clearSelectedParticipants() {
+    function clearSelectedParticipants(): void {
         selectedParticipants = [];
     }
 
@@ -63,26 +64,10 @@ FocusScope {
                 }
             }
 
-            header: ColumnLayout {
-                width: participantList.width
-                spacing: 0
-
-                Text {
-                    objectName: "selectedCountText"
-                    Layout.fillWidth: true
-                    visible: mainItem.selectedParticipantsCount > 0
-                    horizontalAlignment: Text.AlignLeft
-                    maximumLineCount: 1
-                    //: "%1 selected participant(s)"
-                    text: qsTr("add_participant_selected_count", "0", mainItem.selectedParticipantsCount).arg(mainItem.selectedParticipantsCount)
-                    color: DefaultStyle.grey_1000
-                    font.pixelSize: Utils.getSizeWithScreenRatio(12)
-                    font.weight: Utils.getSizeWithScreenRatio(300)
-                }
-                Item {
-                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(10)
-                }
-            }
+            // Made from a file of its own: the grid makes no header from a component bound to this file. Held here,
+            // so that the collector keeps it.
+            readonly property var _headerComponent: Qt.createComponent("AddParticipantsHeader.qml")
+            header: _headerComponent
 
             delegate: FocusScope {
                 id: cell
@@ -217,7 +202,7 @@ FocusScope {
                 // The form follows the list's selection one turn late, once per change.
                 onSelectedContactsChanged: copyLater.restart()
                 // Takes out every further occurrence of a removed address, one per report.
-                onContactRemovedFromSelection: address => removeSelectedContactByAddress(address)
+                onContactRemovedFromSelection: address => contactList.removeSelectedContactByAddress(address)
             }
         }
     }

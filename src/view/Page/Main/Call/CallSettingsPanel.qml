@@ -159,10 +159,14 @@ Control.Page {
                 id: loaderFrame
 
                 implicitHeight: contentLoader.height
-                Loader {
+                // A host, not a loader: the panels are components bound to the window that declares them. It takes
+                // its panel's height, as a loader would.
+                ComponentHost {
                     id: contentLoader
                     objectName: "contentLoader"
                     width: contentControl.width - contentControl.rightPadding
+                    height: item ? item.height : 0
+                    fillsHeight: false
                 }
             }
         }

@@ -1,10 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import QtQuick.Window
 import Parlovox
 import UtilsCpp
-import EnumsToStringCpp
 import DesktopToolsCpp
 
 // The in-call window: shows the current call from its first ring to its end, its controls and side panels, and
@@ -42,12 +42,12 @@ AbstractWindow {
     signal keyPressedOnDialer(var event)
     signal setUpConferenceRequested(var conferenceInfo)
 
-    function setupConference(conferenceInfo) {
+    function setupConference(conferenceInfo: var): void {
         middleItemStackView.replace(waitingRoom)
         setUpConferenceRequested(conferenceInfo)
     }
 
-    function joinConference(uri, options) {
+    function joinConference(uri: string, options: var): void {
         if (uri.length === 0) {
             //: "Error"
             UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
@@ -58,7 +58,7 @@ AbstractWindow {
         UtilsCpp.createCall(uri, options)
     }
 
-    function cancelJoinConference() {
+    function cancelJoinConference(): void {
         if (!callsModel.haveCall)
             UtilsCpp.closeCallsWindow()
         else
@@ -66,11 +66,11 @@ AbstractWindow {
         showInCallItem()
     }
 
-    function cancelAfterJoin() {
+    function cancelAfterJoin(): void {
         endCall(call)
     }
 
-    function changeLayout(layoutIndex) {
+    function changeLayout(layoutIndex: int): void {
         if (layoutIndex === 0) {
             console.info("Set Grid layout")
             call.core.lSetConferenceVideoLayout(ParlovoxEnums.ConferenceLayout.Grid)
@@ -83,7 +83,7 @@ AbstractWindow {
         }
     }
 
-    function endCall(callToFinish) {
+    function endCall(callToFinish: CallGui): void {
         if (callToFinish)
             callToFinish.core.lTerminate()
         else if (!callsModel.haveCall)
@@ -92,21 +92,21 @@ AbstractWindow {
 
     // The proxy's handle of the current call goes with the next change of current call: the window keeps a handle
     // of its own, which lives as long as the window holds it.
-    function followCurrentCall() {
+    function followCurrentCall(): void {
         const current = AppCpp.calls ? AppCpp.calls.currentCall : null
         if (current)
             mainWindow.call = current
     }
 
     // A new check starts without the failure mark of an earlier one.
-    function openZrtpValidation() {
+    function openZrtpValidation(): void {
         if (!zrtpValidation.opened)
             zrtpValidation.securityError = false
         zrtpValidation.open()
     }
 
     // Title, header row, toggles and focus chain follow the panel the side panel shows.
-    function followSidePanelContent() {
+    function followSidePanelContent(): void {
         const item = rightPanel.contentLoader.item
         const name = item ? item.objectName : ""
         const titles = {
@@ -144,11 +144,17 @@ AbstractWindow {
         }
     }
 
-    function showInCallItem() {
+    function showInCallItem(): void {
         middleItemStackView.replace(inCallItem)
     }
 
-    function callEnded(endedCall) {
+    // Shows the side panel with the given content.
+    function openSidePanel(panel: Component): void {
+        rightPanel.visible = true
+        rightPanel.replace(panel)
+    }
+
+    function callEnded(endedCall: CallGui): void {
         if (endedCall && endedCall.core.state === ParlovoxEnums.CallState.Error)
             showInCallItem()
         if (!callsModel.haveCall) {
@@ -370,9 +376,9 @@ AbstractWindow {
 
                     readonly property string loadedName: contentLoader.item ? contentLoader.item.objectName : ""
 
-                    function replace(id) {
+                    function replace(panel: Component): void {
                         customHeaderButtons = []
-                        contentLoader.sourceComponent = id
+                        contentLoader.sourceComponent = panel
                     }
 
                     objectName: "rightPanel"
@@ -389,7 +395,7 @@ AbstractWindow {
                     rightPadding: loadedName === "chatPanel" ? 0 : Utils.getSizeWithScreenRatio(5)
                     onVisibleChanged: {
                         if (!visible)
-                            contentLoader.sourceComponent = undefined
+                            contentLoader.sourceComponent = null
                     }
                     Keys.onTabPressed: event => {
                         const from = mainWindow.activeFocusItem ? mainWindow.activeFocusItem : rightPanel
@@ -446,7 +452,7 @@ AbstractWindow {
         Control.Control {
             id: zrtpValidationToast
 
-            function open() {
+            function open(): void {
                 if (mainWindow.isConference)
                     return
                 y = headerItem.height / 2
@@ -507,15 +513,14 @@ AbstractWindow {
             call: mainWindow.call
             onSettingsButtonCheckedChanged: {
                 if (settingsButtonChecked) {
-                    rightPanel.visible = true
-                    rightPanel.replace(settingsPanel)
+                    mainWindow.openSidePanel(settingsPanel)
                 } else {
                     rightPanel.visible = false
                 }
             }
             onJoinConfRequested: uri => mainWindow.joinConference(uri, {
-                "microEnabled": microEnabled,
-                "localVideoEnabled": localVideoEnabled
+                "microEnabled": waitingRoomIn.microEnabled,
+                "localVideoEnabled": waitingRoomIn.localVideoEnabled
             })
             onCancelJoiningRequested: mainWindow.cancelJoinConference()
             onCancelAfterJoinRequested: mainWindow.cancelAfterJoin()
@@ -538,20 +543,18 @@ AbstractWindow {
     Component {
         id: inCallItem
 
-        Loader {
+        // Built at once, never incubated: the call's view swaps its layouts and tiles as devices come and go, and a
+        // swap inside an incubation still running deletes delegates the incubation goes on to use.
+        Item {
             objectName: "inCallItem"
-            // Built at once: the call's view swaps its layouts and tiles as devices come and go, and a swap inside
-            // an incubation still running deletes delegates the incubation goes on to use.
-            asynchronous: false
-            sourceComponent: Item {
-                CallLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: Utils.getSizeWithScreenRatio(20)
-                    anchors.topMargin: Utils.getSizeWithScreenRatio(10)
-                    anchors.rightMargin: rightPanel.visible ? 0 : Utils.getSizeWithScreenRatio(10)
-                    call: mainWindow.call
-                    callTerminatedByUser: mainWindow.callTerminatedByUser
-                }
+
+            CallLayout {
+                anchors.fill: parent
+                anchors.leftMargin: Utils.getSizeWithScreenRatio(20)
+                anchors.topMargin: Utils.getSizeWithScreenRatio(10)
+                anchors.rightMargin: rightPanel.visible ? 0 : Utils.getSizeWithScreenRatio(10)
+                call: mainWindow.call
+                callTerminatedByUser: mainWindow.callTerminatedByUser
             }
         }
     }

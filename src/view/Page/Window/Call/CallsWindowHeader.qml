@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
@@ -10,16 +11,20 @@ import EnumsToStringCpp
 Item {
     id: headerItem
 
+    // Untyped: the linter of Qt 6.4 types the window that hands itself in by the type its file derives from.
     property var window
-    property var rightPanel
-    property var middleItemStackView
+    property CallSettingsPanel rightPanel
+    property Control.StackView middleItemStackView
     property Component encryptionPanel
     property Component statsPanel
     readonly property var call: window ? window.call : null
-    readonly property var conference: window ? window.conference : null
-    readonly property var callState: window ? window.callState : ParlovoxEnums.CallState.Idle
+    readonly property ConferenceGui conference: window ? window.conference : null
+    readonly property int callState: window ? window.callState : ParlovoxEnums.CallState.Idle
     readonly property bool waitingRoomShown: !!middleItemStackView && !!middleItemStackView.currentItem
                                              && middleItemStackView.currentItem.objectName === "waitingRoom"
+    // The meeting the waiting room shows, while it shows.
+    readonly property var waitingConferenceInfo: waitingRoomShown
+                                                 ? (middleItemStackView.currentItem as WaitingRoom).conferenceInfo : null
     readonly property bool paused: !!call && (call.core.paused || callState === ParlovoxEnums.CallState.Paused
                                               || callState === ParlovoxEnums.CallState.PausedByRemote)
     readonly property bool ended: callState === ParlovoxEnums.CallState.End || callState === ParlovoxEnums.CallState.Released
@@ -28,16 +33,16 @@ Item {
     property alias statsButton: openStatisticPanelButton
 
     // The direction text until the call connects, then the name it had then (again at each new connection).
-    function bindRemoteName() {
+    function bindRemoteName(): void {
         callStatusText.remoteName = Qt.binding(function() {
             //: "%1 call"
             return headerItem.call ? qsTranslate("CallsWindow", "call_dir").arg(EnumsToStringCpp.dirToString(headerItem.call.core.dir)) : ""
         })
     }
 
-    function followCallState() {
-        callStatusIconLoader.active = false
-        callStatusIconLoader.active = true
+    function followCallState(): void {
+        callStatusIconHost.active = false
+        callStatusIconHost.active = true
         if (callState === ParlovoxEnums.CallState.Connected || callState === ParlovoxEnums.CallState.StreamsRunning)
             callStatusText.remoteName = call.core.remoteName
         if (callState === ParlovoxEnums.CallState.Connected)
@@ -46,12 +51,11 @@ Item {
             securityStateLayout.visible = false
     }
 
-    function togglePanel(panel, name) {
+    function togglePanel(panel: Component, name: string): void {
         if (rightPanel.visible && rightPanel.contentLoader.item && rightPanel.contentLoader.item.objectName === name) {
             rightPanel.visible = false
         } else {
-            rightPanel.visible = true
-            rightPanel.replace(panel)
+            window.openSidePanel(panel)
         }
     }
 
@@ -74,8 +78,9 @@ Item {
         RowLayout {
             spacing: Utils.getSizeWithScreenRatio(10)
 
-            Loader {
-                id: callStatusIconLoader
+            // A host, not a loader: the icon's component is bound to this file.
+            ComponentHost {
+                id: callStatusIconHost
 
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(30)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(30)
@@ -83,7 +88,6 @@ Item {
                     id: callStatusIcon
 
                     objectName: "callStatusIcon"
-                    anchors.fill: parent
                     imageSource: headerItem.waitingRoomShown ? AppIcons.usersThree
                                : !headerItem.call ? ""
                                : headerItem.ended ? AppIcons.endCall
@@ -114,8 +118,7 @@ Item {
                         font.pixelSize: Typography.h3.pixelSize
                         font.weight: Typography.h3.weight
                         text: headerItem.waitingRoomShown
-                              ? (headerItem.middleItemStackView.currentItem.conferenceInfo
-                                 ? headerItem.middleItemStackView.currentItem.conferenceInfo.core.subject : "")
+                              ? (headerItem.waitingConferenceInfo ? headerItem.waitingConferenceInfo.core.subject : "")
                               : headerItem.ended
                               //: "Call ended"
                               ? qsTranslate("CallsWindow", "call_ended")
@@ -158,8 +161,8 @@ Item {
                         font.pixelSize: Typography.p1.pixelSize
                         font.weight: Typography.p1.weight
                         font.capitalization: Font.Capitalize
-                        text: headerItem.waitingRoomShown && headerItem.middleItemStackView.currentItem.conferenceInfo
-                              ? headerItem.middleItemStackView.currentItem.conferenceInfo.core.startEndDateString : ""
+                        text: headerItem.waitingConferenceInfo
+                              ? headerItem.waitingConferenceInfo.core.startEndDateString : ""
                     }
                 }
 

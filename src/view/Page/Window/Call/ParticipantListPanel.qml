@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
@@ -9,18 +10,19 @@ import UtilsCpp
 Control.Control {
     id: mainItem
 
+    // Untyped: the linter of Qt 6.4 types the window that hands itself in by the type its file derives from.
     property var window
-    property var sidePanel
-    readonly property var call: window ? window.call : null
+    property CallSettingsPanel sidePanel
+    readonly property CallGui call: window ? window.call : null
 
     signal closeRequested
 
-    function selectionText(count) {
+    function selectionText(count: int): string {
         //: "%n selected participant(s)"
         return qsTranslate("CallsWindow", "group_call_participant_selected", "", count).arg(count)
     }
 
-    function showListTitle() {
+    function showListTitle(): void {
         const list = participantsStack.get(0) as ParticipantListView
         //: "Participants (%1)"
         sidePanel.headerTitleText = qsTranslate("CallsWindow", "conference_participants_list_title")
@@ -28,7 +30,7 @@ Control.Control {
     }
 
     // The list's header: its title and, once, the meeting link button.
-    function showListHeader() {
+    function showListHeader(): void {
         const buttons = sidePanel.customHeaderButtons
         let linkShown = false
         for (let index = 0; index < buttons.length; ++index)
