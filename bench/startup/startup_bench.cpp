@@ -8,20 +8,26 @@
 //   Private_Dirty of smaps_rollup, the figure the target is set on), resident beside it, and apart the shader
 //   programs' share of the private memory (Mesa's software renderer keeps their compiled code in anonymous
 //   executable mappings of the process, where a GPU would hold it), and the private memory by kind of mapping.
-//   The number of shader programs linked by then stands beside it: each costs 0.7 to 1.4 MiB on the render thread's
-//   heap, and every material or variant of one (a text drawn outside the merged batches) links one more;
-//   What Mesa keeps of each linked program, 0.7 to 1.4 MiB, is on the render thread's heap, counted as anonymous
-//   memory, not as shader code. Beside it, the private memory outside the system libraries: their pages count
-//   as private only while no other process maps them, so the total swings by tens of MiB with what else runs;
+//   The number of shader programs linked by then stands beside it: what Mesa keeps of each, 0.7 to 1.4 MiB, is on
+//   the render thread's heap, counted as anonymous memory, not as shader code, and every material or variant of one
+//   (a text drawn outside the merged batches) links one more; from Qt's shader cache each still costs about 1.5 MiB.
+//   Beside it, the private memory outside the system libraries: their pages count as private only while no other
+//   process maps them, so the total swings by tens of MiB with what else runs;
 // - threads 10 s after the start, by name;
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
 // - registration at launch: the program's first REGISTER, its 401 and the answer, its 200, as a registrar (sipp)
 //   sees them: first REGISTER to 200, and the 401 to the answer, the program's own share of that exchange.
-// Each kind starts once untimed (caches, databases), then runs the given number of times; medians are printed.
+// Targets, against the floor: launch CPU time at most 1.25 times its own, private memory at most 25 MiB more, in the
+// kept and in a fresh profile; the first REGISTER with its challenge to its 200 within 2 ms; exit within 500 ms.
+// Each kind starts once untimed (caches, databases), then all kinds start in turn, round after round, so that each
+// program start has a floor start beside it that met the same load; medians are printed, and the figures the targets
+// are set on, against the floor, at the end.
+// The program starts in three kinds of home: its kept profile; a fresh profile (its configuration, databases and
+// folders new, the caches all Qt programs of the user share kept); a new user's home, beside the floor in a new home.
 // The program's own binaries are first dropped from the page cache and read again by one more untimed start.
-// The memory runs are made again with a fresh profile each start.
-// Run by hand: quilbex7_startup_bench [memory runs, default 5] [launch pairs, default 20] [registrations, default 10].
+// Run by hand: quilbex7_startup_bench [memory rounds, default 5] [launch rounds, default 20] [registrations, default
+// 10].
 // Both run on one private session bus, as on a desktop: without one, every start would spawn a bus of its own.
 #include <xcb/xcb.h>
 
@@ -460,6 +466,27 @@ public:
     }
 
     const std::filesystem::path &programHome() const { return mProgramHome.path(); }
+
+    // A home of its own for one start, removed with the pointer.
+    static std::unique_ptr<testpeers::TempDir> newHome() {
+        return std::make_unique<testpeers::TempDir>("startup-home");
+    }
+
+    // A fresh profile: the program's configuration with alice's account, no database and no folder of its own in
+    // the caches. With keepUserCaches, the caches every Qt program of the user shares stay as the kept home has them
+    // (Qt's compiled shader programs, which spare the driver compiling Qt Quick's shaders from their source), as on a
+    // desktop in use; without, the home is a new user's.
+    std::unique_ptr<testpeers::TempDir> freshProfile(bool keepUserCaches) const {
+        auto home = newHome();
+        writeProgramHome(home->path());
+        std::error_code error;
+        if (keepUserCaches && std::filesystem::create_directories(home->path() / ".cache"))
+            for (const auto &cache : std::filesystem::directory_iterator(programHome() / ".cache", error))
+                if (cache.path().filename().string().rfind("qtshadercache", 0) == 0)
+                    std::filesystem::copy(cache.path(), home->path() / ".cache" / cache.path().filename(),
+                                          std::filesystem::copy_options::recursive);
+        return home;
+    }
     const std::filesystem::path &floorHome() const { return mFloorHome.path(); }
 
     // A profile with alice's account in its configuration and nothing else: no database, no caches.
@@ -562,8 +589,12 @@ std::string spread(const std::vector<double> &values, const char *format) {
     return text;
 }
 
-// The launch of the floor and of the program, run in turn: each pair met about the same load.
-void printLaunch(const std::vector<Figures> &floor, const std::vector<Figures> &program) {
+struct Ratios {
+    double wall, cpu;
+};
+
+// The launch of one kind of start beside the floor's, run in turn with it: each pair met about the same load.
+Ratios printLaunch(const char *kind, const std::vector<Figures> &floor, const std::vector<Figures> &program) {
     std::vector<double> floorWall, floorCpu, programWall, programCpu, wallRatios, cpuRatios;
     for (std::size_t pair = 0; pair < floor.size(); ++pair) {
         floorWall.push_back(floor[pair].launchMs);
@@ -573,14 +604,15 @@ void printLaunch(const std::vector<Figures> &floor, const std::vector<Figures> &
         wallRatios.push_back(program[pair].launchMs / floor[pair].launchMs);
         cpuRatios.push_back(program[pair].launchCpuMs / std::max(1.0, floor[pair].launchCpuMs));
     }
-    std::printf("launch, %zu pairs of runs ended at their first frame:\n", floor.size());
-    std::printf("floor    wall %s ms, CPU %s ms\n", spread(floorWall, "%.0f").c_str(),
+    const Ratios ratios{quantile(programWall, 0.5) / quantile(floorWall, 0.5),
+                        quantile(programCpu, 0.5) / std::max(1.0, quantile(floorCpu, 0.5))};
+    std::printf("%-22s wall %s ms, CPU %s ms\n", "floor", spread(floorWall, "%.0f").c_str(),
                 spread(floorCpu, "%.0f").c_str());
-    std::printf("program  wall %s ms, CPU %s ms\n", spread(programWall, "%.0f").c_str(),
+    std::printf("%-22s wall %s ms, CPU %s ms\n", kind, spread(programWall, "%.0f").c_str(),
                 spread(programCpu, "%.0f").c_str());
-    std::printf("launch %.2f x the floor in wall time (per pair %s), %.2f x in CPU time (per pair %s) (target 1.25)\n",
-                quantile(programWall, 0.5) / quantile(floorWall, 0.5), spread(wallRatios, "%.2f").c_str(),
-                quantile(programCpu, 0.5) / std::max(1.0, quantile(floorCpu, 0.5)), spread(cpuRatios, "%.2f").c_str());
+    std::printf("%-22s %.2f x the floor in wall time (per pair %s), %.2f x in CPU time (per pair %s)\n", kind,
+                ratios.wall, spread(wallRatios, "%.2f").c_str(), ratios.cpu, spread(cpuRatios, "%.2f").c_str());
+    return ratios;
 }
 
 struct Summary {
@@ -635,19 +667,24 @@ Summary summarize(const std::vector<Figures> &runs) {
 }
 
 void print(const char *kind, const Summary &summary) {
-    std::printf("%-8s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  private %6.1f MiB (shaders %4.1f, %d programs)  "
+    std::printf("%-22s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  private %6.1f MiB (shaders %4.1f, %d programs)  "
                 "resident %6.1f MiB  threads %3d  exit %6.1f ms%s\n",
                 kind, summary.launchMs, summary.fastestMs, summary.slowestMs, summary.privateMiB, summary.shaderMiB,
                 summary.shaderPrograms, summary.residentMiB, summary.threads, summary.exitMs,
                 summary.unregistered ? "" : "  (the account was still registered after the exit)");
-    std::printf("%-8s threads: %s\n", kind, summary.threadNames.c_str());
-    std::printf("%-8s private by kind:", kind);
+    std::printf("%-22s threads: %s\n", kind, summary.threadNames.c_str());
+    std::printf("%-22s private by kind:", kind);
     for (const auto &memoryKind : memoryKinds())
         std::printf("%s %s %.1f MiB", memoryKind == memoryKinds().front() ? "" : ",", memoryKind.c_str(),
                     summary.privateMiBByKind.at(memoryKind));
     std::printf("\n");
 }
 } // namespace
+
+// A figure beside its target: "1.32 x (target 1.25, met)".
+void printTarget(const char *what, double value, const char *unit, double target) {
+    std::printf("  %-46s %6.2f %s (target %.2f, %s)\n", what, value, unit, target, value <= target ? "met" : "NOT met");
+}
 
 int main(int argc, char *argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -662,22 +699,22 @@ int main(int argc, char *argv[]) {
         dropCachedPages(bench.run(program, bench.programHome(), true).binaries);
         // Read from the disk once untimed, as the first start after a reboot.
         bench.run(program, bench.programHome(), true);
-        std::vector<Figures> floor, programRuns;
+        // Each round starts every kind once, so that all kinds meet about the same load: the floor and the program
+        // in their kept homes, the program in a fresh profile, then the floor and the program each as a new user.
+        std::vector<Figures> floor, kept, fresh, floorNewUser, newUser;
         for (int run = 0; run < runs; ++run) {
             floor.push_back(bench.run(FLOOR_BINARY, bench.floorHome(), false));
-            programRuns.push_back(bench.run(program, bench.programHome(), true));
+            kept.push_back(bench.run(program, bench.programHome(), true));
+            fresh.push_back(bench.run(program, bench.freshProfile(true)->path(), true));
+            floorNewUser.push_back(bench.run(FLOOR_BINARY, bench.newHome()->path(), false));
+            newUser.push_back(bench.run(program, bench.freshProfile(false)->path(), true));
         }
-        std::vector<Figures> floorLaunches, programLaunches;
+        std::vector<Figures> floorLaunches, keptLaunches, floorFreshLaunches, freshLaunches;
         for (int pair = 0; pair < launchPairs; ++pair) {
             floorLaunches.push_back(bench.run(FLOOR_BINARY, bench.floorHome(), false, true));
-            programLaunches.push_back(bench.run(program, bench.programHome(), true, true));
-        }
-        // As a new user's first starts, or a profile another program wiped: every start in a profile of its own.
-        std::vector<Figures> freshRuns;
-        for (int run = 0; run < runs; ++run) {
-            testpeers::TempDir fresh;
-            bench.writeProgramHome(fresh.path());
-            freshRuns.push_back(bench.run(program, fresh.path(), true));
+            keptLaunches.push_back(bench.run(program, bench.programHome(), true, true));
+            floorFreshLaunches.push_back(bench.run(FLOOR_BINARY, bench.floorHome(), false, true));
+            freshLaunches.push_back(bench.run(program, bench.freshProfile(true)->path(), true, true));
         }
         std::vector<double> registered, answered;
         for (int run = 0; run < registrations; ++run) {
@@ -686,25 +723,43 @@ int main(int argc, char *argv[]) {
             answered.push_back(answer);
         }
         const auto floorSummary = summarize(floor);
-        const auto programSummary = summarize(programRuns);
-        const auto freshSummary = summarize(freshRuns);
+        const auto keptSummary = summarize(kept);
+        const auto freshSummary = summarize(fresh);
+        const auto floorNewUserSummary = summarize(floorNewUser);
+        const auto newUserSummary = summarize(newUser);
+        std::printf("memory 10 s after the start, %d rounds:\n", runs);
         print("floor", floorSummary);
-        print("program", programSummary);
+        print("program", keptSummary);
         print("program, fresh profile", freshSummary);
-        std::printf("private memory the floor + %.1f MiB (target 25; shaders + %.1f MiB of it, resident + %.1f MiB), "
-                    "exit %.0f ms (target 500)\n",
-                    programSummary.privateMiB - floorSummary.privateMiB,
-                    programSummary.shaderMiB - floorSummary.shaderMiB,
-                    programSummary.residentMiB - floorSummary.residentMiB, programSummary.exitMs);
-        std::printf("private memory with a fresh profile the floor + %.1f MiB (target 25)\n",
-                    freshSummary.privateMiB - floorSummary.privateMiB);
+        print("floor, new user", floorNewUserSummary);
+        print("program, new user", newUserSummary);
         std::printf("private memory outside the system libraries the floor + %.1f MiB (%.1f against %.1f MiB)\n",
-                    programSummary.privateOutsideSystemMiB - floorSummary.privateOutsideSystemMiB,
-                    programSummary.privateOutsideSystemMiB, floorSummary.privateOutsideSystemMiB);
-        printLaunch(floorLaunches, programLaunches);
-        std::printf("registration at launch, %d runs: first REGISTER -> 200 OK %s ms (target 2), of which the "
-                    "program's answer to the 401 %s ms\n",
+                    keptSummary.privateOutsideSystemMiB - floorSummary.privateOutsideSystemMiB,
+                    keptSummary.privateOutsideSystemMiB, floorSummary.privateOutsideSystemMiB);
+        std::printf("launch, %d rounds of runs ended at their first frame:\n", launchPairs);
+        const auto keptLaunch = printLaunch("program", floorLaunches, keptLaunches);
+        const auto freshLaunch = printLaunch("program, fresh profile", floorFreshLaunches, freshLaunches);
+        std::printf("registration at launch, %d runs: first REGISTER -> 200 OK %s ms, of which the program's answer "
+                    "to the 401 %s ms\n",
                     registrations, spread(registered, "%.2f").c_str(), spread(answered, "%.2f").c_str());
+        std::printf("against the floor, in runs made in turn with it (a fresh profile keeps only the caches every Qt "
+                    "program of the user shares: Qt's compiled shader programs):\n");
+        printTarget("launch CPU time", keptLaunch.cpu, "x", 1.25);
+        printTarget("launch CPU time, fresh profile", freshLaunch.cpu, "x", 1.25);
+        std::printf("  %-46s %6.2f x, fresh profile %.2f x\n", "launch wall time", keptLaunch.wall, freshLaunch.wall);
+        printTarget("private memory", keptSummary.privateMiB - floorSummary.privateMiB, "MiB more", 25);
+        printTarget("private memory, fresh profile", freshSummary.privateMiB - floorSummary.privateMiB, "MiB more", 25);
+        std::printf("  %-46s %+6.1f MiB (the floor kept: %+.1f MiB)\n", "private memory, new user against one",
+                    newUserSummary.privateMiB - floorNewUserSummary.privateMiB,
+                    newUserSummary.privateMiB - floorSummary.privateMiB);
+        std::printf("  %-46s %+6.1f MiB, fresh profile %+.1f MiB, new user %+.1f MiB\n", "resident memory",
+                    keptSummary.residentMiB - floorSummary.residentMiB,
+                    freshSummary.residentMiB - floorSummary.residentMiB,
+                    newUserSummary.residentMiB - floorNewUserSummary.residentMiB);
+        printTarget("first REGISTER with its challenge -> 200 OK", quantile(registered, 0.5), "ms", 2);
+        printTarget("exit", keptSummary.exitMs, "ms", 500);
+        if (!keptSummary.unregistered || !freshSummary.unregistered || !newUserSummary.unregistered)
+            std::printf("  the account was still registered after an exit\n");
     } catch (const std::exception &error) {
         std::cerr << error.what() << "\n";
         return 1;
