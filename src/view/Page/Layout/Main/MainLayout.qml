@@ -59,6 +59,7 @@ Item {
         createContactRequested(name, address);
     }
 
+    // Variant arguments, as native code also asks for a meeting.
     function scheduleMeeting(subject: var, addresses: var): void {
         tabbar.currentIndex = 3;
         scheduleMeetingRequested(subject, addresses);

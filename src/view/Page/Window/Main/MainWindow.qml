@@ -63,6 +63,7 @@ AbstractWindow {
             mainWindowStackView.replace(routedStartPages().loginPage, {}, Control.StackView.Immediate);
     }
 
+    // Functions with variant arguments are also called from native code, which passes variants.
     function openMainPage(connectionSucceed: var): void {
         if (!isCurrentPage("mainPage"))
             mainWindowStackView.replace(routedPages().mainPage, {}, Control.StackView.Immediate);
