@@ -151,6 +151,45 @@ TestCase {
     }
 
     Component {
+        id: advancedForm
+
+        AdvancedSettingsLayout {}
+    }
+
+    function findAll(item, name, found) {
+        if (item.objectName === name)
+            found.push(item);
+        for (var i = 0; i < item.children.length; ++i)
+            findAll(item.children[i], name, found);
+        return found;
+    }
+
+    // A section's content is made before the layouts around it give it a width: its switch titles must not keep the
+    // height of lines broken at a narrower width, which lifted the mandatory encryption title above its switch.
+    function test_switchTitlesStandBesideTheirSwitches() {
+        const stack = createTemporaryObject(stackComponent, testCase);
+        stack.push(advancedForm, {
+            "container": stack,
+            "titleText": "Advanced"
+        });
+        tryCompare(stack, "busy", false);
+        waitForRendering(stack);
+        const rows = findAll(stack.currentItem, "mandatoryEncryptionSwitch", []).concat(findAll(stack.currentItem, "switch", []).map(toggle => toggle.parent));
+        verify(rows.length > 1);
+        for (const row of rows) {
+            const title = findChild(row, "title");
+            const toggle = findChild(row, "switch");
+            compare(title.lineCount, 1, row.objectName);
+            compare(title.height, title.implicitHeight, row.objectName + ": the title has the height of its one line");
+            if (findChild(row, "subtitle").visible)
+                continue;
+            const titleCentre = title.mapToItem(row, 0, title.height / 2).y;
+            const switchCentre = toggle.mapToItem(row, 0, toggle.height / 2).y;
+            verify(Math.abs(titleCentre - switchCentre) <= 1, "%1: title centred at %2, its switch at %3".arg(row.objectName).arg(titleCentre).arg(switchCentre));
+        }
+    }
+
+    Component {
         id: signalSpy
 
         SignalSpy {}

@@ -13,14 +13,22 @@ FocusScope {
     property bool fillsHeight: true
     // Made as the host's bindings are first evaluated, as a loader makes its item before the layouts around it
     // complete, and again whenever the component or the activity changes.
-    readonly property Item item: active && sourceComponent ? sourceComponent.createObject(host, fillsHeight ? {
-        "width": Qt.binding(() => host.width),
-        "height": Qt.binding(() => host.height)
-    } : {
-        "width": Qt.binding(() => host.width)
-    }) as Item : null
+    readonly property Item item: active && sourceComponent ? _make(sourceComponent) : null
 
     property Item _shown: null
+
+    // Until a layout gives the host its size the object keeps its own, as a loader's does: made as wide as a host
+    // not laid out yet, its wrapping texts would break at every word, and a layout of this Qt keeps the height of
+    // those lines after they have joined again.
+    function _make(component: Component): Item {
+        const made = component.createObject(host) as Item;
+        if (!made)
+            return null;
+        made.width = Qt.binding(() => host.width > 0 ? host.width : made.implicitWidth);
+        if (fillsHeight)
+            made.height = Qt.binding(() => host.height > 0 ? host.height : made.implicitHeight);
+        return made;
+    }
 
     implicitWidth: item ? item.implicitWidth : 0
     implicitHeight: item ? item.implicitHeight : 0

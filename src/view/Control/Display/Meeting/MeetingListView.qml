@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
@@ -22,26 +23,26 @@ ListView {
 
     signal meetingDeletionRequested(ConferenceInfoGui confInfo, bool canCancel)
 
-    function selectIndex(index) {
+    function selectIndex(index: int): void {
         currentIndex = index;
     }
-    function resetSelections() {
+    function resetSelections(): void {
         selectedConference = null;
         currentIndex = -1;
     }
-    function scrollToCurrentDate() {
+    function scrollToCurrentDate(): void {
         currentIndex = -1;
         confInfoProxy.selectData(confInfoProxy.getCurrentDateConfInfo());
         moveToCurrentItem();
     }
-    function moveToCurrentItem() {
+    function moveToCurrentItem(): void {
         if (currentIndex >= 0)
             positionViewAtIndex(currentIndex, ListView.Contain);
     }
     // The row of the meeting at that address, or -1.
-    function rowOfUri(uri) {
-        for (let row = 0; row < confInfoProxy.count; ++row) {
-            const gui = confInfoProxy.getAt(row);
+    function rowOfUri(uri: string): int {
+        for (var row = 0; row < confInfoProxy.count; ++row) {
+            var gui = confInfoProxy.getAt(row);
             if (gui && gui.core && gui.core.uri === uri)
                 return row;
         }
@@ -52,9 +53,9 @@ ListView {
     cacheBuffer: height / 2
     spacing: Utils.getSizeWithScreenRatio(8)
     highlightFollowsCurrentItem: false
-    footer: Item {
-        height: Utils.getSizeWithScreenRatio(38)
-    }
+    // From their own files, as a list view of Qt 6.4 makes no footer or section header from a component bound to
+    // this file; owned by the list, which holds no reference the script engine would see.
+    footer: Qt.createComponent("MeetingListFooter.qml", Component.PreferSynchronous, mainItem)
 
     onCurrentItemChanged: {
         moveToCurrentItem();
@@ -104,7 +105,7 @@ ListView {
     model: ConferenceInfoProxy {
         id: confInfoProxy
 
-        function selectData(confInfoGui) {
+        function selectData(confInfoGui: ConferenceInfoGui): void {
             mainItem.currentIndex = loadUntil(confInfoGui);
         }
 
@@ -153,19 +154,7 @@ ListView {
 
     section.criteria: ViewSection.FullString
     section.property: "$sectionMonth"
-    section.delegate: Text {
-        required property string section
-
-        objectName: "meetingMonthHeader"
-        text: section
-        topPadding: Utils.getSizeWithScreenRatio(24)
-        bottomPadding: Utils.getSizeWithScreenRatio(16)
-        height: Utils.getSizeWithScreenRatio(29) + topPadding + bottomPadding
-        wrapMode: Text.NoWrap
-        font.pixelSize: Utils.getSizeWithScreenRatio(20)
-        font.weight: Utils.getSizeWithScreenRatio(800)
-        font.capitalization: Font.Capitalize
-    }
+    section.delegate: Qt.createComponent("MeetingMonthHeader.qml", Component.PreferSynchronous, mainItem)
 
     delegate: FocusScope {
         id: itemDelegate
@@ -173,8 +162,8 @@ ListView {
         // Two roles: the meeting is "$modelData" of the row's model, not a plain modelData.
         required property var model
         required property int index
-        property var itemGui: model["$modelData"]
-        property var previousConfInfoGui: mainItem.model.getAt(index - 1)
+        property ConferenceInfoGui itemGui: model["$modelData"]
+        property var previousConfInfoGui: confInfoProxy.getAt(index - 1)
         property var dateTime: itemGui && itemGui.core ? itemGui.core.dateTime : UtilsCpp.getCurrentDateTime()
         property string day: UtilsCpp.toDateDayNameString(dateTime)
         property string dateString: UtilsCpp.toDateString(dateTime)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -10,7 +11,7 @@ import SettingsCpp
 Item {
     id: mainItem
 
-    property var contextualMenuOpenedComponent: undefined
+    property Item contextualMenuOpenedComponent: null
     property var contextualPagesObject: null
     // Set once the tab bar has taken the saved tab: on its way there it passes the first tab, whose page the
     // page area would otherwise make and drop again.
@@ -48,7 +49,7 @@ Item {
         displayChatRequested(contactAddress);
     }
 
-    function openChat(chat) {
+    function openChat(chat: var): void {
         tabbar.currentIndex = 2;
         openChatRequested(chat);
     }
@@ -58,16 +59,17 @@ Item {
         createContactRequested(name, address);
     }
 
-    function scheduleMeeting(subject, addresses) {
+    // Variant arguments, as native code also asks for a meeting.
+    function scheduleMeeting(subject: var, addresses: var): void {
         tabbar.currentIndex = 3;
         scheduleMeetingRequested(subject, addresses);
     }
 
-    function openContextualMenuComponent(component) {
+    function openContextualMenuComponent(component: Item): void {
         if (contextualMenuOpenedComponent && contextualMenuOpenedComponent !== component) {
             mainStackView.pop();
             contextualMenuOpenedComponent.destroy();
-            contextualMenuOpenedComponent = undefined;
+            contextualMenuOpenedComponent = null;
         }
         if (!contextualMenuOpenedComponent) {
             mainStackView.push(component);
@@ -80,11 +82,11 @@ Item {
         mainStackView.pop();
         if (contextualMenuOpenedComponent)
             contextualMenuOpenedComponent.destroy();
-        contextualMenuOpenedComponent = undefined;
+        contextualMenuOpenedComponent = null;
     }
 
     // The settings, account settings and help pages, whose types are loaded at the first of them opened.
-    function contextualPages() {
+    function contextualPages(): var {
         if (!contextualPagesObject) {
             const component = Qt.createComponent("MainLayoutContextualPages.qml");
             contextualPagesObject = component.createObject(mainItem, {
@@ -103,13 +105,13 @@ Item {
         openContextualMenuComponent(page);
     }
 
-    function createSettingsPage(defaultIndex) {
+    function createSettingsPage(defaultIndex: var): Item {
         return contextualPages().settingsPage.createObject(parent, defaultIndex === undefined ? {} : {
             "defaultIndex": defaultIndex
         });
     }
 
-    function createHelpPage() {
+    function createHelpPage(): Item {
         return contextualPages().helpPage.createObject(parent);
     }
 
@@ -136,7 +138,7 @@ Item {
             id: currentCallNotif
 
             objectName: "currentCallNotif"
-            property var currentCall: callsModel.currentCall ? callsModel.currentCall : null
+            property CallGui currentCall: callsModel.currentCall
             property string remoteName: currentCall ? currentCall.core.remoteName : ""
 
             background: Item {}
@@ -248,7 +250,7 @@ Item {
                 }
 
                 Binding on currentIndex {
-                    when: mainItem.contextualMenuOpenedComponent != undefined
+                    when: !!mainItem.contextualMenuOpenedComponent
                     value: -1
                 }
             }
@@ -356,7 +358,7 @@ Item {
                             Connections {
                                 target: contactPageLoader.item ? mainItem : null
                                 function onDisplayContactRequested(contactAddress: string): void {
-                                    contactPageLoader.item.initialFriendToDisplay = contactAddress;
+                                    (contactPageLoader.item as ContactPage).initialFriendToDisplay = contactAddress;
                                 }
                                 // Once the page just made for it is laid out: an editor pushed while the
                                 // page is being made keeps the sizes its frame had then.
@@ -375,10 +377,11 @@ Item {
                             Connections {
                                 target: chatPageLoader.item ? mainItem : null
                                 function onDisplayChatRequested(contactAddress: string): void {
-                                    chatPageLoader.item.remoteAddress = "";
-                                    chatPageLoader.item.remoteAddress = contactAddress;
+                                    const page = chatPageLoader.item as ChatPage;
+                                    page.remoteAddress = "";
+                                    page.remoteAddress = contactAddress;
                                 }
-                                function onOpenChatRequested(chat) {
+                                function onOpenChatRequested(chat: var): void {
                                     (chatPageLoader.item as ChatPage).openChatRequested(chat);
                                 }
                             }
@@ -392,7 +395,7 @@ Item {
 
                             Connections {
                                 target: meetingPageLoader.item ? mainItem : null
-                                function onScheduleMeetingRequested(subject, addresses) {
+                                function onScheduleMeetingRequested(subject: string, addresses: var): void {
                                     (meetingPageLoader.item as MeetingPage).createPreFilledMeeting(subject, addresses);
                                 }
                             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Parlovox
 
@@ -6,7 +7,7 @@ import Parlovox
 QtObject {
     id: pages
 
-    required property var layout
+    required property MainLayout layout
 
     property Component accountSettingsPage: Component {
         AccountSettingsPage {

@@ -1,15 +1,17 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
 import SettingsCpp
+import ConstantsCpp
 
 // The program's primary window: routes between the splash screen, the start and sign-in pages and the main
 // layout, and asks for a password again when an account's authentication fails.
 AbstractWindow {
     id: mainWindow
 
-    property var accountProxy
+    property AccountProxy accountProxy: null
     property bool authenticationPopupOpened: false
     // The start-up routing waits for the splash screen's frame to be on the screen: the window shows at once and
     // builds the page behind it afterwards.
@@ -21,11 +23,11 @@ AbstractWindow {
 
     signal callCreated
 
-    function isCurrentPage(name) {
+    function isCurrentPage(name: string): bool {
         return mainWindowStackView.currentItem && mainWindowStackView.currentItem.objectName === name;
     }
 
-    function makePages(file) {
+    function makePages(file: string): var {
         const component = Qt.createComponent(file);
         const made = component.createObject(mainWindow, {
             "mainWindow": mainWindow,
@@ -36,23 +38,23 @@ AbstractWindow {
         return made;
     }
 
-    function routedPages() {
+    function routedPages(): var {
         if (!pages)
             pages = makePages("MainWindowPages.qml");
         return pages;
     }
 
-    function routedStartPages() {
+    function routedStartPages(): var {
         if (!startPages)
             startPages = makePages("MainWindowStartPages.qml");
         return startPages;
     }
 
-    function initStackViewItem() {
+    function initStackViewItem(): void {
         if (!accountProxy || !accountProxy.isInitialized || !firstFrameSwapped)
             return;
         if (accountProxy.haveAccount)
-            openMainPage();
+            openMainPage(false);
         else if (SettingsCpp.getFirstLaunch())
             mainWindowStackView.replace(routedStartPages().welcomePage, {}, Control.StackView.Immediate);
         else if (SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin)
@@ -61,73 +63,74 @@ AbstractWindow {
             mainWindowStackView.replace(routedStartPages().loginPage, {}, Control.StackView.Immediate);
     }
 
-    function openMainPage(connectionSucceed) {
+    // Functions with variant arguments are also called from native code, which passes variants.
+    function openMainPage(connectionSucceed: var): void {
         if (!isCurrentPage("mainPage"))
             mainWindowStackView.replace(routedPages().mainPage, {}, Control.StackView.Immediate);
         if (connectionSucceed)
             showInformationPopup(qsTr("information_popup_connexion_succeed_title"), qsTr("information_popup_connexion_succeed_message").arg(qsTr("interoperable")), true);
     }
 
-    function goToCallHistory() {
-        openMainPage();
+    function goToCallHistory(): void {
+        openMainPage(false);
         (mainWindowStackView.currentItem as MainLayout).goToCallHistory();
     }
 
-    function goToNewCall() {
-        openMainPage();
+    function goToNewCall(): void {
+        openMainPage(false);
         (mainWindowStackView.currentItem as MainLayout).goToNewCall();
     }
 
-    function displayContactPage(contactAddress) {
-        openMainPage();
+    function displayContactPage(contactAddress: var): void {
+        openMainPage(false);
         (mainWindowStackView.currentItem as MainLayout).displayContactPage(contactAddress);
     }
 
-    function displayCreateContactPage(name, contactAddress) {
-        openMainPage();
+    function displayCreateContactPage(name: var, contactAddress: var): void {
+        openMainPage(false);
         (mainWindowStackView.currentItem as MainLayout).createContact(name, contactAddress);
     }
 
-    function displayChatPage(contactAddress) {
-        openMainPage();
+    function displayChatPage(contactAddress: var): void {
+        openMainPage(false);
         (mainWindowStackView.currentItem as MainLayout).displayChatPage(contactAddress);
     }
 
-    function openChat(chat) {
-        openMainPage();
+    function openChat(chat: var): void {
+        openMainPage(false);
         (mainWindowStackView.currentItem as MainLayout).openChat(chat);
     }
 
-    function scheduleMeeting(subject, addresses) {
-        openMainPage();
+    function scheduleMeeting(subject: var, addresses: var): void {
+        openMainPage(false);
         (mainWindowStackView.currentItem as MainLayout).scheduleMeeting(subject, addresses);
     }
 
-    function transferCallSucceed() {
-        openMainPage();
+    function transferCallSucceed(): void {
+        openMainPage(false);
         showInformationPopup(qsTr("call_transfer_successful_toast_title"), qsTr("call_transfer_successful_toast_message"), true);
     }
 
-    function goToLogin() {
+    function goToLogin(): void {
         if (SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin)
             mainWindowStackView.replace(routedStartPages().sipLoginPage);
         else
             mainWindowStackView.replace(routedStartPages().loginPage);
     }
 
-    function openRegisterPage() {
+    function openRegisterPage(): void {
         mainWindowStackView.replace(routedStartPages().registerPage);
     }
 
-    function proposeH264CodecsDownload() {
+    function proposeH264CodecsDownload(): void {
         codecDownloader.model = downloadableVideoPayloadTypeProxy;
     }
 
-    function openSSOPage() {
+    function openSSOPage(): void {
         mainWindowStackView.replace(routedPages().ssoPage);
     }
 
-    function reauthenticateAccount(identity, domain, callback) {
+    function reauthenticateAccount(identity: var, domain: var, callback: var): void {
         if (authenticationPopupOpened)
             return;
         if (isCurrentPage("loginPage") || isCurrentPage("sipLoginPage"))
@@ -142,7 +145,7 @@ AbstractWindow {
     }
 
     objectName: "mainWindow"
-    title: SettingsCpp.windowTitle || applicationName
+    title: SettingsCpp.windowTitle || ConstantsCpp.ApplicationName
     color: DefaultStyle.grey_0
     minimumWidth: Utils.getSizeWithScreenRatio(1020)
     minimumHeight: Utils.getSizeWithScreenRatio(700)

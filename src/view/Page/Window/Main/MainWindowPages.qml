@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
@@ -9,8 +11,8 @@ import UtilsCpp
 QtObject {
     id: pages
 
-    required property var mainWindow
-    required property var stackView
+    required property MainWindow mainWindow
+    required property Control.StackView stackView
 
     property Component mainPage: Component {
         MainLayout {
