@@ -4,7 +4,8 @@
 // - open: from giving the list the conversation to the first frame that shows its newest messages, with the first
 //   page of 20 in and a bubble made for each of its rows in view; the first open, then the median of several;
 // - scroll back 200 messages, 40 px a frame as a steady flick, pages fetched as the top is reached: the time of each
-//   frame from the scroll step to its swap, counted over 16 ms and over 32 ms;
+//   frame from the scroll step to its swap, counted over 16 ms and over 32 ms, and those of the frames that made a
+//   bubble over the 16-ms frame budget, which no message may break;
 // - where the time of the first open and of each frame over 32 ms went: the GUI thread's part until the render loop
 //   takes the scene, the taking, the render thread's part, with the rows inserted and the bubbles made in the frame;
 // - memory: the program's private memory (smaps_rollup) and heap in use, the list without a conversation against
@@ -12,7 +13,7 @@
 //   (the rest is the render thread's and the GL driver's); and the heap of the loaded rows alone,
 //   the history model of as many rows without a view, per row.
 // QUILBEX7_MESSAGELIST_KIND=emoji with QUILBEX7_MESSAGELIST_EMOJI=16384 fills every message to the largest size the
-// engine takes with emoji, the costliest text to lay out: each bubble must still be made within a frame.
+// engine takes with emoji, the costliest text to lay out: each bubble must still be made within the frame budget.
 // QUILBEX7_MESSAGELIST_FRAMES=1 lists every frame of the scrolling, not only those over 32 ms.
 // QUILBEX7_MESSAGELIST_DUMP=1 prints, with every row made, the objects of the newest bubble and how many of each
 // class, and what the first 60 rows show, to compare two builds.
@@ -602,6 +603,8 @@ private slots:
         QVERIFY(frameAfter(lastSwap(), [this]() { return firstPageDrawn(); }) >= 0);
 
         std::vector<double> frames;
+        // The frames that made a bubble, each of which must fit the frame budget whatever the message holds.
+        std::vector<double> bubbleFrames;
         std::vector<std::string> slowFrames;
         // Every frame's parts rather than the slow ones', with its start in the bench's clock, to line them up with
         // perf's samples (perf record -k mono).
@@ -627,6 +630,9 @@ private slots:
             const qint64 frame = frameAfter(start, []() { return true; });
             QVERIFY(frame >= 0);
             frames.push_back(ms(frame - start));
+            const int made = madeSince(itemsBefore);
+            if (made > 0)
+                bubbleFrames.push_back(frames.back());
             if (frames.back() > FrameTargetMs || everyFrame) {
                 const auto parts = partsOf(start, frame);
                 char line[200];
@@ -634,7 +640,7 @@ private slots:
                               "  frame %zu at row %d, from %.1f ms: %.1f ms, GUI %.1f, sync %.1f, render %.1f; %d rows "
                               "in, %d bubbles made, %d other frames drawn meanwhile\n",
                               frames.size(), indexAtTop(), ms(start), frames.back(), parts.gui, parts.sync,
-                              parts.render, count() - rowsBefore, madeSince(itemsBefore), swapsBetween(start, frame));
+                              parts.render, count() - rowsBefore, made, swapsBetween(start, frame));
                 if (everyFrame) {
                     std::fputs(line, stdout);
                     std::fflush(stdout);
@@ -643,14 +649,22 @@ private slots:
                 }
             }
         }
-        const auto over = [&frames](double limit) {
-            return std::count_if(frames.begin(), frames.end(), [limit](double time) { return time > limit; });
+        const auto over = [](const std::vector<double> &times, double limit) {
+            return std::count_if(times.begin(), times.end(), [limit](double time) { return time > limit; });
+        };
+        const auto longest = [](const std::vector<double> &times) {
+            return times.empty() ? 0.0 : *std::max_element(times.begin(), times.end());
         };
         std::printf("scroll back %d messages, %.0f px a frame: %zu frames, median %.1f ms, longest %.1f ms, %ld over "
                     "%.0f ms, %ld over %.0f ms (target none)%s\n",
-                    indexAtTop(), StepPx, frames.size(), median(frames),
-                    frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()), over(FrameBudgetMs),
-                    FrameBudgetMs, over(FrameTargetMs), FrameTargetMs, over(FrameTargetMs) == 0 ? "" : "  over");
+                    indexAtTop(), StepPx, frames.size(), median(frames), longest(frames), over(frames, FrameBudgetMs),
+                    FrameBudgetMs, over(frames, FrameTargetMs), FrameTargetMs,
+                    over(frames, FrameTargetMs) == 0 ? "" : "  over");
+        std::printf(
+            "  of them %zu frames that made a bubble: median %.1f ms, longest %.1f ms, %ld over the %.0f-ms frame "
+            "budget (target none)%s\n",
+            bubbleFrames.size(), median(bubbleFrames), longest(bubbleFrames), over(bubbleFrames, FrameBudgetMs),
+            FrameBudgetMs, over(bubbleFrames, FrameBudgetMs) == 0 ? "" : "  over");
         for (const auto &line : slowFrames)
             std::fputs(line.c_str(), stdout);
         if (everyFrame) {

@@ -30,6 +30,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1193,6 +1194,52 @@ private slots:
         QCOMPARE(toasts().first()->property("description").toString(), QStringLiteral("in clipboard"));
         QCOMPARE(toasts().first()->property("isSuccess").toBool(), true);
         closeToasts();
+    }
+
+    // A text is laid out at the widest the bubble may grow to, before the bubble settles on it: a short text's bubble
+    // still hugs it, and a long one, of words or of emoji, wraps at the widest bubble, every line of it inside.
+    void aBubbleHugsAShortTextAndWrapsALongOne_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QString emoji;
+        for (int index = 0; index < 40; ++index)
+            emoji += QString::fromUtf8("\xF0\x9F\x98\x80");
+        // Emoji among words keep the normal font, so that the row is wider than the widest bubble.
+        QString mixed;
+        for (int index = 0; index < 18; ++index)
+            mixed += QString::fromUtf8("\xF0\x9F\x98\x80 and ");
+        QTest::newRow("short") << QStringLiteral("See you soon") << false;
+        QTest::newRow("a few emoji") << emoji.left(6) << false;
+        QTest::newRow("long") << QStringLiteral("A longer message that wraps over several lines of the bubble, the way "
+                                                "people tell what happened on the way home, with a few more words.")
+                              << true;
+        QTest::newRow("emoji alone, up to the bound") << emoji << false;
+        QTest::newRow("emoji among words") << mixed << true;
+    }
+
+    void aBubbleHugsAShortTextAndWrapsALongOne() {
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
+        auto core = receive(*mBob, text.toStdString());
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto chatBubble = itemNamed(bubble, "chatBubble");
+        auto content = itemNamed(bubble, "chatBubbleContent");
+        auto view = textView(content);
+        QVERIFY(view);
+        auto resting = view->findChild<QQuickItem *>(QStringLiteral("restingText"));
+        QVERIFY(resting);
+        const qreal widest = chatBubble->property("maxWidth").toReal() - (chatBubble->width() - content->width());
+        QCOMPARE(resting->property("lineCount").toInt() > 1, wraps);
+        QVERIFY(resting->property("contentWidth").toReal() <= content->width());
+        if (wraps)
+            QCOMPARE(content->width(), widest);
+        else
+            QCOMPARE(content->width(), std::max<qreal>(std::ceil(resting->implicitWidth()),
+                                                       itemNamed(bubble, "footer")->implicitWidth()));
+        QCOMPARE(view->height(), resting->height());
+        screenshot(QStringLiteral("bubble-text-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     }
 
     // In a group of three, the first message of each run names its sender above the bubble, at the bubble's

@@ -237,10 +237,12 @@ MouseArea {
         RoundedFill {
             id: chatBubble
 
+            readonly property real maxWidth: mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0)
+
             objectName: "chatBubble"
             // The footer counts: a short text's bubble is at least as wide as its time and state.
             implicitWidth: Math.max(chatBubbleContent.implicitWidth, footer.implicitWidth) + 2 * ChatBubbleStyle.padding
-            width: Math.min(implicitWidth, mainItem.maxWidth - (mainItem._avatar ? mainItem._avatar.implicitWidth : 0))
+            width: Math.min(implicitWidth, maxWidth)
             height: footer.y + footer.height + ChatBubbleStyle.bottomPadding
             color: mainItem.backgroundColor
             radius: ChatBubbleStyle.radius
@@ -268,6 +270,7 @@ MouseArea {
             width: chatBubble.width - 2 * ChatBubbleStyle.padding
             chatMessageGui: mainItem.chatMessage
             maxWidth: Math.trunc(mainItem.maxWidth)
+            textWidth: Math.max(0, chatBubble.maxWidth - 2 * ChatBubbleStyle.padding)
         }
 
         // At the sender's side of the bubble: the countdown, then the time and the state, mirrored for

@@ -13,6 +13,10 @@ Item {
     property ChatGui chatGui: null
     property string searchedTextPart: ""
     property int maxWidth: 0
+    // The widest the column may grow to, at which its texts are laid out: a text laid out again at each width the
+    // column passed through as it settled shaped its characters anew, and the font engine decodes an emoji's colour
+    // picture at each shaping.
+    property real textWidth: 0
     property string selectedText: ""
     // The files view's, bound only while there is one: a binding each weighed on every message without files.
     property ChatMessageContentProxy filescontentProxy: null
@@ -128,8 +132,10 @@ Item {
                 const text = _add("ChatTextContent.qml", {
                         "contentGui": content,
                         "chatGui": chatGui,
-                        "searchedTextPart": searchedTextPart
+                        "searchedTextPart": searchedTextPart,
+                        "layoutWidth": textWidth
                     }, -1);
+                text.layoutWidth = Qt.binding(() => mainItem.textWidth);
                 text.lastTextSelectedChanged.connect(() => mainItem.selectedText = text.selectedText);
             }
         }

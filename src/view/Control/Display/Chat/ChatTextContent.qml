@@ -15,6 +15,9 @@ TextPressRelay {
     // Held for the owner; the view itself does not read it.
     property ChatGui chatGui
     property string searchedTextPart
+    // The widest the text may be, known before the view's own width settles on it: the text is laid out at it first,
+    // then at its own width if it is shorter, whatever widths the view passes through. 0 follows the view's width.
+    property real layoutWidth: 0
     // The last non-empty selection, emptied when the view takes the focus.
     property string lastTextSelected
     // The selectable view's selection, set before lastTextSelected, which the owner reads it on.
@@ -129,7 +132,7 @@ TextPressRelay {
         id: restingText
 
         objectName: "restingText"
-        width: parent.width
+        width: mainItem.layoutWidth <= 0 ? parent.width : implicitWidth > 0 ? Math.min(Math.ceil(implicitWidth), mainItem.layoutWidth) : mainItem.layoutWidth
         visible: mainItem.editor === null
         text: mainItem.contentGui ? mainItem.contentGui.core.richFormatText : ""
         textFormat: mainItem.isPlain() ? Text.PlainText : Text.StyledText
