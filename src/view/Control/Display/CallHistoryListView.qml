@@ -10,6 +10,8 @@ import SettingsCpp
 ListView {
     id: mainItem
     clip: true
+    // Rows scrolled out, or dropped at the end of a shorter page, come back as the next rows instead of being made.
+    reuseItems: true
 
     property SearchBar searchBar: null
     property bool loading: false
@@ -52,7 +54,6 @@ ListView {
     }
     onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
     onAtYEndChanged: if (atYEnd && count > 0) callHistoryProxy.displayMore()
-    Component.onCompleted: cacheBuffer = Math.max(0, Math.floor(height))
 
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape) {
@@ -168,6 +169,8 @@ ListView {
                         Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
                         Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
                         entry: historyItem.entry
+                        // The few arrows are read once and cached: a rebound row shows its own at once.
+                        retainWhileLoading: false
                     }
                     Text {
                         text: historyItem.entry ? UtilsCpp.formatDate(historyItem.entry.date) : ""
