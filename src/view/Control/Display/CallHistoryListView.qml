@@ -76,13 +76,6 @@ ListView {
         onModelReset: mainItem.resultsReceived()
     }
 
-    Connections {
-        target: deleteHistoryPopup
-        function onAccepted() {
-            callHistoryProxy.removeAllEntries();
-        }
-    }
-
     header: Item {
         width: mainItem.width
         height: mainItem.loading ? mainItem.busyIndicatorSize : 0
