@@ -65,7 +65,6 @@ CallHistoryProxy::CallHistoryProxy(QObject *parent) : QAbstractListModel(parent)
     mFilterList = new SortFilterList(mList.get());
     mPage = new LimitProxy(this);
     mPage->setFilterProxy(mFilterList);
-    mRows = mPage->rowCount();
     followPage();
     connect(app, &App::currentDateChanged, this, [this]() { emit mList->lUpdate(true); });
 }
@@ -80,25 +79,17 @@ CallHistoryProxy::~CallHistoryProxy() {
 void CallHistoryProxy::followPage() {
     connect(mPage, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
-    connect(mPage, &QAbstractItemModel::rowsInserted, this, [this]() {
-        mRows = mPage->rowCount();
-        endInsertRows();
-    });
+    connect(mPage, &QAbstractItemModel::rowsInserted, this, &CallHistoryProxy::endInsertRows);
     connect(mPage, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
-    connect(mPage, &QAbstractItemModel::rowsRemoved, this, [this]() {
-        mRows = mPage->rowCount();
-        endRemoveRows();
-    });
+    connect(mPage, &QAbstractItemModel::rowsRemoved, this, &CallHistoryProxy::endRemoveRows);
     connect(mPage, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
                 emit dataChanged(index(topLeft.row()), index(bottomRight.row()), roles);
             });
     connect(mPage, &QAbstractItemModel::modelAboutToBeReset, this, &CallHistoryProxy::beginResetModel);
-    connect(mPage, &QAbstractItemModel::modelReset, this, [this]() {
-        mRows = mPage->rowCount();
-        endResetModel();
-    });
+    connect(mPage, &QAbstractItemModel::modelReset, this, &CallHistoryProxy::endResetModel);
+    connect(mPage, &QAbstractItemModel::layoutAboutToBeChanged, this, [this]() { mShownRows = mPage->rowCount(); });
     connect(mPage, &QAbstractItemModel::layoutChanged, this, &CallHistoryProxy::onPageLayoutChanged);
 
     connect(mPage, &LimitProxy::initialDisplayItemsChanged, this, &CallHistoryProxy::initialDisplayItemsChanged);
@@ -114,26 +105,29 @@ void CallHistoryProxy::followPage() {
 
 void CallHistoryProxy::onPageLayoutChanged() {
     const int rows = mPage->rowCount();
-    const int kept = std::min(rows, mRows);
-    if (rows < mRows) {
-        beginRemoveRows({}, rows, mRows - 1);
-        mRows = rows;
+    const int kept = std::min(rows, mShownRows);
+    if (rows < mShownRows) {
+        beginRemoveRows({}, rows, mShownRows - 1);
+        mShownRows = rows;
         endRemoveRows();
-    } else if (rows > mRows) {
-        beginInsertRows({}, mRows, rows - 1);
-        mRows = rows;
+    } else if (rows > mShownRows) {
+        beginInsertRows({}, mShownRows, rows - 1);
+        mShownRows = rows;
         endInsertRows();
     }
+    mShownRows = -1;
     if (kept > 0)
         emit dataChanged(index(0), index(kept - 1));
 }
 
 int CallHistoryProxy::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : mRows;
+    if (parent.isValid())
+        return 0;
+    return mShownRows < 0 ? mPage->rowCount() : mShownRows;
 }
 
 QVariant CallHistoryProxy::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= mRows)
+    if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
     return mPage->data(mPage->index(index.row(), 0), role);
 }
@@ -147,7 +141,7 @@ void CallHistoryProxy::displayMore() {
 }
 
 QVariant CallHistoryProxy::getAt(int index) const {
-    return index < mRows ? mPage->getAt(index) : QVariant();
+    return index < rowCount() ? mPage->getAt(index) : QVariant();
 }
 
 QVariantList CallHistoryProxy::getAll() const {
@@ -167,7 +161,7 @@ void CallHistoryProxy::reload() {
 }
 
 int CallHistoryProxy::getCount() const {
-    return mRows;
+    return rowCount();
 }
 
 bool CallHistoryProxy::getHaveMore() const {

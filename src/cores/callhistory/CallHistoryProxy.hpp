@@ -99,6 +99,6 @@ private:
     QSharedPointer<CallHistoryList> mList;
     SortFilterList *mFilterList = nullptr;
     LimitProxy *mPage = nullptr;
-    // The rows the views know of, which the page leaves behind while it lays its rows out anew.
-    int mRows = 0;
+    // While the page lays its rows out anew, the rows the views still know of; -1 otherwise.
+    int mShownRows = -1;
 };
