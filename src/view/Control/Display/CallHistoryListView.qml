@@ -54,6 +54,7 @@ ListView {
     }
     onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
     onAtYEndChanged: if (atYEnd && count > 0) callHistoryProxy.displayMore()
+    Component.onCompleted: cacheBuffer = Math.max(0, Math.floor(height))
 
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape) {
