@@ -158,8 +158,6 @@ Rectangle {
     property alias search: search
     property alias loader: loader
     property alias dot: dot
-    // The call page's confirmation of clearing the history, which the list listens to.
-    QtObject { id: deleteHistoryPopup; signal accepted }
     Rectangle { id: dot; z: 1; width: 1; height: 1; color: "white" }
     ColumnLayout {
         anchors.fill: parent

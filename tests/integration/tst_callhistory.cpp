@@ -166,6 +166,36 @@ private slots:
         QCOMPARE(users(proxy), (QStringList{"third", "second", "first"}));
     }
 
+    // A view keeps its rows through a search: the page's rows change in place, and only the rows past a shorter
+    // page leave or come back, never a new layout, which a view meets by making every row again.
+    void aSearchChangesThePageRowsInPlace() {
+        std::vector<calllogseed::Log> logs;
+        for (int i = 0; i < 30; ++i)
+            logs.push_back(logWith((i % 3 ? "plain" : "third") + std::to_string(i), 1000 + i));
+        seed(logs);
+        CallHistoryProxy proxy;
+        proxy.setInitialDisplayItems(8);
+        QVERIFY(reload(proxy));
+        QCOMPARE(users(proxy),
+                 (QStringList{"plain29", "plain28", "third27", "plain26", "plain25", "third24", "plain23", "plain22"}));
+        QSignalSpy layouts(&proxy, &QAbstractItemModel::layoutChanged);
+        QSignalSpy resets(&proxy, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&proxy, &QAbstractItemModel::dataChanged);
+
+        // A page as long as before, then a shorter one, then the whole page again.
+        proxy.setFilterText(QStringLiteral("third"));
+        QCOMPARE(users(proxy),
+                 (QStringList{"third27", "third24", "third21", "third18", "third15", "third12", "third9", "third6"}));
+        proxy.setFilterText(QStringLiteral("third1"));
+        QCOMPARE(users(proxy), (QStringList{"third18", "third15", "third12"}));
+        proxy.setFilterText(QString());
+        QCOMPARE(users(proxy),
+                 (QStringList{"plain29", "plain28", "third27", "plain26", "plain25", "third24", "plain23", "plain22"}));
+        QCOMPARE(layouts.count(), 0);
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(changed.count() >= 3);
+    }
+
     void filtersLiterallyIgnoringCase_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("expected");

@@ -10,6 +10,8 @@ import SettingsCpp
 ListView {
     id: mainItem
     clip: true
+    // Rows scrolled out, or dropped at the end of a shorter page, come back as the next rows instead of being made.
+    reuseItems: true
 
     property SearchBar searchBar: null
     property bool loading: false
@@ -73,13 +75,6 @@ ListView {
         onListAboutToBeReset: mainItem.loading = true
         onModelAboutToBeReset: mainItem.loading = true
         onModelReset: mainItem.resultsReceived()
-    }
-
-    Connections {
-        target: deleteHistoryPopup
-        function onAccepted() {
-            callHistoryProxy.removeAllEntries();
-        }
     }
 
     header: Item {
@@ -168,6 +163,8 @@ ListView {
                         Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
                         Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
                         entry: historyItem.entry
+                        // The few arrows are read once and cached: a rebound row shows its own at once.
+                        retainWhileLoading: false
                     }
                     Text {
                         text: historyItem.entry ? UtilsCpp.formatDate(historyItem.entry.date) : ""
