@@ -93,8 +93,7 @@ ListView {
     // Rows are still being laid out while the scroll runs: follow the current row wherever it lands.
     on_CurrentItemYChanged: if (moveAnimation.running && _currentItemY) moveToCurrentItem()
     onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
-    // One turn later, so that the cache size does not feed back into the height within one binding pass.
-    onContentHeightChanged: cacheLater.restart()
+    onMarkAllAsRead: chatProxy.markAllAsRead()
 
     Behavior on contentY {
         NumberAnimation {
@@ -123,13 +122,6 @@ ListView {
                 mainItem.selectChat(kept);
             kept = null;
         }
-    }
-
-    Timer {
-        id: cacheLater
-
-        interval: 0
-        onTriggered: mainItem.cacheBuffer = Math.max(0, isNaN(mainItem.contentHeight) ? 0 : mainItem.contentHeight)
     }
 
     model: ChatProxy {
@@ -189,15 +181,6 @@ ListView {
         width: mainItem.width
         height: Utils.getSizeWithScreenRatio(63)
         visible: !mainItem.loading
-
-        Connections {
-            target: mainItem
-
-            function onMarkAllAsRead() {
-                if (chatItem.chatCore)
-                    chatItem.chatCore.lMarkAsRead();
-            }
-        }
 
         RowLayout {
             z: 1
