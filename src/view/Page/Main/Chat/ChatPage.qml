@@ -18,6 +18,7 @@ AbstractMainPage {
     property var remoteChatObj: remoteAddress !== "" ? UtilsCpp.getChatForAddress(remoteAddress) : null
     property ChatGui remoteChat: remoteChatObj && remoteChatObj.value ? remoteChatObj.value : null
     readonly property var chatListView: listStackView.depth > 0 && listStackView.get(0) ? listStackView.get(0).listView : null
+    readonly property SelectedChatView selectedChatView: selectedChatLoader.item as SelectedChatView
 
     signal openChatRequested(ChatGui chat)
     signal newChatItemOpen
@@ -37,7 +38,7 @@ AbstractMainPage {
         const list = chatListView;
         if (!list)
             return false;
-        if (list.searchText !== "" || selectedChatView.messagesLoading)
+        if (list.searchText !== "" || (!!selectedChatView && selectedChatView.messagesLoading))
             return false;
         const top = listStackView.currentItem;
         return !!top && top.objectName === "chatListItem" && list.count === 0 && !list.loading;
@@ -45,7 +46,8 @@ AbstractMainPage {
 
     onNoItemButtonPressed: goToNewChat()
     onSelectedChatGuiChanged: {
-        selectedChatView.chat = selectedChatGui;
+        if (selectedChatView)
+            selectedChatView.chat = selectedChatGui;
         if (selectedChatGui && listStackView.currentItem && listStackView.currentItem.objectName !== "chatListItem")
             listStackView.pop(null);
         showChatOnScreen();
@@ -94,7 +96,8 @@ AbstractMainPage {
     Connections {
         target: AppCpp
         function onDefaultAccountChanged() {
-            selectedChatView.chat = null;
+            if (mainItem.selectedChatView)
+                mainItem.selectedChatView.chat = null;
         }
     }
 
@@ -120,22 +123,26 @@ AbstractMainPage {
 
         BusyIndicator {
             anchors.centerIn: parent
-            visible: !!selectedChatView.chat && !selectedChatView.visible
+            visible: !!mainItem.selectedChatGui && !mainItem.selectedChatView
             width: Utils.getSizeWithScreenRatio(60)
             height: visible ? Utils.getSizeWithScreenRatio(60) : 0
             indicatorColor: DefaultStyle.main1_500_main
         }
-        SelectedChatView {
-            id: selectedChatView
+        // Made over the frames after the list shows, so that the list's first frame does not wait for it.
+        Loader {
+            id: selectedChatLoader
 
-            objectName: "selectedChatView"
             anchors.fill: parent
-            visible: !!chat
-            chat: mainItem.selectedChatGui
-            // The view went to another conversation by itself (a forward): the list selects it too.
-            onChatChanged: {
-                if (chat && (!mainItem.selectedChatGui || chat.core.identifier !== mainItem.selectedChatGui.core.identifier))
-                    mainItem.openChatRequested(chat);
+            asynchronous: true
+            sourceComponent: SelectedChatView {
+                objectName: "selectedChatView"
+                visible: !!chat
+                chat: mainItem.selectedChatGui
+                // The view went to another conversation by itself (a forward): the list selects it too.
+                onChatChanged: {
+                    if (chat && (!mainItem.selectedChatGui || chat.core.identifier !== mainItem.selectedChatGui.core.identifier))
+                        mainItem.openChatRequested(chat);
+                }
             }
         }
     }
