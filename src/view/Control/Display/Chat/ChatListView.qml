@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -392,90 +394,12 @@ ListView {
                 // Every row has a menu: its entries are made when it first opens.
                 popup.contentItem: Loader {
                     active: false
-                    sourceComponent: ColumnLayout {
-                        IconLabelButton {
-                            objectName: "muteButton"
-                            Layout.fillWidth: true
-                            spacing: Utils.getSizeWithScreenRatio(10)
-                            icon.source: chatItem.chatCore && chatItem.chatCore.muted ? AppIcons.bell : AppIcons.bellSlash
-                            text: chatItem.chatCore && chatItem.chatCore.muted ? qsTr("chat_room_unmute")
-                                : qsTr("chat_room_mute")
-                            onClicked: {
-                                chatItem.chatCore.muted = !chatItem.chatCore.muted;
-                                chatroomPopup.close();
-                            }
-                        }
-
-                        IconLabelButton {
-                            objectName: "markAsReadButton"
-                            Layout.fillWidth: true
-                            spacing: Utils.getSizeWithScreenRatio(10)
-                            visible: chatItem.unread !== 0
-                            icon.source: AppIcons.checks
-                            text: qsTr("chat_room_mark_as_read")
-                            onClicked: {
-                                chatItem.chatCore.lMarkAsRead();
-                                chatroomPopup.close();
-                            }
-                        }
-
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            visible: !!(chatItem.chatCore && chatItem.chatCore.isGroupChat && !chatItem.chatCore.isReadOnly)
-
-                            Rectangle {
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
-                                color: DefaultStyle.main2_400
-                            }
-
-                            IconLabelButton {
-                                objectName: "leaveButton"
-                                Layout.fillWidth: true
-                                spacing: Utils.getSizeWithScreenRatio(10)
-                                style: ButtonStyle.hoveredBackground
-                                icon.source: AppIcons.trashCan
-                                text: qsTr("chat_room_leave")
-                                onClicked: {
-                                    const chatCore = chatItem.chatCore;
-                                    mainWindow.showConfirmationLambdaPopup(qsTr("chat_list_leave_chat_popup_title"),
-                                        qsTr("chat_list_leave_chat_popup_message"), "", function (confirmed) {
-                                            if (confirmed) {
-                                                chatCore.lLeave();
-                                                chatroomPopup.close();
-                                            }
-                                        });
-                                }
-                            }
-                        }
-
-                        Rectangle {
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
-                            visible: deleteButton.visible
-                            color: DefaultStyle.main2_400
-                        }
-
-                        IconLabelButton {
-                            id: deleteButton
-
-                            objectName: "deleteButton"
-                            Layout.fillWidth: true
-                            spacing: Utils.getSizeWithScreenRatio(10)
-                            style: ButtonStyle.hoveredBackgroundRed
-                            icon.source: AppIcons.trashCan
-                            text: qsTr("chat_room_delete")
-                            onClicked: {
-                                const chatCore = chatItem.chatCore;
-                                mainWindow.showConfirmationLambdaPopup(qsTr("chat_list_delete_chat_popup_title"),
-                                    qsTr("chat_list_delete_chat_popup_message"), "", function (confirmed) {
-                                        if (confirmed) {
-                                            chatCore.lDelete();
-                                            chatroomPopup.close();
-                                        }
-                                    });
-                            }
-                        }
+                    source: "ChatRowMenu.qml"
+                    onLoaded: {
+                        const menu = item as ChatRowMenu;
+                        menu.chatCore = Qt.binding(() => chatItem.chatCore);
+                        menu.unread = Qt.binding(() => chatItem.unread);
+                        menu.done.connect(chatroomPopup.close);
                     }
                 }
             }
