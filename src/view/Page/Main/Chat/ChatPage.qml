@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -17,7 +19,9 @@ AbstractMainPage {
     property string remoteAddress
     property var remoteChatObj: remoteAddress !== "" ? UtilsCpp.getChatForAddress(remoteAddress) : null
     property ChatGui remoteChat: remoteChatObj && remoteChatObj.value ? remoteChatObj.value : null
-    readonly property var chatListView: listStackView.depth > 0 && listStackView.get(0) ? listStackView.get(0).listView : null
+    // The list of the stack's first page, set by that page while it lives.
+    property ChatListView chatListView: null
+    readonly property AbstractWindow shownWindow: mainItem.Window.window as AbstractWindow
     readonly property SelectedChatView selectedChatView: selectedChatLoader.item as SelectedChatView
 
     signal openChatRequested(ChatGui chat)
@@ -82,10 +86,10 @@ AbstractMainPage {
             const state = mainItem.remoteChat.core.state;
             if (state === ParlovoxEnums.ChatRoomState.CreationPending) {
                 //: "Chat room is being created..."
-                mainWindow.showLoadingPopup(qsTr("loading_popup_chatroom_creation_pending_message"), false);
+                mainItem.shownWindow.showLoadingPopup(qsTr("loading_popup_chatroom_creation_pending_message"), false);
                 return;
             }
-            mainWindow.closeLoadingPopup();
+            mainItem.shownWindow.closeLoadingPopup();
             if (state === ParlovoxEnums.ChatRoomState.CreationFailed)
                 //: "Error"
                 UtilsCpp.showInformationPopup(qsTr("info_popup_error_title"),
@@ -128,21 +132,25 @@ AbstractMainPage {
             height: visible ? Utils.getSizeWithScreenRatio(60) : 0
             indicatorColor: DefaultStyle.main1_500_main
         }
-        // Made over the frames after the list shows, so that the list's first frame does not wait for it.
+        // Made over the frames after the list shows, so that the list's first frame does not wait for it; a
+        // conversation chosen before it is made has it finished at once.
         Loader {
             id: selectedChatLoader
 
             anchors.fill: parent
-            asynchronous: true
-            sourceComponent: SelectedChatView {
-                objectName: "selectedChatView"
-                visible: !!chat
-                chat: mainItem.selectedChatGui
+            asynchronous: !mainItem.selectedChatGui
+            source: "qrc:/qt/qml/Parlovox/view/Page/Form/Chat/SelectedChatView.qml"
+            onLoaded: {
+                const view = item as SelectedChatView;
+                view.objectName = "selectedChatView";
+                view.visible = Qt.binding(() => !!view.chat);
+                view.chat = mainItem.selectedChatGui;
                 // The view went to another conversation by itself (a forward): the list selects it too.
-                onChatChanged: {
+                view.chatChanged.connect(() => {
+                    const chat = view.chat;
                     if (chat && (!mainItem.selectedChatGui || chat.core.identifier !== mainItem.selectedChatGui.core.identifier))
                         mainItem.openChatRequested(chat);
-                }
+                });
             }
         }
     }
@@ -153,7 +161,8 @@ AbstractMainPage {
         FocusScope {
             objectName: "chatListItem"
 
-            property alias listView: chatListView
+            Component.onCompleted: mainItem.chatListView = chatListView
+            Component.onDestruction: if (mainItem.chatListView === chatListView) mainItem.chatListView = null
 
             ColumnLayout {
                 anchors.fill: parent
@@ -292,7 +301,8 @@ AbstractMainPage {
             formTitle: qsTr("chat_start_group_chat_title")
             //: "Create"
             createGroupButtonText: qsTr("chat_action_start_group_chat")
-            participantsFormComponent: AddParticipantsForm {}
+            // Made by the form's loader, which takes no component bound to this file.
+            participantsFormComponent: Qt.createComponent("qrc:/qt/qml/Parlovox/view/Page/Form/Meeting/AddParticipantsForm.qml")
             Control.StackView.onActivated: addParticipantsLayout.forceActiveFocus()
             onReturnRequested: {
                 listStackView.pop();
@@ -321,16 +331,16 @@ AbstractMainPage {
                     return;
                 console.debug("Create group chat");
                 //: "Chat creation pending…"
-                mainWindow.showLoadingPopup(qsTr("chat_creation_in_progress"), true, function () {
+                mainItem.shownWindow.showLoadingPopup(qsTr("chat_creation_in_progress"), true, function () {
                     if (groupChatForm.groupChat)
                         groupChatForm.groupChat.core.lDelete();
-                    mainWindow.closeLoadingPopup();
+                    mainItem.shownWindow.closeLoadingPopup();
                 });
                 groupChatObj = UtilsCpp.createGroupChat(groupName.text, addParticipantsLayout.selectedParticipants);
             }
             onGroupChatChanged: {
                 if (groupChat && groupChat.core.state === ParlovoxEnums.ChatRoomState.Created) {
-                    mainWindow.closeLoadingPopup();
+                    mainItem.shownWindow.closeLoadingPopup();
                     mainItem.selectedChatGui = groupChat;
                 }
             }
@@ -341,12 +351,12 @@ AbstractMainPage {
                     const chat = groupChatForm.groupChat;
                     const state = chat.core.state;
                     if (state === ParlovoxEnums.ChatRoomState.Created) {
-                        mainWindow.closeLoadingPopup();
+                        mainItem.shownWindow.closeLoadingPopup();
                         mainItem.selectedChatGui = chat;
                     } else if (state === ParlovoxEnums.ChatRoomState.CreationFailed) {
-                        mainWindow.closeLoadingPopup();
+                        mainItem.shownWindow.closeLoadingPopup();
                         //: "Creation failed"
-                        mainWindow.showInformationPopup(qsTr("information_popup_error_title"), qsTr("information_popup_chat_creation_failed_message"), false);
+                        mainItem.shownWindow.showInformationPopup(qsTr("information_popup_error_title"), qsTr("information_popup_chat_creation_failed_message"), false);
                         chat.core.lDelete();
                     }
                 }
