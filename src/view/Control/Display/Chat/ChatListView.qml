@@ -87,9 +87,10 @@ ListView {
             currentChatGui = _currentRowChatGui;
     }
     onResearchDone: makingResearch = false
+    // A row already in view stays where it was clicked: only a row out of view is brought in.
     onCurrentChatGuiChanged: {
         if (currentIndex >= 0)
-            positionViewAtIndex(currentIndex, ListView.Center);
+            positionViewAtIndex(currentIndex, ListView.Contain);
     }
     onCurrentItemChanged: moveToCurrentItem()
     // Rows are still being laid out while the scroll runs: follow the current row wherever it lands.
