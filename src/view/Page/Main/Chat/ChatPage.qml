@@ -161,6 +161,8 @@ AbstractMainPage {
         FocusScope {
             objectName: "chatListItem"
 
+            property alias listView: chatListView
+
             Component.onCompleted: mainItem.chatListView = chatListView
             Component.onDestruction: if (mainItem.chatListView === chatListView) mainItem.chatListView = null
 
