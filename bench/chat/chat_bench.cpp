@@ -2,9 +2,14 @@
 // to its first rows, page back, search a word that only an old, unloaded message holds; the memory that loaded rows
 // take; and the conversation list of an account with 1,000 conversations. Each step is measured after the engine's
 // first load, as the median of several rounds, and printed with its target.
+// Then drawn, in the real main window on a virtual display with Mesa's software OpenGL, from the action to the swap
+// of the first frame that shows its outcome: the conversations tab clicked, to its list of 1,000; a conversation of
+// 100,000 messages never opened before clicked in that list, to its newest messages; and that conversation opened
+// again from another one.
 #include "App.hpp"
 #include "ChatHistorySeed.hpp"
 #include "InProcessApp.hpp"
+#include "MainWindowItems.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
@@ -23,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
@@ -35,6 +41,8 @@
 #include <parlovox/conference_params.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+
+#include <testpeers/xvfb.hh>
 
 namespace {
 
@@ -52,6 +60,12 @@ constexpr double ListMs = 50.0;
 
 const std::string Local = "sip:alice@bench.test";
 const std::string Peer = "sip:bob@bench.test";
+// The long conversation that only the drawn steps open, so that their first open is its first.
+const std::string DrawnPeer = "sip:carol@bench.test";
+// A single change of view the user asked for: it need not fit one frame, but must feel immediate.
+constexpr double FirstOpenMs = 150.0;
+constexpr int ConversationsTab = 2;
+constexpr int CallsTab = 0;
 
 // Runs the event loop until done() holds, woken by each emission of signal; false after WaitMs.
 template <typename Sender, typename Signal>
@@ -117,6 +131,138 @@ long residentKb() {
     return -1;
 }
 
+// Milliseconds from the start of act to the swap of the first frame whose scene had shown() true when it was
+// synchronised. shown() runs while the scene is synchronised, when the GUI thread waits for the render thread.
+double untilDrawn(QQuickWindow *window, const std::function<void()> &act, const std::function<bool()> &shown) {
+    std::atomic<bool> synced = false;
+    std::atomic<qint64> swappedAt = -1;
+    QElapsedTimer timer;
+    const auto sync = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [&]() {
+            if (!synced && shown())
+                synced = true;
+        },
+        Qt::DirectConnection);
+    const auto swap = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&]() {
+            if (synced && swappedAt < 0)
+                swappedAt = timer.nsecsElapsed();
+        },
+        Qt::DirectConnection);
+    timer.start();
+    act();
+    const bool drawn = QTest::qWaitFor([&]() { return swappedAt >= 0; }, WaitMs);
+    QObject::disconnect(sync);
+    QObject::disconnect(swap);
+    return drawn ? static_cast<double>(swappedAt) / 1e6 : qInf();
+}
+
+// Waits until a tenth of a second passes with no frame drawn, so that the next step starts from a still window.
+void settle(QQuickWindow *window) {
+    std::atomic<int> frames = 0;
+    const auto swap = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&frames]() { ++frames; }, Qt::DirectConnection);
+    for (int seen = -1, round = 0; seen != frames && round < 50; ++round) {
+        seen = frames;
+        QTest::qWait(100);
+    }
+    QObject::disconnect(swap);
+}
+
+QQuickItem *row(QQuickItem *list, int index) {
+    QQuickItem *item = nullptr;
+    if (!list)
+        return nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Qt::DirectConnection, Q_RETURN_ARG(QQuickItem *, item),
+                              Q_ARG(int, index));
+    return item;
+}
+
+QObject *objectProperty(const QObject *object, const char *name) {
+    return object ? object->property(name).value<QObject *>() : nullptr;
+}
+
+// The identifier of the conversation a ChatGui handle holds.
+QString identifierOf(const QObject *chatGui) {
+    const auto core = objectProperty(chatGui, "core");
+    return core ? core->property("identifier").toString() : QString();
+}
+
+// The conversations page of the main window, while its tab is shown.
+QQuickItem *chatPage() {
+    return qobject_cast<QQuickItem *>(objectProperty(
+        mainwindowitems::mainWindow()->findChild<QObject *>(QStringLiteral("chatPage")), "item"));
+}
+
+QQuickItem *chatListView() {
+    return qobject_cast<QQuickItem *>(objectProperty(chatPage(), "chatListView"));
+}
+
+// Whether the list shows its first row with its title, loaded.
+bool listShown() {
+    const auto list = chatListView();
+    if (!list || list->property("loading").toBool())
+        return false;
+    const auto first = row(list, 0);
+    const auto title = first ? first->findChild<QQuickItem *>(QStringLiteral("friendAddress")) : nullptr;
+    return title && first->isVisible() && !title->property("text").toString().isEmpty();
+}
+
+// The identifier of the conversation on that row of the list's proxy.
+QString identifierAt(QQuickItem *list, int index) {
+    QVariant chat;
+    QMetaObject::invokeMethod(objectProperty(list, "chatProxy"), "getAt", Q_RETURN_ARG(QVariant, chat),
+                              Q_ARG(int, index));
+    const std::unique_ptr<QObject> handle(chat.value<QObject *>());
+    return identifierOf(handle.get());
+}
+
+// The row of the conversation of that identifier in the list's proxy, -1 when it holds none.
+int rowOf(QQuickItem *list, const QString &identifier) {
+    const int count = list->property("count").toInt();
+    for (int index = 0; index < count; ++index)
+        if (identifierAt(list, index) == identifier)
+            return index;
+    return -1;
+}
+
+// The page's view of the selected conversation, once made.
+QQuickItem *selectedChatView() {
+    const auto page = chatPage();
+    if (const auto made = qobject_cast<QQuickItem *>(objectProperty(page, "selectedChatView")))
+        return made;
+    return page ? page->findChild<QQuickItem *>(QStringLiteral("selectedChatView")) : nullptr;
+}
+
+// The message list of the page while it shows that conversation, loaded.
+QQuickItem *messagesOf(const QString &identifier) {
+    const auto view = selectedChatView();
+    if (!view || !view->isVisible() || identifierOf(objectProperty(view, "chat")) != identifier)
+        return nullptr;
+    const auto messages = view->findChild<QQuickItem *>(QStringLiteral("chatMessagesListView"));
+    return messages && !messages->property("loading").toBool() ? messages : nullptr;
+}
+
+// Whether the page shows that conversation to its newest message, with a bubble for it.
+bool conversationShown(const QString &identifier, const QString &newestText) {
+    const auto newest = row(messagesOf(identifier), 0);
+    const auto message = objectProperty(objectProperty(newest, "chatMessage"), "core");
+    return message && newest->height() > 0 && message->property("text").toString() == newestText;
+}
+
+// Whether the main window is shown and the program's conversation list holds every conversation.
+bool windowAndListUp() {
+    return QTest::qWaitFor(
+        []() {
+            const auto window = App::getInstance()->getMainWindow();
+            const auto chats = App::getInstance()->getChats();
+            return window && window->isExposed() && chats && chats->rowCount() == Rooms;
+        },
+        WaitMs);
+}
+
 // Position 0 is the newest message; only the message at SearchedPosition holds the searched word.
 std::vector<chathistoryseed::Item> longConversation() {
     std::vector<chathistoryseed::Item> items;
@@ -136,8 +282,8 @@ class ChatBench : public QObject {
     Q_OBJECT
 
 private slots:
-    void measure() {
-        const auto room = inSdkThread([]() {
+    void initTestCase() {
+        const auto rooms = inSdkThread([]() {
             auto core = CoreModel::getInstance()->getCore();
             auto factory = parlovox::Factory::get();
             auto params = core->createAccountParams();
@@ -148,15 +294,26 @@ private slots:
             core->setDefaultAccount(account);
             auto roomParams = core->createConferenceParams(nullptr);
             roomParams->enableChat(true);
-            for (int i = 1; i < Rooms; ++i)
+            for (int i = 2; i < Rooms; ++i)
                 core->createChatRoom(roomParams,
                                      {factory->createAddress("sip:peer" + std::to_string(i) + "@bench.test")});
-            return core->createChatRoom(roomParams, {factory->createAddress(Peer)});
+            return std::vector{core->createChatRoom(roomParams, {factory->createAddress(Peer)}),
+                               core->createChatRoom(roomParams, {factory->createAddress(DrawnPeer)})};
         });
-        QVERIFY(room);
-        const auto identifier = inSdkThread([room]() { return room->getIdentifier(); });
-        QVERIFY(chathistoryseed::insert(Paths::getDatabaseFilePath().toStdString(), identifier, Local, Peer,
-                                        longConversation()));
+        mRoom = rooms[0];
+        QVERIFY(mRoom && rooms[1]);
+        const auto database = Paths::getDatabaseFilePath().toStdString();
+        const auto history = longConversation();
+        mNewestText = QString::fromStdString(history.back().text);
+        for (const auto &[room, peer] : {std::pair{mRoom, Peer}, std::pair{rooms[1], DrawnPeer}}) {
+            const auto identifier = inSdkThread([room]() { return room->getIdentifier(); });
+            QVERIFY(chathistoryseed::insert(database, identifier, Local, peer, history));
+        }
+        mDrawnIdentifier = QString::fromStdString(inSdkThread([&rooms]() { return rooms[1]->getIdentifier(); }));
+    }
+
+    void measure() {
+        const auto room = mRoom;
         const auto chat = inSdkThread([room]() { return ChatCore::create(room); });
         QVERIFY(chat);
 
@@ -169,13 +326,7 @@ private slots:
 
         // The engine's first read of the conversation, as a user meets it: once the window is up and the
         // conversation list loaded, not while the window's own pages compile and the list loads beside it.
-        QVERIFY(QTest::qWaitFor(
-            []() {
-                const auto window = App::getInstance()->getMainWindow();
-                const auto chats = App::getInstance()->getChats();
-                return window && window->isExposed() && chats && chats->rowCount() == Rooms;
-            },
-            WaitMs));
+        QVERIFY(windowAndListUp());
         inSdkThread([]() {});
 
         QElapsedTimer first;
@@ -289,10 +440,90 @@ private slots:
         report("a new conversation list to its 1,000 conversations", median(lists), ListMs);
         report("reload the conversation list", median(reloads), ListMs);
     }
+
+    void drawn() {
+        using namespace mainwindowitems;
+        QVERIFY(windowAndListUp());
+        const auto window = mainWindow();
+        QVERIFY(activate(window));
+        const auto tab = [](int index) {
+            QQuickItem *button = nullptr;
+            QMetaObject::invokeMethod(findNamed(mainWindow()->contentItem(), QStringLiteral("tabbar")), "itemAt",
+                                      Q_RETURN_ARG(QQuickItem *, button), Q_ARG(int, index));
+            return button ? centreOf(button) : QPoint(-1, -1);
+        };
+        const auto click = [window](QPoint at) { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at); };
+        QVERIFY(openTab(CallsTab));
+
+        // The conversations tab clicked, its page made anew each time, on the list of the App.
+        std::vector<double> lists;
+        for (int round = 0; round < Rounds; ++round) {
+            QVERIFY(QTest::qWaitFor([]() { return !chatPage(); }, WaitMs));
+            settle(window);
+            const QPoint at = tab(ConversationsTab);
+            lists.push_back(untilDrawn(window, [&]() { click(at); }, listShown));
+            QVERIFY(qIsFinite(lists.back()));
+            if (round + 1 < Rounds)
+                click(tab(CallsTab));
+        }
+        const auto list = chatListView();
+        QVERIFY(list);
+        std::printf("drawn in the main window, %dx%d px\n", window->width(), window->height());
+        report("drawn: the conversations tab to its list of 1,000", median(lists), ListMs);
+
+        // The long conversation, never opened in this run, clicked in the list.
+        const auto clickRow = [window, list](int index) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
+            settle(window);
+            const auto item = row(list, index);
+            return item ? centreOf(item) : QPoint(-1, -1);
+        };
+        const int drawnRow = rowOf(list, mDrawnIdentifier);
+        QVERIFY(drawnRow >= 0);
+        const QPoint drawnAt = clickRow(drawnRow);
+        const QString identifier = mDrawnIdentifier;
+        const QString newest = mNewestText;
+        const auto shown = [&identifier, &newest]() { return conversationShown(identifier, newest); };
+        const double first = untilDrawn(window, [&]() { click(drawnAt); }, shown);
+        QVERIFY(qIsFinite(first));
+        report("drawn: first open of a conversation of 100,000", first, FirstOpenMs);
+
+        // Opened again, each time from another conversation.
+        const int otherRow = drawnRow == 0 ? 1 : 0;
+        const QString other = identifierAt(list, otherRow);
+        std::vector<double> opens;
+        for (int round = 0; round < Rounds; ++round) {
+            click(clickRow(otherRow));
+            QVERIFY(QTest::qWaitFor([&other]() { return messagesOf(other) != nullptr; }, WaitMs));
+            settle(window);
+            const QPoint at = clickRow(drawnRow);
+            opens.push_back(untilDrawn(window, [&]() { click(at); }, shown));
+            QVERIFY(qIsFinite(opens.back()));
+        }
+        report("drawn: open it again from another conversation", median(opens), FirstOpenMs);
+    }
+
+private:
+    std::shared_ptr<parlovox::ChatRoom> mRoom;
+    QString mDrawnIdentifier;
+    QString mNewestText;
 };
 
 int main(int argc, char *argv[]) {
-    return inprocess::run<ChatBench>(argc, argv);
+    testpeers::Xvfb::Options display;
+    display.width = 1600;
+    display.height = 1050;
+    std::unique_ptr<testpeers::Xvfb> xvfb;
+    try {
+        xvfb = std::make_unique<testpeers::Xvfb>(display);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "No virtual display: %s\n", error.what());
+        return 1;
+    }
+    xvfb->exportEnvironment();
+    inprocess::Options options;
+    options.platform = "xcb";
+    return inprocess::run<ChatBench>(argc, argv, options);
 }
 
 #include "chat_bench.moc"

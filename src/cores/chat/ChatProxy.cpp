@@ -3,6 +3,7 @@
 #include "ChatCore.hpp"
 #include "ChatGui.hpp"
 #include "ChatList.hpp"
+#include "Thread.hpp"
 
 ChatProxy::ChatProxy(QObject *parent) : SortFilterProxy() {
     setParent(parent);
@@ -10,6 +11,11 @@ ChatProxy::ChatProxy(QObject *parent) : SortFilterProxy() {
     connect(this, &QAbstractItemModel::rowsInserted, this, &SortFilterProxy::countChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &SortFilterProxy::countChanged);
     connect(this, &QAbstractItemModel::modelReset, this, &SortFilterProxy::countChanged);
+}
+
+void ChatProxy::componentComplete() {
+    if (chatList())
+        return;
     mOwnList = ChatList::create();
     setSourceModel(mOwnList.get());
 }
@@ -73,4 +79,14 @@ bool ChatProxy::addChatInList(ChatGui *chatGui) {
     if (!list || !chatGui)
         return false;
     return list->addChatInList(chatGui->getSharedCore(), true);
+}
+
+void ChatProxy::markAllAsRead() {
+    Thread::mustBeInMainThread(getClassName());
+    auto list = chatList();
+    if (!list)
+        return;
+    for (int row = 0; row < rowCount(); ++row)
+        if (auto chat = qSharedPointerObjectCast<ChatCore>(list->getAt(mapToSource(index(row, 0)).row())))
+            emit chat->lMarkAsRead();
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -85,16 +87,16 @@ ListView {
             currentChatGui = _currentRowChatGui;
     }
     onResearchDone: makingResearch = false
+    // A row already in view stays where it was clicked: only a row out of view is brought in.
     onCurrentChatGuiChanged: {
         if (currentIndex >= 0)
-            positionViewAtIndex(currentIndex, ListView.Center);
+            positionViewAtIndex(currentIndex, ListView.Contain);
     }
     onCurrentItemChanged: moveToCurrentItem()
     // Rows are still being laid out while the scroll runs: follow the current row wherever it lands.
     on_CurrentItemYChanged: if (moveAnimation.running && _currentItemY) moveToCurrentItem()
     onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
-    // One turn later, so that the cache size does not feed back into the height within one binding pass.
-    onContentHeightChanged: cacheLater.restart()
+    onMarkAllAsRead: chatProxy.markAllAsRead()
 
     Behavior on contentY {
         NumberAnimation {
@@ -123,13 +125,6 @@ ListView {
                 mainItem.selectChat(kept);
             kept = null;
         }
-    }
-
-    Timer {
-        id: cacheLater
-
-        interval: 0
-        onTriggered: mainItem.cacheBuffer = Math.max(0, isNaN(mainItem.contentHeight) ? 0 : mainItem.contentHeight)
     }
 
     model: ChatProxy {
@@ -189,15 +184,6 @@ ListView {
         width: mainItem.width
         height: Utils.getSizeWithScreenRatio(63)
         visible: !mainItem.loading
-
-        Connections {
-            target: mainItem
-
-            function onMarkAllAsRead() {
-                if (chatItem.chatCore)
-                    chatItem.chatCore.lMarkAsRead();
-            }
-        }
 
         RowLayout {
             z: 1
@@ -409,90 +395,12 @@ ListView {
                 // Every row has a menu: its entries are made when it first opens.
                 popup.contentItem: Loader {
                     active: false
-                    sourceComponent: ColumnLayout {
-                        IconLabelButton {
-                            objectName: "muteButton"
-                            Layout.fillWidth: true
-                            spacing: Utils.getSizeWithScreenRatio(10)
-                            icon.source: chatItem.chatCore && chatItem.chatCore.muted ? AppIcons.bell : AppIcons.bellSlash
-                            text: chatItem.chatCore && chatItem.chatCore.muted ? qsTr("chat_room_unmute")
-                                : qsTr("chat_room_mute")
-                            onClicked: {
-                                chatItem.chatCore.muted = !chatItem.chatCore.muted;
-                                chatroomPopup.close();
-                            }
-                        }
-
-                        IconLabelButton {
-                            objectName: "markAsReadButton"
-                            Layout.fillWidth: true
-                            spacing: Utils.getSizeWithScreenRatio(10)
-                            visible: chatItem.unread !== 0
-                            icon.source: AppIcons.checks
-                            text: qsTr("chat_room_mark_as_read")
-                            onClicked: {
-                                chatItem.chatCore.lMarkAsRead();
-                                chatroomPopup.close();
-                            }
-                        }
-
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            visible: !!(chatItem.chatCore && chatItem.chatCore.isGroupChat && !chatItem.chatCore.isReadOnly)
-
-                            Rectangle {
-                                Layout.fillWidth: true
-                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
-                                color: DefaultStyle.main2_400
-                            }
-
-                            IconLabelButton {
-                                objectName: "leaveButton"
-                                Layout.fillWidth: true
-                                spacing: Utils.getSizeWithScreenRatio(10)
-                                style: ButtonStyle.hoveredBackground
-                                icon.source: AppIcons.trashCan
-                                text: qsTr("chat_room_leave")
-                                onClicked: {
-                                    const chatCore = chatItem.chatCore;
-                                    mainWindow.showConfirmationLambdaPopup(qsTr("chat_list_leave_chat_popup_title"),
-                                        qsTr("chat_list_leave_chat_popup_message"), "", function (confirmed) {
-                                            if (confirmed) {
-                                                chatCore.lLeave();
-                                                chatroomPopup.close();
-                                            }
-                                        });
-                                }
-                            }
-                        }
-
-                        Rectangle {
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
-                            visible: deleteButton.visible
-                            color: DefaultStyle.main2_400
-                        }
-
-                        IconLabelButton {
-                            id: deleteButton
-
-                            objectName: "deleteButton"
-                            Layout.fillWidth: true
-                            spacing: Utils.getSizeWithScreenRatio(10)
-                            style: ButtonStyle.hoveredBackgroundRed
-                            icon.source: AppIcons.trashCan
-                            text: qsTr("chat_room_delete")
-                            onClicked: {
-                                const chatCore = chatItem.chatCore;
-                                mainWindow.showConfirmationLambdaPopup(qsTr("chat_list_delete_chat_popup_title"),
-                                    qsTr("chat_list_delete_chat_popup_message"), "", function (confirmed) {
-                                        if (confirmed) {
-                                            chatCore.lDelete();
-                                            chatroomPopup.close();
-                                        }
-                                    });
-                            }
-                        }
+                    source: "ChatRowMenu.qml"
+                    onLoaded: {
+                        const menu = item as ChatRowMenu;
+                        menu.chatCore = Qt.binding(() => chatItem.chatCore);
+                        menu.unread = Qt.binding(() => chatItem.unread);
+                        menu.done.connect(chatroomPopup.close);
                     }
                 }
             }

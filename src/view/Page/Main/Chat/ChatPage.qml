@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -17,7 +19,10 @@ AbstractMainPage {
     property string remoteAddress
     property var remoteChatObj: remoteAddress !== "" ? UtilsCpp.getChatForAddress(remoteAddress) : null
     property ChatGui remoteChat: remoteChatObj && remoteChatObj.value ? remoteChatObj.value : null
-    readonly property var chatListView: listStackView.depth > 0 && listStackView.get(0) ? listStackView.get(0).listView : null
+    // The list of the stack's first page, set by that page while it lives.
+    property ChatListView chatListView: null
+    readonly property AbstractWindow shownWindow: mainItem.Window.window as AbstractWindow
+    readonly property SelectedChatView selectedChatView: selectedChatLoader.item as SelectedChatView
 
     signal openChatRequested(ChatGui chat)
     signal newChatItemOpen
@@ -37,7 +42,7 @@ AbstractMainPage {
         const list = chatListView;
         if (!list)
             return false;
-        if (list.searchText !== "" || selectedChatView.messagesLoading)
+        if (list.searchText !== "" || (!!selectedChatView && selectedChatView.messagesLoading))
             return false;
         const top = listStackView.currentItem;
         return !!top && top.objectName === "chatListItem" && list.count === 0 && !list.loading;
@@ -45,7 +50,8 @@ AbstractMainPage {
 
     onNoItemButtonPressed: goToNewChat()
     onSelectedChatGuiChanged: {
-        selectedChatView.chat = selectedChatGui;
+        if (selectedChatView)
+            selectedChatView.chat = selectedChatGui;
         if (selectedChatGui && listStackView.currentItem && listStackView.currentItem.objectName !== "chatListItem")
             listStackView.pop(null);
         showChatOnScreen();
@@ -80,10 +86,10 @@ AbstractMainPage {
             const state = mainItem.remoteChat.core.state;
             if (state === ParlovoxEnums.ChatRoomState.CreationPending) {
                 //: "Chat room is being created..."
-                mainWindow.showLoadingPopup(qsTr("loading_popup_chatroom_creation_pending_message"), false);
+                mainItem.shownWindow.showLoadingPopup(qsTr("loading_popup_chatroom_creation_pending_message"), false);
                 return;
             }
-            mainWindow.closeLoadingPopup();
+            mainItem.shownWindow.closeLoadingPopup();
             if (state === ParlovoxEnums.ChatRoomState.CreationFailed)
                 //: "Error"
                 UtilsCpp.showInformationPopup(qsTr("info_popup_error_title"),
@@ -94,7 +100,8 @@ AbstractMainPage {
     Connections {
         target: AppCpp
         function onDefaultAccountChanged() {
-            selectedChatView.chat = null;
+            if (mainItem.selectedChatView)
+                mainItem.selectedChatView.chat = null;
         }
     }
 
@@ -120,22 +127,30 @@ AbstractMainPage {
 
         BusyIndicator {
             anchors.centerIn: parent
-            visible: !!selectedChatView.chat && !selectedChatView.visible
+            visible: !!mainItem.selectedChatGui && !mainItem.selectedChatView
             width: Utils.getSizeWithScreenRatio(60)
             height: visible ? Utils.getSizeWithScreenRatio(60) : 0
             indicatorColor: DefaultStyle.main1_500_main
         }
-        SelectedChatView {
-            id: selectedChatView
+        // Made over the frames after the list shows, so that the list's first frame does not wait for it; a
+        // conversation chosen before it is made has it finished at once.
+        Loader {
+            id: selectedChatLoader
 
-            objectName: "selectedChatView"
             anchors.fill: parent
-            visible: !!chat
-            chat: mainItem.selectedChatGui
-            // The view went to another conversation by itself (a forward): the list selects it too.
-            onChatChanged: {
-                if (chat && (!mainItem.selectedChatGui || chat.core.identifier !== mainItem.selectedChatGui.core.identifier))
-                    mainItem.openChatRequested(chat);
+            asynchronous: !mainItem.selectedChatGui
+            source: "qrc:/qt/qml/Parlovox/view/Page/Form/Chat/SelectedChatView.qml"
+            onLoaded: {
+                const view = item as SelectedChatView;
+                view.objectName = "selectedChatView";
+                view.visible = Qt.binding(() => !!view.chat);
+                view.chat = mainItem.selectedChatGui;
+                // The view went to another conversation by itself (a forward): the list selects it too.
+                view.chatChanged.connect(() => {
+                    const chat = view.chat;
+                    if (chat && (!mainItem.selectedChatGui || chat.core.identifier !== mainItem.selectedChatGui.core.identifier))
+                        mainItem.openChatRequested(chat);
+                });
             }
         }
     }
@@ -147,6 +162,9 @@ AbstractMainPage {
             objectName: "chatListItem"
 
             property alias listView: chatListView
+
+            Component.onCompleted: mainItem.chatListView = chatListView
+            Component.onDestruction: if (mainItem.chatListView === chatListView) mainItem.chatListView = null
 
             ColumnLayout {
                 anchors.fill: parent
@@ -285,7 +303,8 @@ AbstractMainPage {
             formTitle: qsTr("chat_start_group_chat_title")
             //: "Create"
             createGroupButtonText: qsTr("chat_action_start_group_chat")
-            participantsFormComponent: AddParticipantsForm {}
+            // Made by the form's loader, which takes no component bound to this file.
+            participantsFormComponent: Qt.createComponent("qrc:/qt/qml/Parlovox/view/Page/Form/Meeting/AddParticipantsForm.qml")
             Control.StackView.onActivated: addParticipantsLayout.forceActiveFocus()
             onReturnRequested: {
                 listStackView.pop();
@@ -314,16 +333,16 @@ AbstractMainPage {
                     return;
                 console.debug("Create group chat");
                 //: "Chat creation pending…"
-                mainWindow.showLoadingPopup(qsTr("chat_creation_in_progress"), true, function () {
+                mainItem.shownWindow.showLoadingPopup(qsTr("chat_creation_in_progress"), true, function () {
                     if (groupChatForm.groupChat)
                         groupChatForm.groupChat.core.lDelete();
-                    mainWindow.closeLoadingPopup();
+                    mainItem.shownWindow.closeLoadingPopup();
                 });
                 groupChatObj = UtilsCpp.createGroupChat(groupName.text, addParticipantsLayout.selectedParticipants);
             }
             onGroupChatChanged: {
                 if (groupChat && groupChat.core.state === ParlovoxEnums.ChatRoomState.Created) {
-                    mainWindow.closeLoadingPopup();
+                    mainItem.shownWindow.closeLoadingPopup();
                     mainItem.selectedChatGui = groupChat;
                 }
             }
@@ -334,12 +353,12 @@ AbstractMainPage {
                     const chat = groupChatForm.groupChat;
                     const state = chat.core.state;
                     if (state === ParlovoxEnums.ChatRoomState.Created) {
-                        mainWindow.closeLoadingPopup();
+                        mainItem.shownWindow.closeLoadingPopup();
                         mainItem.selectedChatGui = chat;
                     } else if (state === ParlovoxEnums.ChatRoomState.CreationFailed) {
-                        mainWindow.closeLoadingPopup();
+                        mainItem.shownWindow.closeLoadingPopup();
                         //: "Creation failed"
-                        mainWindow.showInformationPopup(qsTr("information_popup_error_title"), qsTr("information_popup_chat_creation_failed_message"), false);
+                        mainItem.shownWindow.showInformationPopup(qsTr("information_popup_error_title"), qsTr("information_popup_chat_creation_failed_message"), false);
                         chat.core.lDelete();
                     }
                 }
