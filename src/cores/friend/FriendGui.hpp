@@ -13,7 +13,7 @@ class FriendGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(FriendGui)
-    Q_PROPERTY(FriendCore *core READ getCore CONSTANT)
+    Q_PROPERTY(FriendCore *core READ getCore CONSTANT FINAL)
     Q_PROPERTY(bool isStored READ getIsStored NOTIFY isStoredChanged)
 
 public:
