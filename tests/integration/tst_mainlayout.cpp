@@ -534,6 +534,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!shadow->property("item").value<QQuickItem *>(), EventTimeoutMs);
     }
 
+    // A result's message button opens the conversation with that contact and leaves the search: the results close
+    // rather than stay over the conversation's header.
+    void aResultsMessageButtonOpensTheConversationAndClosesTheResults() {
+        addContact("Mira Message", "sip:mira@quilbex7.test");
+        click(tabButton(1));
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("contactPage"), EventTimeoutMs);
+        auto bar = find(QStringLiteral("magicSearchBar"));
+        auto field = bar->findChild<QQuickItem *>(QStringLiteral("searchField"));
+        auto popup = bar->findChild<QObject *>(QStringLiteral("listPopup"));
+        focusSearchField(field);
+        for (const char key : {'m', 'i', 'r', 'a'})
+            QTest::keyClick(window(), key);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), EventTimeoutMs);
+        auto results = bar->findChild<QQuickItem *>(QStringLiteral("searchResults"));
+        QVERIFY(results);
+        QTRY_COMPARE_WITH_TIMEOUT(firstResultOf(results), QStringLiteral("Mira Message"), EventTimeoutMs);
+        QVariant first;
+        QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QVariant, first));
+        auto row = first.value<QQuickItem *>();
+        QVERIFY(row);
+        click(row->findChild<QQuickItem *>(QStringLiteral("chatButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("chatPage"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), EventTimeoutMs);
+        QCOMPARE(field->property("text").toString(), QString());
+        QVERIFY(!field->hasActiveFocus());
+        screenshot("search-message");
+    }
+
     // On an empty search the dial-pad button leads to the new-call form with its pad open, and closes the pad again.
     // Return in the search calls the first contact found, on the wire; the call just placed empties the search, takes
     // the focus from it and turns the calls tab back to its history.

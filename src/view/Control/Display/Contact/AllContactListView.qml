@@ -44,6 +44,8 @@ Flickable {
     signal contactDeletionRequested(FriendGui contact)
     signal contactAddedToSelection(string address)
     signal contactRemovedFromSelection(string address)
+    // A row's call or conversation button was used.
+    signal contactActionTaken
 
     function selectContact(address) {
         const index = contactsProxy.loadUntil(address);
@@ -290,6 +292,7 @@ Flickable {
             onContactSelected: contact => mainItem.contactSelected(contact)
             onUpdatePosition: mainItem.updatePosition(favoritesList)
             onContactDeletionRequested: contact => mainItem.contactDeletionRequested(contact)
+            onContactActionTaken: mainItem.contactActionTaken()
             onAddContactToSelection: address => mainItem.addContactToSelection(address)
             onRemoveContactFromSelection: index => mainItem.removeContactFromSelection(index)
         }
@@ -319,6 +322,7 @@ Flickable {
             onContactSelected: contact => mainItem.contactSelected(contact)
             onUpdatePosition: mainItem.updatePosition(contactsList)
             onContactDeletionRequested: contact => mainItem.contactDeletionRequested(contact)
+            onContactActionTaken: mainItem.contactActionTaken()
             onAddContactToSelection: address => mainItem.addContactToSelection(address)
             onRemoveContactFromSelection: index => mainItem.removeContactFromSelection(index)
         }
@@ -349,6 +353,7 @@ Flickable {
             onContactSelected: contact => mainItem.contactSelected(contact)
             onUpdatePosition: mainItem.updatePosition(suggestionsList)
             onContactDeletionRequested: contact => mainItem.contactDeletionRequested(contact)
+            onContactActionTaken: mainItem.contactActionTaken()
             onAddContactToSelection: address => mainItem.addContactToSelection(address)
             onRemoveContactFromSelection: index => mainItem.removeContactFromSelection(index)
         }

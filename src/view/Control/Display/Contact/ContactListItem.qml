@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -10,7 +11,7 @@ import SettingsCpp
 FocusScope {
     id: mainItem
 
-    property var searchResultItem
+    property FriendGui searchResultItem
     property bool showInitials: true
     property bool showDefaultAddress: true
     property bool showDisplayName: true
@@ -18,9 +19,7 @@ FocusScope {
     property bool showContactMenu: true
     property string highlightText
     // The address the row stands for: the first one holding the search text, else the default one.
-    property string addressFromFilter: searchResultItem && searchResultItem.core
-                                       ? UtilsCpp.getAddressToDisplay(searchResultItem.core.addresses, highlightText, searchResultItem.core.defaultAddress)
-                                       : ""
+    property string addressFromFilter: _core ? UtilsCpp.getAddressToDisplay(_core.addresses, highlightText, _core.defaultAddress) : ""
     // What choosing the row selects: the address it shows.
     readonly property string selectionAddress: addressFromFilter.length > 0 ? addressFromFilter : (_core ? _core.defaultAddress : "")
     property bool displayNameCapitalization: true
@@ -31,15 +30,17 @@ FocusScope {
     property bool isLastHovered: false
     property var previousInitial
     property real itemsRightMargin: Utils.getSizeWithScreenRatio(39)
-    property var displayName: searchResultItem && searchResultItem.core ? searchResultItem.core.fullName : ""
+    property var displayName: _core ? _core.fullName : ""
     // Lower-cased for the comparison with the row above only; drawn in capitals.
     property var initial: displayName ? UtilsCpp.getInitials(displayName, 1).toLocaleLowerCase(AppCpp.localeAsString) : ""
-    readonly property var _core: searchResultItem ? searchResultItem.core : null
+    readonly property FriendCore _core: searchResultItem ? searchResultItem.core : null
     readonly property bool _editable: !!_core && _core.isStored && !_core.readOnly
 
     signal clicked(var mouse)
     signal contactDeletionRequested(FriendGui contact)
     signal containsMouseChanged(bool containsMouse)
+    // A call or a conversation was asked for from the row's buttons.
+    signal actionTaken
 
     implicitHeight: visible ? Utils.getSizeWithScreenRatio(56) : 0
     Accessible.name: displayName
@@ -187,7 +188,10 @@ FocusScope {
                         focus: visible
                         KeyNavigation.left: chatButton
                         KeyNavigation.right: videoCallButton
-                        onClicked: UtilsCpp.createCall(mainItem.addressFromFilter)
+                        onClicked: {
+                            UtilsCpp.createCall(mainItem.addressFromFilter);
+                            mainItem.actionTaken();
+                        }
                     }
 
                     IconButton {
@@ -205,7 +209,10 @@ FocusScope {
                         focus: visible && !callButton.visible
                         KeyNavigation.left: callButton
                         KeyNavigation.right: chatButton
-                        onClicked: UtilsCpp.createCall(mainItem.addressFromFilter, {"localVideoEnabled": true})
+                        onClicked: {
+                            UtilsCpp.createCall(mainItem.addressFromFilter, {"localVideoEnabled": true});
+                            mainItem.actionTaken();
+                        }
                     }
 
                     IconButton {
@@ -225,7 +232,8 @@ FocusScope {
                         KeyNavigation.right: callButton
                         onClicked: {
                             console.debug("[ContactListItem.qml] Open conversation");
-                            mainWindow.displayChatPage(mainItem.addressFromFilter);
+                            (mainItem.Window.window as MainWindow).displayChatPage(mainItem.addressFromFilter);
+                            mainItem.actionTaken();
                         }
                     }
                 }
@@ -241,7 +249,9 @@ FocusScope {
                     enabled: visible
 
                     // Every row has a menu: its entries are made when it first opens.
-                    popup.contentItem: Loader {
+                    popup.contentItem: ComponentHost {
+                        id: menuHost
+
                         active: false
                         sourceComponent: ColumnLayout {
                             IconLabelButton {
@@ -288,6 +298,14 @@ FocusScope {
                             }
                         }
                     }
+
+                    Connections {
+                        target: friendPopup.popup
+
+                        function onAboutToShow(): void {
+                            menuHost.active = true;
+                        }
+                    }
                 }
             }
         }
@@ -303,7 +321,7 @@ FocusScope {
     }
 
     // Writes the vCard into the vcards folder, says where, and offers it by mail whether or not the file was written.
-    function shareVCard() {
+    function shareVCard(): void {
         if (!_core)
             return;
         const vcard = _core.getVCard();
@@ -312,7 +330,7 @@ FocusScope {
         if (filepath === "")
             UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("information_popup_vcard_creation_error"), false);
         else
-            mainWindow.showInformationPopup(qsTr("information_popup_vcard_creation_title"), qsTr("information_popup_vcard_creation_success").arg(filepath));
+            (mainItem.Window.window as AbstractWindow).showInformationPopup(qsTr("information_popup_vcard_creation_title"), qsTr("information_popup_vcard_creation_success").arg(filepath));
         UtilsCpp.shareByEmail(qsTr("contact_sharing_email_title"), vcard, filepath);
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -35,11 +36,12 @@ ListView {
     signal addContactToSelection(var address)
     signal removeContactFromSelection(var indexInSelection)
     signal updatePosition
+    signal contactActionTaken
 
-    function selectIndex(index) {
+    function selectIndex(index: int): void {
         if (expanded && index >= 0) {
             currentIndex = index;
-            const item = itemAtIndex(index);
+            const item = itemAtIndex(index) as ContactListItem;
             if (item) {
                 highlightedContact = item.searchResultItem;
                 item.forceActiveFocus();
@@ -116,65 +118,8 @@ ListView {
         }
     }
 
-    header: FocusScope {
-        id: headerItem
-
-        objectName: "sectionHeader"
-        width: mainItem.width
-        height: headerContents.implicitHeight
-
-        ColumnLayout {
-            id: headerContents
-
-            width: parent.width
-            spacing: 0
-
-            Item {
-                Layout.fillWidth: true
-                Layout.preferredHeight: mainItem.count > 0 ? headerTitleLayout.implicitHeight : 0
-                Layout.bottomMargin: Utils.getSizeWithScreenRatio(4)
-
-                RowLayout {
-                    id: headerTitleLayout
-
-                    anchors.fill: parent
-                    spacing: 0
-                    visible: mainItem.count > 0
-
-                    Text {
-                        objectName: "sectionTitle"
-                        text: mainItem.title
-                        font.pixelSize: mainItem.sectionsPixelSize
-                        font.weight: mainItem.sectionsWeight
-                    }
-
-                    Item {
-                        Layout.fillWidth: true
-                    }
-
-                    RoundButton {
-                        id: headerExpandButton
-
-                        objectName: "headerExpandButton"
-                        style: ButtonStyle.noBackground
-                        icon.source: mainItem.expanded ? AppIcons.upArrow : AppIcons.downArrow
-                        Layout.rightMargin: mainItem.itemsRightMargin
-                        focus: true
-                        Accessible.name: (mainItem.expanded ? qsTr("shrink_accessible_name") : qsTr("expand_accessible_name")).arg(mainItem.title)
-                        onClicked: mainItem.expanded = !mainItem.expanded
-
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: width / 2
-                            opacity: 0.5
-                            color: DefaultStyle.main2_200
-                            visible: headerExpandButton.activeFocus
-                        }
-                    }
-                }
-            }
-        }
-    }
+    // A header of its own file: the list cannot make a header component bound to this one.
+    header: Qt.createComponent("ContactListSectionHeader.qml", Component.PreferSynchronous, mainItem)
 
     delegate: ContactListItem {
         id: contactItem
@@ -185,7 +130,8 @@ ListView {
         width: mainItem.width
         focus: true
         visible: mainItem.expanded
-        searchResultItem: model.$modelData
+        // A row whose entry is being taken out has none.
+        searchResultItem: model.$modelData ?? null
         showInitials: mainItem.showInitials && !!model.isStored
         showDefaultAddress: mainItem.showDefaultAddress
         showDisplayName: mainItem.showDisplayName
@@ -202,7 +148,7 @@ ListView {
         // The count is read so that the value follows rows created or removed above.
         previousInitial: {
             const rows = mainItem.count;
-            const above = mainItem.itemAtIndex(index - 1);
+            const above = mainItem.itemAtIndex(index - 1) as ContactListItem;
             return above ? above.initial : undefined;
         }
 
@@ -211,6 +157,7 @@ ListView {
                 mainItem.currentIndex = index;
         }
         onContactDeletionRequested: contact => mainItem.contactDeletionRequested(contact)
+        onActionTaken: mainItem.contactActionTaken()
         onClicked: mouse => {
             if (mouse && mouse.button === Qt.RightButton)
                 return;

@@ -22,7 +22,7 @@ MainRightPanel {
 
     signal closeEdition(var redirectAddress)
 
-    function choosePicture() {
+    function choosePicture(): void {
         if (!_pictureDialog) {
             _pictureDialog = Qt.createComponent("ContactPictureDialog.qml").createObject(mainItem, {
                 "objectName": "pictureFileDialog"
@@ -40,13 +40,13 @@ MainRightPanel {
     }
 
     // The header's close button: at once when nothing is pending, else after the user agreed to lose the changes.
-    function close() {
+    function close(): void {
         if (!contact || contact.core.isSaved) {
             closeEdition("");
             return;
         }
         //: "Changes will be discarded. Do you wish to continue?"
-        mainWindow.showConfirmationLambdaPopup("", qsTr("contact_editor_dialog_cancel_change_message"), "",
+        (mainItem.Window.window as AbstractWindow).showConfirmationLambdaPopup("", qsTr("contact_editor_dialog_cancel_change_message"), "",
                                                function (confirmed) {
                                                    if (confirmed) {
                                                        mainItem.contact.core.undo();
@@ -56,7 +56,7 @@ MainRightPanel {
     }
 
     // Runs once the edit that lost focus to the save button has reached the contact.
-    function checkAndSave() {
+    function checkAndSave(): void {
         const core = contact.core;
         if (core.givenName.length === 0 && core.organization.length === 0) {
             //: "Please enter a first name or a company name"
@@ -211,14 +211,14 @@ MainRightPanel {
 
             signal ensureVisibleRequested(Item item)
 
-            function ensureVisible(r) {
+            function ensureVisible(r: Item): void {
                 if (contentY >= r.y)
                     contentY = r.y;
                 else if (contentY + height <= r.y + r.height)
                     contentY = r.y + r.height - height;
             }
 
-            function connectOnce(sig, slot) {
+            function connectOnce(sig: var, slot: var): void {
                 const once = function () {
                     slot.apply(null, arguments);
                     sig.disconnect(once);
@@ -344,7 +344,7 @@ MainRightPanel {
 
                             // Up and Down leave the row for the one before or after it, or for the fields around the
                             // list.
-                            function updateFocus(event) {
+                            function updateFocus(event: KeyEvent): void {
                                 if (event.key === Qt.Key_Up) {
                                     if (addressRow.index > 0)
                                         addressesList.itemAt(addressRow.index - 1).forceActiveFocus(Qt.BacktabFocusReason);
@@ -465,7 +465,7 @@ MainRightPanel {
                         contentItem: RowLayout {
                             id: phoneNumberLayout
 
-                            function updateFocus(event) {
+                            function updateFocus(event: KeyEvent): void {
                                 if (event.key === Qt.Key_Up) {
                                     if (phoneRow.index > 0)
                                         phoneNumberList.itemAt(phoneRow.index - 1).forceActiveFocus(Qt.BacktabFocusReason);
@@ -567,7 +567,7 @@ MainRightPanel {
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
                     onTextChanged: {
-                        if (text.length > 0)
+                        if (addressesErrorText.text.length > 0)
                             editionLayout.ensureVisible(addressesErrorText);
                     }
                 }

@@ -127,6 +127,11 @@ RowLayout {
                         sectionsPixelSize: Typography.p2.pixelSize
                         sectionsWeight: Typography.p2.weight
                         searchBarText: magicSearchBar.text
+                        // A conversation opened from the results leaves the search as a call placed does.
+                        onContactActionTaken: {
+                            magicSearchBar.focus = false;
+                            magicSearchBar.clearText();
+                        }
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -15,7 +16,7 @@ AbstractMainPage {
     readonly property bool leftPanelEnabled: !rightPanelStackView.currentItem
                                              || rightPanelStackView.currentItem.objectName !== "contactEdition"
 
-    function goToContactDetails() {
+    function goToContactDetails(): void {
         if (!selectedContact) {
             rightPanelStackView.clear();
             return;
@@ -30,7 +31,7 @@ AbstractMainPage {
         }
     }
 
-    function createContact(name, address) {
+    function createContact(name: string, address: string): void {
         if (!leftPanelEnabled)
             return;
         const friendGui = Qt.createQmlObject('import Parlovox; FriendGui {}', mainItem) as FriendGui;
@@ -46,13 +47,13 @@ AbstractMainPage {
                                  });
     }
 
-    function pushEditor(properties) {
+    function pushEditor(properties: var): void {
         _pushing = true;
         rightPanelStackView.push(contactEdition, properties);
         _pushing = false;
     }
 
-    function editContact(friendGui) {
+    function editContact(friendGui: FriendGui): void {
         pushEditor({
                                      "contact": friendGui,
                                      //: "Edit contact"
@@ -62,7 +63,7 @@ AbstractMainPage {
                                  });
     }
 
-    function deleteContact(contact) {
+    function deleteContact(contact: FriendGui): void {
         if (!contact)
             return;
         const window = UtilsCpp.getMainWindow();
@@ -78,7 +79,7 @@ AbstractMainPage {
                                            });
     }
 
-    function selectInitialFriend() {
+    function selectInitialFriend(): void {
         if (initialFriendToDisplay.length > 0 && contactList.selectContact(initialFriendToDisplay) !== -1)
             initialFriendToDisplay = "";
     }
@@ -117,7 +118,7 @@ AbstractMainPage {
 
     // The toast, or the error popup, waits for the engine's word on the removal. Each removal has its own report,
     // so that one asked before the last answer keeps its own; the handle held here keeps its contact alive until then.
-    function reportRemoval(contact) {
+    function reportRemoval(contact: FriendGui): void {
         const core = contact.core;
         const name = core.fullName;
         let confirmed, failed;
@@ -156,6 +157,8 @@ AbstractMainPage {
         id: actions
 
         property FriendGui contact
+        // Where the window's address chooser opens for a contact with several addresses.
+        property Item chooserParent
 
         spacing: Utils.getSizeWithScreenRatio(58)
 
@@ -167,7 +170,7 @@ AbstractMainPage {
             Layout.preferredWidth: Utils.getSizeWithScreenRatio(56)
             //: "Call"
             label: qsTr("contact_call_action")
-            button.onClicked: mainWindow.startCallWithContact(actions.contact, false, mainItem)
+            button.onClicked: (actions.Window.window as AbstractWindow).startCallWithContact(actions.contact, false, actions.chooserParent)
         }
         LabelButton {
             objectName: "messageAction"
@@ -180,7 +183,7 @@ AbstractMainPage {
             label: qsTr("contact_message_action")
             button.onClicked: {
                 console.debug("[ContactLayout] Open conversation");
-                mainWindow.sendMessageToContact(actions.contact);
+                (actions.Window.window as AbstractWindow).sendMessageToContact(actions.contact, null);
             }
         }
         LabelButton {
@@ -192,7 +195,7 @@ AbstractMainPage {
             Layout.preferredWidth: Utils.getSizeWithScreenRatio(56)
             //: "Video call"
             label: qsTr("contact_video_call_action")
-            button.onClicked: mainWindow.startCallWithContact(actions.contact, true, mainItem)
+            button.onClicked: (actions.Window.window as AbstractWindow).startCallWithContact(actions.contact, true, actions.chooserParent)
         }
     }
 
@@ -303,70 +306,82 @@ AbstractMainPage {
     }
 
     // The device question and the trust help are made when first asked for, and kept.
-    Loader {
-        id: verifyDevicePopupLoader
+    property Dialog _verifyDevicePopup: null
+    property Dialog _trustInfoDialog: null
 
-        active: false
-        sourceComponent: Component {
-            Dialog {
-                id: verifyDevicePopup
+    function verifyDevicePopup(): Dialog {
+        if (!_verifyDevicePopup)
+            _verifyDevicePopup = verifyDevicePopupComponent.createObject(mainItem) as Dialog;
+        return _verifyDevicePopup;
+    }
 
-                property string deviceName
-                property string deviceAddress
+    function trustInfoDialog(): Dialog {
+        if (!_trustInfoDialog)
+            _trustInfoDialog = trustInfoDialogComponent.createObject(mainItem) as Dialog;
+        return _trustInfoDialog;
+    }
 
-                objectName: "verifyDevicePopup"
-                parent: mainItem
-                width: Utils.getSizeWithScreenRatio(637)
-                modal: true
-                closePolicy: Control.Popup.CloseOnEscape
-                //: "Increase trust level"
-                title: qsTr("contact_dialog_devices_trust_popup_title")
-                //: "To raise the trust level, call the contact's devices and validate a code. Call the device %1?"
-                text: qsTr("contact_dialog_devices_trust_popup_message").arg(deviceName)
-                onAboutToHide: neverDisplayAgainCheckbox.checked = false
-                buttons: RowLayout {
-                    RowLayout {
-                        spacing: Utils.getSizeWithScreenRatio(7)
+    Component {
+        id: verifyDevicePopupComponent
 
-                        CheckBox {
-                            id: neverDisplayAgainCheckbox
+        Dialog {
+            id: verifyDevicePopup
 
-                            objectName: "neverDisplayAgainCheckbox"
-                        }
-                        Text {
-                            //: "Do not show again"
-                            text: qsTr("popup_do_not_show_again")
-                            font.pixelSize: Utils.getSizeWithScreenRatio(14)
+            property string deviceName
+            property string deviceAddress
 
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: neverDisplayAgainCheckbox.toggle()
-                            }
+            objectName: "verifyDevicePopup"
+            parent: mainItem
+            width: Utils.getSizeWithScreenRatio(637)
+            modal: true
+            closePolicy: Control.Popup.CloseOnEscape
+            //: "Increase trust level"
+            title: qsTr("contact_dialog_devices_trust_popup_title")
+            //: "To raise the trust level, call the contact's devices and validate a code. Call the device %1?"
+            text: qsTr("contact_dialog_devices_trust_popup_message").arg(deviceName)
+            onAboutToHide: neverDisplayAgainCheckbox.checked = false
+            buttons: RowLayout {
+                RowLayout {
+                    spacing: Utils.getSizeWithScreenRatio(7)
+
+                    CheckBox {
+                        id: neverDisplayAgainCheckbox
+
+                        objectName: "neverDisplayAgainCheckbox"
+                    }
+                    Text {
+                        //: "Do not show again"
+                        text: qsTr("popup_do_not_show_again")
+                        font.pixelSize: Utils.getSizeWithScreenRatio(14)
+
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: neverDisplayAgainCheckbox.toggle()
                         }
                     }
-                    Item {
-                        Layout.fillWidth: true
-                    }
-                    RowLayout {
-                        spacing: Utils.getSizeWithScreenRatio(15)
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                RowLayout {
+                    spacing: Utils.getSizeWithScreenRatio(15)
 
-                        BigButton {
-                            objectName: "verifyCancelButton"
-                            style: ButtonStyle.secondary
-                            //: "Cancel"
-                            text: qsTr("cancel")
-                            onClicked: verifyDevicePopup.close()
-                        }
-                        BigButton {
-                            objectName: "verifyCallButton"
-                            style: ButtonStyle.main
-                            //: "Call"
-                            text: qsTr("dialog_call")
-                            onClicked: {
-                                SettingsCpp.setDisplayDeviceCheckConfirmation(!neverDisplayAgainCheckbox.checked);
-                                UtilsCpp.createCall(verifyDevicePopup.deviceAddress, {}, ParlovoxEnums.MediaEncryption.Zrtp);
-                                verifyDevicePopup.close();
-                            }
+                    BigButton {
+                        objectName: "verifyCancelButton"
+                        style: ButtonStyle.secondary
+                        //: "Cancel"
+                        text: qsTr("cancel")
+                        onClicked: verifyDevicePopup.close()
+                    }
+                    BigButton {
+                        objectName: "verifyCallButton"
+                        style: ButtonStyle.main
+                        //: "Call"
+                        text: qsTr("dialog_call")
+                        onClicked: {
+                            SettingsCpp.setDisplayDeviceCheckConfirmation(!neverDisplayAgainCheckbox.checked);
+                            UtilsCpp.createCall(verifyDevicePopup.deviceAddress, {}, ParlovoxEnums.MediaEncryption.Zrtp);
+                            verifyDevicePopup.close();
                         }
                     }
                 }
@@ -374,56 +389,53 @@ AbstractMainPage {
         }
     }
 
-    Loader {
-        id: trustInfoDialogLoader
+    Component {
+        id: trustInfoDialogComponent
 
-        active: false
-        sourceComponent: Component {
-            Dialog {
-                id: trustInfoDialog
+        Dialog {
+            id: trustInfoDialog
 
-                objectName: "trustInfoDialog"
-                parent: mainItem
-                width: Utils.getSizeWithScreenRatio(637)
-                modal: true
-                closePolicy: Control.Popup.CloseOnEscape
-                //: "Trust level"
-                title: qsTr("contact_dialog_devices_trust_help_title")
-                //: "Verify your contact's devices to be sure that your communications are secure and uncompromised. Once all are verified, you reach the maximum trust level."
-                text: qsTr("contact_dialog_devices_trust_help_message")
-                content: RowLayout {
-                    spacing: Utils.getSizeWithScreenRatio(50)
-                    Layout.alignment: Qt.AlignHCenter
+            objectName: "trustInfoDialog"
+            parent: mainItem
+            width: Utils.getSizeWithScreenRatio(637)
+            modal: true
+            closePolicy: Control.Popup.CloseOnEscape
+            //: "Trust level"
+            title: qsTr("contact_dialog_devices_trust_help_title")
+            //: "Verify your contact's devices to be sure that your communications are secure and uncompromised. Once all are verified, you reach the maximum trust level."
+            text: qsTr("contact_dialog_devices_trust_help_message")
+            content: RowLayout {
+                spacing: Utils.getSizeWithScreenRatio(50)
+                Layout.alignment: Qt.AlignHCenter
 
-                    Avatar {
-                        displayNameVal: "A C"
-                        displayPresence: false
-                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                    }
-                    EffectImage {
-                        imageSource: AppIcons.arrowRight
-                        colorizationColor: DefaultStyle.main2_600
-                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                    }
-                    Avatar {
-                        displayNameVal: "A C"
-                        displayPresence: false
-                        secured: true
-                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                    }
+                Avatar {
+                    displayNameVal: "A C"
+                    displayPresence: false
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
                 }
-                buttons: Button {
-                    objectName: "trustInfoOkButton"
-                    style: ButtonStyle.main
-                    leftPadding: Utils.getSizeWithScreenRatio(30)
-                    rightPadding: Utils.getSizeWithScreenRatio(30)
-                    //: "Ok"
-                    text: qsTr("dialog_ok")
-                    onClicked: trustInfoDialog.close()
+                EffectImage {
+                    imageSource: AppIcons.arrowRight
+                    colorizationColor: DefaultStyle.main2_600
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
                 }
+                Avatar {
+                    displayNameVal: "A C"
+                    displayPresence: false
+                    secured: true
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                }
+            }
+            buttons: Button {
+                objectName: "trustInfoOkButton"
+                style: ButtonStyle.main
+                leftPadding: Utils.getSizeWithScreenRatio(30)
+                rightPadding: Utils.getSizeWithScreenRatio(30)
+                //: "Ok"
+                text: qsTr("dialog_ok")
+                onClicked: trustInfoDialog.close()
             }
         }
     }
@@ -455,7 +467,7 @@ AbstractMainPage {
             readonly property bool _editable: !!contact && contact.core.isStored && !contact.core.readOnly
 
             ContactLayout {
-                id: contactDetail
+                id: detailLayout
 
                 property string contactName: contact && contact.core ? contact.core.fullName : ""
 
@@ -478,7 +490,7 @@ AbstractMainPage {
                         Text {
                             objectName: "contactName"
                             Layout.fillWidth: true
-                            text: UtilsCpp.encodeEmojiToQmlRichFormat(Utils.unscapeHtml(contactDetail.contactName))
+                            text: UtilsCpp.encodeEmojiToQmlRichFormat(Utils.unscapeHtml(detailLayout.contactName))
                             textFormat: Text.RichText
                             maximumLineCount: 1
                             wrapMode: Text.NoWrap
@@ -488,23 +500,25 @@ AbstractMainPage {
                         }
                         Text {
                             objectName: "contactPresence"
-                            visible: !!contactDetail.contact
+                            visible: !!detailLayout.contact
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
-                            text: contactDetail.contact ? contactDetail.contact.core.presenceStatus : ""
-                            color: contactDetail.contact ? contactDetail.contact.core.presenceColor : "transparent"
+                            text: detailLayout.contact ? detailLayout.contact.core.presenceStatus : ""
+                            color: detailLayout.contact ? detailLayout.contact.core.presenceColor : "transparent"
                             font.pixelSize: Utils.getSizeWithScreenRatio(14)
                         }
                     },
                     ActionsButtons {
                         objectName: "bannerActions"
-                        contact: contactDetail.contact
-                        visible: !contactDetail.useVerticalLayout
+                        contact: detailLayout.contact
+                        chooserParent: mainItem
+                        visible: !detailLayout.useVerticalLayout
                     }
                 ]
                 secondLineContent: ActionsButtons {
                     objectName: "secondLineActions"
-                    contact: contactDetail.contact
+                    contact: detailLayout.contact
+                    chooserParent: mainItem
                 }
                 content: Flickable {
                     objectName: "contactDetailFlickable"
@@ -541,8 +555,8 @@ AbstractMainPage {
                                     interactive: false
                                     spacing: Utils.getSizeWithScreenRatio(9)
                                     model: VariantList {
-                                        model: contactDetail.contact
-                                               ? UtilsCpp.append(contactDetail.contact.core.addresses, contactDetail.contact.core.phoneNumbers)
+                                        model: detailLayout.contact
+                                               ? UtilsCpp.append(detailLayout.contact.core.addresses, detailLayout.contact.core.phoneNumbers)
                                                : []
                                     }
                                     delegate: Item {
@@ -601,8 +615,8 @@ AbstractMainPage {
                             RoundedPane {
                                 id: companyPane
 
-                                property string companyText: contactDetail.contact ? contactDetail.contact.core.organization : ""
-                                property string jobText: contactDetail.contact ? contactDetail.contact.core.job : ""
+                                property string companyText: detailLayout.contact ? detailLayout.contact.core.organization : ""
+                                property string jobText: detailLayout.contact ? detailLayout.contact.core.job : ""
 
                                 objectName: "companyPane"
                                 Layout.fillWidth: true
@@ -654,8 +668,7 @@ AbstractMainPage {
                             label: qsTr("contact_details_trust_title")
                             icon: AppIcons.question
                             onTitleIconClicked: {
-                                trustInfoDialogLoader.active = true;
-                                trustInfoDialogLoader.item.open();
+                                mainItem.trustInfoDialog().open();
                             }
                             content: ColumnLayout {
                                 spacing: Utils.getSizeWithScreenRatio(13)
@@ -676,8 +689,8 @@ AbstractMainPage {
                                     visible: deviceList.count > 0
                                     Layout.fillWidth: true
                                     Layout.preferredHeight: Utils.getSizeWithScreenRatio(28)
-                                    value: contactDetail.contact && deviceList.count > 0
-                                           ? contactDetail.contact.core.verifiedDeviceCount / deviceList.count : 0
+                                    value: detailLayout.contact && deviceList.count > 0
+                                           ? detailLayout.contact.core.verifiedDeviceCount / deviceList.count : 0
                                 }
                                 ListView {
                                     id: deviceList
@@ -687,7 +700,7 @@ AbstractMainPage {
                                     Layout.preferredHeight: Math.min(Utils.getSizeWithScreenRatio(200), contentHeight)
                                     clip: true
                                     spacing: Utils.getSizeWithScreenRatio(16)
-                                    model: contactDetail.contact ? contactDetail.contact.core.devices : []
+                                    model: detailLayout.contact ? detailLayout.contact.core.devices : []
                                     delegate: Item {
                                         id: deviceDelegate
 
@@ -731,8 +744,7 @@ AbstractMainPage {
                                                 Accessible.name: qsTr("verify_device_accessible_name").arg(deviceDelegate.deviceName)
                                                 onClicked: {
                                                     if (SettingsCpp.getDisplayDeviceCheckConfirmation()) {
-                                                        verifyDevicePopupLoader.active = true;
-                                                        const question = verifyDevicePopupLoader.item;
+                                                        const question = mainItem.verifyDevicePopup();
                                                         question.deviceName = deviceDelegate.deviceName;
                                                         question.deviceAddress = deviceDelegate.listViewModelData.address;
                                                         question.open();
@@ -782,9 +794,9 @@ AbstractMainPage {
                                         objectName: "favoriteAction"
                                         Layout.fillWidth: true
                                         Layout.preferredHeight: Utils.getSizeWithScreenRatio(50)
-                                        icon.source: contactDetail.contact && contactDetail.contact.core.starred ? AppIcons.heartFill : AppIcons.heart
+                                        icon.source: detailLayout.contact && detailLayout.contact.core.starred ? AppIcons.heartFill : AppIcons.heart
                                         //: "Remove from favorites" / "Add to favorites"
-                                        text: contactDetail.contact && contactDetail.contact.core.starred
+                                        text: detailLayout.contact && detailLayout.contact.core.starred
                                               ? qsTr("contact_details_remove_from_favourites") : qsTr("contact_details_add_to_favourites")
                                         style: ButtonStyle.noBackground
                                         onClicked: {
@@ -819,7 +831,7 @@ AbstractMainPage {
                                                                           qsTr("contact_details_share_error_mesage"), false);
                                         else
                                             //: "VCard created" / "VCard has been saved in %1"
-                                            mainWindow.showInformationPopup(qsTr("contact_details_share_success_title"),
+                                            (mainItem.Window.window as AbstractWindow).showInformationPopup(qsTr("contact_details_share_success_title"),
                                                                             qsTr("contact_details_share_success_mesage").arg(filepath), true);
                                         //: "Share contact"
                                         UtilsCpp.shareByEmail(qsTr("contact_details_share_email_title"), vcard, filepath);
