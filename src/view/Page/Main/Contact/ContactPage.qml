@@ -66,7 +66,7 @@ AbstractMainPage {
     function deleteContact(contact: FriendGui): void {
         if (!contact)
             return;
-        const window = UtilsCpp.getMainWindow();
+        const window = UtilsCpp.getMainWindow() as AbstractWindow;
         //: "Delete %1?"
         window.showConfirmationLambdaPopup(qsTr("contact_dialog_delete_title").arg(contact.core.fullName),
                                            //: "This contact will be permanently deleted."
