@@ -12,7 +12,7 @@ class ChatGui : public QObject, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(ChatGui)
-    Q_PROPERTY(ChatCore *core READ getCore CONSTANT)
+    Q_PROPERTY(ChatCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit ChatGui(QSharedPointer<ChatCore> core = nullptr);

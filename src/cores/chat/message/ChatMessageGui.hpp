@@ -13,7 +13,7 @@ class ChatMessageGui : public QObject, public AbstractObject {
     QML_ELEMENT
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ChatMessageGui)
-    Q_PROPERTY(ChatMessageCore *core READ getCore CONSTANT)
+    Q_PROPERTY(ChatMessageCore *core READ getCore CONSTANT FINAL)
 
 public:
     explicit ChatMessageGui(QSharedPointer<ChatMessageCore> core = nullptr);
