@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -25,12 +26,11 @@ RowLayout {
         popup.padding: 0
         // Each message's popups are made when they first show, and kept: a conversation holds many
         // bubbles, and an entry must outlive the click that closes its popup.
-        // The entries' full height, also once the loaded column has laid them out: the panel is placed within the
+        // The entries' full height, also once the made column has laid them out: the panel is placed within the
         // window by its height.
-        popup.height: optionsMenuLoader.item ? optionsMenuLoader.item.implicitHeight : 0
-        popup.contentItem: Loader {
-            id: optionsMenuLoader
-
+        popup.height: optionsMenu.popup.contentItem ? optionsMenu.popup.contentItem.implicitHeight : 0
+        // Hosts, not loaders, and no ids in the deferred contents: the components are bound to this file.
+        popup.contentItem: ComponentHost {
             active: false
             sourceComponent: optionsMenuContent
         }
@@ -38,8 +38,8 @@ RowLayout {
         Connections {
             target: optionsMenu.popup
 
-            function onAboutToShow() {
-                optionsMenuLoader.active = true;
+            function onAboutToShow(): void {
+                (optionsMenu.popup.contentItem as ComponentHost).active = true;
             }
         }
 
@@ -148,9 +148,7 @@ RowLayout {
         visible: !mainItem._plain
         icon.source: AppIcons.smiley
         style: ButtonStyle.noBackground
-        popup.contentItem: Loader {
-            id: quickReactionsLoader
-
+        popup.contentItem: ComponentHost {
             active: false
             sourceComponent: quickReactionsContent
         }
@@ -158,8 +156,8 @@ RowLayout {
         Connections {
             target: emojiButton.popup
 
-            function onAboutToShow() {
-                quickReactionsLoader.active = true;
+            function onAboutToShow(): void {
+                (emojiButton.popup.contentItem as ComponentHost).active = true;
             }
         }
 
@@ -176,10 +174,10 @@ RowLayout {
                         required property string modelData
 
                         objectName: "quickReaction"
-                        text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData)
+                        text: UtilsCpp.encodeEmojiToQmlRichFormat(reactionButton.modelData)
                         textFormat: Text.RichText
                         onClicked: {
-                            mainItem.message._toggleReaction(modelData);
+                            mainItem.message._toggleReaction(reactionButton.modelData);
                             emojiButton.close();
                         }
 
@@ -217,9 +215,7 @@ RowLayout {
                     icon.source: AppIcons.plusCircle
                     popup.width: Utils.getSizeWithScreenRatio(393)
                     popup.height: Utils.getSizeWithScreenRatio(291)
-                    popup.contentItem: Loader {
-                        id: emojiPickerLoader
-
+                    popup.contentItem: ComponentHost {
                         active: false
                         sourceComponent: EmojiPicker {
                             objectName: "emojiPicker"
@@ -234,8 +230,8 @@ RowLayout {
                     Connections {
                         target: emojiPickerButton.popup
 
-                        function onAboutToShow() {
-                            emojiPickerLoader.active = true;
+                        function onAboutToShow(): void {
+                            (emojiPickerButton.popup.contentItem as ComponentHost).active = true;
                         }
                     }
                 }
