@@ -37,45 +37,48 @@ class ChatCore : public QObject, public AbstractObject {
     QML_UNCREATABLE("Uncreatable")
     QUILBEX7_ABSTRACT_OBJECT(ChatCore)
 
-    Q_PROPERTY(QString title READ getTitle WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString title READ getTitle WRITE setTitle NOTIFY titleChanged FINAL)
     // A group room's engine identifier names its server address once the server made it.
-    Q_PROPERTY(QString identifier READ getIdentifier NOTIFY identifierChanged)
+    Q_PROPERTY(QString identifier READ getIdentifier NOTIFY identifierChanged FINAL)
     // Set again once a one-to-one conference room tells who the other party is.
-    Q_PROPERTY(QString peerAddress READ getPeerAddress NOTIFY peerAddressChanged)
-    Q_PROPERTY(QString chatRoomAddress READ getChatRoomAddress CONSTANT)
+    Q_PROPERTY(QString peerAddress READ getPeerAddress NOTIFY peerAddressChanged FINAL)
+    Q_PROPERTY(QString chatRoomAddress READ getChatRoomAddress CONSTANT FINAL)
     // The text from which the avatar draws its initials, not a picture.
-    Q_PROPERTY(QString avatarUri READ getAvatarUri WRITE setAvatarUri NOTIFY avatarUriChanged)
-    Q_PROPERTY(QDateTime lastUpdatedTime READ getLastUpdatedTime WRITE setLastUpdatedTime NOTIFY lastUpdatedTimeChanged)
-    Q_PROPERTY(QString lastMessageText READ getLastMessageText NOTIFY lastMessageChanged)
-    // A new handle at each read; null without a last message.
-    Q_PROPERTY(ChatMessageGui *lastMessage READ getLastMessage NOTIFY lastMessageChanged)
-    Q_PROPERTY(ParlovoxEnums::ChatMessageState lastMessageState READ getLastMessageState NOTIFY lastMessageChanged)
-    Q_PROPERTY(ParlovoxEnums::ChatRoomState state READ getChatRoomState NOTIFY chatRoomStateChanged)
-    Q_PROPERTY(int unreadMessagesCount READ getUnreadMessagesCount WRITE setUnreadMessagesCount NOTIFY
-                   unreadMessagesCountChanged)
-    Q_PROPERTY(QString composingName READ getComposingName WRITE setComposingName NOTIFY composingUserChanged)
-    Q_PROPERTY(QString composingAddress READ getComposingAddress WRITE setComposingAddress NOTIFY composingUserChanged)
-    Q_PROPERTY(bool isGroupChat READ getIsGroupChat CONSTANT)
-    Q_PROPERTY(bool isEncrypted READ getIsEncrypted CONSTANT)
-    Q_PROPERTY(bool isReadOnly READ getIsReadOnly WRITE setIsReadOnly NOTIFY readOnlyChanged)
-    Q_PROPERTY(bool isSecured READ getIsSecured WRITE setIsSecured NOTIFY isSecuredChanged)
-    Q_PROPERTY(bool isBasic READ getIsBasic CONSTANT)
-    // A basic room whose account sends plain bodies: receipts, reactions, replies and lifetimes do not travel in it.
-    Q_PROPERTY(bool plainMessages READ getPlainMessages CONSTANT)
-    // The composer's unsent draft.
-    Q_PROPERTY(QString sendingText READ getSendingText WRITE setSendingText NOTIFY sendingTextChanged)
-    Q_PROPERTY(bool ephemeralEnabled READ getEphemeralEnabled NOTIFY ephemeralEnabledChanged)
-    // Writing one of these three asks the room; the property follows when the room has taken it.
+    Q_PROPERTY(QString avatarUri READ getAvatarUri WRITE setAvatarUri NOTIFY avatarUriChanged FINAL)
     Q_PROPERTY(
-        int ephemeralLifetime READ getEphemeralLifetime WRITE lSetEphemeralLifetime NOTIFY ephemeralLifetimeChanged)
-    Q_PROPERTY(bool muted READ getMuted WRITE lSetMuted NOTIFY mutedChanged)
+        QDateTime lastUpdatedTime READ getLastUpdatedTime WRITE setLastUpdatedTime NOTIFY lastUpdatedTimeChanged FINAL)
+    Q_PROPERTY(QString lastMessageText READ getLastMessageText NOTIFY lastMessageChanged FINAL)
+    // A new handle at each read; null without a last message.
+    Q_PROPERTY(ChatMessageGui *lastMessage READ getLastMessage NOTIFY lastMessageChanged FINAL)
+    Q_PROPERTY(
+        ParlovoxEnums::ChatMessageState lastMessageState READ getLastMessageState NOTIFY lastMessageChanged FINAL)
+    Q_PROPERTY(ParlovoxEnums::ChatRoomState state READ getChatRoomState NOTIFY chatRoomStateChanged FINAL)
+    Q_PROPERTY(int unreadMessagesCount READ getUnreadMessagesCount WRITE setUnreadMessagesCount NOTIFY
+                   unreadMessagesCountChanged FINAL)
+    Q_PROPERTY(QString composingName READ getComposingName WRITE setComposingName NOTIFY composingUserChanged FINAL)
+    Q_PROPERTY(
+        QString composingAddress READ getComposingAddress WRITE setComposingAddress NOTIFY composingUserChanged FINAL)
+    Q_PROPERTY(bool isGroupChat READ getIsGroupChat CONSTANT FINAL)
+    Q_PROPERTY(bool isEncrypted READ getIsEncrypted CONSTANT FINAL)
+    Q_PROPERTY(bool isReadOnly READ getIsReadOnly WRITE setIsReadOnly NOTIFY readOnlyChanged FINAL)
+    Q_PROPERTY(bool isSecured READ getIsSecured WRITE setIsSecured NOTIFY isSecuredChanged FINAL)
+    Q_PROPERTY(bool isBasic READ getIsBasic CONSTANT FINAL)
+    // A basic room whose account sends plain bodies: receipts, reactions, replies and lifetimes do not travel in it.
+    Q_PROPERTY(bool plainMessages READ getPlainMessages CONSTANT FINAL)
+    // The composer's unsent draft.
+    Q_PROPERTY(QString sendingText READ getSendingText WRITE setSendingText NOTIFY sendingTextChanged FINAL)
+    Q_PROPERTY(bool ephemeralEnabled READ getEphemeralEnabled NOTIFY ephemeralEnabledChanged FINAL)
+    // Writing one of these three asks the room; the property follows when the room has taken it.
+    Q_PROPERTY(int ephemeralLifetime READ getEphemeralLifetime WRITE lSetEphemeralLifetime NOTIFY
+                   ephemeralLifetimeChanged FINAL)
+    Q_PROPERTY(bool muted READ getMuted WRITE lSetMuted NOTIFY mutedChanged FINAL)
     Q_PROPERTY(QStringList participantsAddresses READ getParticipantsAddresses WRITE lSetParticipantsAddresses NOTIFY
-                   participantsChanged)
-    Q_PROPERTY(bool meAdmin READ getMeAdmin WRITE setMeAdmin NOTIFY meAdminChanged)
+                   participantsChanged FINAL)
+    Q_PROPERTY(bool meAdmin READ getMeAdmin WRITE setMeAdmin NOTIFY meAdminChanged FINAL)
     // New handles at each read, the local participant last.
-    Q_PROPERTY(QVariantList participants READ getParticipantsGui NOTIFY participantsChanged)
+    Q_PROPERTY(QVariantList participants READ getParticipantsGui NOTIFY participantsChanged FINAL)
     // Stays empty: the shared files have lists of their own.
-    Q_PROPERTY(QList<QSharedPointer<ChatMessageContentCore>> fileList READ getFileList NOTIFY fileListChanged)
+    Q_PROPERTY(QList<QSharedPointer<ChatMessageContentCore>> fileList READ getFileList NOTIFY fileListChanged FINAL)
 
 public:
     // SDK thread: builds the core and its model, wires them and moves the core to the GUI thread.
