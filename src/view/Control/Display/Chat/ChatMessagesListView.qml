@@ -167,11 +167,11 @@ ListView {
         }
     }
 
-    // The header and the footer hold items of this file (see ListSlot): its components are bound to it.
-    header: ListSlot {
-        z: 2
-    }
-    footer: ListSlot {}
+    // The header and the footer hold items of this file (see ListSlot), and are made from the slot's own file: the
+    // components declared here are bound to it. Above the rows, as the typing line overlays them.
+    header: Qt.createComponent("../../Container/ListSlot.qml", Component.PreferSynchronous, mainItem)
+    onHeaderItemChanged: if (headerItem) headerItem.z = 2
+    footer: Qt.createComponent("../../Container/ListSlot.qml", Component.PreferSynchronous, mainItem)
 
     // Bottom to top, so the header sits under row 0: who is typing, pinned to the list's lower edge.
     Control.Control {
