@@ -89,12 +89,21 @@ ColumnLayout {
     Component {
         id: oneOneTitleContent
 
-        Text {
-            objectName: "oneOneTitle"
-            text: mainItem.chatGui ? mainItem.chatGui.core.title || "" : ""
-            textFormat: Text.PlainText
-            font: Typography.p1
-            color: DefaultStyle.main2_700
+        // The text keeps its own size inside a frame the host sizes: a text's implicit width, measured as it is
+        // first read, would otherwise change within the host's own binding on it.
+        Item {
+            implicitWidth: oneOneTitle.width
+            implicitHeight: oneOneTitle.height
+
+            Text {
+                id: oneOneTitle
+
+                objectName: "oneOneTitle"
+                text: mainItem.chatGui ? mainItem.chatGui.core.title || "" : ""
+                textFormat: Text.PlainText
+                font: Typography.p1
+                color: DefaultStyle.main2_700
+            }
         }
     }
 
