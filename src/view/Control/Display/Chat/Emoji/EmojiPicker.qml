@@ -230,8 +230,10 @@ ColumnLayout {
                     id: cell
 
                     required property int index
-                    // A row of the search results, which names its picture's path; nothing in a category's count.
+                    // A row of the search results names its picture; a category's cells are counted. Asked of the
+                    // row rather than of the list, whose mode changes before the old rows go.
                     required property var model
+                    readonly property var foundPath: model.path
 
                     objectName: "emojiCell"
                     Layout.preferredWidth: Utils.getSizeWithScreenRatio(40)
@@ -244,7 +246,7 @@ ColumnLayout {
 
                         objectName: "emojiSvg"
                         anchors.centerIn: parent
-                        source: list.searching ? cell.model.path : mainItem.model.path(grid.category, cell.index, grid.sc)
+                        source: cell.foundPath !== undefined ? cell.foundPath : mainItem.model.path(grid.category, cell.index, grid.sc)
                         sourceSize.width: Utils.getSizeWithScreenRatio(30)
                         sourceSize.height: Utils.getSizeWithScreenRatio(30)
                         asynchronous: true
