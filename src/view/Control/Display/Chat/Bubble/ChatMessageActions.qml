@@ -28,9 +28,13 @@ RowLayout {
         // bubbles, and an entry must outlive the click that closes its popup.
         // The entries' full height, also once the made column has laid them out: the panel is placed within the
         // window by its height.
-        popup.height: optionsMenu.popup.contentItem ? optionsMenu.popup.contentItem.implicitHeight : 0
-        // Hosts, not loaders, and no ids in the deferred contents: the components are bound to this file.
-        popup.contentItem: ComponentHost {
+        popup.height: optionsMenuHost.implicitHeight
+        // Hosts, not loaders: the components are bound to this file. Declared outside the deferred content, which
+        // may hold no id.
+        popup.contentItem: optionsMenuHost
+        readonly property ComponentHost _optionsMenuHost: ComponentHost {
+            id: optionsMenuHost
+
             active: false
             sourceComponent: optionsMenuContent
         }
@@ -39,7 +43,7 @@ RowLayout {
             target: optionsMenu.popup
 
             function onAboutToShow(): void {
-                (optionsMenu.popup.contentItem as ComponentHost).active = true;
+                optionsMenuHost.active = true;
             }
         }
 
@@ -148,7 +152,10 @@ RowLayout {
         visible: !mainItem._plain
         icon.source: AppIcons.smiley
         style: ButtonStyle.noBackground
-        popup.contentItem: ComponentHost {
+        popup.contentItem: quickReactionsHost
+        readonly property ComponentHost _quickReactionsHost: ComponentHost {
+            id: quickReactionsHost
+
             active: false
             sourceComponent: quickReactionsContent
         }
@@ -157,7 +164,7 @@ RowLayout {
             target: emojiButton.popup
 
             function onAboutToShow(): void {
-                (emojiButton.popup.contentItem as ComponentHost).active = true;
+                quickReactionsHost.active = true;
             }
         }
 
@@ -215,7 +222,10 @@ RowLayout {
                     icon.source: AppIcons.plusCircle
                     popup.width: Utils.getSizeWithScreenRatio(393)
                     popup.height: Utils.getSizeWithScreenRatio(291)
-                    popup.contentItem: ComponentHost {
+                    popup.contentItem: emojiPickerHost
+                    readonly property ComponentHost _emojiPickerHost: ComponentHost {
+                        id: emojiPickerHost
+
                         active: false
                         sourceComponent: EmojiPicker {
                             objectName: "emojiPicker"
@@ -231,7 +241,7 @@ RowLayout {
                         target: emojiPickerButton.popup
 
                         function onAboutToShow(): void {
-                            (emojiPickerButton.popup.contentItem as ComponentHost).active = true;
+                            emojiPickerHost.active = true;
                         }
                     }
                 }
