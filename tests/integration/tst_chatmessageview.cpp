@@ -148,11 +148,12 @@ bool opened(QQuickItem *button) {
     return popup && popup->property("opened").toBool();
 }
 
-// What the popup shows: the item its loader made while it is open.
+// What the popup shows: the item its loader or component host made while it is open.
 QQuickItem *popupContent(QQuickItem *button) {
     auto popup = popupOf(button);
     auto content = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
-    return content && content->inherits("QQuickLoader") ? content->property("item").value<QQuickItem *>() : content;
+    const QVariant made = content ? content->property("item") : QVariant();
+    return made.isValid() ? made.value<QQuickItem *>() : content;
 }
 
 QPoint centreOf(QQuickItem *item) {

@@ -78,10 +78,12 @@ QQuickWindow *mainWindow() {
     return App::getInstance()->getMainWindow();
 }
 
+// The item a popup's loader or component host made, or the popup's own content.
 QQuickItem *popupContent(QQuickItem *button) {
     auto popup = button ? button->property("popup").value<QObject *>() : nullptr;
     auto content = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
-    return content && content->inherits("QQuickLoader") ? content->property("item").value<QQuickItem *>() : content;
+    const QVariant made = content ? content->property("item") : QVariant();
+    return made.isValid() ? made.value<QQuickItem *>() : content;
 }
 
 std::shared_ptr<parlovox::ChatMessage> programMessage(const std::shared_ptr<parlovox::ChatRoom> &room,

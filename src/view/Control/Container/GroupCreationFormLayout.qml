@@ -13,7 +13,7 @@ FocusScope {
     property string formTitle
     property string createGroupButtonText
     property int selectedParticipantsCount: 0
-    // The participant chooser: a component whose item has `selectedParticipants` and `selectedParticipantsCount`.
+    // The participant chooser, an AddParticipantsForm the page sets up.
     property Component participantsFormComponent
 
     signal returnRequested
@@ -94,8 +94,9 @@ FocusScope {
         Loader {
             id: addParticipantsLayout
 
-            readonly property var selectedParticipants: item ? item.selectedParticipants : []
-            readonly property int selectedParticipantsCount: item ? item.selectedParticipantsCount : 0
+            readonly property AddParticipantsForm form: item as AddParticipantsForm
+            readonly property var selectedParticipants: form ? form.selectedParticipants : []
+            readonly property int selectedParticipantsCount: form ? form.selectedParticipantsCount : 0
 
             objectName: "addParticipantsLayout"
             Layout.fillWidth: true
@@ -103,7 +104,7 @@ FocusScope {
             Layout.topMargin: Utils.getSizeWithScreenRatio(15)
             focus: true
             sourceComponent: mainItem.participantsFormComponent
-            onLoaded: item.focus = true
+            onLoaded: form.focus = true
 
             // Copied at each change only: the chooser starts empty together with the form.
             onSelectedParticipantsCountChanged: mainItem.selectedParticipantsCount = selectedParticipantsCount

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -43,12 +44,12 @@ ListView {
     // it: the footer's height, which the margin sets, grows the list's content in the very step that sets it, and
     // an answer given there would set that height again while it is being set.
     property bool _overflowing: false
-    function _updateOverflowing() {
-        const extra = footerItem && footerItem.visible ? footerItem.bannerTopMargin - Utils.getSizeWithScreenRatio(30) : 0;
+    function _updateOverflowing(): void {
+        const extra = encryptionFooter.visible ? headerMessage.topMargin - Utils.getSizeWithScreenRatio(30) : 0;
         _overflowing = contentHeight - extra > height;
     }
-    onContentHeightChanged: Qt.callLater(_updateOverflowing)
-    onHeightChanged: Qt.callLater(_updateOverflowing)
+    onContentHeightChanged: Qt.callLater(mainItem._updateOverflowing)
+    onHeightChanged: Qt.callLater(mainItem._updateOverflowing)
 
     headerPositioning: ListView.OverlayHeader
     footerPositioning: _overflowing ? ListView.InlineFooter : ListView.PullBackFooter
@@ -59,19 +60,19 @@ ListView {
     property int _pageAskedAt: -1
     property real _lastContentY: 0
     property bool _placing: false
-    function _askForOlderPage() {
+    function _askForOlderPage(): void {
         _pageAskedAt = count;
         eventLogProxy.displayMore();
     }
     // The list's own move, not the user's: it asks for no page.
     // Whether a row at y of that height lies wholly in view. Asked by the newest row alone, so that scrolling does not
     // make every row measure itself again.
-    function _whollyInView(rowY, rowHeight) {
+    function _whollyInView(rowY: real, rowHeight: real): bool {
         const top = Math.round(rowY - mainItem.contentY);
         return top > mainItem.y && top + rowHeight < mainItem.y + mainItem.height;
     }
 
-    function _placeAt(index, mode) {
+    function _placeAt(index: int, mode: int): void {
         _placing = true;
         positionViewAtIndex(index, mode);
         _placing = false;
@@ -103,15 +104,15 @@ ListView {
     onAtYEndChanged: if (atYEnd && chat && count !== 0) chat.core.lMarkAsRead()
     // What comes in while the list stands at its newest end, on screen, is read as well; the mark itself waits for
     // the window to be active.
-    function _markShownAsRead() {
+    function _markShownAsRead(): void {
         if (chat && chat.core && chat.core.unreadMessagesCount > 0 && visible && atYEnd && count !== 0 && !loading)
             chat.core.lMarkAsRead();
     }
     onVisibleChanged: _markShownAsRead()
-    onCountChanged: Qt.callLater(_markShownAsRead)
+    onCountChanged: Qt.callLater(mainItem._markShownAsRead)
     Connections {
         target: mainItem.chat ? mainItem.chat.core : null
-        function onUnreadMessagesCountChanged() {
+        function onUnreadMessagesCountChanged(): void {
             mainItem._markShownAsRead();
         }
     }
@@ -166,16 +167,22 @@ ListView {
         }
     }
 
+    // The header and the footer hold items of this file (see ListSlot), and are made from the slot's own file: the
+    // components declared here are bound to it. Above the rows, as the typing line overlays them.
+    header: Qt.createComponent("../../Container/ListSlot.qml", Component.PreferSynchronous, mainItem)
+    onHeaderItemChanged: if (headerItem) headerItem.z = 2
+    footer: Qt.createComponent("../../Container/ListSlot.qml", Component.PreferSynchronous, mainItem)
+
     // Bottom to top, so the header sits under row 0: who is typing, pinned to the list's lower edge.
-    header: Control.Control {
+    Control.Control {
         id: composingIndicator
 
         readonly property var composingName: mainItem.chat && mainItem.chat.core ? mainItem.chat.core.composingName : undefined
 
         objectName: "composingIndicator"
+        parent: mainItem.headerItem
         visible: composingName !== undefined && composingName !== ""
         width: mainItem.width
-        z: mainItem.z + 2
         topPadding: Utils.getSizeWithScreenRatio(5)
         bottomPadding: Utils.getSizeWithScreenRatio(5)
         background: Rectangle {
@@ -183,8 +190,6 @@ ListView {
             color: mainItem.backgroundColor
         }
         contentItem: RowLayout {
-            id: composeLayout
-
             Avatar {
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(20)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(20)
@@ -202,12 +207,11 @@ ListView {
     }
 
     // Above the oldest loaded row: whether the conversation is end-to-end encrypted.
-    footer: Item {
-        id: footerItem
-
-        readonly property alias bannerTopMargin: headerMessage.topMargin
+    Item {
+        id: encryptionFooter
 
         objectName: "encryptionFooter"
+        parent: mainItem.footerItem
         visible: !!mainItem.chat && !mainItem.loading
         x: (mainItem.width - width) / 2
         width: headerMessage.width
@@ -338,11 +342,9 @@ ListView {
     // Every row is as wide as the list, so a sent message's row lies against its right edge without an anchor.
     component VisibleRow: Item {
         required property int index
-        readonly property bool isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
+        // Told by the list, which alone knows its visible area.
+        property bool isFullyVisible: false
         readonly property bool showTopMargin: index === 0
-
-        width: mainItem.width
-        onIsFullyVisibleChanged: if (index === 0) mainItem.lastItemVisible = isFullyVisible
     }
 
     delegate: DelegateChooser {
@@ -399,7 +401,10 @@ ListView {
 
                 required property var modelData
 
+                isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
+                width: mainItem.width
                 height: (showTopMargin ? Utils.getSizeWithScreenRatio(30) : 0) + eventItem.implicitHeight
+                onIsFullyVisibleChanged: if (index === 0) mainItem.lastItemVisible = isFullyVisible
 
                 Event {
                     id: eventItem
@@ -420,7 +425,10 @@ ListView {
 
                 required property var modelData
 
+                isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
+                width: mainItem.width
                 height: (showTopMargin ? Utils.getSizeWithScreenRatio(30) : 0) + ephemeralEventItem.height
+                onIsFullyVisibleChanged: if (index === 0) mainItem.lastItemVisible = isFullyVisible
 
                 EphemeralEvent {
                     id: ephemeralEventItem

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -13,9 +14,10 @@ ColumnLayout {
 
     property ChatGui chatGui
     property var contactObj: chatGui ? UtilsCpp.findFriendByAddress(mainItem.chatGui.core.peerAddress) : null
-    property var contact: contactObj && contactObj.value ? contactObj.value : null
+    property FriendGui contact: contactObj && contactObj.value ? contactObj.value : null
     property bool isAppFriend: !!contact && contact.core.isAppFriend
     property bool isGroup: !!chatGui && chatGui.core.isGroupChat
+    readonly property string _roomAddress: chatGui && chatGui.core ? chatGui.core.chatRoomAddress || "" : ""
 
     signal ephemeralSettingsRequested
     signal showSharedFilesRequested(bool showMedias)
@@ -57,10 +59,8 @@ ColumnLayout {
             }
             popup.contentItem: RowLayout {
                 Text {
-                    id: chatroomaddress
-
                     objectName: "roomAddressText"
-                    text: mainItem.chatGui && mainItem.chatGui.core ? mainItem.chatGui.core.chatRoomAddress || "" : ""
+                    text: mainItem._roomAddress
                     textFormat: Text.PlainText
                 }
                 SmallButton {
@@ -68,7 +68,7 @@ ColumnLayout {
                     icon.source: AppIcons.copy
                     style: ButtonStyle.noBackground
                     onClicked: {
-                        UtilsCpp.copyToClipboard(chatroomaddress.text);
+                        UtilsCpp.copyToClipboard(mainItem._roomAddress);
                         debugButton.close();
                     }
                 }
@@ -76,7 +76,8 @@ ColumnLayout {
         }
     }
 
-    Loader {
+    // A host, not a loader: the title components are bound to this file.
+    ComponentHost {
         id: titleLayout
 
         objectName: "titleLayout"
@@ -88,12 +89,21 @@ ColumnLayout {
     Component {
         id: oneOneTitleContent
 
-        Text {
-            objectName: "oneOneTitle"
-            text: mainItem.chatGui ? mainItem.chatGui.core.title || "" : ""
-            textFormat: Text.PlainText
-            font: Typography.p1
-            color: DefaultStyle.main2_700
+        // The text keeps its own size inside a frame the host sizes: a text's implicit width, measured as it is
+        // first read, would otherwise change within the host's own binding on it.
+        Item {
+            implicitWidth: oneOneTitle.width
+            implicitHeight: oneOneTitle.height
+
+            Text {
+                id: oneOneTitle
+
+                objectName: "oneOneTitle"
+                text: mainItem.chatGui ? mainItem.chatGui.core.title || "" : ""
+                textFormat: Text.PlainText
+                font: Typography.p1
+                color: DefaultStyle.main2_700
+            }
         }
     }
 
@@ -106,11 +116,11 @@ ColumnLayout {
             property bool isEditingSubject: false
             property bool canEditSubject: mainItem.chatGui.core.meAdmin && mainItem.chatGui.core.isGroupChat
 
-            function saveSubject() {
+            function saveSubject(): void {
                 mainItem.chatGui.core.lSetSubject(title.text);
             }
 
-            function toggleEditing() {
+            function toggleEditing(): void {
                 if (isEditingSubject)
                     saveSubject();
                 isEditingSubject = !isEditingSubject;
@@ -292,9 +302,9 @@ ColumnLayout {
                             addresses.push(participants[i].core.sipAddress);
                     UtilsCpp.getMainWindow().scheduleMeeting(mainItem.chatGui.core.title, addresses);
                 } else if (mainItem.isAppFriend) {
-                    mainWindow.displayContactPage(mainItem.contact.core.defaultAddress);
+                    UtilsCpp.getMainWindow().displayContactPage(mainItem.contact.core.defaultAddress);
                 } else {
-                    mainWindow.displayCreateContactPage("", mainItem.chatGui.core.peerAddress);
+                    UtilsCpp.getMainWindow().displayCreateContactPage("", mainItem.chatGui.core.peerAddress);
                 }
             }
         }
@@ -324,14 +334,14 @@ ColumnLayout {
             width: scrollView.width - scrollbar.width - Utils.getSizeWithScreenRatio(5)
             spacing: 0
 
-            Loader {
+            ComponentHost {
                 id: participantLoader
 
                 objectName: "participantLoader"
                 Layout.fillWidth: true
+                fillsHeight: false
                 active: mainItem.isGroup
                 sourceComponent: GroupChatInfoParticipants {
-                    Layout.fillWidth: true
                     //: "Participants (%1)"
                     title: qsTr("group_infos_participants").arg(mainItem.chatGui.core.participants.length)
                     participants: mainItem.chatGui.core.participants
@@ -342,7 +352,7 @@ ColumnLayout {
             Connections {
                 target: mainItem.chatGui ? mainItem.chatGui.core : null
 
-                function onParticipantsChanged() {
+                function onParticipantsChanged(): void {
                     if (!mainItem.isGroup)
                         return;
                     participantLoader.active = false;
@@ -413,7 +423,7 @@ ColumnLayout {
                         "action": function () {
                             const chatGui = mainItem.chatGui;
                             //: "Leave Chat Room ?"
-                            mainWindow.showConfirmationLambdaPopup(qsTr("group_infos_leave_room_toast_title"),
+                            (mainItem.Window.window as AbstractWindow).showConfirmationLambdaPopup(qsTr("group_infos_leave_room_toast_title"),
                                                                    //: "All the messages will be removed from the chat room. Do you want to continue ?"
                                                                    qsTr("group_infos_leave_room_toast_message"), "", function (confirmed) {
                                                                        if (confirmed)
@@ -430,7 +440,7 @@ ColumnLayout {
                         "action": function () {
                             const chatGui = mainItem.chatGui;
                             //: "Delete history ?"
-                            mainWindow.showConfirmationLambdaPopup(qsTr("group_infos_delete_history_toast_title"),
+                            (mainItem.Window.window as AbstractWindow).showConfirmationLambdaPopup(qsTr("group_infos_delete_history_toast_title"),
                                                                    //: "All the messages will be removed from the chat room. Do you want to continue ?"
                                                                    qsTr("group_infos_delete_history_toast_message"), "", function (confirmed) {
                                                                        if (confirmed)
@@ -459,7 +469,7 @@ ColumnLayout {
                         "action": function () {
                             const chatGui = mainItem.chatGui;
                             //: "Delete history ?"
-                            mainWindow.showConfirmationLambdaPopup(qsTr("one_one_infos_delete_history_toast_title"),
+                            (mainItem.Window.window as AbstractWindow).showConfirmationLambdaPopup(qsTr("one_one_infos_delete_history_toast_title"),
                                                                    //: "All the messages will be removed from the chat room. Do you want to continue ?"
                                                                    qsTr("one_one_infos_delete_history_toast_message"), "", function (confirmed) {
                                                                        if (confirmed)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
@@ -25,11 +26,14 @@ RowLayout {
         popup.padding: 0
         // Each message's popups are made when they first show, and kept: a conversation holds many
         // bubbles, and an entry must outlive the click that closes its popup.
-        // The entries' full height, also once the loaded column has laid them out: the panel is placed within the
+        // The entries' full height, also once the made column has laid them out: the panel is placed within the
         // window by its height.
-        popup.height: optionsMenuLoader.item ? optionsMenuLoader.item.implicitHeight : 0
-        popup.contentItem: Loader {
-            id: optionsMenuLoader
+        popup.height: optionsMenuHost.implicitHeight
+        // Hosts, not loaders: the components are bound to this file. Declared outside the deferred content, which
+        // may hold no id.
+        popup.contentItem: optionsMenuHost
+        readonly property ComponentHost _optionsMenuHost: ComponentHost {
+            id: optionsMenuHost
 
             active: false
             sourceComponent: optionsMenuContent
@@ -38,8 +42,8 @@ RowLayout {
         Connections {
             target: optionsMenu.popup
 
-            function onAboutToShow() {
-                optionsMenuLoader.active = true;
+            function onAboutToShow(): void {
+                optionsMenuHost.active = true;
             }
         }
 
@@ -148,8 +152,9 @@ RowLayout {
         visible: !mainItem._plain
         icon.source: AppIcons.smiley
         style: ButtonStyle.noBackground
-        popup.contentItem: Loader {
-            id: quickReactionsLoader
+        popup.contentItem: quickReactionsHost
+        readonly property ComponentHost _quickReactionsHost: ComponentHost {
+            id: quickReactionsHost
 
             active: false
             sourceComponent: quickReactionsContent
@@ -158,8 +163,8 @@ RowLayout {
         Connections {
             target: emojiButton.popup
 
-            function onAboutToShow() {
-                quickReactionsLoader.active = true;
+            function onAboutToShow(): void {
+                quickReactionsHost.active = true;
             }
         }
 
@@ -176,10 +181,10 @@ RowLayout {
                         required property string modelData
 
                         objectName: "quickReaction"
-                        text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData)
+                        text: UtilsCpp.encodeEmojiToQmlRichFormat(reactionButton.modelData)
                         textFormat: Text.RichText
                         onClicked: {
-                            mainItem.message._toggleReaction(modelData);
+                            mainItem.message._toggleReaction(reactionButton.modelData);
                             emojiButton.close();
                         }
 
@@ -217,8 +222,9 @@ RowLayout {
                     icon.source: AppIcons.plusCircle
                     popup.width: Utils.getSizeWithScreenRatio(393)
                     popup.height: Utils.getSizeWithScreenRatio(291)
-                    popup.contentItem: Loader {
-                        id: emojiPickerLoader
+                    popup.contentItem: emojiPickerHost
+                    readonly property ComponentHost _emojiPickerHost: ComponentHost {
+                        id: emojiPickerHost
 
                         active: false
                         sourceComponent: EmojiPicker {
@@ -234,8 +240,8 @@ RowLayout {
                     Connections {
                         target: emojiPickerButton.popup
 
-                        function onAboutToShow() {
-                            emojiPickerLoader.active = true;
+                        function onAboutToShow(): void {
+                            emojiPickerHost.active = true;
                         }
                     }
                 }

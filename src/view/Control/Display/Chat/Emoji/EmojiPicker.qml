@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import UtilsCpp 1.0
@@ -16,28 +17,28 @@ ColumnLayout {
         iconsPath: "image://emoji/emojiSvgs/"
         iconsType: ".svg"
     }
-    property var categories: ["Smileys & Emotion", "People & Body", "Animals & Nature", "Food & Drink", "Activities", "Travel & Places", "Objects", "Symbols", "Flags"]
+    property list<string> categories: ["Smileys & Emotion", "People & Body", "Animals & Nature", "Food & Drink", "Activities", "Travel & Places", "Objects", "Symbols", "Flags"]
     property ListModel searchModel: ListModel {}
     property bool searchMode: false
     property int skinColor: -1
 
     signal emojiClicked(string emoji)
 
-    function openSearch() {
+    function openSearch(): void {
         searchMode = true;
         searchField.widthSize = categoriesRow.width - Utils.getSizeWithScreenRatio(25);
         list.model = 1;
         searchField.forceActiveFocus();
     }
 
-    function clearSearchField() {
+    function clearSearchField(): void {
         searchMode = false;
         searchField.widthSize = 0;
         list.model = mainItem.categories;
         searchField.text = "";
     }
 
-    function refreshSearchModel() {
+    function refreshSearchModel(): void {
         searchModel.clear();
         const found = mainItem.model.search(searchField.text, mainItem.skinColor);
         for (let i = 0; i < found.length; ++i)
@@ -46,7 +47,7 @@ ColumnLayout {
             });
     }
 
-    function changeSkinColor(index) {
+    function changeSkinColor(index: int): void {
         if (index === skinColors.current)
             return;
         skinColors.itemAt(skinColors.current + 1).scale = 0.6;
@@ -55,7 +56,7 @@ ColumnLayout {
         mainItem.skinColor = index;
     }
 
-    function highlightCategory(index) {
+    function highlightCategory(index: int): void {
         if (index !== cateIcons.current)
             cateIcons.current = index;
     }
@@ -144,26 +145,28 @@ ColumnLayout {
         Repeater {
             id: cateIcons
 
-            property var blackSvg: ["emoji-smiley.svg", "emoji-people.svg", "emoji-animal.svg", "emoji-food.svg", "emoji-activity.svg", "emoji-travel.svg", "emoji-object.svg", "emoji-symbol.svg", "emoji-flag.svg"]
-            property var blueSvg: ["emoji-smiley-blue.svg", "emoji-people-blue.svg", "emoji-animal-blue.svg", "emoji-food-blue.svg", "emoji-activity-blue.svg", "emoji-travel-blue.svg", "emoji-object-blue.svg", "emoji-symbol-blue.svg", "emoji-flag-blue.svg"]
+            readonly property list<string> blackSvg: ["emoji-smiley.svg", "emoji-people.svg", "emoji-animal.svg", "emoji-food.svg", "emoji-activity.svg", "emoji-travel.svg", "emoji-object.svg", "emoji-symbol.svg", "emoji-flag.svg"]
+            readonly property list<string> blueSvg: ["emoji-smiley-blue.svg", "emoji-people-blue.svg", "emoji-animal-blue.svg", "emoji-food-blue.svg", "emoji-activity-blue.svg", "emoji-travel-blue.svg", "emoji-object-blue.svg", "emoji-symbol-blue.svg", "emoji-flag-blue.svg"]
             property int current: 0
 
             model: 9
             delegate: Image {
                 id: icon
 
+                required property int index
+
                 objectName: "categoryIcon" + index
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(20)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(20)
-                source: "image://emoji/icons/" + (index === cateIcons.current ? cateIcons.blueSvg[index] : cateIcons.blackSvg[index])
+                source: "image://emoji/icons/" + (icon.index === cateIcons.current ? cateIcons.blueSvg[icon.index] : cateIcons.blackSvg[icon.index])
                 sourceSize.width: Utils.getSizeWithScreenRatio(20)
                 sourceSize.height: Utils.getSizeWithScreenRatio(20)
 
                 PointingHandMouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        mainItem.highlightCategory(index);
-                        list.positionViewAtIndex(index, ListView.Beginning);
+                        mainItem.highlightCategory(icon.index);
+                        list.positionViewAtIndex(icon.index, ListView.Beginning);
                     }
                 }
             }
@@ -198,6 +201,7 @@ ColumnLayout {
         delegate: GridLayout {
             id: grid
 
+            required property int index
             property string category: list.searching ? "Search Result" : mainItem.categories[index]
             property int columnCount: Math.round(list.width / Utils.getSizeWithScreenRatio(50))
             property int sc: category === "People & Body" ? mainItem.skinColor : -1
@@ -223,6 +227,14 @@ ColumnLayout {
             Repeater {
                 model: list.searching ? mainItem.searchModel : mainItem.model.count(grid.category)
                 delegate: Rectangle {
+                    id: cell
+
+                    required property int index
+                    // A row of the search results names its picture; a category's cells are counted. Asked of the
+                    // row rather than of the list, whose mode changes before the old rows go.
+                    required property var model
+                    readonly property var foundPath: model.path
+
                     objectName: "emojiCell"
                     Layout.preferredWidth: Utils.getSizeWithScreenRatio(40)
                     Layout.preferredHeight: Utils.getSizeWithScreenRatio(40)
@@ -234,7 +246,7 @@ ColumnLayout {
 
                         objectName: "emojiSvg"
                         anchors.centerIn: parent
-                        source: list.searching ? model.path : mainItem.model.path(grid.category, index, grid.sc)
+                        source: cell.foundPath !== undefined ? cell.foundPath : mainItem.model.path(grid.category, cell.index, grid.sc)
                         sourceSize.width: Utils.getSizeWithScreenRatio(30)
                         sourceSize.height: Utils.getSizeWithScreenRatio(30)
                         asynchronous: true
@@ -264,7 +276,7 @@ ColumnLayout {
         Repeater {
             id: skinColors
 
-            property var colors: ["#ffb84d", "#ffdab3", "#d2a479", "#ac7139", "#734b26", "#26190d"]
+            readonly property list<color> colors: ["#ffb84d", "#ffdab3", "#d2a479", "#ac7139", "#734b26", "#26190d"]
             property int current: -1
 
             model: 6
@@ -274,6 +286,8 @@ ColumnLayout {
             }
             delegate: Rectangle {
                 id: colorRect
+
+                required property int index
 
                 objectName: "skinSwatch" + index
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(30)
@@ -293,7 +307,7 @@ ColumnLayout {
                 PointingHandMouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        mainItem.changeSkinColor(index - 1);
+                        mainItem.changeSkinColor(colorRect.index - 1);
                         if (mainItem.searchMode)
                             mainItem.refreshSearchModel();
                     }
