@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -59,7 +61,7 @@ FocusScope {
     }
     onOneOneCall: video => {
         if (contact)
-            mainWindow.startCallWithContact(contact, video, mainItem);
+            (mainItem.Window.window as AbstractWindow).startCallWithContact(contact, video, mainItem);
         else
             UtilsCpp.createCall(chat.core.peerAddress, {
                 "localVideoEnabled": video
@@ -67,7 +69,7 @@ FocusScope {
     }
     onGroupCall: {
         //: "Start a group call ?"
-        mainWindow.showConfirmationLambdaPopup("", qsTr("chat_view_group_call_toast_message"), "", function (confirmed) {
+        (mainItem.Window.window as AbstractWindow).showConfirmationLambdaPopup("", qsTr("chat_view_group_call_toast_message"), "", function (confirmed) {
             if (!confirmed)
                 return;
             const addresses = [];
@@ -373,7 +375,7 @@ FocusScope {
                             policy: Control.ScrollBar.AsNeeded
                         }
                         // Mentions: offered while the composer's text ends with "@"; a click completes the name.
-                        Control.Control {
+                        Item {
                             id: participantListPopup
 
                             objectName: "participantListPopup"
@@ -384,7 +386,7 @@ FocusScope {
                             visible: mainItem.lastChar === "@"
                             onVisibleChanged: console.log("participant list visible changed", visible, height)
 
-                            background: Item {
+                            Item {
                                 anchors.fill: parent
 
                                 Rectangle {
@@ -412,9 +414,10 @@ FocusScope {
                                     color: DefaultStyle.grey_0
                                 }
                             }
-                            contentItem: Flickable {
+                            Flickable {
                                 id: participantFlickable
 
+                                anchors.fill: parent
                                 clip: true
                                 contentWidth: width
                                 contentHeight: participantInfoList.height
@@ -435,32 +438,22 @@ FocusScope {
                             }
                         }
                     }
-                    Control.Control {
+                    Item {
                         id: selectedFilesArea
+
+                        readonly property real topPadding: Utils.getSizeWithScreenRatio(12)
+                        readonly property real bottomPadding: Utils.getSizeWithScreenRatio(12)
+                        readonly property real leftPadding: Utils.getSizeWithScreenRatio(19)
+                        readonly property real rightPadding: Utils.getSizeWithScreenRatio(19)
 
                         objectName: "selectedFilesArea"
                         visible: selectedFiles.count > 0 || mainItem.replyingToMessage
                         Layout.fillWidth: true
                         Layout.preferredHeight: implicitHeight
-                        topPadding: Utils.getSizeWithScreenRatio(12)
-                        bottomPadding: Utils.getSizeWithScreenRatio(12)
-                        leftPadding: Utils.getSizeWithScreenRatio(19)
-                        rightPadding: Utils.getSizeWithScreenRatio(19)
+                        implicitWidth: selectedFilesContent.implicitWidth + leftPadding + rightPadding
+                        implicitHeight: selectedFilesContent.implicitHeight + topPadding + bottomPadding
 
-                        Button {
-                            objectName: "selectedFilesCloseButton"
-                            anchors.top: parent.top
-                            anchors.right: parent.right
-                            anchors.topMargin: selectedFilesArea.topPadding
-                            anchors.rightMargin: selectedFilesArea.rightPadding
-                            icon.source: AppIcons.closeX
-                            style: ButtonStyle.noBackground
-                            onClicked: {
-                                contents.clear();
-                                mainItem.replyingToMessage = false;
-                            }
-                        }
-                        background: Item {
+                        Item {
                             anchors.fill: parent
 
                             Rectangle {
@@ -479,7 +472,35 @@ FocusScope {
                                 height: 2 * parent.height / 3
                             }
                         }
-                        contentItem: ColumnLayout {
+                        Button {
+                            objectName: "selectedFilesCloseButton"
+                            anchors.top: parent.top
+                            anchors.right: parent.right
+                            anchors.topMargin: selectedFilesArea.topPadding
+                            anchors.rightMargin: selectedFilesArea.rightPadding
+                            icon.source: AppIcons.closeX
+                            style: ButtonStyle.noBackground
+                            onClicked: {
+                                contents.clear();
+                                mainItem.replyingToMessage = false;
+                            }
+                        }
+                        ScrollBar {
+                            id: selectedFilesScrollbar
+
+                            active: true
+                            anchors.bottom: parent.bottom
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                        }
+                        ColumnLayout {
+                            id: selectedFilesContent
+
+                            anchors.fill: parent
+                            anchors.topMargin: selectedFilesArea.topPadding
+                            anchors.bottomMargin: selectedFilesArea.bottomPadding
+                            anchors.leftMargin: selectedFilesArea.leftPadding
+                            anchors.rightMargin: selectedFilesArea.rightPadding
                             spacing: Utils.getSizeWithScreenRatio(5)
 
                             ColumnLayout {
@@ -507,7 +528,6 @@ FocusScope {
                                     text: mainItem.repliedMessage ? mainItem.repliedMessage.core.text : ""
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
-                                    maximumLineCount: Number.MAX_SAFE_INTEGER
                                     color: DefaultStyle.main2_400
                                     font.pixelSize: Typography.p3.pixelSize
                                     font.weight: Typography.p3.weight
@@ -535,13 +555,15 @@ FocusScope {
                                 }
                                 Control.ScrollBar.horizontal: selectedFilesScrollbar
                                 delegate: Item {
+                                    id: fileDelegate
+
                                     required property var modelData
 
                                     width: Utils.getSizeWithScreenRatio(80)
                                     height: Utils.getSizeWithScreenRatio(80)
 
                                     FileView {
-                                        contentGui: modelData
+                                        contentGui: fileDelegate.modelData
                                         width: Utils.getSizeWithScreenRatio(69)
                                         height: Utils.getSizeWithScreenRatio(69)
                                         anchors.left: parent.left
@@ -557,18 +579,10 @@ FocusScope {
                                         style: ButtonStyle.numericPad
                                         shadowEnabled: true
                                         padding: Utils.getSizeWithScreenRatio(3)
-                                        onClicked: contents.removeContent(modelData)
+                                        onClicked: contents.removeContent(fileDelegate.modelData)
                                     }
                                 }
                             }
-                        }
-                        ScrollBar {
-                            id: selectedFilesScrollbar
-
-                            active: true
-                            anchors.bottom: parent.bottom
-                            anchors.left: parent.left
-                            anchors.right: parent.right
                         }
                     }
                 }
@@ -654,7 +668,7 @@ FocusScope {
             Layout.preferredWidth: Utils.getSizeWithScreenRatio(1)
             Layout.fillHeight: true
         }
-        Control.Control {
+        Rectangle {
             id: detailsPanel
 
             // A message's panel names the message first, so the page is made for it.
@@ -673,26 +687,22 @@ FocusScope {
             visible: false
             Layout.fillHeight: true
             Layout.preferredWidth: Utils.getSizeWithScreenRatio(387)
-            topPadding: Utils.getSizeWithScreenRatio(39)
-            rightPadding: Utils.getSizeWithScreenRatio(15)
-            leftPadding: 0
-            bottomPadding: 0
+            color: DefaultStyle.grey_0
             onVisibleChanged: {
                 detailsPanelButton.checked = visible;
                 if (!visible)
                     contentLoader.panelType = SelectedChatView.PanelType.None;
             }
 
-            background: Rectangle {
-                anchors.fill: parent
-                color: DefaultStyle.grey_0
-            }
-            contentItem: Loader {
+            ComponentHost {
                 id: contentLoader
 
                 property int panelType: SelectedChatView.PanelType.None
 
                 objectName: "contentLoader"
+                anchors.fill: parent
+                anchors.topMargin: Utils.getSizeWithScreenRatio(39)
+                anchors.rightMargin: Utils.getSizeWithScreenRatio(15)
                 active: detailsPanel.visible
                 sourceComponent: panelType === SelectedChatView.PanelType.EphemeralSettings ? ephemeralSettingsComponent
                                : panelType === SelectedChatView.PanelType.MessageReactions ? messageReactionsComponent
