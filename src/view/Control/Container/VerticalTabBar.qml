@@ -13,7 +13,7 @@ Control.TabBar {
 
     property var model
     readonly property real cornerRadius: Utils.getSizeWithScreenRatio(25)
-    property var defaultAccount
+    property AccountGui defaultAccount: null
     property int visibleCount: 0
 
     function initButtons() {
