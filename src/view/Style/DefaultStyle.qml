@@ -62,13 +62,13 @@ QtObject {
     // Last ratio handed to the application object, so the first value is announced exactly once.
     property real _announcedDp: NaN
 
-    function themeNamed(name) {
+    function themeNamed(name: string): var {
         return Object.keys(Themes.themes).includes(name) ? Themes.themes[name] : Themes.themes["orange"];
     }
 
     // A screen that reports no usable shape (0 x 0 in headless runs) scales nothing.
-    function screenRatio(width, height) {
-        const ratio = (Number(width) / Number(height)) / (defaultWidth / defaultHeight);
+    function screenRatio(width: real, height: real): real {
+        var ratio = (Number(width) / Number(height)) / (defaultWidth / defaultHeight);
         if (!isFinite(ratio) || !(ratio > 0))
             return 1.0;
         return Math.min(ratio, maxDp);

@@ -41,7 +41,7 @@ Control.Button {
     property Item _disabledVeil: null
 
     // The member `key` of the group `group` of the style, or undefined; a missing style or group is no error.
-    function styleValue(group, key) {
+    function styleValue(group: string, key: string): var {
         if (!style || typeof style !== "object")
             return undefined;
         const values = style[group];

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls as Control
+import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 

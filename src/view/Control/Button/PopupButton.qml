@@ -23,12 +23,12 @@ Button {
         popup.close();
     }
 
-    function isFocusable(item) {
+    function isFocusable(item: Item): bool {
         return item.activeFocusOnTab;
     }
 
-    function hasFocusableChild(content) {
-        for (let i = 0; i < content.children.length; ++i)
+    function hasFocusableChild(content: Item): bool {
+        for (var i = 0; i < content.children.length; ++i)
             if (isFocusable(content.children[i]))
                 return true;
         return false;
@@ -36,8 +36,8 @@ Button {
 
     // The scope a page may wrap its entries in is never a stop itself: its first child is walked; so is the item of a
     // loader that makes the entries only while the panel shows.
-    function _walkContainer() {
-        let content = popup.contentItem;
+    function _walkContainer(): Item {
+        var content = popup.contentItem;
         if (content && content instanceof Loader)
             content = content.item;
         if (content && content instanceof FocusScope)
@@ -45,19 +45,19 @@ Button {
         return content;
     }
 
-    function _getNextItem(content, index) {
+    function _getNextItem(content: Item, index: int): Item {
         return PopupPlacementCpp.nextItem(content, index);
     }
 
-    function _getPreviousItem(content, index) {
+    function _getPreviousItem(content: Item, index: int): Item {
         return PopupPlacementCpp.previousItem(content, index);
     }
 
-    function getNextItem(index) {
+    function getNextItem(index: int): Item {
         return _getNextItem(_walkContainer(), index);
     }
 
-    function getPreviousItem(index) {
+    function getPreviousItem(index: int): Item {
         return _getPreviousItem(_walkContainer(), index);
     }
 

@@ -13,7 +13,7 @@ ColumnLayout {
     property int currentIndex: carouselStackLayout.currentIndex
     property var currentItem: carouselButton.count > 0 ? carouselButton.itemAt(currentIndex) : null
 
-    function goToSlide(index) {
+    function goToSlide(index: int): void {
         carouselStackLayout.goToSlideAtIndex(index);
     }
 
@@ -24,7 +24,7 @@ ColumnLayout {
 
         property int previousIndex: currentIndex
 
-        function goToSlideAtIndex(index) {
+        function goToSlideAtIndex(index: int): void {
             previousIndex = currentIndex;
             currentIndex = index;
         }

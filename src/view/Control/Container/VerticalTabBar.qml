@@ -13,7 +13,7 @@ Control.TabBar {
 
     property var model
     readonly property real cornerRadius: Utils.getSizeWithScreenRatio(25)
-    property var defaultAccount
+    property AccountGui defaultAccount: null
     property int visibleCount: 0
 
     function initButtons() {
@@ -31,7 +31,7 @@ Control.TabBar {
         visibleCount = count;
     }
 
-    function unreadFor(index) {
+    function unreadFor(index: int): int {
         if (!defaultAccount)
             return -1;
         var core = defaultAccount.core;

@@ -17,7 +17,7 @@ FocusScope {
     signal wipe
 
     // Presses a key as the keyboard does: its shadow shows for 250 ms after the last such press.
-    function keypadKeyPressedAtIndex(index) {
+    function keypadKeyPressedAtIndex(index: int): void {
         const button = numPadGrid.getButtonAt(index);
         if (!button)
             return;
@@ -80,7 +80,7 @@ FocusScope {
 
         objectName: "numPadGrid"
         // Grid index to item; -1 wraps to the erase key, 12 (the spacer's cell) gives the call key beside it.
-        function getButtonAt(index) {
+        function getButtonAt(index: int): Item {
             index = (index + 15) % 15;
             if (index < 0)
                 return undefined;

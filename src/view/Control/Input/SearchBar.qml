@@ -40,7 +40,7 @@ FocusScope {
         target: mainItem.numericPadPopup && mainItem.handleNumericPadPopupButtonsPressed ? mainItem.numericPadPopup : null
         ignoreUnknownSignals: true
 
-        function onButtonPressed(text) {
+        function onButtonPressed(text: string): void {
             textField.text += text;
         }
 

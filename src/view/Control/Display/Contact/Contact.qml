@@ -29,7 +29,7 @@ Control.Control {
     signal backgroundClicked
     signal edit
 
-    function _styleValue(group, key) {
+    function _styleValue(group: string, key: string): var {
         if (!style || typeof style !== "object")
             return undefined;
         const values = style[group];

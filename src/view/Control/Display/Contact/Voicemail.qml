@@ -13,7 +13,7 @@ Rectangle {
     signal clicked
 
     // Design lengths scale with the factor first, then once with the screen.
-    function scaled(designSize) {
+    function scaled(designSize: real): real {
         return Utils.getSizeWithScreenRatio(designSize * scaleFactor);
     }
 

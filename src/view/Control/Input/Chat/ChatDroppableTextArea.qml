@@ -32,9 +32,9 @@ Control.Control {
 
     // Keeps the local file URLs only, as paths; anything else is left out silently.
     function _emitFiles(files: var): void {
-        const paths = [];
-        for (let i = 0; i < files.length; ++i) {
-            const url = String(files[i]);
+        var paths = [];
+        for (var i = 0; i < files.length; ++i) {
+            var url = String(files[i]);
             if (url.startsWith("file:"))
                 paths.push(Utils.getSystemPathFromUri(url));
         }
@@ -44,7 +44,7 @@ Control.Control {
 
     function _openFileDialog(): void {
         if (!_fileDialog) {
-            const component = Qt.createComponent("ChatFileDialog.qml");
+            var component = Qt.createComponent("ChatFileDialog.qml");
             _fileDialog = component.createObject(mainItem, {
                 "objectName": "fileDialog"
             });
@@ -181,8 +181,8 @@ Control.Control {
                         boundsBehavior: Flickable.StopAtBounds
 
                         onContentHeightChanged: {
-                            const paddings = mainItem.topPadding + mainItem.bottomPadding + sendingControl.topPadding + sendingControl.bottomPadding;
-                            const content = sendingTextArea.contentHeight;
+                            var paddings = mainItem.topPadding + mainItem.bottomPadding + sendingControl.topPadding + sendingControl.bottomPadding;
+                            var content = sendingTextArea.contentHeight;
                             if (content > mainItem.height - paddings && content < Utils.getSizeWithScreenRatio(100))
                                 mainItem.height = content + paddings;
                         }

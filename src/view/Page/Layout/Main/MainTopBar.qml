@@ -13,7 +13,7 @@ RowLayout {
     id: mainItem
 
     required property var layout
-    required property var accountProxy
+    required property AccountProxy accountProxy
     property alias magicSearchBar: magicSearchBar
     property alias settingsMenuButton: settingsMenuButton
     property alias avatarButton: avatarButton

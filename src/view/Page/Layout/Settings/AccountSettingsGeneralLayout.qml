@@ -12,7 +12,7 @@ import SettingsCpp
 AbstractSettingsLayout {
     id: mainItem
 
-    property alias account: mainItem.model
+    readonly property AccountGui account: mainItem.model as AccountGui
 
     width: parent ? parent.width : implicitWidth
     saveButtonVisible: false

@@ -8,7 +8,7 @@ import UtilsCpp
 AbstractSettingsLayout {
     id: mainItem
 
-    property alias account: mainItem.model
+    readonly property AccountGui account: mainItem.model as AccountGui
 
     width: parent ? parent.width : implicitWidth
     contentModel: [

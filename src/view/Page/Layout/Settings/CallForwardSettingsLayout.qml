@@ -76,7 +76,7 @@ AbstractSettingsLayout {
                     }
                 ]
                 Component.onCompleted: {
-                    const stored = SettingsCpp.callForwardToAddress;
+                    var stored = SettingsCpp.callForwardToAddress;
                     currentIndex = mainItem.enableCallForward && stored.length > 0 && stored !== "voicemail" ? 1 : 0;
                     isInitialized = true;
                 }

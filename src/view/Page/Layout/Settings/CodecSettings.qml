@@ -37,7 +37,7 @@ QtObject {
     property Connections _saved: Connections {
         target: SettingsCpp
 
-        function onIsSavedChanged(saved) {
+        function onIsSavedChanged(saved: bool): void {
             if (saved)
                 mainItem.commit();
         }

@@ -15,7 +15,7 @@ AbstractSettingsLayout {
     }
 
     // A blank directory of the kind: its editor exists once this returns.
-    function createGuiObject(name) {
+    function createGuiObject(name: string): var {
         return Qt.createQmlObject("import Parlovox; " + name + "Gui {}", mainItem);
     }
 

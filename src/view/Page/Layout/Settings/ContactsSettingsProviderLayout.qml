@@ -24,7 +24,7 @@ RowLayout {
     signal save
     signal undo
 
-    function openForm(gui, title, isNew) {
+    function openForm(gui: var, title: string, isNew: bool): void {
         owner.container.push(settingsLayout, {
             "titleText": title,
             "model": gui,
