@@ -25,19 +25,19 @@ ColumnLayout {
             bufferModels.append(item)
     }
 
-    function tryToAdd(item: var): bool {
+    function tryToAdd(item: var): var {
         if (grid.isLayoutWillChanged())
             return false
         appendItem(item)
         return true
     }
 
-    function remove(index: int): void {
+    function remove(index: var): void {
         if (mainLayout.delegateModel.model.count > index)
             mainLayout.delegateModel.model.remove(index, 1)
     }
 
-    function get(index: int): var {
+    function get(index: var): var {
         return mainLayout.delegateModel.model.get(index)
     }
 
