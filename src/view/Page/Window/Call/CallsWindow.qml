@@ -12,7 +12,7 @@ import DesktopToolsCpp
 AbstractWindow {
     id: mainWindow
 
-    property CallGui call: null
+    property var call: null
     property ConferenceGui conference: call && call.core ? call.core.conference : null
     property bool isConference: !!call && call.core.isConference
     property var chatObj
