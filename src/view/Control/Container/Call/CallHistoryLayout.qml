@@ -12,12 +12,12 @@ ColumnLayout {
     id: mainItem
 
     property var callHistoryGui
-    property var contact: null
+    property FriendGui contact: null
     property var conferenceInfo: callHistoryGui ? callHistoryGui.core.conferenceInfo : undefined
     property bool isConference: conferenceInfo !== undefined && conferenceInfo !== null
     property string contactAddress: specificAddress !== "" ? specificAddress
                                   : contact && contact.core.defaultAddress ? contact.core.defaultAddress : ""
-    property var computedContactNameObj: UtilsCpp.getDisplayName(contactAddress)
+    property VariantObject computedContactNameObj: UtilsCpp.getDisplayName(contactAddress)
     property string computedContactName: computedContactNameObj ? computedContactNameObj.value : ""
     property string contactName: contact ? contact.core.fullName
                                : callHistoryGui ? callHistoryGui.core.displayName : computedContactName

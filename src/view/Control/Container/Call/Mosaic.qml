@@ -13,36 +13,36 @@ ColumnLayout {
     property alias margins: grid.margin
     property ListModel bufferModels: ListModel {}
 
-    function appendItem(item) {
+    function appendItem(item: var): void {
         mainLayout.delegateModel.model.append(item)
     }
 
     // Items that would change the grid wait in the buffer.
-    function add(item) {
+    function add(item: var): void {
         if (!grid.isLayoutWillChanged())
             appendItem(item)
         else
             bufferModels.append(item)
     }
 
-    function tryToAdd(item) {
+    function tryToAdd(item: var): var {
         if (grid.isLayoutWillChanged())
             return false
         appendItem(item)
         return true
     }
 
-    function remove(index) {
+    function remove(index: var): void {
         if (mainLayout.delegateModel.model.count > index)
             mainLayout.delegateModel.model.remove(index, 1)
     }
 
-    function get(index) {
+    function get(index: var): var {
         return mainLayout.delegateModel.model.get(index)
     }
 
-    function clear() {
-        const model = mainLayout.delegateModel.model
+    function clear(): void {
+        var model = mainLayout.delegateModel.model
         if (model && model.clear) {
             model.clear()
             bufferModels.clear()
@@ -65,17 +65,17 @@ ColumnLayout {
         property real computedHeight: (mainLayout.height - margin) / rows
 
         // One margin comes off each side length; an equal cell goes to the squarer grid.
-        function getBestLayout(itemCount) {
-            const availableW = mainLayout.width - margin
-            const availableH = mainLayout.height - margin
-            let bestSize = 0
-            let bestR = 1
-            let bestC = 1
-            for (let R = 1; R <= itemCount; ++R) {
-                for (let C = itemCount; C >= 1; --C) {
+        function getBestLayout(itemCount: int): var {
+            var availableW = mainLayout.width - margin
+            var availableH = mainLayout.height - margin
+            var bestSize = 0
+            var bestR = 1
+            var bestC = 1
+            for (var R = 1; R <= itemCount; ++R) {
+                for (var C = itemCount; C >= 1; --C) {
                     if (R * C < itemCount)
                         continue
-                    const size = Math.min(availableW / C, availableH / R)
+                    var size = Math.min(availableW / C, availableH / R)
                     if (size > bestSize || (size === bestSize && Math.abs(bestR - bestC) > Math.abs(R - C))) {
                         bestSize = size
                         bestR = R
@@ -86,21 +86,21 @@ ColumnLayout {
             return [bestR, bestC]
         }
 
-        function updateLayout() {
-            const best = getBestLayout(itemCount)
+        function updateLayout(): void {
+            var best = getBestLayout(itemCount)
             if (rows !== best[0])
                 rows = best[0]
             if (columns !== best[1])
                 columns = best[1]
         }
 
-        function updateCells() {
+        function updateCells(): void {
             cellWidth = Math.min(computedWidth, computedHeight)
             cellHeight = Math.min(computedWidth, computedHeight)
         }
 
-        function isLayoutWillChanged() {
-            const best = getBestLayout(itemCount + 1)
+        function isLayoutWillChanged(): bool {
+            var best = getBestLayout(itemCount + 1)
             return best[0] !== rows || best[1] !== columns
         }
 

@@ -31,7 +31,7 @@ ListView {
     delegate: RowLayout {
         id: callInformationItem
 
-        required property var modelData
+        required property CallGui modelData
         property var remoteNameObj: UtilsCpp.getDisplayName(modelData.core.remoteAddress)
         property var callName: modelData.core.isConference && !SettingsCpp.disableMeetingsFeature && modelData.core.conference
                                ? modelData.core.conference.core.subject
@@ -97,10 +97,13 @@ ListView {
             icon.source: AppIcons.transferCall
             style: ButtonStyle.noBackground
             visible: mainItem.isTransferList && mainItem.currentRemoteAddress !== callInformationItem.modelData.core.remoteAddress
-                     && [ParlovoxEnums.CallState.IncomingReceived, ParlovoxEnums.CallState.PushIncomingReceived,
-                         ParlovoxEnums.CallState.OutgoingInit, ParlovoxEnums.CallState.OutgoingProgress,
-                         ParlovoxEnums.CallState.OutgoingRinging, ParlovoxEnums.CallState.OutgoingEarlyMedia,
-                         ParlovoxEnums.CallState.IncomingEarlyMedia].indexOf(callInformationItem.callState) < 0
+                     && callInformationItem.callState !== ParlovoxEnums.CallState.IncomingReceived
+                     && callInformationItem.callState !== ParlovoxEnums.CallState.PushIncomingReceived
+                     && callInformationItem.callState !== ParlovoxEnums.CallState.OutgoingInit
+                     && callInformationItem.callState !== ParlovoxEnums.CallState.OutgoingProgress
+                     && callInformationItem.callState !== ParlovoxEnums.CallState.OutgoingRinging
+                     && callInformationItem.callState !== ParlovoxEnums.CallState.OutgoingEarlyMedia
+                     && callInformationItem.callState !== ParlovoxEnums.CallState.IncomingEarlyMedia
             //: "Transfer call %1"
             Accessible.name: qsTr("transfer_call_name_accessible_name").arg(callInformationItem.callName)
             onClicked: mainItem.transferCallToAnotherRequested(callInformationItem.modelData)
@@ -149,7 +152,7 @@ ListView {
             KeyNavigation.left: pausingButton
             KeyNavigation.right: pausingButton
             onClicked: {
-                const callsWindow = mainItem.Window.window as CallsWindow
+                var callsWindow = mainItem.Window.window as CallsWindow
                 callsWindow.callTerminatedByUser = true
                 callsWindow.endCall(callInformationItem.modelData)
             }

@@ -12,7 +12,7 @@ ColumnLayout {
 
     property ConferenceInfoGui conferenceInfoGui
     // The empty meeting of an invitation that could not be read is no meeting to show.
-    property var conferenceInfo: conferenceInfoGui && conferenceInfoGui.core.haveModel ? conferenceInfoGui.core : undefined
+    property ConferenceInfoCore conferenceInfo: conferenceInfoGui && conferenceInfoGui.core.haveModel ? conferenceInfoGui.core : null
     property string timeRangeText: ""
     // The engine did not take this invitation (unreadable, or not from the meeting's organiser): the card says so,
     // and neither the sender's state nor Join shows.
@@ -29,7 +29,7 @@ ColumnLayout {
     readonly property int participantCount: conferenceInfo ? conferenceInfo.participantCount : 0
     readonly property bool showDetails: description.length > 0 || participantCount > 0
     // The organiser's text escaped, its web, mail and sip addresses made links, as in a message.
-    property var descriptionObj: description.length > 0 ? UtilsCpp.encodeTextToQmlRichFormat(description) : null
+    property VariantObject descriptionObj: description.length > 0 ? UtilsCpp.encodeTextToQmlRichFormat(description) : null
     property bool linkHovered: false
 
     signal mouseEvent(var event)
@@ -44,7 +44,7 @@ ColumnLayout {
         return seconds > 0 ? "+" + hours : hours;
     }
 
-    function join() {
+    function join(): void {
         const callsWindow = UtilsCpp.getOrCreateCallsWindow() as CallsWindow;
         if (!callsWindow)
             return;

@@ -10,7 +10,7 @@ ColumnLayout {
     id: mainItem
 
     property CallGui call
-    property var conference: call && call.core ? call.core.conference : null
+    property ConferenceGui conference: call && call.core ? call.core.conference : null
     property var desc: call ? call.core.videoSourceDescriptor : null
     property bool isLocalScreenSharing: !!conference && conference.core.isLocalScreenSharing
     property bool screenSharingAvailable: !!conference && (!conference.core.isScreenSharingEnabled || isLocalScreenSharing)
@@ -23,7 +23,7 @@ ColumnLayout {
     }
 
     // A choice switches the shared source at once while this device shares.
-    function choose() {
+    function choose(): void {
         if (conference && conference.core.isLocalScreenSharing)
             call.core.videoSourceDescriptor = desc
     }

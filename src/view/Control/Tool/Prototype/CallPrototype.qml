@@ -63,7 +63,7 @@ Window {
                 delegate: RectangleTest {
                     id: callRow
 
-                    required property var modelData
+                    required property CallGui modelData
 
                     width: callList.width
                     height: 40
@@ -120,7 +120,7 @@ Window {
                         delegate: Rectangle {
                             id: accountRow
 
-                            required property var modelData
+                            required property AccountGui modelData
 
                             color: "#11111111"
                             height: 20
@@ -145,7 +145,7 @@ Window {
                     objectName: "accountStatus"
 
                     property int accountCount: accountProxy.count
-                    property var defaultAccount: accountProxy.defaultAccount
+                    property AccountGui defaultAccount: accountProxy.defaultAccount
                     property var state: accountCount > 0 && defaultAccount ? defaultAccount.core.registrationState : LoginPageCpp.registrationState
 
                     Layout.preferredWidth: 50

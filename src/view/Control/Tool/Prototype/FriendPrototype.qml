@@ -65,8 +65,8 @@ Window {
 
                 // Two roles: the contact's handle is "$modelData" of the row's model, not a plain modelData.
                 required property var model
-                property var friendGui: model.$modelData
-                property var friendCore: friendGui.core
+                property FriendGui friendGui: model.$modelData
+                property FriendCore friendCore: friendGui.core
                 property string address: friendCore.addresses.length > 0 ? friendCore.addresses[0].address : ""
 
                 width: friends.width

@@ -28,7 +28,7 @@ FocusScope {
 
         objectName: "contactDetail"
         // A new look-up follows each address; it answers again when a contact of the address comes or goes.
-        property var contactObj: specificAddress !== "" ? UtilsCpp.findFriendByAddress(specificAddress) : null
+        property VariantObject contactObj: specificAddress !== "" ? UtilsCpp.findFriendByAddress(specificAddress) : null
         property bool isLocalFriend: contact ? contact.core.isAppFriend : false
 
         anchors.fill: parent
@@ -52,7 +52,7 @@ FocusScope {
                 id: detailsScope
 
                 // Targets are looked up at the key press, once every entry of the open menu is shown.
-                function walk(target) {
+                function walk(target: Item): void {
                     if (target)
                         target.forceActiveFocus(Qt.TabFocusReason);
                 }

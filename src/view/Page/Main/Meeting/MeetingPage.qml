@@ -15,28 +15,28 @@ AbstractMainPage {
 
     signal addParticipantsValidated(var selectedParticipants)
 
-    function createPreFilledMeeting(subject, addresses) {
-        const draft = draftComponent.createObject(mainItem);
+    function createPreFilledMeeting(subject: string, addresses: var): void {
+        var draft = draftComponent.createObject(mainItem);
         mainItem.selectedConference = draft;
         draft.core.resetParticipants(addresses);
         draft.core.subject = subject;
-        const pane = leftPanelStackView.push(createConf, {
+        var pane = leftPanelStackView.push(createConf, {
             "conferenceInfoGui": draft
         });
         pane.forceActiveFocus();
     }
 
-    function editConference(confInfoGui) {
+    function editConference(confInfoGui: ConferenceInfoGui): void {
         if (!confInfoGui) {
-            const draft = draftComponent.createObject(mainItem);
+            var draft = draftComponent.createObject(mainItem);
             mainItem.selectedConference = draft;
-            const pane = leftPanelStackView.push(createConf, {
+            var pane = leftPanelStackView.push(createConf, {
                 "conferenceInfoGui": draft
             });
             pane.forceActiveFocus();
         } else {
             mainItem.selectedConference = confInfoGui;
-            const pane = rightPanelStackView.push(editConf, {
+            var pane = rightPanelStackView.push(editConf, {
                 "conferenceInfoGui": confInfoGui
             });
             pane.forceActiveFocus();
@@ -88,7 +88,7 @@ AbstractMainPage {
         property bool cancel: false
         // The meeting to delete once the server has taken its cancellation: deleted before, it would be stored
         // again, cancelled, when the server answers.
-        property var deleteWhenCancelled: null
+        property ConferenceInfoCore deleteWhenCancelled: null
 
         signal cancelRequested
 
@@ -679,7 +679,7 @@ AbstractMainPage {
                                 KeyNavigation.up: conferenceEdit
                                 KeyNavigation.down: conferenceEdit
                                 onClicked: {
-                                    const core = mainItem.selectedConference.core;
+                                    var core = mainItem.selectedConference.core;
                                     if (core.subject.length === 0 || core.participantCount === 0)
                                         UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("meeting_schedule_mandatory_field_not_filled_toast"), false);
                                     else if (core.duration <= 0)
@@ -717,8 +717,8 @@ AbstractMainPage {
         FocusScope {
             id: detailPane
 
-            readonly property var core: mainItem.selectedConference ? mainItem.selectedConference.core : null
-            property var isMeObj: UtilsCpp.isMe(core ? core.organizerAddress : "")
+            readonly property ConferenceInfoCore core: mainItem.selectedConference ? mainItem.selectedConference.core : null
+            property VariantObject isMeObj: UtilsCpp.isMe(core ? core.organizerAddress : "")
             readonly property bool canCancel: !!isMeObj && isMeObj.value === true && !!core && core.state !== ParlovoxEnums.ConferenceInfoState.Cancelled
 
             objectName: "meetingDetail"

@@ -13,7 +13,7 @@ AbstractWindow {
     id: mainWindow
 
     property var call: null
-    property var conference: call && call.core ? call.core.conference : null
+    property ConferenceGui conference: call && call.core ? call.core.conference : null
     property bool isConference: !!call && call.core.isConference
     property var chatObj
     property var chat: chatObj ? chatObj.value : null

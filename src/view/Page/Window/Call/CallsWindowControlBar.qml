@@ -11,7 +11,7 @@ Row {
     id: bottomButtonsLayout
 
     property var window
-    property var rightPanel
+    property CallSettingsPanel rightPanel
     property Component callTransferPanel
     property Component newCallPanel
     property Component callListPanel
@@ -24,15 +24,21 @@ Row {
     property Item statsButton
     property bool moreOptionsButtonVisibility: true
     readonly property CallGui call: window ? window.call : null
-    readonly property var callState: window ? window.callState : ParlovoxEnums.CallState.Idle
+    readonly property int callState: window ? window.callState : ParlovoxEnums.CallState.Idle
     readonly property bool startingCall: !!window && window.startingCall
+    // The window's state, read once here so that the buttons' bindings know its types.
+    readonly property bool isConference: !!window && window.isConference
+    readonly property bool cameraEnabled: !!window && window.cameraEnabled
+    readonly property bool isFullscreen: !!window && window.isFullscreen
+    readonly property ConferenceGui conference: window ? window.conference : null
+    readonly property ChatGui chat: window && window.chat ? window.chat : null
     property alias endCallButton: endCallButton
     property alias videoCameraButton: videoCameraButton
     property alias audioMicrophoneButton: audioMicrophoneButton
     property alias controlCallButtons: controlCallButtons
     property alias moreOptionsButton: moreOptionsButton
 
-    function refreshLayout() {
+    function refreshLayout(): void {
         if (callState === ParlovoxEnums.CallState.Connected || callState === ParlovoxEnums.CallState.StreamsRunning
                 || callState === ParlovoxEnums.CallState.Paused || callState === ParlovoxEnums.CallState.PausedByRemote) {
             connectedCallButtons.visible = bottomButtonsLayout.visible
@@ -45,39 +51,37 @@ Row {
         }
     }
 
-    function setButtonsEnabled(enabled) {
+    function setButtonsEnabled(enabled: bool): void {
         endCallButton.enabled = enabled
         connectedCallButtons.enabled = enabled
         controlCallButtons.enabled = enabled
     }
 
     // The side panel shows another panel, or none: the toggles of the others go off without running their handlers.
-    function uncheckTogglesBut(name) {
-        const toggles = [[transferCallButton, "callTransferPanel"], [newCallButton, "newCallPanel"],
-                         [callListButton, "callListPanel"], [chatPanelButton, "chatPanel"],
-                         [screencastPanelButton, "screencastPanel"], [participantListButton, "participantListPanel"]]
-        for (const [button, panel] of toggles)
-            if (panel !== name)
-                button.checked = false
+    function uncheckTogglesBut(name: string): void {
+        var toggles = [[transferCallButton, "callTransferPanel"], [newCallButton, "newCallPanel"],
+                       [callListButton, "callListPanel"], [chatPanelButton, "chatPanel"],
+                       [screencastPanelButton, "screencastPanel"], [participantListButton, "participantListPanel"]]
+        for (var i = 0; i < toggles.length; ++i)
+            if (toggles[i][1] !== name)
+                toggles[i][0].checked = false
     }
 
-    function togglePanel(checked, panel) {
+    function togglePanel(checked: bool, panel: Component): void {
         if (checked) {
-            rightPanel.visible = true
-            rightPanel.replace(panel)
+            window.openSidePanel(panel)
         } else {
             rightPanel.visible = false
         }
     }
 
-    function walkMenu(target) {
+    function walkMenu(target: Item): void {
         if (target)
             target.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    function showPanel(panel) {
-        rightPanel.visible = true
-        rightPanel.replace(panel)
+    function showPanel(panel: Component): void {
+        window.openSidePanel(panel)
         moreOptionsButton.close()
     }
 
@@ -134,10 +138,10 @@ Row {
             icon.width: Utils.getSizeWithScreenRatio(32)
             icon.height: Utils.getSizeWithScreenRatio(32)
             iconUrl: enabled && checked ? AppIcons.play : AppIcons.phonePause
-            enabled: !!bottomButtonsLayout.window && (bottomButtonsLayout.window.isConference || !remotePause)
+            enabled: bottomButtonsLayout.isConference || !remotePause
             checked: bottomButtonsLayout.callState === ParlovoxEnums.CallState.Pausing
                      || bottomButtonsLayout.callState === ParlovoxEnums.CallState.Paused
-                     || (remotePause && !!bottomButtonsLayout.window && !bottomButtonsLayout.window.isConference)
+                     || (remotePause && !bottomButtonsLayout.isConference)
             color: enabled ? DefaultStyle.grey_500 : DefaultStyle.grey_600
             pressedColor: enabled ? DefaultStyle.success_500_main : DefaultStyle.grey_600
             hoveredColor: enabled ? DefaultStyle.main2_400 : DefaultStyle.grey_600
@@ -154,7 +158,7 @@ Row {
                 checked = Qt.binding(function() {
                     return bottomButtonsLayout.callState === ParlovoxEnums.CallState.Pausing
                             || bottomButtonsLayout.callState === ParlovoxEnums.CallState.Paused
-                            || (remotePause && !bottomButtonsLayout.window.isConference)
+                            || (remotePause && !bottomButtonsLayout.isConference)
                 })
                 if (bottomButtonsLayout.call)
                     bottomButtonsLayout.call.core.lSetPaused(!bottomButtonsLayout.call.core.paused)
@@ -169,7 +173,7 @@ Row {
             icon.width: Utils.getSizeWithScreenRatio(32)
             icon.height: Utils.getSizeWithScreenRatio(32)
             iconUrl: AppIcons.transferCall
-            visible: !!bottomButtonsLayout.window && !bottomButtonsLayout.window.isConference
+            visible: !!bottomButtonsLayout.window && !bottomButtonsLayout.isConference
             //: "Transfer call"
             Control.ToolTip.text: qsTranslate("CallsWindow", "call_action_transfer_call")
             Accessible.name: Control.ToolTip.text
@@ -231,15 +235,15 @@ Row {
             visible: SettingsCpp.videoEnabled !== false
             enabled: bottomButtonsLayout.callState === ParlovoxEnums.CallState.Connected
                      || bottomButtonsLayout.callState === ParlovoxEnums.CallState.StreamsRunning
-            checked: !!bottomButtonsLayout.window && !bottomButtonsLayout.window.cameraEnabled
-            Control.ToolTip.text: bottomButtonsLayout.window && bottomButtonsLayout.window.cameraEnabled
+            checked: !!bottomButtonsLayout.window && !bottomButtonsLayout.cameraEnabled
+            Control.ToolTip.text: bottomButtonsLayout.cameraEnabled
                           //: "Turn off video"
                           ? qsTranslate("CallsWindow", "call_deactivate_video_hint")
                           //: "Enable video"
                           : qsTranslate("CallsWindow", "call_activate_video_hint")
             Accessible.name: Control.ToolTip.text
             onClicked: {
-                checked = Qt.binding(function() { return !!bottomButtonsLayout.window && !bottomButtonsLayout.window.cameraEnabled })
+                checked = Qt.binding(function() { return !!bottomButtonsLayout.window && !bottomButtonsLayout.cameraEnabled })
                 if (bottomButtonsLayout.call)
                     bottomButtonsLayout.call.core.lSetCameraEnabled(!bottomButtonsLayout.call.core.cameraEnabled)
             }
@@ -277,7 +281,7 @@ Row {
             icon.width: Utils.getSizeWithScreenRatio(32)
             icon.height: Utils.getSizeWithScreenRatio(32)
             iconUrl: AppIcons.screencast
-            visible: !!bottomButtonsLayout.window && bottomButtonsLayout.window.isConference
+            visible: bottomButtonsLayout.isConference
             //: "Share screen…"
             Control.ToolTip.text: qsTranslate("CallsWindow", "call_share_screen_hint")
             Accessible.name: Control.ToolTip.text
@@ -294,10 +298,10 @@ Row {
             iconUrl: AppIcons.chatTeardropText
             checkedIconUrl: AppIcons.chatTeardropTextSelected
             // A meeting offers its conversation only when it has one.
-            visible: !!bottomButtonsLayout.window && (!bottomButtonsLayout.window.conference
-                                                      || bottomButtonsLayout.window.conference.core.isChatEnabled)
+            visible: !!bottomButtonsLayout.window && (!bottomButtonsLayout.conference
+                                                      || bottomButtonsLayout.conference.core.isChatEnabled)
             // Until the call's conversation is found (its media must run first) there is nothing to open.
-            enabled: !!bottomButtonsLayout.window && !!bottomButtonsLayout.window.chat
+            enabled: !!bottomButtonsLayout.chat
             //: "Open conversation…"
             Control.ToolTip.text: qsTranslate("CallsWindow", "call_open_chat_hint")
             Accessible.name: Control.ToolTip.text
@@ -307,8 +311,7 @@ Row {
                 objectName: "chatUnreadBadge"
                 anchors.top: parent.top
                 anchors.right: parent.right
-                unread: !!bottomButtonsLayout.window && bottomButtonsLayout.window.chat
-                        ? bottomButtonsLayout.window.chat.core.unreadMessagesCount : 0
+                unread: bottomButtonsLayout.chat ? bottomButtonsLayout.chat.core.unreadMessagesCount : 0
             }
         }
         // Places kept for a raised hand and reactions, which calls do not offer.
@@ -350,7 +353,7 @@ Row {
             icon.width: Utils.getSizeWithScreenRatio(32)
             icon.height: Utils.getSizeWithScreenRatio(32)
             iconUrl: AppIcons.usersTwo
-            visible: !!bottomButtonsLayout.window && bottomButtonsLayout.window.isConference
+            visible: bottomButtonsLayout.isConference
             //: "Manage participants"
             Control.ToolTip.text: qsTranslate("CallsWindow", "call_manage_participants_hint")
             Accessible.name: Control.ToolTip.text
@@ -391,7 +394,7 @@ Row {
                     icon.width: Utils.getSizeWithScreenRatio(32)
                     icon.height: Utils.getSizeWithScreenRatio(32)
                     style: ButtonStyle.noBackground
-                    visible: !!bottomButtonsLayout.window && bottomButtonsLayout.window.isConference
+                    visible: bottomButtonsLayout.isConference
                     //: "Change layout"
                     text: qsTranslate("CallsWindow", "call_action_change_conference_layout")
                     onClicked: bottomButtonsLayout.showPanel(bottomButtonsLayout.changeLayoutPanel)
@@ -406,7 +409,7 @@ Row {
                     icon.height: Utils.getSizeWithScreenRatio(32)
                     style: ButtonStyle.noBackground
                     checkable: true
-                    checked: !!bottomButtonsLayout.window && bottomButtonsLayout.window.isFullscreen
+                    checked: bottomButtonsLayout.isFullscreen
                     //: "Full screen mode"
                     text: qsTranslate("CallsWindow", "call_action_full_screen")
                     onToggled: {
@@ -440,7 +443,7 @@ Row {
                     icon.width: Utils.getSizeWithScreenRatio(32)
                     icon.height: Utils.getSizeWithScreenRatio(32)
                     style: ButtonStyle.noBackground
-                    visible: !!bottomButtonsLayout.call && !bottomButtonsLayout.window.isConference
+                    visible: !!bottomButtonsLayout.call && !bottomButtonsLayout.isConference
                              && SettingsCpp.disableCallRecordings !== true
                     enabled: !!bottomButtonsLayout.call && bottomButtonsLayout.call.core.recordable
                     checkable: true
