@@ -20,14 +20,14 @@ class CallHistoryProxy : public QAbstractListModel, public AbstractObject {
     Q_OBJECT
     QML_ELEMENT
     QUILBEX7_ABSTRACT_OBJECT(CallHistoryProxy)
-    Q_PROPERTY(int count READ getCount NOTIFY countChanged)
+    Q_PROPERTY(int count READ getCount NOTIFY countChanged FINAL)
     Q_PROPERTY(int initialDisplayItems READ getInitialDisplayItems WRITE setInitialDisplayItems NOTIFY
-                   initialDisplayItemsChanged)
-    Q_PROPERTY(int maxDisplayItems READ getMaxDisplayItems WRITE setMaxDisplayItems NOTIFY maxDisplayItemsChanged)
-    Q_PROPERTY(int displayItemsStep READ getDisplayItemsStep WRITE setDisplayItemsStep NOTIFY displayItemsStepChanged)
-    Q_PROPERTY(bool haveMore READ getHaveMore NOTIFY haveMoreChanged)
-    Q_PROPERTY(QString filterText READ getFilterText WRITE setFilterText NOTIFY filterTextChanged)
-    Q_PROPERTY(int filterType READ getFilterType WRITE setFilterType NOTIFY filterTypeChanged)
+                   initialDisplayItemsChanged FINAL)
+    Q_PROPERTY(int maxDisplayItems READ getMaxDisplayItems WRITE setMaxDisplayItems NOTIFY maxDisplayItemsChanged FINAL)
+    Q_PROPERTY(int displayItemsStep READ getDisplayItemsStep WRITE setDisplayItemsStep NOTIFY displayItemsStepChanged FINAL)
+    Q_PROPERTY(bool haveMore READ getHaveMore NOTIFY haveMoreChanged FINAL)
+    Q_PROPERTY(QString filterText READ getFilterText WRITE setFilterText NOTIFY filterTextChanged FINAL)
+    Q_PROPERTY(int filterType READ getFilterType WRITE setFilterType NOTIFY filterTypeChanged FINAL)
 
 public:
     // filterType: a search in names and addresses, or the calls with one correspondent.
