@@ -31,7 +31,7 @@ Control.TabBar {
         visibleCount = count;
     }
 
-    function unreadFor(index: int): int {
+    function unreadFor(index) {
         if (!defaultAccount)
             return -1;
         var core = defaultAccount.core;

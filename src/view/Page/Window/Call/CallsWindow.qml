@@ -83,7 +83,7 @@ AbstractWindow {
         }
     }
 
-    function endCall(callToFinish: CallGui): void {
+    function endCall(callToFinish) {
         if (callToFinish)
             callToFinish.core.lTerminate()
         else if (!callsModel.haveCall)
