@@ -10,7 +10,7 @@ import Parlovox
 Dialog {
     id: mainItem
 
-    property CallGui call
+    property var call
     property bool isTokenVerified: !!call && call.core.tokenVerified
     property bool isCaseMismatch: !!call && call.core.isMismatch
     property bool securityError: false

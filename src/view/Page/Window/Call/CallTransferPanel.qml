@@ -11,7 +11,7 @@ Control.Control {
 
     property var window
     property var padContainer
-    readonly property CallGui call: window ? window.call : null
+    readonly property var call: window ? window.call : null
     readonly property NewCallForm newCallForm: contentItem as NewCallForm
 
     signal closeRequested

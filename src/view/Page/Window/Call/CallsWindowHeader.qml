@@ -17,7 +17,7 @@ Item {
     property Control.StackView middleItemStackView
     property Component encryptionPanel
     property Component statsPanel
-    readonly property CallGui call: window ? window.call : null
+    readonly property var call: window ? window.call : null
     readonly property ConferenceGui conference: window ? window.conference : null
     readonly property int callState: window ? window.callState : ParlovoxEnums.CallState.Idle
     readonly property bool waitingRoomShown: !!middleItemStackView && !!middleItemStackView.currentItem
