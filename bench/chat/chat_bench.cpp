@@ -18,6 +18,7 @@
 #include "cores/chat/event/EventLogGui.hpp"
 #include "cores/chat/event/EventLogProxy.hpp"
 #include "models/core/CoreModel.hpp"
+#include "drawn_frames.hh"
 #include "short_run.hh"
 
 #include <QElapsedTimer>
@@ -129,55 +130,6 @@ long residentKb() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
-}
-
-// Milliseconds from the start of act to the swap of the first frame whose scene had shown() true when it was
-// synchronised. shown() runs while the scene is synchronised, when the GUI thread waits for the render thread.
-double untilDrawn(QQuickWindow *window, const std::function<void()> &act, const std::function<bool()> &shown) {
-    std::atomic<bool> synced = false;
-    std::atomic<qint64> swappedAt = -1;
-    QElapsedTimer timer;
-    const auto sync = QObject::connect(
-        window, &QQuickWindow::beforeSynchronizing, window,
-        [&]() {
-            if (!synced && shown())
-                synced = true;
-        },
-        Qt::DirectConnection);
-    const auto swap = QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [&]() {
-            if (synced && swappedAt < 0)
-                swappedAt = timer.nsecsElapsed();
-        },
-        Qt::DirectConnection);
-    timer.start();
-    act();
-    const bool drawn = QTest::qWaitFor([&]() { return swappedAt >= 0; }, WaitMs);
-    QObject::disconnect(sync);
-    QObject::disconnect(swap);
-    return drawn ? static_cast<double>(swappedAt) / 1e6 : qInf();
-}
-
-// Waits until a tenth of a second passes with no frame drawn, so that the next step starts from a still window.
-void settle(QQuickWindow *window) {
-    std::atomic<int> frames = 0;
-    const auto swap = QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [&frames]() { ++frames; }, Qt::DirectConnection);
-    for (int seen = -1, round = 0; seen != frames && round < 50; ++round) {
-        seen = frames;
-        QTest::qWait(100);
-    }
-    QObject::disconnect(swap);
-}
-
-QQuickItem *row(QQuickItem *list, int index) {
-    QQuickItem *item = nullptr;
-    if (!list)
-        return nullptr;
-    QMetaObject::invokeMethod(list, "itemAtIndex", Qt::DirectConnection, Q_RETURN_ARG(QQuickItem *, item),
-                              Q_ARG(int, index));
-    return item;
 }
 
 QObject *objectProperty(const QObject *object, const char *name) {
@@ -461,7 +413,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([]() { return !chatPage(); }, WaitMs));
             settle(window);
             const QPoint at = tab(ConversationsTab);
-            lists.push_back(untilDrawn(window, [&]() { click(at); }, listShown));
+            lists.push_back(untilDrawn(window, [&]() { click(at); }, listShown, WaitMs));
             QVERIFY(qIsFinite(lists.back()));
             if (round + 1 < Rounds)
                 click(tab(CallsTab));
@@ -484,7 +436,7 @@ private slots:
         const QString identifier = mDrawnIdentifier;
         const QString newest = mNewestText;
         const auto shown = [&identifier, &newest]() { return conversationShown(identifier, newest); };
-        const double first = untilDrawn(window, [&]() { click(drawnAt); }, shown);
+        const double first = untilDrawn(window, [&]() { click(drawnAt); }, shown, WaitMs);
         QVERIFY(qIsFinite(first));
         report("drawn: first open of a conversation of 100,000", first, FirstOpenMs);
 
@@ -497,7 +449,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([&other]() { return messagesOf(other) != nullptr; }, WaitMs));
             settle(window);
             const QPoint at = clickRow(drawnRow);
-            opens.push_back(untilDrawn(window, [&]() { click(at); }, shown));
+            opens.push_back(untilDrawn(window, [&]() { click(at); }, shown, WaitMs));
             QVERIFY(qIsFinite(opens.back()));
         }
         report("drawn: open it again from another conversation", median(opens), FirstOpenMs);

@@ -14,6 +14,7 @@
 #include "cores/callhistory/CallHistoryGui.hpp"
 #include "cores/callhistory/CallHistoryProxy.hpp"
 #include "models/core/CoreModel.hpp"
+#include "drawn_frames.hh"
 #include "short_run.hh"
 
 #include <QElapsedTimer>
@@ -85,54 +86,6 @@ QString figure(double ms, double targetMs) {
 void report(const char *step, double proxyMs, double drawnMs, double drawnTargetMs) {
     std::printf("%-40s %s   %s\n", step, qPrintable(figure(proxyMs, FrameMs)),
                 qPrintable(figure(drawnMs, drawnTargetMs)));
-}
-
-// Milliseconds from the start of act to the swap of the first frame whose scene had shown() true when it was
-// synchronised. shown() runs while the scene is synchronised, when the GUI thread waits for the render thread.
-double untilDrawn(QQuickWindow *window, const std::function<void()> &act, const std::function<bool()> &shown) {
-    std::atomic<bool> synced = false;
-    std::atomic<qint64> swappedAt = -1;
-    QElapsedTimer timer;
-    const auto sync = QObject::connect(
-        window, &QQuickWindow::beforeSynchronizing, window,
-        [&]() {
-            if (!synced && shown())
-                synced = true;
-        },
-        Qt::DirectConnection);
-    const auto swap = QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [&]() {
-            if (synced && swappedAt < 0)
-                swappedAt = timer.nsecsElapsed();
-        },
-        Qt::DirectConnection);
-    timer.start();
-    act();
-    const bool drawn = QTest::qWaitFor([&]() { return swappedAt >= 0; }, WaitMs);
-    QObject::disconnect(sync);
-    QObject::disconnect(swap);
-    return drawn ? static_cast<double>(swappedAt) / 1e6 : qInf();
-}
-
-// Waits until a tenth of a second passes with no frame drawn, so that the next step starts from a still window. A
-// request for a frame with nothing changed draws none.
-void settle(QQuickWindow *window) {
-    std::atomic<int> frames = 0;
-    const auto swap = QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [&frames]() { ++frames; }, Qt::DirectConnection);
-    for (int seen = -1, round = 0; seen != frames && round < 50; ++round) {
-        seen = frames;
-        QTest::qWait(100);
-    }
-    QObject::disconnect(swap);
-}
-
-QQuickItem *row(QQuickItem *list, int index) {
-    QQuickItem *item = nullptr;
-    QMetaObject::invokeMethod(list, "itemAtIndex", Qt::DirectConnection, Q_RETURN_ARG(QQuickItem *, item),
-                              Q_ARG(int, index));
-    return item;
 }
 
 QString rowName(QQuickItem *list, int index) {
@@ -391,7 +344,7 @@ private:
             settle(window);
             const QColor colour = round % 2 ? Qt::white : Qt::black;
             floors.push_back(untilDrawn(
-                window, [dot, colour]() { dot->setProperty("color", colour); }, []() { return true; }));
+                window, [dot, colour]() { dot->setProperty("color", colour); }, []() { return true; }, WaitMs));
         }
         drawn.floor = median(floors);
 
@@ -401,7 +354,7 @@ private:
             settle(window);
             opens.push_back(untilDrawn(
                 window, [loader]() { loader->setProperty("active", true); },
-                [&list]() { return list() && row(list(), 0); }));
+                [&list]() { return list() && row(list(), 0); }, WaitMs));
         }
         drawn.open = median(opens);
         QVERIFY(qIsFinite(drawn.open));
@@ -426,12 +379,12 @@ private:
             field->setProperty("text", QStringLiteral("anna12"));
             filters.push_back(untilDrawn(
                 window, [window]() { QTest::keyClick(window, Qt::Key_Return); },
-                [&list]() { return rowName(list(), 0).contains(QStringLiteral("anna12")); }));
+                [&list]() { return rowName(list(), 0).contains(QStringLiteral("anna12")); }, WaitMs));
             settle(window);
             field->setProperty("text", QString());
             clears.push_back(untilDrawn(
                 window, [window]() { QTest::keyClick(window, Qt::Key_Return); },
-                [&list, &top]() { return rowName(list(), 0) == top; }));
+                [&list, &top]() { return rowName(list(), 0) == top; }, WaitMs));
         }
         drawn.filter = median(filters);
         drawn.clear = median(clears);
@@ -450,7 +403,7 @@ private:
                 [view, target]() {
                     QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, target), Q_ARG(int, 0));
                 },
-                [view, target]() { return topRow(view) == target && row(view, target); }));
+                [view, target]() { return topRow(view) == target && row(view, target); }, WaitMs));
         }
         drawn.scroll = median(scrolls);
         QVERIFY(qIsFinite(drawn.scroll));
