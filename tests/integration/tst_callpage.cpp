@@ -684,19 +684,40 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(stackAtRest(), EventTimeoutMs);
         callsScreenshot("group-ended-waiting");
+        // The window closes itself a little after the refused call: held open while its texts are read, however
+        // slowly this machine draws them.
+        QPointer<QObject> autoClose = callsWindow()->findChild<QObject *>(QStringLiteral("autoCloseWindow"));
+        QVERIFY(autoClose);
+        const int closeDelay = autoClose->property("interval").toInt();
+        QVERIFY(closeDelay > 0);
+        autoClose->setProperty("interval", 10 * EventTimeoutMs);
         clickInCallsWindow("joinButton");
         QTRY_COMPARE_WITH_TIMEOUT(callsText("callTerminatedText"), QStringLiteral("No longer available"),
                                   EventTimeoutMs);
-        // The user reads why, in place of the room that said the call was being joined.
-        QQuickItem *reason = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((reason = inCallsWindow(QStringLiteral("callTerminatedText"))) && reason->isVisible(),
-                                 EventTimeoutMs);
+        // The user reads why, in place of the room that said the call was being joined. Both the reason and the
+        // tile's name are looked up at each check: the view of the call may be made anew as the call ends, and the
+        // hidden preview has a name label of its own.
+        const auto shownReason = []() {
+            const auto reason = inCallsWindow(QStringLiteral("callTerminatedText"));
+            return reason && reason->isVisible() ? reason : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownReason(), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(stackAtRest(), EventTimeoutMs);
         // The call that was refused is still the group call's, under its subject.
-        QTRY_COMPARE_WITH_TIMEOUT(text(inside(reason->parentItem(), QStringLiteral("nameLabel"))),
-                                  QStringLiteral("Retro"), EventTimeoutMs);
+        const auto shownName = [&shownReason]() {
+            if (auto reason = shownReason())
+                for (auto label : reason->parentItem()->findChildren<QQuickItem *>(QStringLiteral("nameLabel")))
+                    if (label->isVisible())
+                        return text(label);
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("Retro"), EventTimeoutMs);
         callsScreenshot("group-ended-join");
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(0), EventTimeoutMs);
+        // Let go, the window closes by itself.
+        QVERIFY(autoClose);
+        autoClose->setProperty("interval", closeDelay);
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
 
         card = showDetailOfTopEntry(conference);
         QVERIFY(card);
@@ -1103,6 +1124,51 @@ private slots:
         clickInCallsWindow("cancelJoiningButton");
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
         QCOMPARE(calls().size(), size_t(0));
+    }
+
+    // A meeting's waiting room opened in the calls window of a call that has just ended stays until the user leaves
+    // it: the window's close, due a moment after that call, is not the room's.
+    void aWaitingRoomOpenedAsTheCallBeforeEndsStays() {
+        mBob->call.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        Utils::createCall(addressOf("bob"));
+        QTRY_VERIFY_WITH_TIMEOUT(mBob->call && mBob->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QPointer<QQuickWindow> shown = callsWindow();
+        QVERIFY(shown);
+        QPointer<QObject> autoClose = shown->findChild<QObject *>(QStringLiteral("autoCloseWindow"));
+        QVERIFY(autoClose);
+        // Long enough for the room to open before the close falls due, however slowly this machine runs.
+        autoClose->setProperty("interval", 10 * EventTimeoutMs);
+        endAllCalls();
+        // The window has taken the end of the call: its close is due.
+        QTRY_VERIFY_WITH_TIMEOUT(autoClose && autoClose->property("running").toBool(), EventTimeoutMs);
+        QVERIFY(shown);
+        QVERIFY(QMetaObject::invokeMethod(shown, "setupConference", Q_ARG(QVariant, QVariant())));
+        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("waitingRoom")) &&
+                                     inCallsWindow(QStringLiteral("waitingRoom"))->isVisible(),
+                                 EventTimeoutMs);
+        // The close falls due now, if it still runs.
+        QSignalSpy due(autoClose.data(), SIGNAL(triggered()));
+        autoClose->setProperty("interval", 50);
+        if (autoClose->property("running").toBool())
+            QVERIFY(due.wait(EventTimeoutMs));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(shown);
+        QCOMPARE(callsWindow(), shown.data());
+        QVERIFY(shown->isVisible());
+        QVERIFY(inCallsWindow(QStringLiteral("waitingRoom"))->isVisible());
+
+        // The room slides in over the in-call view, and takes clicks once it stands.
+        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("middleItemStackView")) &&
+                                     !inCallsWindow(QStringLiteral("middleItemStackView"))->property("busy").toBool(),
+                                 EventTimeoutMs);
+        clickInCallsWindow("cancelJoiningButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!mBob->call || mBob->call->getState() == parlovox::Call::State::Released,
+                                 EventTimeoutMs);
+        mBob->call.reset();
     }
     // As a user would: a call typed into the new-call form, answered, runs in the calls window with its name,
     // duration, encryption and control bar; it is paused and resumed, takes a key from the dial pad, shows its

@@ -602,6 +602,19 @@ private slots:
         const int start = indexAtMiddle();
         QVERIFY(wheelUntil(true, [&]() { return indexAtMiddle() >= start + 12; }));
         QVERIFY(waitFor([this]() { return !list()->property("moving").toBool(); }));
+        // The rows may come to rest with the pointer in the gap between two, where no row is hovered: a notch more
+        // then, until one rests under it.
+        const auto rowUnderPointer = [&]() {
+            for (int index = 0; index < count(); ++index)
+                if (auto item = row(index); item && item->isVisible() && item->contains(item->mapFromScene(middle)))
+                    return true;
+            return false;
+        };
+        for (int notch = 0; notch < 5 && !rowUnderPointer(); ++notch) {
+            wheel(true);
+            QVERIFY(waitFor([this]() { return !list()->property("moving").toBool(); }));
+        }
+        QVERIFY(rowUnderPointer());
         QVERIFY(waitFor([&]() { return shownActions() != nullptr; }));
         QVERIFY2(madeActions() <= 2, qPrintable(QString::number(madeActions())));
     }

@@ -1,9 +1,11 @@
+#include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
+#include <testpeers/sipp.hh>
 #include <testpeers/xvfb.hh>
 
 #include <QClipboard>
@@ -489,7 +491,6 @@ private slots:
     }
 
     void oneCallsWindowIsCreatedHiddenAndShownForACall() {
-        QObject call;
         Utils::openCallsWindow(nullptr);
         QCOMPARE(app()->getCallsWindow(), nullptr);
         QQuickWindow *window = Utils::getOrCreateCallsWindow();
@@ -497,14 +498,43 @@ private slots:
         QVERIFY(!window->isVisible());
         QVERIFY(!window->property("call").value<QObject *>());
         QCOMPARE(Utils::getOrCreateCallsWindow(), window);
-        Utils::openCallsWindow(&call);
+
+        // A real call, to a callee reached straight: the program shows it in that same window.
+        testpeers::Sipp::Options calleeOptions;
+        calleeOptions.scenario = "direct-callee.xml";
+        calleeOptions.service = "nina";
+        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
+        testpeers::Sipp callee(calleeOptions);
+        QVERIFY(callee.waitListening(std::chrono::seconds(10)));
+        const std::string address = "sip:nina@127.0.0.1:" + std::to_string(callee.localPort());
+        QVERIFY(inSdkThread([address]() {
+            auto core = engine();
+            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(address),
+                                                 core->createCallParams(nullptr)) != nullptr;
+        }));
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(calls().front()), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), EventTimeoutMs);
         QCOMPARE(app()->getCallsWindow(), window);
-        QCOMPARE(window->property("call").value<QObject *>(), &call);
+        QPointer<QObject> call = window->property("call").value<QObject *>();
+        QVERIFY(call);
+        QVERIFY(call->property("core").value<QObject *>());
+
+        // Hidden and given no call, the window is shown again with the call it is handed.
+        window->hide();
+        window->setProperty("call", QVariant::fromValue<QObject *>(nullptr));
+        Utils::openCallsWindow(call);
+        QCOMPARE(app()->getCallsWindow(), window);
+        QCOMPARE(window->property("call").value<QObject *>(), call.data());
         QVERIFY(window->isVisible());
         // A request without a call leaves the window's call alone.
         QCOMPARE(Utils::getOrCreateCallsWindow(nullptr), window);
-        QCOMPARE(window->property("call").value<QObject *>(), &call);
-        window->setProperty("call", QVariant::fromValue<QObject *>(nullptr));
+        QCOMPARE(window->property("call").value<QObject *>(), call.data());
+
+        inSdkThread([]() { return engine()->terminateAllCalls(); });
+        QTRY_VERIFY_WITH_TIMEOUT(calls().empty(), EventTimeoutMs);
+        const auto called = callee.wait();
+        QVERIFY2(called.success, called.describe().c_str());
         window->hide();
     }
 

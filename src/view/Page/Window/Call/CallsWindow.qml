@@ -42,7 +42,9 @@ AbstractWindow {
     signal keyPressedOnDialer(var event)
     signal setUpConferenceRequested(var conferenceInfo)
 
+    // The waiting room waits for the user: the close due after the call before would take it away.
     function setupConference(conferenceInfo: var): void {
+        autoCloseWindow.stop()
         middleItemStackView.replace(waitingRoom)
         setUpConferenceRequested(conferenceInfo)
     }
@@ -274,9 +276,13 @@ AbstractWindow {
     Timer {
         id: autoCloseWindow
 
+        objectName: "autoCloseWindow"
         interval: mainWindow.callTerminatedByUser ? 1500 : 2500
         repeat: false
-        onTriggered: UtilsCpp.closeCallsWindow()
+        onTriggered: {
+            if (!middleItemStackView.currentItem || middleItemStackView.currentItem.objectName !== "waitingRoom")
+                UtilsCpp.closeCallsWindow()
+        }
     }
 
     Dialog {
