@@ -112,7 +112,7 @@ QQuickWindow *WindowManager::getOrCreateCallsWindow(const QVariant &callGui) {
         connect(window, &QWindow::activeChanged, this, &WindowManager::handleAppActivity);
     }
     if (callGui.isValid() && !callGui.isNull())
-        mCallsWindow->setProperty("call", callGui);
+        setCallsWindowProperty("call", callGui);
     return mCallsWindow;
 }
 
@@ -130,9 +130,16 @@ void WindowManager::closeCallsWindow() {
     window->deleteLater();
 }
 
+// Written as the window's own script writes it: Qt watches a handle written into a script property by script only,
+// so that one written natively after it would be emptied when the handle the script gave before goes.
 void WindowManager::setCallsWindowProperty(const char *name, const QVariant &value) {
-    if (mCallsWindow)
+    if (!mCallsWindow)
+        return;
+    if (!mEngine) {
         mCallsWindow->setProperty(name, value);
+        return;
+    }
+    mEngine->newQObject(mCallsWindow).setProperty(QString::fromLatin1(name), mEngine->toScriptValue(value));
 }
 
 void WindowManager::showMainWindow() {

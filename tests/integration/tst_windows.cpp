@@ -96,6 +96,22 @@ private slots:
         QCOMPARE(window->property("call"), before);
     }
 
+    // The window's own script gives it the current call's handle; one handed in afterwards stays its call when the
+    // earlier handle goes.
+    void aHandleGoneAfterTheNextOneCameLeavesTheWindowsCall() {
+        auto window = app()->getCallsWindow();
+        QVERIFY(window);
+        auto earlier = std::make_unique<QObject>();
+        QQmlEngine::setObjectOwnership(earlier.get(), QQmlEngine::CppOwnership);
+        QJSValue script = mEngine->newQObject(window);
+        script.setProperty(QStringLiteral("call"), mEngine->newQObject(earlier.get()));
+        QCOMPARE(window->property("call").value<QObject *>(), earlier.get());
+        QCOMPARE(app()->getOrCreateCallsWindow(QVariant::fromValue<QObject *>(&mSecondCall)), window);
+        QCOMPARE(window->property("call").value<QObject *>(), &mSecondCall);
+        earlier.reset();
+        QCOMPARE(window->property("call").value<QObject *>(), &mSecondCall);
+    }
+
     void propertiesReachTheCallsWindow() {
         QVERIFY(app()->getCallsWindow());
         app()->setCallsWindowProperty("call", QVariant::fromValue<QObject *>(&mFirstCall));
