@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
@@ -18,6 +19,9 @@ AbstractMainPage {
     property bool isRegistered: account !== null && account.core !== null
                                 && account.core.registrationState === ParlovoxEnums.RegistrationState.Ok
     property alias numericPadPopup: numericPadPopupItem
+    // The history pane, once made: its list and search, for the page's empty state and the delete-all dialog.
+    property CallHistoryListView historyList: null
+    property string historySearchText: ""
 
     signal listViewUpdated
     signal goToCallForwardSettings
@@ -32,14 +36,9 @@ AbstractMainPage {
     // A page made over a filled history has its row before the panel has its first page: that page is the row's.
     rightPanelStackView.initialItem: selectedRowHistoryGui ? contactDetailComp : emptySelection
     rightPanelStackView.width: Utils.getSizeWithScreenRatio(360)
-    showDefaultItem: {
-        var current = listStackView.currentItem;
-        if (current && current.searchText !== undefined && current.searchText.length > 0)
-            return false;
-        if (current && current.listView && current.listView.loading)
-            return false;
-        return current !== null && current.objectName === "historyListItem" && current.listView.count === 0;
-    }
+    showDefaultItem: listStackView.currentItem !== null && listStackView.currentItem.objectName === "historyListItem"
+                     && historyList !== null && historySearchText.length === 0 && !historyList.loading
+                     && historyList.count === 0
     onNoItemButtonPressed: goToNewCall()
     onVisibleChanged: if (!visible) goToCallHistory()
     onSelectedRowHistoryGuiChanged: {
@@ -62,7 +61,7 @@ AbstractMainPage {
         width: Utils.getSizeWithScreenRatio(637)
         title: qsTr("history_dialog_delete_all_call_logs_title")
         text: qsTr("history_dialog_delete_all_call_logs_message")
-        onAccepted: if (listStackView.currentItem && listStackView.currentItem.listView) listStackView.currentItem.listView.model.removeAllEntries()
+        onAccepted: if (mainItem.historyList) mainItem.historyList.model.removeAllEntries()
     }
     Dialog {
         id: deleteForUserPopup
@@ -105,8 +104,16 @@ AbstractMainPage {
         id: historyListItem
         FocusScope {
             objectName: "historyListItem"
-            property alias listView: historyListView
-            property alias searchText: searchBar.text
+            Component.onCompleted: mainItem.historyList = historyListView
+            Component.onDestruction: {
+                if (mainItem.historyList === historyListView)
+                    mainItem.historyList = null
+            }
+            Binding {
+                target: mainItem
+                property: "historySearchText"
+                value: searchBar.text
+            }
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 0
@@ -346,7 +353,7 @@ AbstractMainPage {
                 if (listStackView.currentItem)
                     listStackView.currentItem.forceActiveFocus();
             }
-            participantsFormComponent: AddParticipantsForm {}
+            participantsFormComponent: Qt.createComponent("qrc:/qt/qml/Parlovox/view/Page/Form/Meeting/AddParticipantsForm.qml")
             Control.StackView.onActivated: addParticipantsLayout.forceActiveFocus()
             onGroupCreationRequested: {
                 if (groupName.text.length === 0)
