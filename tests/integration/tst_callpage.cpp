@@ -22,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -691,6 +692,11 @@ private slots:
         const int closeDelay = autoClose->property("interval").toInt();
         QVERIFY(closeDelay > 0);
         autoClose->setProperty("interval", 10 * EventTimeoutMs);
+        // Whatever fails, the window closes as it should before the next case.
+        const auto restoreClose = qScopeGuard([&]() {
+            if (autoClose)
+                autoClose->setProperty("interval", closeDelay);
+        });
         clickInCallsWindow("joinButton");
         QTRY_COMPARE_WITH_TIMEOUT(callsText("callTerminatedText"), QStringLiteral("No longer available"),
                                   EventTimeoutMs);
@@ -1134,12 +1140,22 @@ private slots:
         Utils::createCall(addressOf("bob"));
         QTRY_VERIFY_WITH_TIMEOUT(mBob->call && mBob->call->getState() == parlovox::Call::State::StreamsRunning,
                                  EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
         QPointer<QQuickWindow> shown = callsWindow();
-        QVERIFY(shown);
         QPointer<QObject> autoClose = shown->findChild<QObject *>(QStringLiteral("autoCloseWindow"));
         QVERIFY(autoClose);
         // Long enough for the room to open before the close falls due, however slowly this machine runs.
+        const int closeDelay = autoClose->property("interval").toInt();
         autoClose->setProperty("interval", 10 * EventTimeoutMs);
+        // Whatever fails, the next case starts with no call and a window that closes as it should.
+        const auto restore = qScopeGuard([&]() {
+            inSdkThread([]() {
+                for (const auto &call : engine()->getCalls())
+                    call->terminate();
+            });
+            if (autoClose)
+                autoClose->setProperty("interval", closeDelay);
+        });
         endAllCalls();
         // The window has taken the end of the call: its close is due.
         QTRY_VERIFY_WITH_TIMEOUT(autoClose && autoClose->property("running").toBool(), EventTimeoutMs);
