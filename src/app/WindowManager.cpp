@@ -133,12 +133,9 @@ void WindowManager::closeCallsWindow() {
 // Written as the window's own script writes it: Qt watches a handle written into a script property by script only,
 // so that one written natively after it would be emptied when the handle the script gave before goes.
 void WindowManager::setCallsWindowProperty(const char *name, const QVariant &value) {
+    // The window is a child of the engine: with the window, the engine is there.
     if (!mCallsWindow)
         return;
-    if (!mEngine) {
-        mCallsWindow->setProperty(name, value);
-        return;
-    }
     mEngine->newQObject(mCallsWindow).setProperty(QString::fromLatin1(name), mEngine->toScriptValue(value));
 }
 

@@ -38,6 +38,8 @@ AbstractWindow {
                                                       : endCallButton
     readonly property bool inCallShown: middleItemStackView.currentItem
                                         && middleItemStackView.currentItem.objectName === "inCallItem"
+    readonly property bool waitingRoomShown: !!middleItemStackView.currentItem
+                                             && middleItemStackView.currentItem.objectName === "waitingRoom"
 
     signal keyPressedOnDialer(var event)
     signal setUpConferenceRequested(var conferenceInfo)
@@ -167,7 +169,7 @@ AbstractWindow {
                 autoCloseWindow.restart()
             }
         } else {
-            if (middleItemStackView.currentItem && middleItemStackView.currentItem.objectName === "waitingRoom")
+            if (waitingRoomShown)
                 showInCallItem()
             // Not while the ended call's state is still being handled.
             Qt.callLater(function () {
@@ -247,7 +249,7 @@ AbstractWindow {
             close.accepted = false
             terminateAllCallsDialog.open()
         }
-        if (middleItemStackView.currentItem && middleItemStackView.currentItem.objectName === "waitingRoom")
+        if (waitingRoomShown)
             showInCallItem()
     }
 
@@ -279,10 +281,7 @@ AbstractWindow {
         objectName: "autoCloseWindow"
         interval: mainWindow.callTerminatedByUser ? 1500 : 2500
         repeat: false
-        onTriggered: {
-            if (!middleItemStackView.currentItem || middleItemStackView.currentItem.objectName !== "waitingRoom")
-                UtilsCpp.closeCallsWindow()
-        }
+        onTriggered: if (!mainWindow.waitingRoomShown) UtilsCpp.closeCallsWindow()
     }
 
     Dialog {
