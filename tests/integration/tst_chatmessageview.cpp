@@ -1097,6 +1097,9 @@ private slots:
         // A double click selects the word under the pointer.
         const QPoint word = text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint();
         QTest::mouseMove(mWindow.get(), word);
+        // The pointer rests until the hover has made the selectable view, which takes both clicks: one made by the
+        // first press takes only the second.
+        QVERIFY(waitFor([&]() { return text->property("editor").value<QQuickItem *>() != nullptr; }));
         QTest::mouseDClick(mWindow.get(), Qt::LeftButton, Qt::NoModifier, word);
         const QString selected = text->property("selectedText").toString();
         QVERIFY(!selected.isEmpty());
