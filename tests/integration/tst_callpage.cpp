@@ -1284,6 +1284,42 @@ private slots:
         mCarol->call.reset();
     }
 
+    // While the history loads, the list says so above its rows with a busy indicator, which goes once the rows are in.
+    void aLoadingHistoryShowsItsBusyIndicator() {
+        const std::string domain = gKamailio->domain();
+        std::vector<calllogseed::Log> logs;
+        for (int number = 1; number <= 2000; ++number)
+            logs.push_back({"loaded" + std::to_string(number), "peers.test", "alice", domain, number % 2 == 0, 0,
+                            1000 + number, 5});
+        QVERIFY(calllogseed::insert(Paths::getDatabaseFilePath().toStdString(), logs));
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        click(tabButton(0));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("listStackView")), EventTimeoutMs);
+        backToHistory();
+        auto list = find(QStringLiteral("historyListView"));
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("loading").toBool(), EventTimeoutMs);
+        QVERIFY(!list->findChild<QQuickItem *>(QStringLiteral("historyBusyIndicator")) ||
+                !list->findChild<QQuickItem *>(QStringLiteral("historyBusyIndicator"))->isVisible());
+
+        // The load is announced as it is asked for, and its rows come from the engine thread later.
+        QMetaObject::invokeMethod(list->property("model").value<QObject *>(), "reload");
+        QVERIFY(list->property("loading").toBool());
+        auto busy = list->findChild<QQuickItem *>(QStringLiteral("historyBusyIndicator"));
+        QVERIFY(busy);
+        QVERIFY(busy->isVisible());
+        QVERIFY(busy->height() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("loading").toBool() && list->property("count").toInt() >= 20,
+                                 EventTimeoutMs);
+        QVERIFY(!busy->isVisible());
+        QCOMPARE(busy->parentItem()->height(), 0.0);
+
+        inSdkThread([]() { engine()->getDefaultAccount()->clearCallLogs(); });
+        QMetaObject::invokeMethod(list->property("model").value<QObject *>(), "reload");
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 0, EventTimeoutMs);
+    }
+
     // A current row moved below the visible part brings the list after it in a smooth scroll that ends with the row
     // at the bottom edge.
     void movingTheCurrentRowScrollsSmoothlyToShowIt() {

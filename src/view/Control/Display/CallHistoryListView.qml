@@ -77,19 +77,7 @@ ListView {
         onModelReset: mainItem.resultsReceived()
     }
 
-    header: Item {
-        width: mainItem.width
-        height: mainItem.loading ? mainItem.busyIndicatorSize : 0
-        BusyIndicator {
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: mainItem.loading
-            width: mainItem.busyIndicatorSize
-            height: mainItem.busyIndicatorSize
-            indicatorWidth: mainItem.busyIndicatorSize
-            indicatorHeight: mainItem.busyIndicatorSize
-            indicatorColor: DefaultStyle.main1_500_main
-        }
-    }
+    header: Qt.createComponent("CallHistoryListHeader.qml", Component.PreferSynchronous, mainItem)
 
     delegate: FocusScope {
         id: historyItem
