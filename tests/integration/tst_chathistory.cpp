@@ -559,6 +559,8 @@ private slots:
         QQmlComponent standalone(&engine);
         standalone.setData("import QtQuick\nimport Parlovox\nItem { property EventLogList list: EventLogList {} }\n",
                            QUrl());
+        // The refused component says so as it is asked to make its object.
+        qmlwarnings::allowInThisTest(QStringLiteral("^QQmlComponent: Component is not ready"));
         std::unique_ptr<QObject> refused(standalone.create());
         QVERIFY(!refused);
         QVERIFY2(standalone.errorString().contains(QStringLiteral("Uncreatable")),

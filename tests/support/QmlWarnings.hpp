@@ -21,10 +21,13 @@ inline QtMessageHandler &testFrameworkHandler() {
     return handler;
 }
 
-// The engine's warnings begin with the place of the fault in a QML file; the type loader's cycle warning has none.
+// The engine's warnings begin with the place of the fault in a QML file; the type loader's cycle warning has none,
+// nor has a view's or a script's making of an object from a component that failed, which leaves that piece out of
+// its page.
 inline bool isQmlWarning(const QString &message) {
     static const QRegularExpression engineWarning(
-        QStringLiteral("^(?:(?:qrc|file):\\S*\\.qml|<Unknown File>)(?::\\d+){0,2}: |^Cyclic dependency detected"));
+        QStringLiteral("^(?:(?:qrc|file):\\S*\\.qml|<Unknown File>)(?::\\d+){0,2}: |^Cyclic dependency detected|"
+                       "^QQmlComponent: Component is not ready"));
     return engineWarning.match(message).hasMatch();
 }
 
