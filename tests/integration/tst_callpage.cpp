@@ -1175,6 +1175,9 @@ private slots:
         QCOMPARE(callsWindow(), shown.data());
         QVERIFY(shown->isVisible());
         QVERIFY(inCallsWindow(QStringLiteral("waitingRoom"))->isVisible());
+        // The ended call is the window's no more: nothing in the room acts on it.
+        QVERIFY(!shown->property("call").value<QObject *>());
+        QVERIFY(!inCallsWindow(QStringLiteral("waitingRoom"))->property("call").value<QObject *>());
 
         // The room slides in over the in-call view, and takes clicks once it stands.
         QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("middleItemStackView")) &&

@@ -47,6 +47,9 @@ AbstractWindow {
     // The waiting room waits for the user: the close due after the call before would take it away.
     function setupConference(conferenceInfo: var): void {
         autoCloseWindow.stop()
+        // A call that has ended is the window's no more: the room's controls are those of the call joining places.
+        if (!callsModel.haveCall)
+            call = null
         middleItemStackView.replace(waitingRoom)
         setUpConferenceRequested(conferenceInfo)
     }
