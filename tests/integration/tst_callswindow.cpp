@@ -100,11 +100,17 @@ QQuickItem *findItem(QQuickItem *item, const QString &name) {
     return nullptr;
 }
 
+// The shown item of that name where there is one: a panel replaced by another of the same kind may still be there,
+// hidden, until it is deleted after the frame.
 QQuickItem *find(QQuickWindow *window, const char *name) {
     if (!window)
         return nullptr;
-    if (auto item = window->findChild<QQuickItem *>(QLatin1String(name)))
-        return item;
+    const auto items = window->findChildren<QQuickItem *>(QLatin1String(name));
+    for (auto item : items)
+        if (item->isVisible())
+            return item;
+    if (!items.isEmpty())
+        return items.first();
     return findItem(window->contentItem(), QLatin1String(name));
 }
 
@@ -126,6 +132,19 @@ bool click(QQuickWindow *window, const char *name) {
     QTest::mouseClick(window, Qt::LeftButton, {},
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     return true;
+}
+
+// Clicks the shown search field until it has the focus, as a user clicks again into a field that a panel still
+// moving carried away from under the pointer; whether it took it.
+bool focusSearchField(QQuickWindow *window) {
+    return QTest::qWaitFor(
+        [window]() {
+            if (!click(window, "searchField"))
+                return false;
+            auto field = find(window, "searchField");
+            return field && field->hasActiveFocus();
+        },
+        EventTimeoutMs);
 }
 
 // The card of an incoming call: a top-level window of its own with an accept button.
@@ -1483,7 +1502,7 @@ private slots:
         QVERIFY(!shown(window, "currentCallsLabel") && !shown(window, "groupCreationButton"));
         QVERIFY(click(window, "numericPadButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "launchCallButton"), EventTimeoutMs);
-        QVERIFY(click(window, "searchField"));
+        QVERIFY(focusSearchField(window));
         for (const char key : carol->uri())
             QTest::keyClick(window, key);
         // The pad's erase key takes the last character, its keys type at the end.
@@ -1549,7 +1568,7 @@ private slots:
         QVERIFY(window);
         QVERIFY(click(window, "transferCallButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "searchField"), EventTimeoutMs);
-        QVERIFY(click(window, "searchField"));
+        QVERIFY(focusSearchField(window));
         for (const char key : "sip:nobody@" + gRegistrar->domain())
             if (key)
                 QTest::keyClick(window, key);
