@@ -1115,6 +1115,23 @@ private slots:
         closeToasts();
     }
 
+    // A double click made as the pointer arrives, before the selectable view is made, selects the word all the same:
+    // the view is made by the first press and takes both clicks.
+    void aDoubleClickAsThePointerArrivesSelectsAWord() {
+        auto core = receive(*mBob, "Only a part of this is wanted");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto text = textView(itemNamed(bubbleAt(0), "chatBubbleContent"));
+        QVERIFY(text);
+        QVERIFY(!text->property("editor").value<QQuickItem *>());
+        const QPoint word = text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint();
+        QTest::mouseMove(mWindow.get(), word);
+        QTest::mouseDClick(mWindow.get(), Qt::LeftButton, Qt::NoModifier, word);
+        const QString selected = text->property("selectedText").toString();
+        QVERIFY(!selected.isEmpty());
+        QVERIFY(selected.size() < QStringLiteral("Only a part of this is wanted").size());
+    }
+
     // An ephemeral message tells in its footer how long it has left, with the clock, 7 from its time on the side away
     // from the sender: after the time of a received message, before the time of a sent one, whose state icon stays
     // last.
