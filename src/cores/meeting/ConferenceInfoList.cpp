@@ -160,7 +160,7 @@ void ConferenceInfoList::connectItem(const QSharedPointer<ConferenceInfoCore> &c
     if (!confInfoCore)
         return;
     connect(confInfoCore.get(), &ConferenceInfoCore::removed, this, [this](ConferenceInfoCore *confInfo) {
-        remove(confInfo);
+        removeMeeting(confInfo);
         updateHaveCurrentDate();
     });
     QPointer<ConferenceInfoCore> watched(confInfoCore.get());
@@ -173,6 +173,24 @@ void ConferenceInfoList::connectItem(const QSharedPointer<ConferenceInfoCore> &c
         emit confInfoUpdated(qSharedPointerObjectCast<ConferenceInfoCore>(item));
         emit dataChanged(index(row, 0), index(row, 0));
     });
+}
+
+void ConferenceInfoList::removeMeeting(ConferenceInfoCore *confInfo) {
+    if (!confInfo)
+        return;
+    int row = -1;
+    if (get(confInfo, &row) && row >= 0) {
+        remove(confInfo);
+        return;
+    }
+    const QString uri = confInfo->getUri();
+    if (uri.isEmpty())
+        return;
+    for (row = 0; row < mList.size(); ++row)
+        if (auto core = qSharedPointerObjectCast<ConferenceInfoCore>(mList.at(row)); core && core->getUri() == uri) {
+            AbstractListProxy::remove(row);
+            return;
+        }
 }
 
 void ConferenceInfoList::resetData() {

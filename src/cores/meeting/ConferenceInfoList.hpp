@@ -61,6 +61,9 @@ private:
     void requestUpdate();
     void setDefaultAccount(const QSharedPointer<AccountCore> &account);
     void applyRebuild(bool connected, const QList<QSharedPointer<QObject>> &items);
+    // Takes the meeting's row away: the row of that very record, or, for a record a rebuild has replaced since and
+    // someone still held, the row of the same meeting.
+    void removeMeeting(ConferenceInfoCore *confInfo);
     void onCurrentDateChanged();
 
     QSharedPointer<SafeConnection<ConferenceInfoList, CoreModel>> mCoreModelConnection;
