@@ -337,6 +337,33 @@ class CallPageTest : public QObject {
         phone->call.reset();
     }
 
+    // The history list on the Calls tab, with `count` calls from users named `prefix` and a number stored before it;
+    // null if the page did not show.
+    QQuickItem *historyWithStoredCalls(const std::string &prefix, int count) {
+        const std::string domain = gKamailio->domain();
+        std::vector<calllogseed::Log> logs;
+        for (int number = 1; number <= count; ++number)
+            logs.push_back({prefix + std::to_string(number), "peers.test", "alice", domain, number % 2 == 0, 0,
+                            1000 + number, 5});
+        if (!calllogseed::insert(Paths::getDatabaseFilePath().toStdString(), logs))
+            return nullptr;
+        window()->requestActivate();
+        if (!QTest::qWaitFor([this]() { return window()->isActive(); }, EventTimeoutMs))
+            return nullptr;
+        click(tabButton(0));
+        if (!QTest::qWaitFor([this]() { return find(QStringLiteral("listStackView")) != nullptr; }, EventTimeoutMs))
+            return nullptr;
+        backToHistory();
+        return find(QStringLiteral("historyListView"));
+    }
+
+    // Empties the account's history and the list showing it; whether the list emptied.
+    static bool clearHistory(QQuickItem *list) {
+        inSdkThread([]() { engine()->getDefaultAccount()->clearCallLogs(); });
+        QMetaObject::invokeMethod(list->property("model").value<QObject *>(), "reload");
+        return QTest::qWaitFor([list]() { return list->property("count").toInt() == 0; }, EventTimeoutMs);
+    }
+
     // The Calls tab with the history's newest entry, the call with that address, selected; its detail card.
     QQuickItem *showDetailOfTopEntry(const QString &address) {
         window()->requestActivate();
@@ -1289,22 +1316,11 @@ private slots:
 
     // While the history loads, the list says so above its rows with a busy indicator, which goes once the rows are in.
     void aLoadingHistoryShowsItsBusyIndicator() {
-        const std::string domain = gKamailio->domain();
-        std::vector<calllogseed::Log> logs;
-        for (int number = 1; number <= 2000; ++number)
-            logs.push_back({"loaded" + std::to_string(number), "peers.test", "alice", domain, number % 2 == 0, 0,
-                            1000 + number, 5});
-        QVERIFY(calllogseed::insert(Paths::getDatabaseFilePath().toStdString(), logs));
-        window()->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
-        click(tabButton(0));
-        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("listStackView")), EventTimeoutMs);
-        backToHistory();
-        auto list = find(QStringLiteral("historyListView"));
+        auto list = historyWithStoredCalls("loaded", 2000);
         QVERIFY(list);
         QTRY_VERIFY_WITH_TIMEOUT(!list->property("loading").toBool(), EventTimeoutMs);
-        QVERIFY(!list->findChild<QQuickItem *>(QStringLiteral("historyBusyIndicator")) ||
-                !list->findChild<QQuickItem *>(QStringLiteral("historyBusyIndicator"))->isVisible());
+        const auto idle = list->findChild<QQuickItem *>(QStringLiteral("historyBusyIndicator"));
+        QVERIFY(!idle || !idle->isVisible());
 
         // The load is announced as it is asked for, and its rows come from the engine thread later.
         QMetaObject::invokeMethod(list->property("model").value<QObject *>(), "reload");
@@ -1317,27 +1333,13 @@ private slots:
                                  EventTimeoutMs);
         QVERIFY(!busy->isVisible());
         QCOMPARE(busy->parentItem()->height(), 0.0);
-
-        inSdkThread([]() { engine()->getDefaultAccount()->clearCallLogs(); });
-        QMetaObject::invokeMethod(list->property("model").value<QObject *>(), "reload");
-        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 0, EventTimeoutMs);
+        QVERIFY(clearHistory(list));
     }
 
     // A current row moved below the visible part brings the list after it in a smooth scroll that ends with the row
     // at the bottom edge.
     void movingTheCurrentRowScrollsSmoothlyToShowIt() {
-        const std::string domain = gKamailio->domain();
-        std::vector<calllogseed::Log> logs;
-        for (int number = 1; number <= 60; ++number)
-            logs.push_back({"older" + std::to_string(number), "peers.test", "alice", domain, number % 2 == 0, 0,
-                            1000 + number, 5});
-        QVERIFY(calllogseed::insert(Paths::getDatabaseFilePath().toStdString(), logs));
-        window()->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
-        click(tabButton(0));
-        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("listStackView")), EventTimeoutMs);
-        backToHistory();
-        auto list = find(QStringLiteral("historyListView"));
+        auto list = historyWithStoredCalls("older", 60);
         QVERIFY(list);
         QMetaObject::invokeMethod(list->property("model").value<QObject *>(), "reload");
         QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() >= 20 && !list->property("loading").toBool(),
@@ -1389,9 +1391,7 @@ private slots:
         QCOMPARE(qRound(contentY()), qRound(end));
         screenshot("history-scrolled");
 
-        inSdkThread([]() { engine()->getDefaultAccount()->clearCallLogs(); });
-        QMetaObject::invokeMethod(list->property("model").value<QObject *>(), "reload");
-        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 0, EventTimeoutMs);
+        QVERIFY(clearHistory(list));
         QTRY_VERIFY_WITH_TIMEOUT(!list->property("_currentItemY").isValid(), EventTimeoutMs);
     }
 };

@@ -178,19 +178,14 @@ void ConferenceInfoList::connectItem(const QSharedPointer<ConferenceInfoCore> &c
 void ConferenceInfoList::removeMeeting(ConferenceInfoCore *confInfo) {
     if (!confInfo)
         return;
-    int row = -1;
-    if (get(confInfo, &row) && row >= 0) {
-        remove(confInfo);
-        return;
-    }
     const QString uri = confInfo->getUri();
-    if (uri.isEmpty())
-        return;
-    for (row = 0; row < mList.size(); ++row)
-        if (auto core = qSharedPointerObjectCast<ConferenceInfoCore>(mList.at(row)); core && core->getUri() == uri) {
+    for (int row = 0; row < mList.size(); ++row) {
+        const auto core = qSharedPointerObjectCast<ConferenceInfoCore>(mList.at(row));
+        if (core && (core.get() == confInfo || (!uri.isEmpty() && core->getUri() == uri))) {
             AbstractListProxy::remove(row);
             return;
         }
+    }
 }
 
 void ConferenceInfoList::resetData() {
