@@ -10,26 +10,27 @@ Loader {
 
     property AccountGui account: null
     property var contact: null
-    property var call: null
+    property CallGui call: null
     property bool isConference: false
     property bool shadowEnabled: true
-    property var _address: account ? (account.core && account.core.identityAddress ? account.core.identityAddress : "")
-                                   : call ? (call.core ? call.core.remoteAddress : "")
-                                          : contact ? (contact.core ? contact.core.defaultAddress : "") : ""
+    property string _address: account ? (account.core && account.core.identityAddress ? account.core.identityAddress : "")
+                                      : call ? (call.core ? call.core.remoteAddress : "")
+                                             : contact ? (contact.core ? contact.core.defaultAddress : "") : ""
     readonly property var address: SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(_address) : _address
-    property var displayNameObj: _address !== "" ? UtilsCpp.getDisplayName(_address) : null
+    property VariantObject displayNameObj: _address !== "" ? UtilsCpp.getDisplayName(_address) : null
     property var displayNameVal: account && account.core && account.core.displayName ? account.core.displayName
                                : contact && contact.core && contact.core.fullName ? contact.core.fullName
                                : displayNameObj ? displayNameObj.value : ""
     // A picture from elsewhere (a web address, a file outside the avatars folder) is never fetched by itself:
     // the initials stand in for it.
     property bool haveAvatar: _pictureUri.length > 0
-    property var avatarObj: _address !== "" ? UtilsCpp.findAvatarByAddress(_address) : null
+    property VariantObject avatarObj: _address !== "" ? UtilsCpp.findAvatarByAddress(_address) : null
     property string computedAvatarUri: avatarObj && avatarObj.value ? avatarObj.value : ""
-    property var friendSecurityLevelObj: _address !== "" ? UtilsCpp.getFriendSecurityLevel(_address) : null
-    property var friendSecurityLevel: friendSecurityLevelObj ? friendSecurityLevelObj.value : ParlovoxEnums.SecurityLevel.None
-    property var securityLevelObj: _address !== "" ? UtilsCpp.getFriendAddressSecurityLevel(_address) : null
-    property var securityLevel: securityLevelObj ? securityLevelObj.value : ParlovoxEnums.SecurityLevel.None
+    property VariantObject friendSecurityLevelObj: _address !== "" ? UtilsCpp.getFriendSecurityLevel(_address) : null
+    property int friendSecurityLevel: friendSecurityLevelObj && friendSecurityLevelObj.value !== undefined
+                                     ? friendSecurityLevelObj.value : ParlovoxEnums.SecurityLevel.None
+    property VariantObject securityLevelObj: _address !== "" ? UtilsCpp.getFriendAddressSecurityLevel(_address) : null
+    property int securityLevel: securityLevelObj && securityLevelObj.value !== undefined ? securityLevelObj.value : ParlovoxEnums.SecurityLevel.None
     property bool secured: call && call.core && call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp
                            ? call.core.tokenVerified
                            : contact && contact.core ? contact.core.devices.length > 0
