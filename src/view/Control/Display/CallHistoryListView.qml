@@ -81,9 +81,9 @@ ListView {
 
     delegate: FocusScope {
         id: historyItem
-        required property var modelData
+        required property CallHistoryGui modelData
         required property int index
-        readonly property var entry: modelData ? modelData.core : null
+        readonly property CallHistoryCore entry: modelData ? modelData.core : null
         width: mainItem.width
         height: Utils.getSizeWithScreenRatio(56)
 
@@ -122,7 +122,7 @@ ListView {
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
                 // Asked only for the rows a contact holds: the entry knows, and most rows of a long history have none.
-                property var contactObj: historyItem.entry && historyItem.entry.hasContact
+                property VariantObject contactObj: historyItem.entry && historyItem.entry.hasContact
                                          ? UtilsCpp.findFriendByAddress(historyItem.entry.remoteAddress) : null
 
                 contact: contactObj && contactObj.value ? contactObj.value : null
