@@ -10,7 +10,7 @@ PopupButton {
 
     property bool editCustomStatus: false
     property AccountGui account: null
-    readonly property var _account: account
+    readonly property AccountGui _account: account
     readonly property bool _registered: !!(_account && _account.core
                                           && _account.core.registrationState === ParlovoxEnums.RegistrationState.Ok)
 

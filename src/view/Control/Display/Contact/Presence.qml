@@ -22,7 +22,7 @@ ColumnLayout {
             ParlovoxEnums.Presence.DoNotDisturb, ParlovoxEnums.Presence.Offline]
 
         delegate: PresenceStatusItem {
-            required property var modelData
+            required property int modelData
 
             objectName: "presenceStatusItem"
             accountGui: mainItem.accountGui

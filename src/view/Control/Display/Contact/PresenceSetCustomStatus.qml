@@ -7,7 +7,7 @@ import Parlovox
 Column {
     id: mainItem
 
-    property var accountGui
+    property AccountGui accountGui
     property string previoustext: ""
 
     signal isSet
@@ -45,7 +45,7 @@ Column {
                 text: mainItem.accountGui && mainItem.accountGui.core ? mainItem.accountGui.core.presenceNote : ""
                 // An edit that would pass the maximum is undone as a whole.
                 onTextChanged: {
-                    const maximum = mainItem.accountGui && mainItem.accountGui.core ? mainItem.accountGui.core.maxPresenceNoteSize : 0;
+                    var maximum = mainItem.accountGui && mainItem.accountGui.core ? mainItem.accountGui.core.maxPresenceNoteSize : 0;
                     if (text.length > maximum) {
                         text = mainItem.previoustext;
                         cursorPosition = text.length;

@@ -7,8 +7,8 @@ import UtilsCpp
 IconLabelButton {
     id: mainItem
 
-    property var accountGui
-    property var presence
+    property AccountGui accountGui
+    property int presence
 
     signal click
 
