@@ -14,7 +14,7 @@ Item {
     property bool securityBreach: false
     property CallGui call: null
     property ConferenceGui conference: call && call.core ? call.core.conference : null
-    property var callState: call && call.core && call.core.state !== 0 ? call.core.state : undefined
+    property int callState: call && call.core ? call.core.state : ParlovoxEnums.CallState.Idle
     property AccountGui account: null
     property ParticipantDeviceGui participantDevice: null
     property bool displayBorder: participantDevice && participantDevice.core ? participantDevice.core.isSpeaking : false
@@ -25,21 +25,20 @@ Item {
                                   ? participantDevice.core.isPaused
                                   : previewEnabled ? callState === ParlovoxEnums.CallState.Paused
                                                    : callState === ParlovoxEnums.CallState.PausedByRemote
-    property var localNameObj: previewEnabled && call ? UtilsCpp.getDisplayName(call.core.localAddress) : null
+    property VariantObject localNameObj: previewEnabled && call ? UtilsCpp.getDisplayName(call.core.localAddress) : null
     property string localName: localNameObj ? localNameObj.value : ""
     property string displayName: account && account.core ? account.core.displayName
                                : participantDevice && participantDevice.core ? participantDevice.core.displayName
                                : call && call.core ? (previewEnabled ? localName : call.core.remoteName)
                                : ""
-    property var identityAddress: account && account.core ? UtilsCpp.getDisplayName(account.core.identityAddress) : null
+    property VariantObject identityAddress: account && account.core ? UtilsCpp.getDisplayName(account.core.identityAddress) : null
     property bool videoEnabled: (previewEnabled && call && call.core && call.core.cameraEnabled)
                                 || (!previewEnabled && call && call.core && call.core.remoteVideoEnabled)
                                 || (participantDevice && participantDevice.core && participantDevice.core.videoEnabled)
     property string qmlName
-    property bool displayAll: call !== null && call !== undefined
+    property bool displayAll: !!call
     property bool mutedStatus: participantDevice && participantDevice.core ? participantDevice.core.isMuted
-                             : account && call && call.core ? (call.core.conference !== null && call.core.conference !== undefined
-                                                               && call.core.microphoneMuted)
+                             : account && call && call.core ? (!!call.core.conference && call.core.microphoneMuted)
                              : false
     readonly property bool cameraActive: cameraHost.active
     readonly property bool videoShown: !noCameraLayout.visible
