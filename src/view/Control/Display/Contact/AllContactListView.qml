@@ -47,7 +47,7 @@ Flickable {
     // A row's call or conversation button was used.
     signal contactActionTaken
 
-    function selectContact(address) {
+    function selectContact(address: string): int {
         const index = contactsProxy.loadUntil(address);
         if (index !== -1)
             contactsList.selectIndex(index);
@@ -81,14 +81,14 @@ Flickable {
         }
     }
 
-    function getFirstContact() {
-        const sections = [showFavorites ? favoritesList : null, contactsList, hideSuggestions ? null : suggestionsList];
-        for (const section of sections) {
-            const item = section ? section.itemAtIndex(0) : null;
-            if (item)
-                return item;
-        }
-        return null;
+    function getFirstContact(): Item {
+        const favorite = showFavorites ? favoritesList.itemAtIndex(0) : null;
+        if (favorite)
+            return favorite;
+        const contact = contactsList.itemAtIndex(0);
+        if (contact)
+            return contact;
+        return hideSuggestions ? null : suggestionsList.itemAtIndex(0);
     }
 
     function resetSelections() {
@@ -115,12 +115,12 @@ Flickable {
         return findNextList(next, count + 1, direction);
     }
 
-    function updatePosition(section) {
+    function updatePosition(section: ContactListView): void {
         Utils.updatePosition(mainItem, section);
     }
 
     // A new search text is taken only while searching is on, and an empty text only when it asks for everything.
-    function updateSearchText() {
+    function updateSearchText(): void {
         if (!pauseSearch && (searchOnEmpty || searchBarText !== ""))
             searchText = searchBarText === "" ? "*" : searchBarText;
     }
