@@ -29,7 +29,7 @@ ListView {
     property int lastMouseContainsIndex: -1
     property bool _moveToIndex: false
     // The search that the settings reactions run again; set by the list that holds the section.
-    property var searchProxy: null
+    property MagicSearchProxy searchProxy: null
 
     signal contactDeletionRequested(FriendGui contact)
     signal contactSelected(FriendGui contact)
