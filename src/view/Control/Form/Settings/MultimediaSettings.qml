@@ -19,6 +19,8 @@ ColumnLayout {
     spacing: Utils.getSizeWithScreenRatio(40)
 
     component GroupHeader: RowLayout {
+        id: header
+
         property string iconSource
         property string title
 
@@ -28,14 +30,14 @@ ColumnLayout {
             Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
             imageWidth: Utils.getSizeWithScreenRatio(24)
             imageHeight: Utils.getSizeWithScreenRatio(24)
-            imageSource: parent.iconSource
+            imageSource: header.iconSource
             colorizationColor: DefaultStyle.main1_500_main
         }
         Text {
             Layout.fillWidth: true
             font: Typography.p2l
             color: DefaultStyle.main2_600
-            text: parent.title
+            text: header.title
         }
     }
 
@@ -186,7 +188,7 @@ ColumnLayout {
                 }
                 Connections {
                     target: SettingsCpp
-                    function onMicVolumeChanged(volume) {
+                    function onMicVolumeChanged(volume: real): void {
                         audioTestSlider.value = volume
                     }
                 }
