@@ -7,12 +7,12 @@ Text {
 
     readonly property bool isVisible: text.length > 0
 
-    function clear() {
+    function clear(): void {
         autoHideErrorMessage.stop();
         text = "";
     }
 
-    function setText(message) {
+    function setText(message: string): void {
         if (!message || message.length === 0)
             clear();
         else
