@@ -28,7 +28,7 @@ ListView {
     delegate: Item {
         id: deviceRow
 
-        required property var modelData
+        required property ParticipantDeviceGui modelData
         required property int index
 
         objectName: "participantDeviceRow" + index

@@ -9,7 +9,7 @@ import Parlovox
 ListView {
     id: mainItem
 
-    property var chatGui: null
+    property ChatGui chatGui: null
     property int delegateHoverRectangleRadius: 0
     property bool displayNameCapitalization: true
 
@@ -29,7 +29,7 @@ ListView {
     delegate: Item {
         id: participantDelegate
 
-        required property var modelData
+        required property ParticipantGui modelData
         required property int index
 
         objectName: "participantInfoRow" + index
