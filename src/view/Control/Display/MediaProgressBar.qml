@@ -52,7 +52,7 @@ T.ProgressBar {
 
     // The overlay is made only while it covers part of the track, the dot only while recording: a bar at rest shows
     // neither, and a bubble that kept an idle loader and component for each paid for them in every voice message.
-    function _showOverlay(shown) {
+    function _showOverlay(shown: bool): void {
         if (shown && !_overlay)
             _overlay = Qt.createComponent("MediaProgressOverlay.qml").createObject(backgroundArea, {
                 "bar": mainItem,
@@ -64,9 +64,9 @@ T.ProgressBar {
         }
     }
 
-    function _showRecordingDot(shown) {
+    function _showRecordingDot(shown: bool): void {
         if (shown && !_recordingDot)
-            _recordingDot = Qt.createComponent("MediaRecordingDot.qml").createObject(durationChip);
+            _recordingDot = Qt.createComponent("MediaRecordingDot.qml").createObject(durationChip) as Item;
         else if (!shown && _recordingDot) {
             _recordingDot.destroy();
             _recordingDot = null;
@@ -221,7 +221,7 @@ T.ProgressBar {
                 id: durationText
 
                 objectName: "durationText"
-                x: Utils.getSizeWithScreenRatio(18) + parent.dotWidth
+                x: Utils.getSizeWithScreenRatio(18) + durationChip.dotWidth
                 y: (parent.height - height) / 2
                 text: UtilsCpp.formatElapsedTime(mainItem.progressPosition > 0 ? mainItem.progressPosition / 1000 : mainItem.progressDuration / 1000)
                 textFormat: Quick.Text.PlainText
