@@ -32,7 +32,7 @@ ListView {
         id: callInformationItem
 
         required property CallGui modelData
-        property var remoteNameObj: UtilsCpp.getDisplayName(modelData.core.remoteAddress)
+        property VariantObject remoteNameObj: UtilsCpp.getDisplayName(modelData.core.remoteAddress)
         property var callName: modelData.core.isConference && !SettingsCpp.disableMeetingsFeature && modelData.core.conference
                                ? modelData.core.conference.core.subject
                                : remoteNameObj ? remoteNameObj.value : ""
