@@ -12,10 +12,10 @@ import DesktopToolsCpp
 AbstractWindow {
     id: mainWindow
 
-    property var call: null
+    property CallGui call: null
     property ConferenceGui conference: call && call.core ? call.core.conference : null
     property bool isConference: !!call && call.core.isConference
-    property var chatObj
+    property VariantObject chatObj
     property var chat: chatObj ? chatObj.value : null
     // The conversation the user sees beside the call; its messages need no notification while the window is active.
     readonly property var shownChat: rightPanel.visible && rightPanel.loadedName === "chatPanel" ? chat : null
@@ -428,7 +428,7 @@ AbstractWindow {
                 id: numericPadContainer
 
                 // The dial pad docked here; it goes with its panel.
-                property var pad: null
+                property NumericPadPopup pad: null
 
                 objectName: "numericPadContainer"
                 parent: rightPanel
@@ -534,7 +534,7 @@ AbstractWindow {
             onCancelAfterJoinRequested: mainWindow.cancelAfterJoin()
             Connections {
                 target: mainWindow
-                function onSetUpConferenceRequested(conferenceInfo) {
+                function onSetUpConferenceRequested(conferenceInfo: var): void {
                     waitingRoomIn.conferenceInfo = conferenceInfo
                 }
             }
