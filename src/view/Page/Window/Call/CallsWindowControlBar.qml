@@ -23,7 +23,7 @@ Row {
     property Component changeLayoutPanel
     property Item statsButton
     property bool moreOptionsButtonVisibility: true
-    readonly property var call: window ? window.call : null
+    readonly property CallGui call: window ? window.call : null
     readonly property int callState: window ? window.callState : ParlovoxEnums.CallState.Idle
     readonly property bool startingCall: !!window && window.startingCall
     // The window's state, read once here so that the buttons' bindings know its types.

@@ -17,7 +17,7 @@ Item {
     property Control.StackView middleItemStackView
     property Component encryptionPanel
     property Component statsPanel
-    readonly property var call: window ? window.call : null
+    readonly property CallGui call: window ? window.call : null
     readonly property ConferenceGui conference: window ? window.conference : null
     readonly property int callState: window ? window.callState : ParlovoxEnums.CallState.Idle
     readonly property bool waitingRoomShown: !!middleItemStackView && !!middleItemStackView.currentItem
@@ -62,7 +62,7 @@ Item {
     Component.onCompleted: bindRemoteName()
     // The new call's own state, not the derived one, which may still hold the previous call's.
     onCallChanged: {
-        const state = call && call.core ? call.core.state : ParlovoxEnums.CallState.Idle
+        var state = call && call.core ? call.core.state : ParlovoxEnums.CallState.Idle
         if (state === ParlovoxEnums.CallState.Connected || state === ParlovoxEnums.CallState.StreamsRunning)
             callStatusText.remoteName = call.core.remoteName
         else
