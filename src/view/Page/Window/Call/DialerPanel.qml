@@ -10,7 +10,7 @@ Control.Control {
     id: dialerPanelContent
 
     property var window
-    property var calls
+    property CallProxy calls
 
     signal closeRequested
 
