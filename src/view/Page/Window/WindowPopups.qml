@@ -111,6 +111,8 @@ Item {
     }
 
     FPSCounter {
+        id: fpsCounter
+
         anchors.top: parent.top
         anchors.left: parent.left
         height: 50
@@ -124,8 +126,8 @@ Item {
             font.bold: true
             font.italic: true
             font.pixelSize: Utils.getSizeWithScreenRatio(14)
-            text: qsTr("fps_counter").arg(parent.fps)
-            color: parent.fps < 30 ? DefaultStyle.danger_500_main : DefaultStyle.main2_900
+            text: qsTr("fps_counter").arg(fpsCounter.fps)
+            color: fpsCounter.fps < 30 ? DefaultStyle.danger_500_main : DefaultStyle.main2_900
         }
     }
 }
