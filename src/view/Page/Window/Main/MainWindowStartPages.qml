@@ -9,8 +9,8 @@ import SettingsCpp
 QtObject {
     id: pages
 
-    required property var mainWindow
-    required property var stackView
+    required property MainWindow mainWindow
+    required property Control.StackView stackView
 
     property Component welcomePage: Component {
         WelcomePage {
@@ -29,7 +29,7 @@ QtObject {
                 if (pages.mainWindow.accountProxy && pages.mainWindow.accountProxy.haveAccount)
                     showBackButton = true;
             }
-            onGoBack: pages.mainWindow.openMainPage()
+            onGoBack: pages.mainWindow.openMainPage(false)
             onUseSIPButtonClicked: pages.stackView.push(pages.sipLoginPage)
             onGoToRegister: pages.mainWindow.openRegisterPage()
         }
