@@ -77,7 +77,7 @@ Control.ApplicationWindow {
         loadingPopup.open();
     }
 
-    function closeLoadingPopup() {
+    function closeLoadingPopup(): void {
         if (popups)
             popups.loadingPopup.close();
     }
