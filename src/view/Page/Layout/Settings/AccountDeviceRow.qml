@@ -8,11 +8,11 @@ import UtilsCpp
 Control.Control {
     id: mainItem
 
-    required property var modelData
+    required property AccountDeviceGui modelData
     readonly property string userAgent: modelData.core.userAgent.toLowerCase()
     readonly property string lastDate: UtilsCpp.formatDate(modelData.core.lastUpdateTimestamp, false)
 
-    signal deleteRequested(var device)
+    signal deleteRequested(AccountDeviceGui device)
 
     Layout.fillWidth: true
     Layout.preferredHeight: Utils.getSizeWithScreenRatio(133)
