@@ -11,7 +11,7 @@ AbstractSettingsLayout {
     id: mainItem
 
     // The settings page hands its codec lists in as the model; a form made alone keeps lists of its own.
-    readonly property var codecs: model ? model : ownCodecs.createObject(mainItem)
+    readonly property CodecSettings codecs: model ? model : ownCodecs.createObject(mainItem)
 
     width: parent ? parent.width : implicitWidth
     contentModel: [
@@ -145,7 +145,7 @@ AbstractSettingsLayout {
     component CodecRow: SwitchSetting {
         id: codecRow
 
-        required property var modelData
+        required property PayloadTypeGui modelData
 
         height: Utils.getSizeWithScreenRatio(32)
         objectName: "codec_" + modelData.core.mimeType + "_" + modelData.core.clockRate
@@ -215,7 +215,7 @@ AbstractSettingsLayout {
                 delegate: SwitchSetting {
                     id: offer
 
-                    required property var modelData
+                    required property PayloadTypeGui modelData
 
                     width: payloadList.width
                     height: Utils.getSizeWithScreenRatio(32)
