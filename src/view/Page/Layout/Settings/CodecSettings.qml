@@ -18,18 +18,21 @@ QtObject {
     }
 
     // Hands every changed switch to the engine; an entry that did not change writes nothing.
-    function commit() {
-        for (const proxy of [audioPayloadTypeProxy, videoPayloadTypeProxy]) {
-            for (let row = 0; row < proxy.count; ++row) {
-                const entry = proxy.getAt(row);
-                if (entry)
-                    entry.core.save();
-            }
+    function commit(): void {
+        saveEntries(audioPayloadTypeProxy);
+        saveEntries(videoPayloadTypeProxy);
+    }
+
+    function saveEntries(proxy: PayloadTypeProxy): void {
+        for (let row = 0; row < proxy.count; ++row) {
+            const entry = proxy.getAt(row);
+            if (entry)
+                entry.core.save();
         }
     }
 
     // An installed plug-in leaves the offers and joins the video codecs.
-    function reloadVideo() {
+    function reloadVideo(): void {
         videoPayloadTypeProxy.reload();
         downloadableVideoPayloadTypeProxy.reload();
     }
