@@ -35,7 +35,7 @@ AbstractSettingsLayout {
 
         currentFolder: StandardPaths.standardLocations(StandardPaths.PicturesLocation)[0]
         onAccepted: {
-            const avatar = UtilsCpp.createAvatar(selectedFile);
+            var avatar = UtilsCpp.createAvatar(selectedFile);
             if (avatar.length > 0)
                 mainItem.account.core.pictureUri = avatar;
         }
