@@ -71,12 +71,12 @@ ColumnLayout {
                 delegate: RowLayout {
                     id: participantRow
 
-                    required property var modelData
+                    required property ParticipantGui modelData
                     required property int index
-                    readonly property var participantGui: modelData
+                    readonly property ParticipantGui participantGui: modelData
                     readonly property string address: participantGui ? participantGui.core.sipAddress : ""
-                    property var contactObj: UtilsCpp.findFriendByAddress(address)
-                    property var contact: contactObj && contactObj.value ? contactObj.value : null
+                    property VariantObject contactObj: UtilsCpp.findFriendByAddress(address)
+                    property FriendGui contact: contactObj && contactObj.value ? contactObj.value : null
                     readonly property bool isAppFriend: !!contact && contact.core.isAppFriend
 
                     objectName: "participantRow" + index

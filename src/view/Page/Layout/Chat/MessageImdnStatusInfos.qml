@@ -24,9 +24,9 @@ MessageInfosLayout {
         id: statusRow
 
         required property var modelData
-        property var contactObj: modelData ? UtilsCpp.findFriendByAddress(modelData.address) : null
-        property var contact: contactObj && contactObj.value ? contactObj.value : null
-        property var nameObj: modelData ? UtilsCpp.getDisplayName(modelData.address) : null
+        property VariantObject contactObj: modelData ? UtilsCpp.findFriendByAddress(modelData.address) : null
+        property FriendGui contact: contactObj && contactObj.value ? contactObj.value : null
+        property VariantObject nameObj: modelData ? UtilsCpp.getDisplayName(modelData.address) : null
         property string updateTime: UtilsCpp.isCurrentDay(modelData.lastUpdatedTime)
                                     ? UtilsCpp.toTimeString(modelData.lastUpdatedTime, "hh:mm")
                                     : UtilsCpp.formatDate(modelData.lastUpdatedTime, true)

@@ -28,9 +28,9 @@ MessageInfosLayout {
         id: reactionRow
 
         required property var modelData
-        property var contactObj: modelData ? UtilsCpp.findFriendByAddress(modelData.address) : null
-        property var nameObj: modelData ? UtilsCpp.getDisplayName(modelData.address) : null
-        property var isMeObj: modelData ? UtilsCpp.isMe(modelData.address) : null
+        property VariantObject contactObj: modelData ? UtilsCpp.findFriendByAddress(modelData.address) : null
+        property VariantObject nameObj: modelData ? UtilsCpp.getDisplayName(modelData.address) : null
+        property VariantObject isMeObj: modelData ? UtilsCpp.isMe(modelData.address) : null
         readonly property bool isOwn: !!isMeObj && isMeObj.value === true
 
         objectName: "reactionRow"
