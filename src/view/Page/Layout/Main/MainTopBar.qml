@@ -12,7 +12,7 @@ import ConstantsCpp
 RowLayout {
     id: mainItem
 
-    required property var layout
+    required property MainLayout layout
     required property AccountProxy accountProxy
     property alias magicSearchBar: magicSearchBar
     property alias settingsMenuButton: settingsMenuButton
@@ -63,7 +63,7 @@ RowLayout {
 
             property real maxHeight: Utils.getSizeWithScreenRatio(400)
             // Made at the first search and kept: closed, the results held a fifth of the layout's objects.
-            readonly property var results: resultsHost.item
+            readonly property AllContactListView results: resultsHost.item as AllContactListView
 
             objectName: "listPopup"
             width: magicSearchBar.width
@@ -233,7 +233,7 @@ RowLayout {
                 delegate: Item {
                     id: mwiWatcher
 
-                    required property var modelData
+                    required property AccountGui modelData
 
                     Connections {
                         target: mwiWatcher.modelData && mwiWatcher.modelData.core ? mwiWatcher.modelData.core : null
