@@ -54,7 +54,7 @@ AbstractMainPage {
     rightPanelStackTopMargin: Utils.getSizeWithScreenRatio(45)
     rightPanelStackBottomMargin: Utils.getSizeWithScreenRatio(30)
 
-    onNoItemButtonPressed: editConference()
+    onNoItemButtonPressed: editConference(null)
     // A page made hidden is told so before its stack has made its first pane: a pane pushed then would lie under
     // the one the stack makes next, both shown and both steering the page.
     onVisibleChanged: {
@@ -229,7 +229,7 @@ AbstractMainPage {
                         icon.width: Utils.getSizeWithScreenRatio(28)
                         icon.height: Utils.getSizeWithScreenRatio(28)
                         KeyNavigation.down: scrollToCurrentDateButton
-                        onClicked: mainItem.editConference()
+                        onClicked: mainItem.editConference(null)
                     }
                 }
                 RowLayout {
@@ -728,7 +728,7 @@ AbstractMainPage {
             ColumnLayout {
                 id: meetingDetailsLayout
 
-                visible: mainItem.selectedConference !== null
+                visible: !!mainItem.selectedConference
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -740,7 +740,7 @@ AbstractMainPage {
                     spacing: Utils.getSizeWithScreenRatio(16)
 
                     Section {
-                        visible: mainItem.selectedConference !== null
+                        visible: !!mainItem.selectedConference
                         Layout.fillWidth: true
                         content: RowLayout {
                             Layout.fillWidth: true
@@ -770,7 +770,7 @@ AbstractMainPage {
                                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(24)
                                 style: ButtonStyle.noBackgroundOrange
                                 icon.source: AppIcons.pencil
-                                visible: mainItem.selectedConference !== null && !!detailPane.isMeObj && detailPane.isMeObj.value === true
+                                visible: !!mainItem.selectedConference && !!detailPane.isMeObj && detailPane.isMeObj.value === true
                                 KeyNavigation.left: leftPanelStackView.currentItem
                                 KeyNavigation.right: deletePopup
                                 KeyNavigation.up: joinButton
@@ -974,7 +974,7 @@ AbstractMainPage {
                                     id: participantRow
 
                                     required property var modelData
-                                    readonly property var displayNameObj: UtilsCpp.getDisplayName(modelData.address)
+                                    readonly property VariantObject displayNameObj: UtilsCpp.getDisplayName(modelData.address)
 
                                     height: Utils.getSizeWithScreenRatio(56)
                                     width: participantList.width - participantScrollBar.width - 5
