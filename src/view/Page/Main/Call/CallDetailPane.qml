@@ -12,8 +12,8 @@ FocusScope {
     id: mainItem
 
     property var page
-    property var callHistoryGui
-    property var deletePopup
+    property CallHistoryGui callHistoryGui
+    property Dialog deletePopup
 
     Connections {
         target: mainItem.deletePopup
@@ -34,10 +34,10 @@ FocusScope {
         anchors.fill: parent
         anchors.topMargin: Utils.getSizeWithScreenRatio(45)
         anchors.bottomMargin: Utils.getSizeWithScreenRatio(45)
-        visible: mainItem.callHistoryGui !== null && mainItem.callHistoryGui !== undefined
+        visible: !!mainItem.callHistoryGui
         callHistoryGui: mainItem.callHistoryGui
-        specificAddress: callHistoryGui && callHistoryGui.core && callHistoryGui.core.remoteAddress
-                         ? callHistoryGui.core.remoteAddress : ""
+        specificAddress: mainItem.callHistoryGui && mainItem.callHistoryGui.core && mainItem.callHistoryGui.core.remoteAddress
+                         ? mainItem.callHistoryGui.core.remoteAddress : ""
         contact: contactObj && contactObj.value ? contactObj.value : null
 
         buttonContent: PopupButton {

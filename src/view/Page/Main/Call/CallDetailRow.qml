@@ -7,8 +7,8 @@ import UtilsCpp
 Item {
     id: mainItem
 
-    required property var modelData
-    readonly property var entry: modelData ? modelData.core : null
+    required property CallHistoryGui modelData
+    readonly property CallHistoryCore entry: modelData ? modelData.core : null
 
     height: Utils.getSizeWithScreenRatio(56)
 

@@ -16,7 +16,7 @@ AbstractMainPage {
         id: accountProxy
     }
     property AccountGui account: accountProxy.defaultAccount
-    property bool isRegistered: account !== null && account.core !== null
+    property bool isRegistered: !!account && !!account.core
                                 && account.core.registrationState === ParlovoxEnums.RegistrationState.Ok
     property alias numericPadPopup: numericPadPopupItem
     // The history pane, once made: its list and search, for the page's empty state and the delete-all dialog.
@@ -379,7 +379,7 @@ AbstractMainPage {
         id: contactDetailComp
         CallDetailPane {
             page: mainItem
-            callHistoryGui: mainItem.selectedRowHistoryGui
+            callHistoryGui: mainItem.selectedRowHistoryGui ? mainItem.selectedRowHistoryGui : null
             deletePopup: deleteForUserPopup
         }
     }

@@ -26,10 +26,10 @@ RowLayout {
         function onVideoDeviceChanged() {
             SettingsCpp.lSetVideoDevice(SettingsCpp.videoDevice)
         }
-        function onCaptureDeviceChanged(device) {
+        function onCaptureDeviceChanged(device: var): void {
             SettingsCpp.lSetCaptureDevice(device)
         }
-        function onPlaybackDeviceChanged(device) {
+        function onPlaybackDeviceChanged(device: var): void {
             SettingsCpp.lSetPlaybackDevice(device)
         }
     }
