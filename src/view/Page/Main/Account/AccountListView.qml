@@ -46,7 +46,7 @@ ColumnLayout {
             delegate: Contact {
                 id: accountRow
 
-                required property var modelData
+                required property AccountGui modelData
                 required property int index
 
                 objectName: "accountRow"
