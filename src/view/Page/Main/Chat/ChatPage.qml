@@ -17,7 +17,7 @@ AbstractMainPage {
                                 && account.core.registrationState === ParlovoxEnums.RegistrationState.Ok
     property ChatGui selectedChatGui: null
     property string remoteAddress
-    property var remoteChatObj: remoteAddress !== "" ? UtilsCpp.getChatForAddress(remoteAddress) : null
+    property VariantObject remoteChatObj: remoteAddress !== "" ? UtilsCpp.getChatForAddress(remoteAddress) : null
     property ChatGui remoteChat: remoteChatObj && remoteChatObj.value ? remoteChatObj.value : null
     // The list of the stack's first page, set by that page while it lives.
     property ChatListView chatListView: null
@@ -295,7 +295,7 @@ AbstractMainPage {
         GroupCreationFormLayout {
             id: groupChatForm
 
-            property var groupChatObj: null
+            property VariantObject groupChatObj: null
             property ChatGui groupChat: groupChatObj && groupChatObj.value ? groupChatObj.value : null
 
             objectName: "groupChatItem"
