@@ -26,8 +26,8 @@ FocusScope {
 
     property ChatGui chat
     property ChatMessageGui chatMessage: null
-    property var contactObj: chat ? UtilsCpp.findFriendByAddress(chat.core.peerAddress) : null
-    property var contact: contactObj && contactObj.value ? contactObj.value : null
+    property VariantObject contactObj: chat ? UtilsCpp.findFriendByAddress(chat.core.peerAddress) : null
+    property FriendGui contact: contactObj && contactObj.value ? contactObj.value : null
     property alias messagesLoading: chatMessagesListView.loading
     property CallGui call: null
     property alias callHeaderContent: chatHeader
@@ -140,7 +140,7 @@ FocusScope {
                         spacing: Utils.getSizeWithScreenRatio(12)
 
                         Avatar {
-                            property var contactObj: mainItem.chat ? UtilsCpp.findFriendByAddress(mainItem.chat.core.peerAddress) : null
+                            property VariantObject contactObj: mainItem.chat ? UtilsCpp.findFriendByAddress(mainItem.chat.core.peerAddress) : null
 
                             objectName: "headerAvatar"
                             Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
@@ -253,7 +253,7 @@ FocusScope {
                     spacing: Utils.getSizeWithScreenRatio(50)
 
                     // A text not searched yet is searched; the same text again steps to its next match.
-                    function searchOrStep(forward) {
+                    function searchOrStep(forward: bool): void {
                         if (chatMessagesListView.filterText !== chatMessagesSearchBar.text)
                             chatMessagesListView.filterText = chatMessagesSearchBar.text;
                         else
@@ -595,7 +595,7 @@ FocusScope {
                     Control.SplitView.minimumHeight: mainItem.chat && mainItem.chat.core.isReadOnly ? 0 : Utils.getSizeWithScreenRatio(79)
                     chat: mainItem.chat
                     selectedFilesCount: contents.count
-                    callOngoing: mainItem.call != null
+                    callOngoing: !!mainItem.call
                     onChatChanged: {
                         if (chat)
                             text = chat.core.sendingText;
@@ -672,7 +672,7 @@ FocusScope {
             id: detailsPanel
 
             // A message's panel names the message first, so the page is made for it.
-            function showFor(message, type) {
+            function showFor(message: ChatMessageGui, type: int): void {
                 mainItem.chatMessage = message;
                 contentLoader.panelType = type;
                 visible = true;
@@ -795,11 +795,11 @@ FocusScope {
             id: forwardLayout
 
             property FriendGui selectedFriend: null
-            property var chatForSelectedAddressObj: selectedFriend ? UtilsCpp.getChatForAddress(selectedFriend.core.defaultAddress) : null
+            property VariantObject chatForSelectedAddressObj: selectedFriend ? UtilsCpp.getChatForAddress(selectedFriend.core.defaultAddress) : null
             property ChatGui chatForAddress: chatForSelectedAddressObj && chatForSelectedAddressObj.value ? chatForSelectedAddressObj.value : null
 
             // The message goes to the chosen conversation, which the view then shows.
-            function forwardTo(chat) {
+            function forwardTo(chat: ChatGui): void {
                 UtilsCpp.forwardMessageTo(mainItem.chatMessage, chat);
                 mainItem.chat = chat;
                 detailsPanel.visible = false;
