@@ -73,7 +73,7 @@ FocusScope {
                 id: cell
 
                 required property string modelData
-                readonly property var nameObj: UtilsCpp.getDisplayName(modelData)
+                readonly property VariantObject nameObj: UtilsCpp.getDisplayName(modelData)
                 readonly property string displayName: nameObj ? nameObj.value : ""
 
                 width: participantList.cellWidth

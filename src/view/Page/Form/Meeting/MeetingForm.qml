@@ -226,8 +226,10 @@ FocusScope {
                     constantImageSource: AppIcons.globe
                     weight: Typography.p2l.weight
                     leftMargin: 0
-                    visible: model.count > 0
+                    visible: timeZoneProxy.count > 0
                     model: TimeZoneProxy {
+                        id: timeZoneProxy
+
                         // Offsets as the clocks show them at the meeting's start; the order follows them, and so
                         // must the row of the meeting's zone.
                         dateTime: mainItem.conferenceInfoGui ? mainItem.conferenceInfoGui.core.dateTime : new Date()
@@ -236,13 +238,13 @@ FocusScope {
                                 timeZoneCbox.currentIndex = getIndex(mainItem.conferenceInfoGui.core.timeZoneModel);
                         }
                     }
-                    currentIndex: mainItem.conferenceInfoGui && model.count > 0 ? model.getIndex(mainItem.conferenceInfoGui.core.timeZoneModel) : -1
+                    currentIndex: mainItem.conferenceInfoGui && timeZoneProxy.count > 0 ? timeZoneProxy.getIndex(mainItem.conferenceInfoGui.core.timeZoneModel) : -1
                     onCurrentIndexChanged: {
                         // The index the record's zone already has is not written back into it.
-                        if (currentIndex < 0 || model.getIndex(mainItem.conferenceInfoGui.core.timeZoneModel) === currentIndex)
+                        if (currentIndex < 0 || timeZoneProxy.getIndex(mainItem.conferenceInfoGui.core.timeZoneModel) === currentIndex)
                             return;
-                        const modelIndex = model.index(currentIndex, 0);
-                        mainItem.conferenceInfoGui.core.timeZoneModel = model.data(modelIndex, Qt.DisplayRole + 1);
+                        var modelIndex = timeZoneProxy.index(currentIndex, 0);
+                        mainItem.conferenceInfoGui.core.timeZoneModel = timeZoneProxy.data(modelIndex, Qt.DisplayRole + 1);
                     }
                     background: Rectangle {
                         anchors.fill: parent
@@ -354,7 +356,7 @@ FocusScope {
 
                         required property var modelData
                         required property int index
-                        readonly property var displayNameObj: UtilsCpp.getDisplayName(modelData.address)
+                        readonly property VariantObject displayNameObj: UtilsCpp.getDisplayName(modelData.address)
 
                         height: Utils.getSizeWithScreenRatio(56)
                         width: participantList.width - participantScrollBar.width
