@@ -10,7 +10,7 @@ import Parlovox
 Dialog {
     id: mainItem
 
-    property var call
+    property CallGui call: null
     property bool isTokenVerified: !!call && call.core.tokenVerified
     property bool isCaseMismatch: !!call && call.core.isMismatch
     property bool securityError: false
