@@ -9,7 +9,7 @@ import Parlovox
 Notification {
     id: mainItem
 
-    property var chat: notificationData ? notificationData.chat : null
+    property ChatGui chat: notificationData && notificationData.chat ? notificationData.chat : null
     property string avatarUri: notificationData && notificationData.avatarUri ? notificationData.avatarUri : ""
     property string chatRoomName: notificationData && notificationData.chatRoomName ? notificationData.chatRoomName : ""
     property string remoteAddress: notificationData && notificationData.remoteAddress ? notificationData.remoteAddress : ""
@@ -112,7 +112,7 @@ Notification {
 
                 Avatar {
                     // Looked up by the sender's address alone: a display name picks no contact's picture.
-                    property var contactObj: mainItem.remoteSipAddress.length > 0 ? UtilsCpp.findFriendByAddress(mainItem.remoteSipAddress) : null
+                    property VariantObject contactObj: mainItem.remoteSipAddress.length > 0 ? UtilsCpp.findFriendByAddress(mainItem.remoteSipAddress) : null
 
                     objectName: "avatarCell"
                     Layout.preferredWidth: Utils.getSizeWithScreenRatio(60)
