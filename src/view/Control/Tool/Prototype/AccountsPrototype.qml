@@ -9,7 +9,7 @@ import UtilsCpp
 ListView {
     id: mainItem
 
-    function printObject(o) {
+    function printObject(o: var): string {
         return Utils.printObject(o);
     }
 
@@ -18,8 +18,8 @@ ListView {
     delegate: Rectangle {
         id: row
 
-        required property var modelData
-        readonly property var account: modelData.core
+        required property AccountGui modelData
+        readonly property AccountCore account: modelData.core
 
         width: mainItem.width
         height: 50
@@ -41,7 +41,7 @@ ListView {
 
             Text {
                 // Held, not called in the binding: each call starts a new look-up.
-                property var displayName: UtilsCpp.getDisplayName(row.account.identityAddress)
+                property VariantObject displayName: UtilsCpp.getDisplayName(row.account.identityAddress)
 
                 text: displayName ? displayName.value : ""
                 onTextChanged: console.log("[ProtoAccounts] Async account displayName: " + row.account.identityAddress + " => " + text)
