@@ -95,7 +95,7 @@ Window {
                 property AccountProxy accounts: AccountProxy {
                     id: accountProxy
                 }
-                property var haveAccountVar: UtilsCpp.haveAccount()
+                property VariantObject haveAccountVar: UtilsCpp.haveAccount()
                 property bool haveAccount: haveAccountVar ? !!haveAccountVar.value : false
 
                 Layout.fillWidth: true
@@ -146,7 +146,7 @@ Window {
 
                     property int accountCount: accountProxy.count
                     property AccountGui defaultAccount: accountProxy.defaultAccount
-                    property var state: accountCount > 0 && defaultAccount ? defaultAccount.core.registrationState : LoginPageCpp.registrationState
+                    property int state: accountCount > 0 && defaultAccount ? defaultAccount.core.registrationState : LoginPageCpp.registrationState
 
                     Layout.preferredWidth: 50
                     Layout.preferredHeight: 50
