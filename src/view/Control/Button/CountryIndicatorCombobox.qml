@@ -16,7 +16,7 @@ Control.ComboBox {
     property color keyboardFocusedBorderColor: DefaultStyle.main2_900
     property real borderWidth: Utils.getSizeWithScreenRatio(1)
     property real keyboardFocusedBorderWidth: Utils.getSizeWithScreenRatio(3)
-    readonly property var _current: phoneNumberModel.count > 0 ? phoneNumberModel.getAt(currentIndex) : undefined
+    readonly property PhoneNumber _current: currentIndex >= 0 && currentIndex < phoneNumberModel.count ? phoneNumberModel.getAt(currentIndex) : null
     property string text: _current ? _current.countryCallingCode : ""
 
     // The first row once the dial plans are there; a click of the user replaces this rule for good.
@@ -37,13 +37,11 @@ Control.ComboBox {
     }
 
     contentItem: RowLayout {
-        readonly property var currentItem: mainItem._current
-
         spacing: 0
 
         Text {
             objectName: "flag"
-            text: parent.currentItem ? parent.currentItem.flag : ""
+            text: mainItem._current ? mainItem._current.flag : ""
             visible: text.length > 0
             font.pixelSize: Utils.getSizeWithScreenRatio(21)
             font.family: DefaultStyle.flagFont
@@ -51,7 +49,7 @@ Control.ComboBox {
 
         Text {
             objectName: "code"
-            text: parent.currentItem ? "+" + parent.currentItem.countryCallingCode : ""
+            text: mainItem._current ? "+" + mainItem._current.countryCallingCode : ""
             color: DefaultStyle.main2_600
             elide: Text.ElideRight
             font: Typography.p1
@@ -105,7 +103,7 @@ Control.ComboBox {
             delegate: Item {
                 id: row
 
-                required property var modelData
+                required property PhoneNumber modelData
                 required property int index
 
                 objectName: "country_" + modelData.isoCountryCode
@@ -154,6 +152,8 @@ Control.ComboBox {
                 }
 
                 MouseArea {
+                    id: rowMouseArea
+
                     anchors.fill: parent
                     hoverEnabled: true
                     onClicked: {
@@ -166,7 +166,7 @@ Control.ComboBox {
                         opacity: 0.1
                         radius: Utils.getSizeWithScreenRatio(15)
                         color: DefaultStyle.main2_500_main
-                        visible: parent.containsMouse
+                        visible: rowMouseArea.containsMouse
                     }
                 }
             }
