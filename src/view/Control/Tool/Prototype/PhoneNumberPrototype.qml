@@ -12,7 +12,7 @@ ListView {
     delegate: Rectangle {
         id: row
 
-        required property var modelData
+        required property PhoneNumber modelData
 
         width: mainItem.width
         height: 20
