@@ -10,8 +10,8 @@ Item {
     id: mainItem
 
     property alias call: allDevices.currentCall
-    property var conference: call && call.core ? call.core.conference : null
-    property var callState: call && call.core ? call.core.state : undefined
+    property ConferenceGui conference: call && call.core ? call.core.conference : null
+    property int callState: call && call.core ? call.core.state : ParlovoxEnums.CallState.Idle
     property string activeSpeakerAddress
     property alias participantDevices: allDevices
 
@@ -71,7 +71,7 @@ Item {
             delegate: Item {
                 id: sideDelegate
 
-                required property var modelData
+                required property ParticipantDeviceGui modelData
                 required property int index
                 // The big tile's device is not shown twice, also while it shares its screen: a device sends one
                 // picture, which two tiles cannot both draw. The member speaking beside a share is in the column.
