@@ -3,6 +3,8 @@ import Parlovox
 
 // The field of a combo box, rounded, over a soft shadow while the box asks for one.
 Item {
+    id: face
+
     property real radius
     property color fillColor
     property color borderColor
@@ -14,22 +16,22 @@ Item {
 
         objectName: "buttonBackground"
         anchors.fill: parent
-        radius: parent.radius
-        color: parent.fillColor
-        border.color: parent.borderColor
-        border.width: parent.borderWidth
+        radius: face.radius
+        color: face.fillColor
+        border.color: face.borderColor
+        border.width: face.borderWidth
     }
 
     ShadowEffect {
         objectName: "shadow"
         anchors.fill: field
         source: field
-        enabled: parent.shadowed
-        visible: parent.shadowed
+        enabled: face.shadowed
+        visible: face.shadowed
         transparentBorder: true
         radius: 16
         samples: 33
         color: DefaultStyle.grey_1000
-        opacity: parent.shadowed ? 0.1 : 0.0
+        opacity: face.shadowed ? 0.1 : 0.0
     }
 }
