@@ -171,7 +171,7 @@ Control.ComboBox {
 
             objectName: "listView"
             // Hidden until the popup holds it, as a list inside a closed popup is: no rows are laid out before.
-            visible: parent !== null
+            visible: !!parent
             clip: true
             implicitHeight: contentHeight
             height: popup.height
