@@ -14,6 +14,8 @@ Control.TabBar {
     property var model
     readonly property real cornerRadius: Utils.getSizeWithScreenRatio(25)
     property AccountGui defaultAccount: null
+    // Held in a typed property rather than a local, which the compiler could not type.
+    readonly property AccountCore _accountCore: defaultAccount ? defaultAccount.core : null
     property int visibleCount: 0
 
     function initButtons() {
@@ -31,14 +33,13 @@ Control.TabBar {
         visibleCount = count;
     }
 
-    function unreadFor(index) {
+    function unreadFor(index: int): int {
         if (!defaultAccount)
             return -1;
-        var core = defaultAccount.core;
         if (index === 0)
-            return core && core.unreadCallNotifications !== 0 ? core.unreadCallNotifications : -1;
+            return _accountCore && _accountCore.unreadCallNotifications !== 0 ? _accountCore.unreadCallNotifications : -1;
         if (index === 2)
-            return core && core.unreadMessageNotifications !== 0 ? core.unreadMessageNotifications : -1;
+            return _accountCore && _accountCore.unreadMessageNotifications !== 0 ? _accountCore.unreadMessageNotifications : -1;
         return 0;
     }
 
