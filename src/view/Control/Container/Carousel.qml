@@ -11,7 +11,7 @@ ColumnLayout {
     required property list<Item> itemsList
     required property int itemsCount
     property int currentIndex: carouselStackLayout.currentIndex
-    property var currentItem: carouselButton.count > 0 ? carouselButton.itemAt(currentIndex) : null
+    property Item currentItem: carouselButton.count > 0 ? carouselButton.itemAt(currentIndex) : null
 
     function goToSlide(index: int): void {
         carouselStackLayout.goToSlideAtIndex(index);
