@@ -17,13 +17,13 @@ GridLayout {
 
     // From the widest candidate down, so that a full tie keeps the larger column count.
     function bestColumns(count: int, width: real, widest: real): int {
-        const maxCols = Math.floor(widest / width);
-        let bestCols = 1;
-        let minRows = Infinity;
-        let minEmptySlots = Infinity;
-        for (let cols = maxCols; cols >= 1; --cols) {
-            const rows = Math.ceil(count / cols);
-            const emptySlots = cols * rows - count;
+        var maxCols = Math.floor(widest / width);
+        var bestCols = 1;
+        var minRows = Infinity;
+        var minEmptySlots = Infinity;
+        for (var cols = maxCols; cols >= 1; --cols) {
+            var rows = Math.ceil(count / cols);
+            var emptySlots = cols * rows - count;
             if (rows < minRows || (rows === minRows && emptySlots < minEmptySlots)) {
                 bestCols = cols;
                 minRows = rows;
