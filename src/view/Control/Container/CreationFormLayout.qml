@@ -13,7 +13,7 @@ FocusScope {
     property alias searchBar: searchBar
     property string startGroupButtonText
     property bool startGroupButtonVisible: true
-    property var numPadPopup: null
+    property Control.Popup numPadPopup: null
     property alias topContent: topLayout.data
     property bool topLayoutVisible: topLayout.children.length > 0
     property int searchBarRightMaring: Utils.getSizeWithScreenRatio(39)
