@@ -12,7 +12,7 @@ Control.Control {
     id: mainItem
 
     property string text
-    property var textArea: null
+    property TextArea textArea: null
     property int selectedFilesCount: 0
     property bool dropEnabled: true
     property bool isEphemeral: false
@@ -159,7 +159,7 @@ Control.Control {
                         id: sendingAreaFlickable
 
                         // Scrolls the least needed to show the rectangle r of the text.
-                        function ensureVisible(r) {
+                        function ensureVisible(r: rect): void {
                             if (contentX >= r.x)
                                 contentX = r.x;
                             else if (contentX + width <= r.x + r.width)
