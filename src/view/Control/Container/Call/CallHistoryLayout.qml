@@ -13,8 +13,8 @@ ColumnLayout {
 
     property var callHistoryGui
     property FriendGui contact: null
-    property var conferenceInfo: callHistoryGui ? callHistoryGui.core.conferenceInfo : undefined
-    property bool isConference: conferenceInfo !== undefined && conferenceInfo !== null
+    property ConferenceInfoGui conferenceInfo: callHistoryGui ? callHistoryGui.core.conferenceInfo : null
+    property bool isConference: !!conferenceInfo
     property string contactAddress: specificAddress !== "" ? specificAddress
                                   : contact && contact.core.defaultAddress ? contact.core.defaultAddress : ""
     property VariantObject computedContactNameObj: UtilsCpp.getDisplayName(contactAddress)
