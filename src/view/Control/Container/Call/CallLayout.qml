@@ -162,7 +162,7 @@ Item {
     Sticker {
         id: preview
 
-        property var accountObj: UtilsCpp.findLocalAccountByAddress(mainItem.localAddress)
+        property VariantObject accountObj: UtilsCpp.findLocalAccountByAddress(mainItem.localAddress)
 
         objectName: "preview"
         qmlName: "P"
