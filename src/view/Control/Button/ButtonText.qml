@@ -34,7 +34,8 @@ Quick.Text {
     on_HintedChanged: {
         if (_hinted && !_hint) {
             _hint = Qt.createComponent("ButtonLabelHint.qml").createObject(buttonText, {
-                "label": buttonText
+                "label": buttonText,
+                "button": button
             });
         } else if (!_hinted && _hint) {
             _hint.destroy();
