@@ -95,8 +95,8 @@ FocusScope {
 
         // Arrow keys walk the twelve keys in reading order and wrap into the last row.
         function linkKeyNavigation() {
-            for (let index = 0; index < 12; ++index) {
-                const button = getButtonAt(index);
+            for (var index = 0; index < 12; ++index) {
+                var button = getButtonAt(index);
                 button.KeyNavigation.left = getButtonAt(index - 1);
                 button.KeyNavigation.right = getButtonAt(index + 1);
                 button.KeyNavigation.up = getButtonAt(index - 3);
