@@ -11,7 +11,7 @@ Notification {
 
     readonly property CallGui call: notificationData && notificationData.call ? notificationData.call : null
     readonly property var displayName: notificationData && notificationData.displayName
-    property var state: call && call.core ? call.core.state : undefined
+    property int state: call && call.core ? call.core.state : ParlovoxEnums.CallState.Idle
     property var status: call && call.core ? call.core.status : undefined
     property var conference: call && call.core ? call.core.conference : undefined
     // The first answer disables both buttons: a second click would answer or decline twice.
