@@ -22,7 +22,7 @@ QtObject {
         return NaN
     }
 
-    function computeAvatarSize(container: var, maxSize: real, ratio: real): real {
+    function computeAvatarSize(container: Item, maxSize: real, ratio: real): real {
         var height = container.height * ratio
         var width = container.width * ratio
         var size = height > 0 && height < maxSize ? height : maxSize
@@ -78,7 +78,7 @@ QtObject {
         return timer
     }
 
-    function clearTimeout(timer: var) {
+    function clearTimeout(timer: Timer) {
         timer.stop()
         timer.destroy()
     }
@@ -94,7 +94,7 @@ QtObject {
         return current
     }
 
-    function isDescendant(child: var, parent: var): bool {
+    function isDescendant(child: Item, parent: Item): bool {
         for (var item = child.parent; item; item = item.parent) {
             if (item === parent)
                 return true
@@ -102,7 +102,7 @@ QtObject {
         return false
     }
 
-    function getFirstFocusableItemInItem(item: var): var {
+    function getFirstFocusableItemInItem(item: Item): var {
         var next = item.nextItemInFocusChain()
         return next && isDescendant(next, item) ? next : undefined
     }
@@ -616,8 +616,8 @@ QtObject {
     // A margin that follows the window: the design value at the design size, falling linearly to the floor at the
     // window's minimum size and growing past the design value above the design size. Sizes of the window are real
     // pixels, the design size and values design units, mixed as the pages' layout asks.
-    function getWindowRelativeMargin(designValue: real, floor: real, size: var, minimum: var, designSize: var): real {
-        if (size === undefined || minimum === undefined || designSize === minimum)
+    function getWindowRelativeMargin(designValue: real, floor: real, size: real, minimum: real, designSize: real): real {
+        if (designSize === minimum)
             return getSizeWithScreenRatio(designValue)
         var inner = designValue - designValue * (designSize - size) / (designSize - minimum)
         return Math.max(getSizeWithScreenRatio(floor), getSizeWithScreenRatio(inner))
