@@ -68,8 +68,8 @@ QtObject {
 
     // A screen that reports no usable shape (0 x 0 in headless runs) scales nothing.
     function screenRatio(width: real, height: real): real {
-        var ratio = (Number(width) / Number(height)) / (defaultWidth / defaultHeight);
-        if (!isFinite(ratio) || !(ratio > 0))
+        var ratio = (width / height) / (defaultWidth / defaultHeight);
+        if (!(ratio > 0) || ratio === Infinity)
             return 1.0;
         return Math.min(ratio, maxDp);
     }
