@@ -113,20 +113,22 @@ Window {
                     {"caption": "number text input", "placeholder": "", "hidden": false, "digits": true}]
 
                 ColumnLayout {
+                    id: entry
+
                     required property var modelData
                     required property int index
 
                     Text {
-                        text: parent.modelData.caption
+                        text: entry.modelData.caption
                         Layout.maximumWidth: 220
                     }
 
                     TextField {
-                        objectName: "field" + parent.index
+                        objectName: "field" + entry.index
                         Layout.preferredWidth: 200
-                        placeholderText: parent.modelData.placeholder
-                        hidden: parent.modelData.hidden
-                        validator: parent.modelData.digits ? numbersOnly : null
+                        placeholderText: entry.modelData.placeholder
+                        hidden: entry.modelData.hidden
+                        validator: entry.modelData.digits ? numbersOnly : null
                     }
                 }
             }

@@ -3,7 +3,7 @@ import Parlovox
 
 // A translucent rectangle in two colours drawn at random when it is made, so neighbouring rows tell apart.
 Rectangle {
-    function genRandomColor() {
+    function genRandomColor(): string {
         return Utils.genRandomColor();
     }
 
