@@ -31,7 +31,7 @@ ListView {
     signal chatClicked(ChatGui chat)
     signal researchDone
 
-    function selectChat(chatGui, force) {
+    function selectChat(chatGui: ChatGui, force: bool): void {
         let row = chatProxy.findChatIndex(chatGui);
         if (row === -1 && force === true && chatGui) {
             if (chatProxy.addChatInList(chatGui))
@@ -40,20 +40,20 @@ ListView {
         currentIndex = row;
     }
 
-    function moveToCurrentItem() {
+    function moveToCurrentItem(): void {
         if (currentIndex >= 0)
             Utils.updatePosition(mainItem, mainItem);
     }
 
     // After a reload or a re-sort the current row follows its conversation; a change of the search asked for the
     // one selected before it.
-    function _restoreSelection() {
-        if (chatToSelectLater) {
-            const chat = chatToSelectLater;
+    function _restoreSelection(): void {
+        var chat = chatToSelectLater;
+        if (chat) {
             chatToSelectLater = null;
-            selectChat(chat);
+            selectChat(chat, false);
         } else {
-            selectChat(currentChatGui);
+            selectChat(currentChatGui, false);
         }
     }
 
@@ -76,11 +76,11 @@ ListView {
         if (!chatToSelect)
             return;
         // Cleared first: adding the conversation announces it, which writes chatToSelect again meanwhile.
-        const chat = chatToSelect;
+        var chat = chatToSelect;
         chatToSelect = null;
         selectChat(chat, true);
     }
-    onChatClicked: chat => selectChat(chat)
+    onChatClicked: chat => selectChat(chat, false)
     Component.onCompleted: currentChatGui = _currentRowChatGui
     on_CurrentRowChatGuiChanged: {
         if (!_currentRowChatGui || !currentChatGui || _currentRowChatGui.core !== currentChatGui.core)
@@ -115,14 +115,14 @@ ListView {
         id: removalLater
 
         property int removedRow: -1
-        property var kept: null
+        property ChatGui kept: null
 
         interval: 0
         onTriggered: {
             if (removedRow >= 0)
                 mainItem.currentIndex = removedRow < mainItem.count ? removedRow : -1;
             else if (kept)
-                mainItem.selectChat(kept);
+                mainItem.selectChat(kept, false);
             kept = null;
         }
     }
@@ -173,11 +173,11 @@ ListView {
     delegate: FocusScope {
         id: chatItem
 
-        required property var modelData
+        required property ChatGui modelData
         required property int index
-        readonly property var chatCore: modelData ? modelData.core : null
-        readonly property var lastMessage: chatCore ? chatCore.lastMessage : null
-        readonly property var lastMessageCore: lastMessage ? lastMessage.core : null
+        readonly property ChatCore chatCore: modelData ? modelData.core : null
+        readonly property ChatMessageGui lastMessage: chatCore ? chatCore.lastMessage : null
+        readonly property ChatMessageCore lastMessageCore: lastMessage ? lastMessage.core : null
         readonly property int unread: chatCore ? chatCore.unreadMessagesCount || 0 : 0
 
         objectName: "chatRow"
@@ -195,7 +195,7 @@ ListView {
             spacing: Utils.getSizeWithScreenRatio(10)
 
             Avatar {
-                property var contactObj: chatItem.chatCore ? UtilsCpp.findFriendByAddress(chatItem.chatCore.peerAddress) : null
+                property VariantObject contactObj: chatItem.chatCore ? UtilsCpp.findFriendByAddress(chatItem.chatCore.peerAddress) : null
 
                 objectName: "avatar"
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
@@ -340,7 +340,7 @@ ListView {
                     }
 
                     EffectImage {
-                        readonly property var account: AppCpp.currentAccount
+                        readonly property AccountGui account: AppCpp.currentAccount
 
                         objectName: "notEncryptedIcon"
                         Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
