@@ -10,21 +10,21 @@ Item {
     id: mainItem
 
     property ChatMessageContentGui chatMessageContentGui: null
-    property var chatMessageObj
+    property VariantObject chatMessageObj: null
     property ChatMessageGui chatMessage: chatMessageObj && chatMessageObj.value ? chatMessageObj.value : null
-    property bool isPlaying: _sound !== null && _sound.core.playbackState === ParlovoxEnums.PlaybackState.PlayingState
+    property bool isPlaying: !!_sound && _sound.core.playbackState === ParlovoxEnums.PlaybackState.PlayingState
     property bool recording: false
     // Made while recording mode is asked, and set only then: a bubble's voice view never records.
     property RecorderGui recorderGui: null
     property bool _playerAsked: false
-    readonly property bool _playback: chatMessageContentGui !== null && chatMessageContentGui.core.isVoiceRecording
+    readonly property bool _playback: !!chatMessageContentGui && chatMessageContentGui.core.isVoiceRecording
     // A length the message does not tell is read from the file by the player, made at once for it.
     readonly property bool _playerWanted: _playback && (_playerAsked || !(chatMessageContentGui.core.fileDuration > 0))
     // The player with what answers it (ChatAudioPlayer.qml), else null.
     property Item _player: null
     // Its engine player.
     property SoundPlayerGui _sound: null
-    readonly property bool _recorderWanted: recording && chatMessageContentGui === null
+    readonly property bool _recorderWanted: recording && !chatMessageContentGui
 
     signal voiceRecordingMessageCreationRequested(RecorderGui recorderGui)
     signal stopRecording
@@ -169,12 +169,12 @@ Item {
         progressDuration: {
             if (!mainItem._playback)
                 return mainItem.recorderGui ? mainItem.recorderGui.core.duration : 0;
-            const told = mainItem.chatMessageContentGui.core.fileDuration;
+            var told = mainItem.chatMessageContentGui.core.fileDuration;
             return told > 0 || !mainItem._sound ? told : mainItem._sound.core.duration;
         }
         progressPosition: 0
         value: 0
-        recording: mainItem.recorderGui !== null && mainItem.recorderGui.core.state === ParlovoxEnums.RecorderState.Running
+        recording: !!mainItem.recorderGui && mainItem.recorderGui.core.state === ParlovoxEnums.RecorderState.Running
         onRefreshPositionRequested: mainItem.refreshProgress()
         onEndReached: {
             if (mainItem._sound)
