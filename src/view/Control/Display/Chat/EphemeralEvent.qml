@@ -7,7 +7,7 @@ Rectangle {
     id: mainItem
 
     property EventLogGui eventLogGui
-    readonly property var _core: eventLogGui ? eventLogGui.core : null
+    readonly property EventLogCore _core: eventLogGui ? eventLogGui.core : null
 
     anchors.centerIn: parent
     visible: !!_core && _core.handled

@@ -9,7 +9,7 @@ RowLayout {
     id: mainItem
 
     property EventLogGui eventLogGui
-    readonly property var _core: eventLogGui ? eventLogGui.core : null
+    readonly property EventLogCore _core: eventLogGui ? eventLogGui.core : null
     readonly property real _textWidth: Math.max(0, width - 2 * Utils.getSizeWithScreenRatio(20))
 
     visible: !!_core && _core.handled
