@@ -9,7 +9,7 @@ QtObject {
 
     property var _components: ({})
 
-    function component(file) {
+    function component(file: string): Component {
         if (!_components[file])
             _components[file] = Qt.createComponent(file, parts);
         return _components[file];
@@ -17,7 +17,7 @@ QtObject {
 
     // Through an incubator, which lets go of what it made the object with once done: an object made by createObject
     // while its bubble is being made leaves that behind in its component, over a hundred KiB each.
-    function make(file, parent, properties) {
+    function make(file: string, parent: QtObject, properties: var): QtObject {
         const incubator = component(file).incubateObject(parent, properties, Qt.Synchronous);
         incubator.forceCompletion();
         return incubator.object;
