@@ -27,7 +27,7 @@ MouseArea {
     property bool isReply: false
     property bool isForward: false
     property string replyText: ""
-    property var msgState: chatMessage ? chatMessage.core.messageState : ParlovoxEnums.ChatMessageState.StateIdle
+    property int msgState: chatMessage ? chatMessage.core.messageState : ParlovoxEnums.ChatMessageState.StateIdle
     readonly property alias hovered: mainItem.containsMouse
     readonly property real leftPadding: isRemoteMessage ? ChatBubbleStyle.spacing : 0
 
@@ -82,7 +82,7 @@ MouseArea {
     signal requestPartsMade
 
     // Starts the message's voice recording.
-    function requestAutoPlayVoiceRecording() {
+    function requestAutoPlayVoiceRecording(): void {
         chatBubbleContent.requestAutoPlayVoiceRecording();
     }
 
@@ -94,15 +94,15 @@ MouseArea {
 
     // The top of an item of that height centred in a footer of that height, at the whole pixel anchors would take:
     // an anchors object weighed on each footer's text and icon.
-    function _centredY(footerHeight, height) {
+    function _centredY(footerHeight: real, height: real): real {
         const half = h => Math.trunc(h) % 2 ? (h + 1) / 2 : h / 2;
         return half(footerHeight) - half(height);
     }
 
-    function _make(file, parent) {
+    function _make(file: string, parent: Item): Item {
         return ChatParts.make("Bubble/" + file, parent, {
             message: mainItem
-        });
+        }) as Item;
     }
 
     function _readMessage() {
@@ -134,7 +134,7 @@ MouseArea {
         }
     }
 
-    function _makeParts() {
+    function _makeParts(): void {
         if (_showsName && !_nameRow)
             _nameRow = _make("ChatMessageNameRow.qml", mainItem);
         if (_showsHeaderRows && !_headerRows)
@@ -156,26 +156,26 @@ MouseArea {
     }
 
     // The user hears of the end of a recording once it is told the requests can come: most recordings never end.
-    function _passVoiceEnd() {
+    function _passVoiceEnd(): void {
         _tellRequestPartsMade();
         endOfVoiceRecordingReached();
     }
 
-    function _tellRequestPartsMade() {
+    function _tellRequestPartsMade(): void {
         if (_requestPartsMade)
             return;
         _requestPartsMade = true;
         requestPartsMade();
     }
 
-    function _makeActions() {
+    function _makeActions(): void {
         if (_actions)
             return;
         _tellRequestPartsMade();
         // The row's file is read at once: a loader still reading it when a right click wants the menu at once would
         // read it again and lose the bubble it was handed.
         ChatParts.component("Bubble/ChatMessageActions.qml");
-        _actions = _make("ChatMessageActionsLoader.qml", mainItem);
+        _actions = _make("ChatMessageActionsLoader.qml", mainItem) as Loader;
     }
 
     function handleDefaultMouseEvent(event) {
@@ -188,7 +188,7 @@ MouseArea {
     }
 
     // The same toggle for the quick bar and the picker: the own reaction again withdraws it.
-    function _toggleReaction(emoji) {
+    function _toggleReaction(emoji: string): void {
         if (!chatMessage || emoji === "")
             return;
         if (ownReaction === emoji)
@@ -197,7 +197,7 @@ MouseArea {
             chatMessage.core.lSendReaction(emoji);
     }
 
-    function _copy() {
+    function _copy(): void {
         const text = chatBubbleContent.selectedText !== "" ? chatBubbleContent.selectedText : chatMessage ? chatMessage.core.text : "";
         if (UtilsCpp.copyToClipboard(text))
             UtilsCpp.showInformationPopup(qsTr("chat_message_copied_to_clipboard_title"), qsTr("chat_message_copied_to_clipboard_toast"));
