@@ -22,10 +22,8 @@ ListView {
     property real busyIndicatorSize: Utils.getSizeWithScreenRatio(60)
     property bool loading: false
     property bool isEncrypted: !!chat && !!chat.core && chat.core.isEncrypted
-    property bool showEncryptedInfo: {
-        const account = AppCpp.currentAccount;
-        return !!account && !!account.core && account.core.kestServerUrl !== "" && account.core.conferenceFactoryAddress !== "";
-    }
+    readonly property AccountGui _account: AppCpp.currentAccount
+    property bool showEncryptedInfo: !!_account && !!_account.core && _account.core.kestServerUrl !== "" && _account.core.conferenceFactoryAddress !== ""
 
     signal showReactionsForMessageRequested(ChatMessageGui chatMessage)
     signal showImdnStatusForMessageRequested(ChatMessageGui chatMessage)
@@ -84,7 +82,7 @@ ListView {
     onContentYChanged: {
         _scrolling = true;
         scrollRest.restart();
-        const up = contentY < _lastContentY;
+        var up = contentY < _lastContentY;
         _lastContentY = contentY;
         if (up && !_placing && count !== 0 && count !== _pageAskedAt && contentY - originY < height)
             _askForOlderPage();
@@ -122,7 +120,7 @@ ListView {
         eventLogProxy.filterText = filterText;
         if (filterText === "")
             return;
-        const indexVisible = indexAt(contentX, contentY);
+        var indexVisible = indexAt(contentX, contentY);
         eventLogProxy.findIndexCorrespondingToFilter(indexVisible, true, true);
     }
     onFindIndexWithFilter: forward => {
@@ -177,11 +175,11 @@ ListView {
     Control.Control {
         id: composingIndicator
 
-        readonly property var composingName: mainItem.chat && mainItem.chat.core ? mainItem.chat.core.composingName : undefined
+        readonly property string composingName: mainItem.chat && mainItem.chat.core ? mainItem.chat.core.composingName : ""
 
         objectName: "composingIndicator"
         parent: mainItem.headerItem
-        visible: composingName !== undefined && composingName !== ""
+        visible: composingName !== ""
         width: mainItem.width
         topPadding: Utils.getSizeWithScreenRatio(5)
         bottomPadding: Utils.getSizeWithScreenRatio(5)
@@ -199,7 +197,7 @@ ListView {
             Text {
                 objectName: "composingText"
                 Layout.fillWidth: true
-                text: qsTr("chat_message_is_writing_info").arg(composingIndicator.composingName || "")
+                text: qsTr("chat_message_is_writing_info").arg(composingIndicator.composingName)
                 font.pixelSize: Typography.p3.pixelSize
                 font.weight: Typography.p3.weight
             }
@@ -309,7 +307,7 @@ ListView {
         style: ButtonStyle.main
         icon.source: AppIcons.downArrow
         onClicked: {
-            const index = eventLogProxy.findFirstUnreadIndex();
+            var index = eventLogProxy.findFirstUnreadIndex();
             mainItem.positionViewAtIndex(index, ListView.Contain);
             eventLogProxy.markIndexAsRead(index);
         }
@@ -399,7 +397,7 @@ ListView {
             delegate: VisibleRow {
                 id: eventDelegate
 
-                required property var modelData
+                required property EventLogGui modelData
 
                 isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
                 width: mainItem.width
@@ -423,7 +421,7 @@ ListView {
             delegate: VisibleRow {
                 id: ephemeralEventDelegate
 
-                required property var modelData
+                required property EventLogGui modelData
 
                 isFullyVisible: index === 0 && mainItem._whollyInView(y, height)
                 width: mainItem.width
