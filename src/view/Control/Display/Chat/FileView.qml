@@ -13,8 +13,8 @@ Item {
     property string filePath: contentGui ? contentGui.core.filePath : ""
     property bool wasDownloaded: contentGui ? contentGui.core.wasDownloaded : false
     // The file tests below read the disk once per change of their inputs, not when the file changes.
-    property bool isAnimatedImage: contentGui !== null && wasDownloaded && UtilsCpp.isAnimatedImage(filePath)
-    property bool haveThumbnail: contentGui !== null && UtilsCpp.canHaveThumbnail(filePath) && UtilsCpp.fileExists(filePath)
+    property bool isAnimatedImage: !!contentGui && wasDownloaded && UtilsCpp.isAnimatedImage(filePath)
+    property bool haveThumbnail: !!contentGui && UtilsCpp.canHaveThumbnail(filePath) && UtilsCpp.fileExists(filePath)
     // A peer may announce any size: a number keeps sizes of 2 GiB and more that an int would wrap.
     property real fileSize: contentGui ? contentGui.core.fileSize : 0
     property bool isTransferring: false
@@ -106,7 +106,7 @@ Item {
             // Above the loaded view, which is made after this area.
             z: 1
             anchors.fill: thumbnailProvider.item
-            enabled: thumbnailProvider.item !== null
+            enabled: !!thumbnailProvider.item
             propagateComposedEvents: true
 
             onPressed: mouse => {
