@@ -40,7 +40,7 @@ TextPressRelay {
     property bool _finishesEditor: false
 
     // Whether the content core left the text as it came, read afresh: the selectable view asks it as the text changes.
-    function isPlain() {
+    function isPlain(): bool {
         return !contentGui || contentGui.core.richFormatText === contentGui.core.utf8Text;
     }
 
@@ -85,7 +85,7 @@ TextPressRelay {
     }
 
     // Out of the scene at once: it is deleted only after the frame, over the light text.
-    function _letGo(view) {
+    function _letGo(view: Item): void {
         view.visible = false;
         view.parent = null;
         view.destroy();
@@ -106,7 +106,7 @@ TextPressRelay {
     }
 
     // A meeting invitation is text too, yet shown by its own card, never as its calendar's source.
-    visible: contentGui !== null && contentGui.core.isText && !contentGui.core.isCalendar
+    visible: !!contentGui && contentGui.core.isText && !contentGui.core.isCalendar
     implicitWidth: restingText.implicitWidth
     implicitHeight: restingText.implicitHeight
 
@@ -133,7 +133,7 @@ TextPressRelay {
 
         objectName: "restingText"
         width: mainItem.layoutWidth <= 0 ? parent.width : implicitWidth > 0 ? Math.min(Math.ceil(implicitWidth), mainItem.layoutWidth) : mainItem.layoutWidth
-        visible: mainItem.editor === null
+        visible: !mainItem.editor
         text: mainItem.contentGui ? mainItem.contentGui.core.richFormatText : ""
         textFormat: mainItem.isPlain() ? Text.PlainText : Text.StyledText
         wrapMode: Text.Wrap
