@@ -23,7 +23,7 @@ Item {
     property Item _single: null
     property string _singleMade: ""
     // A picture the reader refuses, too large for instance, leaves the source empty: its tile tells it is broken.
-    readonly property bool _singleShown: _single !== null && (_singleMade === "VideoFileView.qml" || String((_single as ImageFileView)?.source ?? (_single as AnimatedImageFileView).source) !== "")
+    readonly property bool _singleShown: !!_single && (_singleMade === "VideoFileView.qml" || String((_single as ImageFileView)?.source ?? (_single as AnimatedImageFileView).source) !== "")
     // One file alone is its tile, without the machinery of a grid laid out for several. A grid made at once and
     // shown only later kept the height it had while hidden, and the tiles covered the text below them.
     readonly property string _tilesFile: _fileCount === 0 || _singleShown ? "" : _fileCount === 1 ? "ChatMessageFileTile.qml" : "../../Container/Chat/ChatFilesGridLayout.qml"
@@ -94,7 +94,7 @@ Item {
         if (!alone && file !== "" && !filescontentProxy)
             filescontentProxy = ChatParts.make("ChatMessageFilesModel.qml", mainItem, {
                     "chatMessageGui": chatMessageGui
-                });
+                }) as ChatMessageContentProxy;
         const tiles = _replaced(_tiles, file, alone ? {
                 "contentGui": singleFileGui
             } : {
@@ -110,7 +110,7 @@ Item {
         _tiles = tiles;
     }
 
-    visible: _singleShown || _tiles !== null
+    visible: _singleShown || !!_tiles
     implicitWidth: _singleShown ? _single.implicitWidth : _tiles ? _tiles.implicitWidth : 0
     implicitHeight: _singleShown ? _single.height : _tiles ? _tiles.height : 0
 
