@@ -193,7 +193,7 @@ ColumnLayout {
 
         // The icon always names the section at the top of the view.
         onContentYChanged: {
-            const index = indexAt(0, contentY + 15);
+            var index = indexAt(0, contentY + 15);
             if (index !== -1)
                 mainItem.highlightCategory(index);
         }
@@ -257,7 +257,7 @@ ColumnLayout {
 
                         anchors.fill: parent
                         onClicked: {
-                            const text = Utils.codepointFromFilename(UtilsCpp.getFilename(emojiSvg.source));
+                            var text = Utils.codepointFromFilename(UtilsCpp.getFilename(emojiSvg.source));
                             if (mainItem.editor)
                                 mainItem.editor.insert(mainItem.editor.cursorPosition, text);
                             mainItem.emojiClicked(text);
