@@ -12,7 +12,7 @@ Item {
     id: mainItem
 
     property Item contextualMenuOpenedComponent: null
-    property MainLayoutContextualPages contextualPagesObject: null
+    property var contextualPagesObject: null
     // Set once the tab bar has taken the saved tab: on its way there it passes the first tab, whose page the
     // page area would otherwise make and drop again.
     property bool tabChosen: false
@@ -86,7 +86,7 @@ Item {
     }
 
     // The settings, account settings and help pages, whose types are loaded at the first of them opened.
-    function contextualPages(): MainLayoutContextualPages {
+    function contextualPages(): var {
         if (!contextualPagesObject) {
             const component = Qt.createComponent("MainLayoutContextualPages.qml");
             contextualPagesObject = component.createObject(mainItem, {
@@ -108,11 +108,11 @@ Item {
     function createSettingsPage(defaultIndex: var): Item {
         return contextualPages().settingsPage.createObject(parent, defaultIndex === undefined ? {} : {
             "defaultIndex": defaultIndex
-        }) as Item;
+        });
     }
 
     function createHelpPage(): Item {
-        return contextualPages().helpPage.createObject(parent) as Item;
+        return contextualPages().helpPage.createObject(parent);
     }
 
     AccountProxy {
