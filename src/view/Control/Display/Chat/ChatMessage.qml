@@ -39,7 +39,7 @@ MouseArea {
     // The sender's name shows over the first of a run of received messages in a group conversation.
     readonly property bool _showsName: _showsAvatar && !isReply && isFirstMessage
     // Made the first time the search lands on the message: a loader for it weighed on every bubble.
-    property ChatMessageHighlight _highlight: null
+    property Item _highlight: null
     readonly property bool _inProgress: msgState === ParlovoxEnums.ChatMessageState.StateIdle || msgState === ParlovoxEnums.ChatMessageState.StateInProgress || msgState === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress
     // The parts that only some bubbles show, each made the first time it shows and then kept: an inactive loader
     // for each weighed on every bubble. Each made part hides itself again when it no longer applies.
@@ -86,9 +86,9 @@ MouseArea {
         chatBubbleContent.requestAutoPlayVoiceRecording();
     }
 
-    function requestHighlight(): void {
+    function requestHighlight() {
         if (!_highlight)
-            _highlight = _make("ChatMessageHighlight.qml", chatBubble) as ChatMessageHighlight;
+            _highlight = _make("ChatMessageHighlight.qml", chatBubble);
         _highlight.light();
     }
 
