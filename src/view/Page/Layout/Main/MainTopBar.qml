@@ -12,7 +12,7 @@ import ConstantsCpp
 RowLayout {
     id: mainItem
 
-    required property MainLayout layout
+    required property var layout
     required property AccountProxy accountProxy
     property alias magicSearchBar: magicSearchBar
     property alias settingsMenuButton: settingsMenuButton
