@@ -407,13 +407,12 @@ private slots:
         list()->setProperty("showContactMenu", true);
 
         // Selections by address: a contact beyond the first page is paged in.
-        QVariant result;
-        QMetaObject::invokeMethod(list(), "selectContact", Q_RETURN_ARG(QVariant, result),
-                                  Q_ARG(QVariant, QStringLiteral("sip:nobody@quilbex7.test")));
-        QCOMPARE(result.toInt(), -1);
-        QMetaObject::invokeMethod(list(), "selectContact", Q_RETURN_ARG(QVariant, result),
-                                  Q_ARG(QVariant, QStringLiteral("sip:zed33@quilbex7.test")));
-        const int index = result.toInt();
+        int index = 0;
+        QVERIFY(QMetaObject::invokeMethod(list(), "selectContact", Q_RETURN_ARG(int, index),
+                                          Q_ARG(QString, QStringLiteral("sip:nobody@quilbex7.test"))));
+        QCOMPARE(index, -1);
+        QVERIFY(QMetaObject::invokeMethod(list(), "selectContact", Q_RETURN_ARG(int, index),
+                                          Q_ARG(QString, QStringLiteral("sip:zed33@quilbex7.test"))));
         QCOMPARE(index, 2 + PagedContacts);
         QTRY_COMPARE_WITH_TIMEOUT(section("contactsList")->property("currentIndex").toInt(), index, TimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(

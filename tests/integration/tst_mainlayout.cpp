@@ -156,9 +156,8 @@ class MainLayoutTest : public QObject {
         });
     }
     static QString firstResultOf(QQuickItem *results) {
-        QVariant row;
-        QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QVariant, row));
-        auto item = row.value<QQuickItem *>();
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QQuickItem *, item));
         return item ? item->property("displayName").toString() : QString();
     }
 
@@ -550,9 +549,8 @@ private slots:
         auto results = bar->findChild<QQuickItem *>(QStringLiteral("searchResults"));
         QVERIFY(results);
         QTRY_COMPARE_WITH_TIMEOUT(firstResultOf(results), QStringLiteral("Mira Message"), EventTimeoutMs);
-        QVariant first;
-        QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QVariant, first));
-        auto row = first.value<QQuickItem *>();
+        QQuickItem *row = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QQuickItem *, row)));
         QVERIFY(row);
         click(row->findChild<QQuickItem *>(QStringLiteral("chatButton")));
         QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("chatPage"), EventTimeoutMs);
