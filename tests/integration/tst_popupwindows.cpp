@@ -522,7 +522,8 @@ private slots:
 
         // Hidden and given no call, the window is shown again with the call it is handed.
         window->hide();
-        window->setProperty("call", QVariant::fromValue<QObject *>(nullptr));
+        window->setProperty("call", QVariant());
+        QVERIFY(!window->property("call").value<QObject *>());
         Utils::openCallsWindow(call);
         QCOMPARE(app()->getCallsWindow(), window);
         QCOMPARE(window->property("call").value<QObject *>(), call.data());
