@@ -112,10 +112,7 @@ TestCase {
         const sticker = createTemporaryObject(stickerComponent, testCase, {"call": call, "previewEnabled": data.preview,
                                                                             "displayAll": !data.preview && !!call});
         verify(sticker);
-        if (!call || data.way === "idle")
-            compare(sticker.callState, undefined, "no state to read");
-        else
-            compare(sticker.callState, call.core.state);
+        compare(sticker.callState, call ? call.core.state : ParlovoxEnums.CallState.Idle, "the call's state, idle for none");
         compare(visibleChild(sticker, "busyColumn"), data.busy);
         compare(visibleChild(sticker, "pauseColumn"), data.pause);
         compare(visibleChild(sticker, "nameColumn"), data.names);
