@@ -89,7 +89,7 @@ MouseArea {
     function requestHighlight() {
         if (!_highlight)
             _highlight = _make("ChatMessageHighlight.qml", chatBubble);
-        _highlight.light();
+        (_highlight as ChatMessageHighlight).light();
     }
 
     // The top of an item of that height centred in a footer of that height, at the whole pixel anchors would take:
