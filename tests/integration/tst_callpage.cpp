@@ -291,10 +291,7 @@ class CallPageTest : public QObject {
 
     // From the history pane, the new-call pane with its form, in the active window.
     void openNewCallPane() {
-        window()->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
-        click(tabButton(0));
-        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("newCallButton")), EventTimeoutMs);
+        QVERIFY(openCallsTab(QStringLiteral("newCallButton")));
         click(find(QStringLiteral("newCallButton")));
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("newCallForm")), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("listStackView"))->property("busy").toBool(), EventTimeoutMs);
@@ -337,6 +334,15 @@ class CallPageTest : public QObject {
         phone->call.reset();
     }
 
+    // The Calls tab of the active main window, once the item of that name shows on it.
+    bool openCallsTab(const QString &shownItem) {
+        window()->requestActivate();
+        if (!QTest::qWaitFor([this]() { return window()->isActive(); }, EventTimeoutMs))
+            return false;
+        click(tabButton(0));
+        return QTest::qWaitFor([&]() { return find(shownItem) != nullptr; }, EventTimeoutMs);
+    }
+
     // The history list on the Calls tab, with `count` calls from users named `prefix` and a number stored before it;
     // null if the page did not show.
     QQuickItem *historyWithStoredCalls(const std::string &prefix, int count) {
@@ -347,11 +353,7 @@ class CallPageTest : public QObject {
                             1000 + number, 5});
         if (!calllogseed::insert(Paths::getDatabaseFilePath().toStdString(), logs))
             return nullptr;
-        window()->requestActivate();
-        if (!QTest::qWaitFor([this]() { return window()->isActive(); }, EventTimeoutMs))
-            return nullptr;
-        click(tabButton(0));
-        if (!QTest::qWaitFor([this]() { return find(QStringLiteral("listStackView")) != nullptr; }, EventTimeoutMs))
+        if (!openCallsTab(QStringLiteral("listStackView")))
             return nullptr;
         backToHistory();
         return find(QStringLiteral("historyListView"));
@@ -366,11 +368,7 @@ class CallPageTest : public QObject {
 
     // The Calls tab with the history's newest entry, the call with that address, selected; its detail card.
     QQuickItem *showDetailOfTopEntry(const QString &address) {
-        window()->requestActivate();
-        if (!QTest::qWaitFor([this]() { return window()->isActive(); }, EventTimeoutMs))
-            return nullptr;
-        click(tabButton(0));
-        if (!QTest::qWaitFor([this]() { return find(QStringLiteral("historyListView")) != nullptr; }, EventTimeoutMs))
+        if (!openCallsTab(QStringLiteral("historyListView")))
             return nullptr;
         auto list = find(QStringLiteral("historyListView"));
         const auto topIsSelected = [&]() {
@@ -1039,10 +1037,7 @@ private slots:
         const auto setForward = [](const QString &value) {
             inSdkThread([value]() { SettingsModel::getInstance()->setCallForwardToAddress(value); });
         };
-        window()->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
-        click(tabButton(0));
-        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("historyListView")), EventTimeoutMs);
+        QVERIFY(openCallsTab(QStringLiteral("historyListView")));
         QVERIFY(!find(QStringLiteral("callForwardBanner")));
         setForward(forward);
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("callForwardBanner")), EventTimeoutMs);
