@@ -1,6 +1,7 @@
 #include "InterfaceManager.hpp"
 
 #include "App.hpp"
+#include "ResourceUrlCache.hpp"
 #include "WindowManager.hpp"
 #include "tools/Constants.hpp"
 #include "tools/Notifier.hpp"
@@ -55,6 +56,13 @@ void InterfaceManager::build() {
     auto selector = new QQmlFileSelector(mEngine, mEngine);
     selector->setExtraSelectors({QStringLiteral("custom")});
     qInfo().noquote() << log().arg("Activated selectors:") << selector->selector()->allSelectors();
+    // The engine sets itself up at its first load: its translations and a file selector of its own, which it adds to
+    // the URL interceptors while the loader thread may be compiling. Done now, before any compilation, nothing
+    // changes them under that thread, and the cache takes both selectors.
+    mEngine->loadData(QByteArrayLiteral("import QtQml\nQtObject {}"));
+    qDeleteAll(mEngine->rootObjects());
+    // Owned by the selector, whose interceptor it calls: the engine resolves nothing once it is taken down.
+    ResourceUrlCache::install(mEngine, selector);
 
     setApplicationProperties(mEngine->rootContext());
 

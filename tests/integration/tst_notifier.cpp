@@ -1,6 +1,7 @@
 #include "InProcessApp.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
+#include "app/ResourceUrlCache.hpp"
 #include "ToneFiles.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/account/AccountModel.hpp"
@@ -278,6 +279,16 @@ private slots:
         QCOMPARE(components.size(), 2);
         for (const auto component : components)
             QCOMPARE(component->status(), QQmlComponent::Ready);
+    }
+
+    // Every URL the interface resolves goes through the one cache of the selectors' answers: a load of a window
+    // (the main window's, done by now) leaves no selector of the engine's own behind it, looking each URL up again.
+    void theEngineResolvesUrlsThroughOneCache() {
+        const auto engine = qmlEngine(App::getInstance()->getMainWindow());
+        QVERIFY(engine);
+        const auto interceptors = engine->urlInterceptors();
+        QCOMPARE(interceptors.size(), 1);
+        QVERIFY(dynamic_cast<ResourceUrlCache *>(interceptors.first()));
     }
 
     // A ringing call shows its card; the answer goes on the wire and the card goes once the call stops ringing.
