@@ -57,15 +57,34 @@ ListView {
         }
     }
 
+    // A row's small icon, made only while it shows: most rows show none, and the page makes a screenful of rows at
+    // once each time it opens.
+    component RowIcon: ComponentHost {
+        id: rowIcon
+
+        property bool shown: false
+        property url imageSource
+        property color colorizationColor
+
+        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+        active: shown
+        visible: shown
+        sourceComponent: Component {
+            EffectImage {
+                imageSource: rowIcon.imageSource
+                colorizationColor: rowIcon.colorizationColor
+            }
+        }
+    }
+
     // One kind of a row's last message, shown before its text while the row shows no writer and no draft.
-    component KindIcon: EffectImage {
+    component KindIcon: RowIcon {
         property var messageCore: null
         property string flag
         property bool covered: false
 
-        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
-        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
-        visible: !!(messageCore && messageCore[flag]) && !covered
+        shown: !!(messageCore && messageCore[flag]) && !covered
         colorizationColor: DefaultStyle.main2_500_main
     }
 
@@ -330,51 +349,49 @@ ListView {
                         Layout.fillWidth: true
                     }
 
-                    EffectImage {
+                    RowIcon {
                         objectName: "ephemeralIcon"
-                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
-                        visible: !!(chatItem.chatCore && chatItem.chatCore.ephemeralEnabled)
+                        shown: !!(chatItem.chatCore && chatItem.chatCore.ephemeralEnabled)
                         imageSource: AppIcons.clockCountDown
                         colorizationColor: DefaultStyle.main2_400
                     }
 
-                    EffectImage {
+                    RowIcon {
                         readonly property AccountGui account: AppCpp.currentAccount
 
                         objectName: "notEncryptedIcon"
-                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
-                        visible: !!(chatItem.chatCore && !chatItem.chatCore.isEncrypted && account && account.core && account.core.kestServerUrl && account.core.conferenceFactoryAddress)
+                        shown: !!(chatItem.chatCore && !chatItem.chatCore.isEncrypted && account && account.core && account.core.kestServerUrl && account.core.conferenceFactoryAddress)
                         imageSource: AppIcons.lockSimpleOpen
                         colorizationColor: DefaultStyle.warning_700
                     }
 
-                    EffectImage {
+                    RowIcon {
                         objectName: "mutedIcon"
-                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
-                        visible: !!(chatItem.chatCore && chatItem.chatCore.muted)
+                        shown: !!(chatItem.chatCore && chatItem.chatCore.muted)
                         imageSource: AppIcons.bellSlash
                         colorizationColor: DefaultStyle.main2_400
                     }
 
-                    UnreadNotification {
+                    ComponentHost {
                         id: unreadCount
 
-                        objectName: "unreadCount"
                         Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
                         Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
-                        unread: chatItem.unread
+                        active: chatItem.unread > 0
+                        visible: active
+                        sourceComponent: Component {
+                            UnreadNotification {
+                                objectName: "unreadCount"
+                                unread: chatItem.unread
+                            }
+                        }
                     }
 
-                    EffectImage {
+                    RowIcon {
                         readonly property int messageState: chatItem.chatCore ? chatItem.chatCore.lastMessageState : ParlovoxEnums.ChatMessageState.StateIdle
 
                         objectName: "deliveryIcon"
-                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
-                        visible: !!(chatItem.lastMessageCore && !chatItem.lastMessageCore.isRemoteMessage) && messageState !== ParlovoxEnums.ChatMessageState.StateIdle
+                        shown: !!(chatItem.lastMessageCore && !chatItem.lastMessageCore.isRemoteMessage) && messageState !== ParlovoxEnums.ChatMessageState.StateIdle
                         imageSource: messageState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope
                                    : messageState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check
                                    : messageState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle
@@ -384,23 +401,44 @@ ListView {
                 }
             }
 
-            PopupButton {
-                id: chatroomPopup
+            // The menu's button, made while the pointer is on the row or the menu is open; its entries are made
+            // when it first opens.
+            ComponentHost {
+                id: chatroomPopupHost
 
-                objectName: "chatroomPopup"
-                visible: mouseArea.containsMouse || hovered || popup.opened
-                enabled: visible
-                popup.x: 0
-                popup.padding: Utils.getSizeWithScreenRatio(10)
-                // Every row has a menu: its entries are made when it first opens.
-                popup.contentItem: Loader {
-                    active: false
-                    source: "ChatRowMenu.qml"
-                    onLoaded: {
-                        const menu = item as ChatRowMenu;
-                        menu.chatCore = Qt.binding(() => chatItem.chatCore);
-                        menu.unread = Qt.binding(() => chatItem.unread);
-                        menu.done.connect(chatroomPopup.close);
+                readonly property PopupButton button: item as PopupButton
+                // Kept by the button itself while hovered or open, when the pointer may have left the row.
+                property bool held: false
+
+                active: mouseArea.containsMouse || held
+                visible: active
+                sourceComponent: Component {
+                    PopupButton {
+                        id: chatroomPopup
+
+                        objectName: "chatroomPopup"
+                        visible: mouseArea.containsMouse || hovered || popup.opened
+                        enabled: visible
+                        popup.x: 0
+                        popup.padding: Utils.getSizeWithScreenRatio(10)
+                        onHoveredChanged: chatroomPopupHost.held = hovered || popup.opened
+                        popup.contentItem: Loader {
+                            active: false
+                            source: "ChatRowMenu.qml"
+                            onLoaded: {
+                                const menu = item as ChatRowMenu;
+                                menu.chatCore = Qt.binding(() => chatItem.chatCore);
+                                menu.unread = Qt.binding(() => chatItem.unread);
+                                menu.done.connect(chatroomPopup.close);
+                            }
+                        }
+
+                        Connections {
+                            target: chatroomPopup.popup
+                            function onOpenedChanged(): void {
+                                chatroomPopupHost.held = chatroomPopup.hovered || chatroomPopup.popup.opened;
+                            }
+                        }
                     }
                 }
             }
@@ -420,10 +458,12 @@ ListView {
                     mainItem.lastMouseContainsIndex = -1;
             }
             onPressed: mouse => {
-                if (mouse.button === Qt.RightButton)
-                    chatroomPopup.open();
-                else
+                if (mouse.button === Qt.RightButton) {
+                    if (chatroomPopupHost.button)
+                        chatroomPopupHost.button.open();
+                } else {
                     mainItem.chatClicked(chatItem.modelData);
+                }
             }
 
             Rectangle {
