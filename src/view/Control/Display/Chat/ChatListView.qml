@@ -78,13 +78,14 @@ ListView {
         }
     }
 
-    // One kind of a row's last message, shown before its text while the row shows no writer and no draft.
-    component KindIcon: RowIcon {
+    // One kind of a row's last message.
+    component KindIcon: EffectImage {
         property var messageCore: null
         property string flag
-        property bool covered: false
 
-        shown: !!(messageCore && messageCore[flag]) && !covered
+        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+        visible: !!(messageCore && messageCore[flag])
         colorizationColor: DefaultStyle.main2_500_main
     }
 
@@ -247,44 +248,51 @@ ListView {
                 RowLayout {
                     Layout.fillWidth: true
 
-                    KindIcon {
-                        objectName: "replyIcon"
-                        messageCore: chatItem.lastMessageCore
-                        covered: remoteComposingInfo.visible
-                        flag: "isReply"
-                        imageSource: AppIcons.reply
-                    }
+                    // The kinds of the last message, before its text while the row shows no writer and no draft;
+                    // made only for a row whose last message has one.
+                    ComponentHost {
+                        id: kindIcons
 
-                    KindIcon {
-                        objectName: "forwardIcon"
-                        messageCore: chatItem.lastMessageCore
-                        covered: remoteComposingInfo.visible
-                        flag: "isForward"
-                        imageSource: AppIcons.forward
-                    }
+                        readonly property ChatMessageCore messageCore: chatItem.lastMessageCore
 
-                    KindIcon {
-                        objectName: "fileIcon"
-                        messageCore: chatItem.lastMessageCore
-                        covered: remoteComposingInfo.visible
-                        flag: "hasFileContent"
-                        imageSource: AppIcons.paperclip
-                    }
-
-                    KindIcon {
-                        objectName: "voiceIcon"
-                        messageCore: chatItem.lastMessageCore
-                        covered: remoteComposingInfo.visible
-                        flag: "isVoiceRecording"
-                        imageSource: AppIcons.waveform
-                    }
-
-                    KindIcon {
-                        objectName: "meetingIcon"
-                        messageCore: chatItem.lastMessageCore
-                        covered: remoteComposingInfo.visible
-                        flag: "isCalendarInvite"
-                        imageSource: AppIcons.calendarBlank
+                        active: !remoteComposingInfo.visible && !!(messageCore && (messageCore.isReply || messageCore.isForward
+                                                                   || messageCore.hasFileContent || messageCore.isVoiceRecording
+                                                                   || messageCore.isCalendarInvite))
+                        visible: active
+                        sourceComponent: Component {
+                            RowLayout {
+                                KindIcon {
+                                    objectName: "replyIcon"
+                                    messageCore: kindIcons.messageCore
+                                    flag: "isReply"
+                                    imageSource: AppIcons.reply
+                                }
+                                KindIcon {
+                                    objectName: "forwardIcon"
+                                    messageCore: kindIcons.messageCore
+                                    flag: "isForward"
+                                    imageSource: AppIcons.forward
+                                }
+                                KindIcon {
+                                    objectName: "fileIcon"
+                                    messageCore: kindIcons.messageCore
+                                    flag: "hasFileContent"
+                                    imageSource: AppIcons.paperclip
+                                }
+                                KindIcon {
+                                    objectName: "voiceIcon"
+                                    messageCore: kindIcons.messageCore
+                                    flag: "isVoiceRecording"
+                                    imageSource: AppIcons.waveform
+                                }
+                                KindIcon {
+                                    objectName: "meetingIcon"
+                                    messageCore: kindIcons.messageCore
+                                    flag: "isCalendarInvite"
+                                    imageSource: AppIcons.calendarBlank
+                                }
+                            }
+                        }
                     }
 
                     Text {
