@@ -409,17 +409,15 @@ ListView {
                 }
             }
 
-            // The menu's button, made while the pointer is on the row or the menu is open; its entries are made
-            // when it first opens.
+            // The menu's button, made when the pointer first comes onto the row and kept for the row's life: the
+            // pointer leaves the row's area for the button itself. Its entries are made when it first opens.
             ComponentHost {
                 id: chatroomPopupHost
 
                 readonly property PopupButton button: item as PopupButton
-                // Kept by the button itself while hovered or open, when the pointer may have left the row.
-                property bool held: false
 
-                active: mouseArea.containsMouse || held
-                visible: active
+                active: false
+                visible: mouseArea.containsMouse || (button ? button.hovered || button.popup.opened : false)
                 sourceComponent: Component {
                     PopupButton {
                         id: chatroomPopup
@@ -429,7 +427,6 @@ ListView {
                         enabled: visible
                         popup.x: 0
                         popup.padding: Utils.getSizeWithScreenRatio(10)
-                        onHoveredChanged: chatroomPopupHost.held = hovered || popup.opened
                         popup.contentItem: Loader {
                             active: false
                             source: "ChatRowMenu.qml"
@@ -438,13 +435,6 @@ ListView {
                                 menu.chatCore = Qt.binding(() => chatItem.chatCore);
                                 menu.unread = Qt.binding(() => chatItem.unread);
                                 menu.done.connect(chatroomPopup.close);
-                            }
-                        }
-
-                        Connections {
-                            target: chatroomPopup.popup
-                            function onOpenedChanged(): void {
-                                chatroomPopupHost.held = chatroomPopup.hovered || chatroomPopup.popup.opened;
                             }
                         }
                     }
@@ -460,15 +450,16 @@ ListView {
             hoverEnabled: true
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             onContainsMouseChanged: {
-                if (containsMouse)
+                if (containsMouse) {
+                    chatroomPopupHost.active = true;
                     mainItem.lastMouseContainsIndex = chatItem.index;
-                else if (mainItem.lastMouseContainsIndex === chatItem.index)
+                } else if (mainItem.lastMouseContainsIndex === chatItem.index)
                     mainItem.lastMouseContainsIndex = -1;
             }
             onPressed: mouse => {
                 if (mouse.button === Qt.RightButton) {
-                    if (chatroomPopupHost.button)
-                        chatroomPopupHost.button.open();
+                    chatroomPopupHost.active = true;
+                    chatroomPopupHost.button.open();
                 } else {
                     mainItem.chatClicked(chatItem.modelData);
                 }
