@@ -523,6 +523,21 @@ private slots:
         screenshot(QStringLiteral("chatlist-menu"));
     }
 
+    // With no conversation selected and the focus elsewhere, a row's menu button opens that row's menu: the press on
+    // it selects no conversation, neither that row's nor the first one.
+    void theMenuButtonOpensItsMenuWithNothingSelected() {
+        list()->setProperty("currentIndex", -1);
+        list()->setFocus(false);
+        QVERIFY(waitFor([&]() { return !list()->hasActiveFocus(); }, 5000));
+        QCOMPARE(currentIndex(), -1);
+        QSignalSpy clicked(list(), SIGNAL(chatClicked(ChatGui *)));
+        QVERIFY(indexOf(QStringLiteral("bob")) > 0);
+        QVERIFY(openMenu(QStringLiteral("bob")));
+        QCOMPARE(currentIndex(), -1);
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(!currentChat());
+    }
+
     // The entry shows only while messages are unread; it marks the conversation read in the engine, and the badge
     // and the bold text go.
     void markAsReadFromTheMenu() {

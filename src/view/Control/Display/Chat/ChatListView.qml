@@ -425,6 +425,9 @@ ListView {
                         objectName: "chatroomPopup"
                         visible: mouseArea.containsMouse || hovered || popup.opened
                         enabled: visible
+                        // A press would give the list the focus, which with no row current selects the first one
+                        // and closes this menu again.
+                        focusPolicy: Qt.TabFocus
                         popup.x: 0
                         popup.padding: Utils.getSizeWithScreenRatio(10)
                         popup.contentItem: Loader {
