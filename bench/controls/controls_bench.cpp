@@ -1,11 +1,14 @@
-// Each shared control made 200 times in a drawn window, as a list of bubbles makes them: the heap that one of them
+// Each shared control made 200 times in a drawn window, as a list of bubbles makes them: the time the GUI thread takes
+// to make one (what is made later, on other threads or at a later turn, not included), the heap that one of them
 // takes (drawn, its scene graph nodes included) and the objects it is made of (items, attached objects, metrics,
-// transforms, timers). The heap is the median of several rounds, each made in a fresh container and let go after.
+// transforms, timers). Time and heap are the medians of several rounds, each made in a fresh container and let go
+// after.
 // QUILBEX7_CONTROLS_DUMP=1 prints the objects of the first copy of each.
 #include "QmlTestEnvironment.hpp"
 
 #include <testpeers/xvfb.hh>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -46,6 +49,8 @@ const Control Controls[] = {
     {"BusyIndicator", "BusyIndicator { indicatorWidth: 14; indicatorHeight: 14 }"},
     {"Avatar, initials", "Avatar { width: 45; height: 45; _address: \"sip:jane@example.org\"; displayNameVal: "
                          "\"Jane Doe\" }"},
+    {"Avatar, as a list row", "Avatar { width: 45; height: 45; displayNameVal: \"Jane Doe\"; shadowEnabled: false; "
+                              "asynchronous: false }"},
     {"MediaProgressBar, at rest", "MediaProgressBar { width: 269; height: 48; progressDuration: 4000 }"},
 };
 
@@ -110,18 +115,20 @@ int main(int argc, char *argv[]) {
     window.show();
     settle(window);
 
-    std::printf("%-28s %12s %10s\n", "control", "heap a copy", "objects");
+    std::printf("%-28s %12s %12s %10s\n", "control", "make a copy", "heap a copy", "objects");
     for (const Control &control : Controls) {
         const QByteArray qml = QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls.Basic as Control\nimport "
                                                  "Parlovox\nFlow { width: 1200; height: 900; Repeater { model: ") +
                                QByteArray::number(Copies) + "; delegate: " + control.qml + " } }";
         QQmlComponent component(&engine);
         component.setData(qml, QUrl(QStringLiteral("controls_bench.qml")));
-        std::vector<double> heaps;
+        std::vector<double> heaps, makes;
         int objects = 0;
         for (int round = 0; round < Rounds; ++round) {
             settle(window);
             const auto before = mallinfo2().uordblks;
+            QElapsedTimer making;
+            making.start();
             QObject *made = component.beginCreate(engine.rootContext());
             if (!made) {
                 std::fprintf(stderr, "%s: %s\n", control.name, qPrintable(component.errorString()));
@@ -130,6 +137,7 @@ int main(int argc, char *argv[]) {
             auto *item = qobject_cast<QQuickItem *>(made);
             item->setParentItem(window.contentItem());
             component.completeCreate();
+            makes.push_back(static_cast<double>(making.nsecsElapsed()) / 1000.0 / Copies);
             // Pictures are read on other threads and some parts made a turn later: wait for them, then draw.
             if (!QTest::qWaitFor([item]() { return !anyPartLoading(item); }, 10'000)) {
                 std::fprintf(stderr, "%s: still loading\n", control.name);
@@ -146,7 +154,9 @@ int main(int argc, char *argv[]) {
             delete item;
         }
         std::sort(heaps.begin(), heaps.end());
-        std::printf("%-28s %9.0f B %10d\n", control.name, heaps[heaps.size() / 2], objects);
+        std::sort(makes.begin(), makes.end());
+        std::printf("%-28s %8.1f us %9.0f B %10d\n", control.name, makes[makes.size() / 2], heaps[heaps.size() / 2],
+                    objects);
     }
     return 0;
 }
