@@ -148,7 +148,10 @@ Item {
             compare(find(avatar.item, "initialItem").initials.toLowerCase(), data.initials);
             compare(text.font.pixelSize, data.pixelSize);
             compare(text.font.capitalization, Font.AllUppercase);
-            compare(find(avatar.item, "placeholderIcon").visible, data.icon);
+            const icon = find(avatar.item, "placeholderIcon");
+            compare(icon.visible, data.icon);
+            // A hidden icon reads no picture: a list makes a screenful of avatars at once.
+            compare(String(icon.imageSource), data.icon ? String(AppIcons.profile) : "");
         }
 
         // The initials are drawn in capitals, in the text colour, on the disc.
@@ -268,8 +271,10 @@ Item {
             const avatar = makeAvatar(properties);
             const ring = find(avatar.item, "trustRing");
             compare(ring.visible, data.ring);
-            if (!data.ring)
+            if (!data.ring) {
+                compare(String(find(avatar.item, "trustIcon").imageSource), "");
                 return;
+            }
             compare(find(avatar.item, "trustIcon").imageSource, data.icon);
             const image = waitForPicture(avatar, img => near(img.pixel(60, 0), data.colour, 20)
                                          && near(img.pixel(119, 60), data.colour, 20),

@@ -49,7 +49,8 @@ Item {
                 anchors.bottom: parent.bottom
                 width: trustRing.width / 4.5
                 height: width
-                imageSource: face.avatar.secured ? AppIcons.trusted : AppIcons.notTrusted
+                // Read only for a ring that shows: most avatars have none, and a list makes a screenful at once.
+                imageSource: !trustRing.visible ? "" : face.avatar.secured ? AppIcons.trusted : AppIcons.notTrusted
                 fillMode: Image.PreserveAspectFit
             }
         }
@@ -134,7 +135,8 @@ Item {
                     width: frame.width / 2
                     height: width
                     visible: initialItem.initials.length === 0 || initialItem.initials.charAt(0) === "+"
-                    imageSource: face.avatar.isConference ? AppIcons.usersThree : AppIcons.profile
+                    // Read only while it stands in for the initials.
+                    imageSource: !visible ? "" : face.avatar.isConference ? AppIcons.usersThree : AppIcons.profile
                     colorizationColor: DefaultStyle.main2_600
                 }
             }
