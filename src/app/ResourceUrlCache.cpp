@@ -3,13 +3,12 @@
 #include <QMutexLocker>
 #include <QQmlEngine>
 
-ResourceUrlCache *ResourceUrlCache::install(QQmlEngine *engine, QObject *owner) {
+void ResourceUrlCache::install(QQmlEngine *engine, QObject *owner) {
     const auto interceptors = engine->urlInterceptors();
     for (auto interceptor : interceptors)
         engine->removeUrlInterceptor(interceptor);
     auto cache = new ResourceUrlCache(engine, interceptors, owner);
     engine->addUrlInterceptor(cache);
-    return cache;
 }
 
 ResourceUrlCache::ResourceUrlCache(QQmlEngine *engine, QList<QQmlAbstractUrlInterceptor *> interceptors,

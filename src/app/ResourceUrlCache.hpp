@@ -19,7 +19,7 @@ class QQmlEngine;
 class ResourceUrlCache : public QObject, public QQmlAbstractUrlInterceptor {
 public:
     // Takes the engine's interceptors in their order and puts itself in their place; lives as long as `owner`.
-    static ResourceUrlCache *install(QQmlEngine *engine, QObject *owner);
+    static void install(QQmlEngine *engine, QObject *owner);
     ~ResourceUrlCache() override;
 
     QUrl intercept(const QUrl &url, DataType type) override;

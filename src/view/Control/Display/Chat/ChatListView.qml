@@ -423,7 +423,6 @@ ListView {
                         id: chatroomPopup
 
                         objectName: "chatroomPopup"
-                        visible: mouseArea.containsMouse || hovered || popup.opened
                         enabled: visible
                         // A press would give the list the focus, which with no row current selects the first one
                         // and closes this menu again.
