@@ -160,6 +160,9 @@ void Notifier::onWindowCreated(QObject *object, const QUrl &createdUrl, const QU
     if (screen)
         window->setScreen(screen);
     window->setFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+    // A card that took the focus would take the user's typing and cancel a drag in the window under it; a click on
+    // it still makes it active.
+    window->setProperty("_q_showWithoutActivating", true);
     const int timeout = getDisplayTime(type);
     placeWindow(window, screen ? screen : window->screen());
 

@@ -755,6 +755,28 @@ private slots:
         QCOMPARE(data.value("remoteAddress").toString(), QStringLiteral("Private Sender"));
     }
 
+    // A card that comes while the user types or drags in the main window leaves the keyboard and the pointer's grab
+    // where they were: it shows without being made the active window.
+    void aCardLeavesTheMainWindowActive() {
+        auto mainWindow = App::getInstance()->getMainWindow();
+        mainWindow->showNormal();
+        mainWindow->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow, EventTimeoutMs));
+        const auto added = request(Notifier::ReceivedMessage, message(QStringLiteral("Team"), QStringLiteral("Hi")));
+        QCOMPARE(added.size(), 1);
+        // The window manager has mapped and drawn the card by the time its pixels are on the display.
+        const QRect inside = added.first()->geometry().adjusted(10, 10, -10, -10);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            cardPixels(QImage(displayScreenshot(*gDisplay, "notification-over-active")), inside) >
+                inside.width() * inside.height() / 2,
+            EventTimeoutMs);
+        settle();
+        QVERIFY(!added.first()->isActive());
+        QVERIFY(mainWindow->isActive());
+        QCOMPARE(QGuiApplication::focusWindow(), mainWindow);
+        mainWindow->showMinimized();
+    }
+
     void messagesPileUpwardsFromTheLowerRightCorner() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QList<QQuickWindow *> pile;
