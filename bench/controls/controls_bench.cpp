@@ -51,6 +51,7 @@ const Control Controls[] = {
                          "\"Jane Doe\" }"},
     {"Avatar, as a list row", "Avatar { width: 45; height: 45; displayNameVal: \"Jane Doe\"; shadowEnabled: false; "
                               "asynchronous: false }"},
+    {"ChatDroppableTextArea", "ChatDroppableTextArea { width: 900 }"},
     {"MediaProgressBar, at rest", "MediaProgressBar { width: 269; height: 48; progressDuration: 4000 }"},
 };
 

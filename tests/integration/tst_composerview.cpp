@@ -399,6 +399,34 @@ private slots:
         QVERIFY(waitFor([this]() { return composerText().isEmpty(); }));
     }
 
+    // A conversation's composer makes its emoji picker, a whole category of pictures, only when the picker first
+    // opens, and keeps it for the openings after.
+    void theEmojiPickerIsMadeAtItsFirstOpening() {
+        QQmlComponent component(qmlEngine(window()));
+        component.setData(HostQml, QUrl(QStringLiteral("qrc:/tst_composerview/Fresh.qml")));
+        std::unique_ptr<QQuickItem> host(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(host, qPrintable(component.errorString()));
+        host->setParentItem(window()->contentItem());
+        host->setZ(1001);
+        host->setProperty("chat", QVariant::fromValue(mChatGui.get()));
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        const auto pickers = [&host]() { return host->findChildren<QQuickItem *>(QStringLiteral("emojiPicker")); };
+        QVERIFY(pickers().isEmpty());
+        auto button = host->findChild<QQuickItem *>(QStringLiteral("emojiPickerButton"));
+        QVERIFY(button);
+        click(button);
+        QVERIFY(waitFor([&]() { return pickers().size() == 1 && pickers().first()->isVisible(); }));
+        const QPointer<QQuickItem> picker = pickers().first();
+        QVERIFY(waitFor([&]() { return picker->hasActiveFocus(); }));
+        click(button);
+        QVERIFY(waitFor([&]() { return !picker->isVisible(); }));
+        click(button);
+        QVERIFY(waitFor([&]() { return picker->isVisible(); }));
+        QCOMPARE(pickers(), QList<QQuickItem *>{picker.data()});
+        click(button);
+        QVERIFY(waitFor([&]() { return !picker->isVisible(); }));
+    }
+
     // An emoji chosen in the picker goes in at the cursor, the picker stays open, and the text with it is sent.
     void emojiChosenInThePickerGoesInAtTheCursor() {
         focusTextArea();

@@ -104,13 +104,20 @@ Control.Control {
                 popupY: -popup.height
                 popup.width: Utils.getSizeWithScreenRatio(393)
                 popup.height: Utils.getSizeWithScreenRatio(291)
-                popup.onOpened: emojiPicker.forceActiveFocus()
-                popup.onClosed: emojiPicker.clearSearchField()
-                popup.contentItem: EmojiPicker {
-                    id: emojiPicker
+                popup.onAboutToShow: emojiPickerHost.active = true
+                popup.onOpened: emojiPickerHost.item.forceActiveFocus()
+                popup.onClosed: (emojiPickerHost.item as EmojiPicker).clearSearchField()
+                popup.contentItem: emojiPickerHost
+                // Made at the first opening and kept: the picker lays out a whole category of pictures, which
+                // every conversation opened would otherwise make for a panel most never show.
+                readonly property ComponentHost _emojiPickerHost: ComponentHost {
+                    id: emojiPickerHost
 
-                    objectName: "emojiPicker"
-                    editor: sendingTextArea
+                    active: false
+                    sourceComponent: EmojiPicker {
+                        objectName: "emojiPicker"
+                        editor: sendingTextArea
+                    }
                 }
             }
 
