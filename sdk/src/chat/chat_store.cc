@@ -250,6 +250,8 @@ bool ChatStore::insertMessage(MessageRow &row) {
         return false;
     if (const auto counted = mUnread.find(row.room); counted != mUnread.end() && !row.outgoing && !row.read)
         ++counted->second;
+    if (const auto counted = mMessages.find(row.room); counted != mMessages.end())
+        ++counted->second;
     row.id = id;
     for (std::size_t i = 0; i < contentIds.size(); ++i)
         row.contents[i].id = contentIds[i];
@@ -306,39 +308,47 @@ void ChatStore::recoverInterruptedTransfers() {
     }
 }
 
-void ChatStore::forgetUnread(storage::Statement &changed) {
+void ChatStore::forget(storage::Statement &changed, bool deleted) {
     while (changed.step()) {
-        const auto counted = mUnread.find(changed.columnInt64(0));
-        if (counted != mUnread.end() && changed.columnInt(1) != 0)
-            --counted->second;
+        const std::int64_t room = changed.columnInt64(0);
+        const auto unread = mUnread.find(room);
+        if (unread != mUnread.end() && changed.columnInt(1) != 0)
+            --unread->second;
+        const auto messages = mMessages.find(room);
+        if (deleted && messages != mMessages.end())
+            --messages->second;
     }
-    // A failure leaves the table's count unknown here: it is read again when next asked.
-    if (!changed.ok())
+    // A failure leaves the table's counts unknown here: they are read again when next asked.
+    if (!changed.ok()) {
         mUnread.clear();
+        mMessages.clear();
+    }
 }
 
 void ChatStore::deleteMessage(std::int64_t message) {
     auto deleted =
         mDb->prepare("DELETE FROM chat_messages WHERE id = ? RETURNING room_id, outgoing = 0 AND is_read = 0");
     deleted.bind(1, message);
-    forgetUnread(deleted);
+    forget(deleted, true);
 }
 
 void ChatStore::deleteMessages(std::int64_t room) {
     mDb->run("DELETE FROM chat_messages WHERE room_id = ?", room);
     mUnread.erase(room);
+    mMessages.erase(room);
 }
 
 void ChatStore::deleteRoom(std::int64_t room) {
     mDb->run("DELETE FROM chat_rooms WHERE id = ?", room);
     mUnread.erase(room);
+    mMessages.erase(room);
 }
 
 void ChatStore::markRead(std::int64_t message) {
     auto read = mDb->prepare("UPDATE chat_messages SET is_read = 1 WHERE id = ? AND is_read = 0 "
                              "RETURNING room_id, outgoing = 0");
     read.bind(1, message);
-    forgetUnread(read);
+    forget(read, false);
 }
 
 void ChatStore::markRoomRead(std::int64_t room) {
@@ -365,9 +375,15 @@ int ChatStore::unreadCount(std::int64_t room) {
 }
 
 int ChatStore::messageCount(std::int64_t room) {
+    if (const auto counted = mMessages.find(room); counted != mMessages.end())
+        return counted->second;
     auto query = mDb->prepare("SELECT COUNT(*) FROM chat_messages WHERE room_id = ?");
     query.bind(1, room);
-    return query.step() ? query.columnInt(0) : 0;
+    if (!query.step())
+        return 0;
+    const int messages = query.columnInt(0);
+    mMessages.emplace(room, messages);
+    return messages;
 }
 
 std::vector<ContentRow> ChatStore::contentsOf(std::int64_t message) {

@@ -191,13 +191,17 @@ private:
     std::vector<ContentRow> contentsOf(std::int64_t message);
     std::vector<MessageRow> collect(storage::Statement &query, bool newestFirst);
 
-    // A message read or deleted: its room's count falls when it was an unread incoming one.
-    void forgetUnread(storage::Statement &changed);
+    // Messages read or deleted, a row each of their room and whether they were unread incoming ones: the rooms'
+    // counts fall by them, their message counts too when they were deleted.
+    void forget(storage::Statement &changed, bool deleted);
 
     std::shared_ptr<storage::Database> mDb;
     // Unread incoming messages per room, counted from the table once, then kept as messages arrive, are read and
     // are deleted: a flood of messages must not have every room recounted for each one.
     std::unordered_map<std::int64_t, int> mUnread;
+    // Messages per room, kept the same way: a conversation's view reads it at each page, and counting a long
+    // history walks its whole index.
+    std::unordered_map<std::int64_t, int> mMessages;
 };
 
 } // namespace parlovox::chat

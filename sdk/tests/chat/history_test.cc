@@ -104,6 +104,39 @@ TEST_F(ChatHistoryTest, rangesPageFromTheNewestEntry) {
     EXPECT_EQ(historyTexts(room->getHistoryEvents(3)), numbered(42, 45));
 }
 
+// The size, once read, follows what is sent, deleted one by one and deleted whole, in this room only, and is
+// counted again after a restart.
+TEST_F(ChatHistoryTest, theSizeFollowsEveryChange) {
+    auto params = core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    const auto other = core->createChatRoom(params, {Factory::get()->createAddress("sip:carol@127.0.0.1:" + port)});
+    ASSERT_TRUE(other);
+    other->createMessageFromUtf8("to carol")->send();
+    fill(numbered(0, 5));
+    ASSERT_EQ(room->getHistoryEventsSize(), 5);
+    ASSERT_EQ(other->getHistoryEventsSize(), 1);
+
+    fill(numbered(5, 7));
+    EXPECT_EQ(room->getHistoryEventsSize(), 7);
+    room->deleteMessage(room->getLastMessageInHistory());
+    room->deleteMessage(room->getHistoryEvents(1).front()->getChatMessage());
+    EXPECT_EQ(room->getHistoryEventsSize(), 5);
+    EXPECT_EQ(historyTexts(room->getHistoryRangeEvents(0, 10)), numbered(0, 5));
+    EXPECT_EQ(other->getHistoryEventsSize(), 1);
+
+    room->deleteHistory();
+    EXPECT_EQ(room->getHistoryEventsSize(), 0);
+    fill({"after the clean-up"});
+    EXPECT_EQ(room->getHistoryEventsSize(), 1);
+    EXPECT_EQ(other->getHistoryEventsSize(), 1);
+
+    core->deleteChatRoom(other);
+    core->stop();
+    open();
+    EXPECT_EQ(room->getHistoryEventsSize(), 1);
+    EXPECT_EQ(historyTexts(room->getHistoryRangeEvents(0, 10)), std::vector<std::string>{"after the clean-up"});
+}
+
 TEST_F(ChatHistoryTest, nearAndBetweenLeaveTheirBoundsOutAsDocumented) {
     fill(numbered(0, 45));
     const auto all = room->getHistoryRangeEvents(0, 45);
