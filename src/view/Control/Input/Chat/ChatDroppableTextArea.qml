@@ -109,7 +109,8 @@ Control.Control {
                 popup.onClosed: (emojiPickerHost.item as EmojiPicker).clearSearchField()
                 popup.contentItem: emojiPickerHost
                 // Made at the first opening and kept: the picker lays out a whole category of pictures, which
-                // every conversation opened would otherwise make for a panel most never show.
+                // every conversation view, the main window's and the calls window's, made for a panel most never
+                // open.
                 readonly property ComponentHost _emojiPickerHost: ComponentHost {
                     id: emojiPickerHost
 
