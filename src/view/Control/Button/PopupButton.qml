@@ -198,10 +198,12 @@ Button {
         }
         onWidthChanged: positionLater.restart()
         onHeightChanged: positionLater.restart()
-        // A page's entries behind an inactive loader are made when the panel first shows, and kept.
+        // A page's entries behind an inactive loader or host are made when the panel first shows, and kept.
         onAboutToShow: {
             if (contentItem instanceof Loader)
                 contentItem.active = true;
+            else if (contentItem instanceof ComponentHost)
+                (contentItem as ComponentHost).active = true;
         }
 
         Connections {

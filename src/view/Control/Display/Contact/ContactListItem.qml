@@ -298,14 +298,6 @@ FocusScope {
                             }
                         }
                     }
-
-                    Connections {
-                        target: friendPopup.popup
-
-                        function onAboutToShow(): void {
-                            menuHost.active = true;
-                        }
-                    }
                 }
             }
         }

@@ -104,7 +104,6 @@ Control.Control {
                 popupY: -popup.height
                 popup.width: Utils.getSizeWithScreenRatio(393)
                 popup.height: Utils.getSizeWithScreenRatio(291)
-                popup.onAboutToShow: emojiPickerHost.active = true
                 popup.onOpened: emojiPickerHost.item.forceActiveFocus()
                 popup.onClosed: (emojiPickerHost.item as EmojiPicker).clearSearchField()
                 popup.contentItem: emojiPickerHost

@@ -292,14 +292,6 @@ RowLayout {
                     }
                 }
             }
-
-            Connections {
-                target: avatarButton.popup
-
-                function onAboutToShow(): void {
-                    accountsHost.active = true;
-                }
-            }
         }
         PopupButton {
             id: settingsMenuButton

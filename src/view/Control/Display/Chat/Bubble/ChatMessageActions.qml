@@ -39,14 +39,6 @@ RowLayout {
             sourceComponent: optionsMenuContent
         }
 
-        Connections {
-            target: optionsMenu.popup
-
-            function onAboutToShow(): void {
-                optionsMenuHost.active = true;
-            }
-        }
-
         Component {
             id: optionsMenuContent
 
@@ -160,14 +152,6 @@ RowLayout {
             sourceComponent: quickReactionsContent
         }
 
-        Connections {
-            target: emojiButton.popup
-
-            function onAboutToShow(): void {
-                quickReactionsHost.active = true;
-            }
-        }
-
         Component {
             id: quickReactionsContent
 
@@ -234,14 +218,6 @@ RowLayout {
                                 emojiPickerButton.close();
                                 emojiButton.close();
                             }
-                        }
-                    }
-
-                    Connections {
-                        target: emojiPickerButton.popup
-
-                        function onAboutToShow(): void {
-                            emojiPickerHost.active = true;
                         }
                     }
                 }
