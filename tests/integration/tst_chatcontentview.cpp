@@ -711,6 +711,8 @@ private slots:
         QVERIFY(waitFor([&]() { return shape() == Qt::IBeamCursor; }));
         QTest::mouseMove(mainWindow(), link);
         QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
+        // Only the selectable text that shows takes the pointer: one still being made is hidden.
+        QVERIFY(selectableText(view));
         QCOMPARE(selectableText(view)->property("hoveredLink").toString(), QStringLiteral("https://example.test/docs"));
         QTest::mouseMove(mainWindow(), all);
         QVERIFY(waitFor([&]() { return shape() == Qt::IBeamCursor; }));

@@ -51,8 +51,11 @@ TextPressRelay {
             return;
         if (!_incubator) {
             _editorComponent = Qt.createComponent("ChatTextEditor.qml");
+            // Hidden until adopted: an incubation may stop between frames after the view has its text, and a view
+            // drawn over the light text then showed it twice, and took the pointer.
             _incubator = _editorComponent.incubateObject(mainItem, {
-                    "view": mainItem
+                    "view": mainItem,
+                    "visible": false
                 }, held ? Qt.Synchronous : Qt.Asynchronous);
             if (_incubator.status !== Component.Loading) {
                 _adoptEditor();
@@ -70,9 +73,10 @@ TextPressRelay {
         const made = _incubator.object;
         _incubator = null;
         _editorComponent = null;
-        if (_editing)
+        if (_editing && made) {
+            made.visible = true;
             editor = made;
-        else if (made)
+        } else if (made)
             _letGo(made);
     }
 
