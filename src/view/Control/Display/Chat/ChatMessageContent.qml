@@ -4,8 +4,9 @@ import Parlovox
 // The contents of one message, sorted by kind into a column: voice recordings, meeting invitations, then the files
 // (one picture, animation or video alone, or else the grid of the files), then the texts. A message's contents
 // never change: the column makes the views of its message once, and nothing for a kind the message lacks; most
-// messages hold a text alone. Placed by hand as a column layout would place them: a layout and its attached
-// objects weighed on every bubble.
+// messages hold a text alone. Placed by hand as a column layout would place them, each time a view tells that its
+// size or its showing changed: a layout and its attached objects weighed on every bubble, and a binding over the
+// list of views now and then missed a view's new height, a downloaded picture's, which then covered the text.
 Item {
     id: mainItem
 
@@ -32,6 +33,8 @@ Item {
     // A mouse event passed on from the invitation cards, which take every button.
     signal mouseEvent(var event)
     signal endOfVoiceRecordingReached
+    // Told by the views; a handler, unlike a function, is not run once the column is being let go of.
+    signal _resized
 
     // Starts every voice recording of the column.
     function requestAutoPlayVoiceRecording() {
@@ -52,17 +55,18 @@ Item {
         _filesShown = false;
         _views = [];
         _widths = [];
+        _place();
     }
 
     // Under the views before it, as wide as it asks within the column, or as the column.
     function _add(file, properties, width) {
         const view = ChatParts.make(file, mainItem, properties);
-        const index = _views.length;
-        if (index > 0)
-            view.y = Qt.binding(() => mainItem._top(index));
         view.width = width < 0 ? Qt.binding(() => mainItem.width) : Qt.binding(() => Math.min(width, mainItem.width));
         _views.push(view);
         _widths.push(width);
+        view.heightChanged.connect(mainItem._resized);
+        if (width < 0)
+            view.implicitWidthChanged.connect(mainItem._resized);
         return view;
     }
 
@@ -70,15 +74,21 @@ Item {
         return view !== _files || _filesShown;
     }
 
-    // Where the view at index begins: under each view before it that takes room, and the spacing after it. Asked
-    // too by a view let go of, until it is deleted, once the views before it are gone.
-    function _top(index) {
+    // Each view under each view before it that takes room, and the spacing after it; the column as high as the
+    // views that take room, and as wide as the widest, in whole pixels as a layout tells its size.
+    function _place(): void {
         let top = 0;
-        for (let i = 0; i < Math.min(index, _views.length); ++i) {
-            if (_takesRoom(_views[i]))
-                top += _views[i].height + ChatBubbleStyle.spacing;
+        let widest = 0;
+        for (let i = 0; i < _views.length; ++i) {
+            const view = _views[i];
+            view.y = top;
+            if (!_takesRoom(view))
+                continue;
+            top += view.height + ChatBubbleStyle.spacing;
+            widest = Math.max(widest, _widths[i] < 0 ? view.implicitWidth : _widths[i]);
         }
-        return top;
+        implicitWidth = Math.ceil(widest);
+        implicitHeight = top > 0 ? Math.ceil(top - ChatBubbleStyle.spacing) : 0;
     }
 
     function _noteFiles() {
@@ -139,23 +149,13 @@ Item {
                 text.lastTextSelectedChanged.connect(() => mainItem.selectedText = text.selectedText);
             }
         }
-        // Told once the views are all made, for the sizes to be worked out on them.
-        _views = _views.slice();
+        _place();
     }
-
-    // Whole pixels, as a layout tells its size.
-    implicitWidth: {
-        let widest = 0;
-        for (let i = 0; i < _views.length; ++i) {
-            if (_takesRoom(_views[i]))
-                widest = Math.max(widest, _widths[i] < 0 ? _views[i].implicitWidth : _widths[i]);
-        }
-        return Math.ceil(widest);
-    }
-    implicitHeight: _views.length > 0 ? Math.ceil(Math.max(0, _top(_views.length) - ChatBubbleStyle.spacing)) : 0
 
     // Made as the message is given, before the column is complete, for its first frame to show it whole.
     onChatMessageGuiChanged: _build()
+    on_FilesShownChanged: _place()
+    on_Resized: _place()
     onChatGuiChanged: {
         for (const text of _views.filter(view => view instanceof ChatTextContent))
             text.chatGui = chatGui;
