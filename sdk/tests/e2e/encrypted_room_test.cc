@@ -229,7 +229,9 @@ TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext
     ASSERT_EQ(bodies.size(), 5u) << trace.describe();
     std::vector<std::size_t> boxes;
     for (const auto &body : bodies) {
-        for (const auto *word : {"launch", "7421", "copy that", "carol is gone", "🚀"})
+        // The digits alone could be part of a device's identifier, which travels in clear: each is looked for with a
+        // character no identifier, key or sealed box has.
+        for (const auto *word : {"launch", "is 7421", ", 7421", "copy that", "carol is gone", "🚀"})
             EXPECT_EQ(body.find(word), std::string::npos) << word << " in\n" << body;
         const auto cpim = chat::readCpim(body);
         if (!cpim)
