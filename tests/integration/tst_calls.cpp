@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -50,6 +51,7 @@
 #include <parlovox/audio_device.hh>
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
+#include <parlovox/call_stats.hh>
 #include <parlovox/conference.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
@@ -187,9 +189,11 @@ QSharedPointer<CallCore> placeCallTo(const PeerPhone &peer,
 struct StateTrace {
     QList<CallState> states;
     QStringList errorsAtState;
+    // Last, so that it goes first: a case that fails early leaves no call writing into a trace that is gone.
+    QObject context;
 };
 void trace(CallCore *core, StateTrace &trace) {
-    QObject::connect(core, &CallCore::stateChanged, core, [core, &trace](CallState state) {
+    QObject::connect(core, &CallCore::stateChanged, &trace.context, [core, &trace](CallState state) {
         trace.states.append(state);
         trace.errorsAtState.append(core->getLastErrorMessage());
     });
@@ -370,15 +374,17 @@ private slots:
 
         // Listeners of a state see the properties that state sets already set.
         QList<QPair<CallState, QPair<bool, bool>>> seenAtState;
-        QObject::connect(core.get(), &CallCore::stateChanged, core.get(), [core, &seenAtState](CallState state) {
+        QStringList startOrder;
+        // The call outlives the case when it fails: its states must not reach the lists above once they are gone.
+        QObject listening;
+        QObject::connect(core.get(), &CallCore::stateChanged, &listening, [core, &seenAtState](CallState state) {
             seenAtState.append({state, {core->getRecordable(), core->getPaused()}});
         });
         QSignalSpy started(core.get(), &CallCore::isStartedChanged);
         // The first positive duration starts the call before it is told.
-        QStringList startOrder;
-        QObject::connect(core.get(), &CallCore::isStartedChanged, core.get(),
+        QObject::connect(core.get(), &CallCore::isStartedChanged, &listening,
                          [&startOrder]() { startOrder.append(QStringLiteral("started")); });
-        QObject::connect(core.get(), &CallCore::durationChanged, core.get(),
+        QObject::connect(core.get(), &CallCore::durationChanged, &listening,
                          [&startOrder](int duration) { startOrder.append(QString::number(duration)); });
         emit core->lAccept(false);
         QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::StreamsRunning, EventTimeoutMs);
@@ -401,9 +407,21 @@ private slots:
         QVERIFY2(core->getAudioStats().codec.startsWith(QStringLiteral("Codec: ")),
                  qPrintable(core->getAudioStats().codec));
         QVERIFY(core->getAudioStats().jitterBufferSize.endsWith(QStringLiteral(" ms")));
-        // and keep coming while it runs.
-        QSignalSpy statistics(core.get(), &CallCore::audioStatsChanged);
-        QTRY_VERIFY_WITH_TIMEOUT(statistics.count() >= 2, EventTimeoutMs);
+        // and keep coming while it runs. Counted where the engine tells them: texts that read the same as before
+        // change no property, and a steady call's often do.
+        auto audioReports = std::make_shared<std::atomic<int>>(0);
+        QVERIFY(inSdkThread([core, audioReports, &listening]() {
+            QObject::connect(
+                core->getModel().get(), &CallModel::statsUpdated, &listening,
+                [audioReports](const std::shared_ptr<parlovox::Call> &,
+                               const std::shared_ptr<const parlovox::CallStats> &stats) {
+                    if (stats && stats->getType() == parlovox::StreamType::Audio)
+                        ++*audioReports;
+                },
+                Qt::DirectConnection);
+            return true;
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(*audioReports >= 2, EventTimeoutMs);
 
         // Pause: the property follows the engine's state, not the request.
         QSignalSpy paused(core.get(), &CallCore::pausedChanged);
@@ -874,7 +892,9 @@ private slots:
         auto carol = makePeer("carol");
         auto first = answeredCallFrom(*bob);
         QVERIFY(first);
-        QCOMPARE(currentAddress(), first->getRemoteAddress());
+        // The reload the first call asked for while it rang left no current call; the running state of its new row,
+        // which comes apart from that of the core answered here, sets it again.
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), first->getRemoteAddress(), EventTimeoutMs);
         emit first->lSetPaused(true);
         QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::Paused, EventTimeoutMs);
 
