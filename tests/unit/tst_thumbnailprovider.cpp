@@ -1,5 +1,6 @@
 #include "PhotoImages.hpp"
 #include "models/file/FileKinds.hpp"
+#include "tools/providers/ThumbnailJob.hpp"
 #include "tools/providers/ThumbnailProvider.hpp"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickTextureFactory>
@@ -18,8 +20,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <sched.h>
 
 namespace {
 QByteArray jpeg(const QImage &image) {
@@ -366,6 +373,34 @@ private slots:
         QCOMPARE(static_cast<ThumbnailAsyncImageResponse *>(first.get())->image().size(), QSize(285, 213));
     }
 
+    // The pictures are reduced on a thread that yields to the program's others, not one that only runs on a core
+    // nobody else wants: beside a thread that keeps its one core busy, the thumbnail still comes.
+    void aThumbnailIsMadeBesideABusyThread() {
+        const QString path = save("busy.png", halves(1280, 960), "png");
+        QProcess program;
+        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reduce-beside-a-busy-thread"), path});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // A program that quits while a picture is being reduced is done with it before Qt's own image threads go, which
+    // the reducing uses: it ends instead of waiting for them for ever.
+    void theProgramEndsWhileAPictureIsReduced() {
+        const QString path = save("quitting.png", halves(4000, 3000), "png");
+        QProcess program;
+        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--quit-while-reducing"), path});
+        QVERIFY(program.waitForStarted(10000));
+        const bool ended = program.waitForFinished(20000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished(10000);
+        }
+        QVERIFY(ended);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
     // A response gone before its picture is reduced leaves nothing behind to reach it.
     void aResponseMayGoBeforeItsPictureIsReduced() {
         const QString path = save("dropped.png", halves(2000, 1500), "png");
@@ -378,5 +413,52 @@ private slots:
     }
 };
 
-QTEST_MAIN(ThumbnailProviderTest)
+// What theProgramEndsWhileAPictureIsReduced starts: a program that has made one thumbnail of the picture at path,
+// asks for it again and quits once that reducing has begun.
+int quitWhileReducing(int argc, char *argv[]) {
+    QGuiApplication app(argc, argv);
+    ThumbnailProvider provider;
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    std::unique_ptr<QQuickImageResponse> first(provider.requestImageResponse(path, {}));
+    QSignalSpy done(first.get(), &QQuickImageResponse::finished);
+    if (!done.wait(10000))
+        return 1;
+    std::unique_ptr<QQuickImageResponse> again(provider.requestImageResponse(path, {}));
+    return QTest::qWaitFor([]() { return ThumbnailJob::pool().activeThreadCount() > 0; }, 10000) ? 0 : 1;
+}
+
+// What aThumbnailIsMadeBesideABusyThread starts: a program on one core, kept busy by a thread of its own, that asks
+// for the thumbnail of the picture at path; 0 when it came within ten seconds.
+int reduceBesideABusyThread(int argc, char *argv[]) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0)
+        return 2;
+    QGuiApplication app(argc, argv);
+    std::atomic_bool stop = false;
+    std::thread busy([&stop]() {
+        while (!stop)
+            ;
+    });
+    ThumbnailProvider provider;
+    std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(QString::fromLocal8Bit(argv[2]), {}));
+    QSignalSpy done(response.get(), &QQuickImageResponse::finished);
+    const bool came = done.wait(10000);
+    stop = true;
+    busy.join();
+    return came && static_cast<ThumbnailAsyncImageResponse *>(response.get())->image().size() == QSize(285, 213) ? 0 : 1;
+}
+
+int main(int argc, char *argv[]) {
+    if (argc == 3 && qstrcmp(argv[1], "--quit-while-reducing") == 0)
+        return quitWhileReducing(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--reduce-beside-a-busy-thread") == 0)
+        return reduceBesideABusyThread(argc, argv);
+    QGuiApplication app(argc, argv);
+    ThumbnailProviderTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_thumbnailprovider.moc"

@@ -2,26 +2,44 @@
 
 #include "ThumbnailProvider.hpp"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 class ThumbnailPool : public QThreadPool {
 public:
-    ThumbnailPool() {
-        setMaxThreadCount(1);
-        setThreadPriority(QThread::IdlePriority);
-    }
+    explicit ThumbnailPool(QObject *parent) : QThreadPool(parent) { setMaxThreadCount(1); }
+    // Pictures not begun are not waited for at exit.
+    ~ThumbnailPool() override { clear(); }
 };
+
+// The thread yields most of its core to the program's others while they want it, yet still runs beside them: Qt's
+// idle priority is the kernel's idle class, which a machine kept busy by anything else hardly ever runs.
+void yieldToOtherThreads() {
+    thread_local const bool lowered = ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10) == 0;
+    Q_UNUSED(lowered)
+}
 } // namespace
 
 ThumbnailJob::ThumbnailJob(QString path, std::shared_ptr<std::atomic_bool> cancelled)
     : mPath(std::move(path)), mCancelled(std::move(cancelled)) {}
 
 void ThumbnailJob::run() {
+    yieldToOtherThreads();
     emit done(*mCancelled ? QImage() : ThumbnailAsyncImageResponse::thumbnailOf(mPath));
 }
 
 QThreadPool &ThumbnailJob::pool() {
-    static ThumbnailPool pool;
-    return pool;
+    // The application's child when made on its thread: it is done with the picture it reduces while Qt's own image
+    // threads, which the reducing uses, are still there. Those go at exit before a pool kept in static storage would,
+    // which then waited for ever.
+    static const QPointer<ThumbnailPool> pool = [] {
+        auto app = QCoreApplication::instance();
+        return new ThumbnailPool(app && app->thread() == QThread::currentThread() ? app : nullptr);
+    }();
+    return *pool;
 }

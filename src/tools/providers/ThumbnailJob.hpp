@@ -9,9 +9,9 @@
 #include <atomic>
 #include <memory>
 
-// The reducing of one picture to its thumbnail, run by the pool of thumbnails: one thread at idle priority, which
-// takes a core only when the program's other threads leave it. Tells its outcome by a signal, queued to the
-// response that made it; gone with that response, the outcome goes nowhere.
+// The reducing of one picture to its thumbnail, run by the pool of thumbnails: one thread of low priority, which
+// leaves most of its core to the program's other threads while they want it. Tells its outcome by a signal, queued
+// to the response that made it; gone with that response, the outcome goes nowhere.
 class ThumbnailJob : public QObject, public QRunnable {
     Q_OBJECT
 

@@ -124,6 +124,10 @@ QString ThumbnailAsyncImageResponse::errorString() const {
     return mImage.isNull() ? QStringLiteral("No thumbnail can be made of %1").arg(mPath) : QString();
 }
 
+ThumbnailProvider::ThumbnailProvider() {
+    ThumbnailJob::pool();
+}
+
 QQuickImageResponse *ThumbnailProvider::requestImageResponse(const QString &id, const QSize &) {
     // The image view hands the path still percent-encoded where decoding would change the URL ("%25", "%23").
     return new ThumbnailAsyncImageResponse(QUrl::fromPercentEncoding(id.toUtf8()));

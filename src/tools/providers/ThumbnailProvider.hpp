@@ -43,5 +43,9 @@ class ThumbnailProvider : public QQuickAsyncImageProvider {
 public:
     static const QString ProviderId;
 
+    // Made on the interface's thread, it makes the pool of thumbnails there: the image reader's thread asks for
+    // pictures.
+    ThumbnailProvider();
+
     QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
 };
