@@ -29,8 +29,9 @@ MouseArea {
             UtilsCpp.restoreGlobalCursor();
         }
     }
+    // At the program's end the utilities may be gone before the areas, and the cursor with them.
     Component.onDestruction: {
-        if (_cursorSet)
+        if (_cursorSet && UtilsCpp)
             UtilsCpp.restoreGlobalCursor();
     }
 }
