@@ -37,9 +37,11 @@ QThreadPool &ThumbnailJob::pool() {
     // The application's child when made on its thread: it is done with the picture it reduces while Qt's own image
     // threads, which the reducing uses, are still there. Those go at exit before a pool kept in static storage would,
     // which then waited for ever.
-    static const QPointer<ThumbnailPool> pool = [] {
+    // Made anew for an application made after the one that owned it.
+    static QPointer<ThumbnailPool> pool;
+    if (!pool) {
         auto app = QCoreApplication::instance();
-        return new ThumbnailPool(app && app->thread() == QThread::currentThread() ? app : nullptr);
-    }();
+        pool = new ThumbnailPool(app && app->thread() == QThread::currentThread() ? app : nullptr);
+    }
     return *pool;
 }
