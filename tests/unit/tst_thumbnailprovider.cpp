@@ -114,6 +114,17 @@ class ThumbnailProviderTest : public QObject {
         return writer.write(image) ? path : QString();
     }
 
+    // This test program run in one of the modes of main() on path; false, and the program killed, when it has not
+    // ended within limitMs.
+    static bool runsToItsEnd(QProcess &program, const QString &mode, const QString &path, int limitMs) {
+        program.start(QCoreApplication::applicationFilePath(), {mode, path});
+        if (program.waitForFinished(limitMs))
+            return true;
+        program.kill();
+        program.waitForFinished(10000);
+        return false;
+    }
+
     // The response for path once it has finished: the picture is reduced on a thread of its own, and the response
     // hears of it through the asking thread's events.
     static std::unique_ptr<QQuickImageResponse> finished(const QString &path) {
@@ -378,8 +389,7 @@ private slots:
     void aThumbnailIsMadeBesideABusyThread() {
         const QString path = save("busy.png", halves(1280, 960), "png");
         QProcess program;
-        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reduce-beside-a-busy-thread"), path});
-        QVERIFY(program.waitForFinished(30000));
+        QVERIFY(runsToItsEnd(program, QStringLiteral("--reduce-beside-a-busy-thread"), path, 30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
@@ -389,14 +399,7 @@ private slots:
     void theProgramEndsWhileAPictureIsReduced() {
         const QString path = save("quitting.png", halves(4000, 3000), "png");
         QProcess program;
-        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--quit-while-reducing"), path});
-        QVERIFY(program.waitForStarted(10000));
-        const bool ended = program.waitForFinished(20000);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished(10000);
-        }
-        QVERIFY(ended);
+        QVERIFY(runsToItsEnd(program, QStringLiteral("--quit-while-reducing"), path, 20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }

@@ -34,10 +34,9 @@ void ThumbnailJob::run() {
 }
 
 QThreadPool &ThumbnailJob::pool() {
-    // The application's child when made on its thread: it is done with the picture it reduces while Qt's own image
-    // threads, which the reducing uses, are still there. Those go at exit before a pool kept in static storage would,
-    // which then waited for ever.
-    // Made anew for an application made after the one that owned it.
+    // The application's child when made on its thread, and made anew for an application made after the one that
+    // owned it: it is done with the picture it reduces while Qt's own image threads, which the reducing uses, are
+    // still there. Those go at exit before a pool kept in static storage would, which then waited for ever.
     static QPointer<ThumbnailPool> pool;
     if (!pool) {
         auto app = QCoreApplication::instance();
