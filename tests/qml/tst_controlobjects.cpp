@@ -150,6 +150,54 @@ private slots:
         QCOMPARE(countOfClass(objects, "QQuickTransition"), 0);
         QCOMPARE(countOfClass(objects, "QTextDocument"), 0);
     }
+
+    // Lists make a screenful of avatars at once, and most show only initials: the ring, the badge with its shadow,
+    // the person icon and the picture are made only for an avatar that shows them.
+    void avatarMakesOnlyThePartsItShows_data() {
+        QTest::addColumn<QByteArray>("properties");
+        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<QStringList>("notMade");
+        const QStringList parts = {QStringLiteral("trustRing"), QStringLiteral("trustIcon"),
+                                   QStringLiteral("statusBadge"), QStringLiteral("badgeShadow"),
+                                   QStringLiteral("placeholderIcon"), QStringLiteral("pictureView")};
+        const auto without = [&parts](const QStringList &made) {
+            QStringList rest;
+            for (const auto &part : parts)
+                if (!made.contains(part))
+                    rest << part;
+            return rest;
+        };
+        QTest::newRow("initials") << QByteArray(R"(displayNameVal: "Jane Doe")") << QStringList{}
+                                  << without({});
+        QTest::newRow("no name") << QByteArray(R"(displayNameVal: "")")
+                                 << QStringList{QStringLiteral("placeholderIcon")}
+                                 << without({QStringLiteral("placeholderIcon")});
+        const QStringList ring = {QStringLiteral("trustRing"), QStringLiteral("trustIcon")};
+        QTest::newRow("trusted") << QByteArray(R"(displayNameVal: "Jane Doe"; secured: true)") << ring
+                                 << without(ring);
+        const QStringList badge = {QStringLiteral("statusBadge"), QStringLiteral("badgeShadow")};
+        QTest::newRow("a contact's presence")
+            << QByteArray(R"(contact: QtObject { property QtObject core: QtObject {
+                   property string defaultAddress: ""; property string fullName: "Jane Doe"
+                   property string pictureUri: ""; property var devices: []; property int verifiedDeviceCount: 0
+                   property url presenceIcon: AppIcons.presenceOnline } })")
+            << badge << without(badge);
+    }
+
+    void avatarMakesOnlyThePartsItShows() {
+        QFETCH(QByteArray, properties);
+        QFETCH(QStringList, made);
+        QFETCH(QStringList, notMade);
+        const auto avatar = create("Avatar { width: 45; height: 45; " + properties + " }");
+        QVERIFY(avatar);
+        QTRY_VERIFY(avatar->property("item").value<QObject *>());
+        QSet<QObject *> objects;
+        qmltest::collectObjects(avatar.get(), objects);
+        for (const auto &name : made)
+            QVERIFY2(countNamed(objects, name) == 1, qPrintable(name));
+        for (const auto &name : notMade)
+            QVERIFY2(countNamed(objects, name) == 0, qPrintable(name));
+    }
 };
 
 QTEST_MAIN(ControlObjects)

@@ -120,8 +120,8 @@ Item {
             compare(text.text, "");
             verify(icon.visible);
             compare(icon.imageSource, AppIcons.profile);
-            compare(find(avatar.item, "statusBadge").source, "");
-            verify(!find(avatar.item, "trustRing").visible);
+            verify(!find(avatar.item, "statusBadge"));
+            verify(!find(avatar.item, "trustRing"));
             const image = waitForPicture(avatar, img => near(img.pixel(60, 12), disc) && near(img.pixel(0, 0), "#00ff00"),
                                          "the disc on the green window");
             shoot(image, "empty");
@@ -148,10 +148,11 @@ Item {
             compare(find(avatar.item, "initialItem").initials.toLowerCase(), data.initials);
             compare(text.font.pixelSize, data.pixelSize);
             compare(text.font.capitalization, Font.AllUppercase);
+            // Made only where it stands in for the initials: a list makes a screenful of avatars at once.
             const icon = find(avatar.item, "placeholderIcon");
-            compare(icon.visible, data.icon);
-            // A hidden icon reads no picture: a list makes a screenful of avatars at once.
-            compare(String(icon.imageSource), data.icon ? String(AppIcons.profile) : "");
+            compare(!!icon && icon.visible, data.icon);
+            if (data.icon)
+                compare(String(icon.imageSource), String(AppIcons.profile));
         }
 
         // The initials are drawn in capitals, in the text colour, on the disc.
@@ -247,7 +248,7 @@ Item {
                                          "the green presence dot");
             shoot(image, "presence");
             avatar.displayPresence = false;
-            verify(!badge.visible);
+            verify(!find(avatar.item, "statusBadge"));
         }
 
         function test_trustRing_data() {
@@ -270,9 +271,9 @@ Item {
                 properties.securityLevel = ParlovoxEnums.SecurityLevel.Unsafe;
             const avatar = makeAvatar(properties);
             const ring = find(avatar.item, "trustRing");
-            compare(ring.visible, data.ring);
+            compare(!!ring && ring.visible, data.ring);
             if (!data.ring) {
-                compare(String(find(avatar.item, "trustIcon").imageSource), "");
+                verify(!find(avatar.item, "trustIcon"));
                 return;
             }
             compare(find(avatar.item, "trustIcon").imageSource, data.icon);
