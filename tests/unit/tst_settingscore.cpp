@@ -765,6 +765,25 @@ private slots:
         settle();
         QVERIFY(!collectedLogsContain(folder, marker));
     }
+
+    // The tab shown last reads back at once, reaches the settings file a moment after the click, and is written at
+    // the latest when the settings go, as at the program's end.
+    void theShownTabReachesTheFile() {
+        const auto written = []() { return QSettings().value(QStringLiteral("lastActiveTabIndex"), 1).toInt(); };
+        auto core = freshCore();
+        const int before = core->getLastActiveTabIndex();
+        const int shown = before == 2 ? 3 : 2;
+        QSignalSpy changed(core.get(), &SettingsCore::lastActiveTabIndexChanged);
+        core->setLastActiveTabIndex(shown);
+        QCOMPARE(core->getLastActiveTabIndex(), shown);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(written(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(written(), shown, WaitMs);
+
+        core->setLastActiveTabIndex(before);
+        core.reset();
+        QCOMPARE(written(), before);
+    }
 };
 
 int main(int argc, char *argv[]) {

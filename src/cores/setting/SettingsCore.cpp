@@ -22,6 +22,8 @@ QWeakPointer<SettingsCore> gSettingsCore;
 const auto FirstLaunchKey = QStringLiteral("firstLaunch");
 const auto DisplayDeviceCheckConfirmationKey = QStringLiteral("displayDeviceCheckConfirmation");
 const auto LastActiveTabIndexKey = QStringLiteral("lastActiveTabIndex");
+// Long enough for the clicked tab's page to be made and drawn first.
+constexpr int TabIndexWriteDelayMs = 500;
 const auto IdKey = QStringLiteral("id");
 
 bool sameId(const QVariantMap &a, const QVariantMap &b) {
@@ -66,12 +68,21 @@ void SettingsCore::start(const QSharedPointer<SettingsCore> &core) {
     gSettingsCore = core;
 }
 
+SettingsCore::~SettingsCore() {
+    writeLastActiveTabIndex();
+}
+
 SettingsCore *SettingsCore::getInstance() {
     return gSettingsCore.toStrongRef().get();
 }
 
 SettingsCore::SettingsCore(QObject *parent) : QObject(parent) {
     Thread::mustBeInParlovoxThread(getClassName());
+    mTabIndexWrite.setSingleShot(true);
+    mTabIndexWrite.setInterval(TabIndexWriteDelayMs);
+    connect(&mTabIndexWrite, &QTimer::timeout, this, &SettingsCore::writeLastActiveTabIndex);
+    if (const auto application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &SettingsCore::writeLastActiveTabIndex);
     const auto model = SettingsModel::getInstance();
     if (!model)
         return;
@@ -820,14 +831,20 @@ void SettingsCore::setDisplayDeviceCheckConfirmation(bool display) {
 }
 
 int SettingsCore::getLastActiveTabIndex() const {
-    return QSettings().value(LastActiveTabIndexKey, 1).toInt();
+    return mUnwrittenTabIndex ? *mUnwrittenTabIndex : QSettings().value(LastActiveTabIndexKey, 1).toInt();
 }
 
 void SettingsCore::setLastActiveTabIndex(int index) {
     if (getLastActiveTabIndex() == index)
         return;
-    QSettings settings;
-    settings.setValue(LastActiveTabIndexKey, index);
-    settings.sync();
+    mUnwrittenTabIndex = index;
+    mTabIndexWrite.start();
     emit lastActiveTabIndexChanged();
+}
+
+void SettingsCore::writeLastActiveTabIndex() {
+    if (!mUnwrittenTabIndex)
+        return;
+    QSettings().setValue(LastActiveTabIndexKey, *mUnwrittenTabIndex);
+    mUnwrittenTabIndex.reset();
 }

@@ -9,11 +9,13 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class CoreModel;
 class SettingsModel;
@@ -146,7 +148,7 @@ public:
     explicit SettingsCore(QObject *parent = nullptr);
     // A snapshot for save and undo: joined to nothing, follows nothing.
     SettingsCore(const SettingsCore &other);
-    ~SettingsCore() override = default;
+    ~SettingsCore() override;
     SettingsCore &operator=(const SettingsCore &) = delete;
 
     QUILBEX7_SETTINGS_DIRECT(QUILBEX7_SETTINGS_GETTER)
@@ -318,9 +320,14 @@ private:
     void changedByFlagAwareSetter();
     void onLogCollectionUploadStateChanged(int state, const QString &info);
     void deriveRingtone();
+    void writeLastActiveTabIndex();
 
     QUILBEX7_SETTINGS_DIRECT(QUILBEX7_SETTINGS_MEMBER)
     QUILBEX7_SETTINGS_SAVED(QUILBEX7_SETTINGS_MEMBER)
+    // The tab shown last, written a moment after the click and at the program's end: a click on a tab does not
+    // wait for the settings file.
+    std::optional<int> mUnwrittenTabIndex;
+    QTimer mTabIndexWrite{this};
     int mShortcutCount = 0;
     QVariantList mShortcuts;
     QFont mEmojiFont;
