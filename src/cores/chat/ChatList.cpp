@@ -303,6 +303,11 @@ int ChatList::findChatIndex(ChatGui *chatGui) const {
     return -1;
 }
 
+QDateTime ChatList::lastUpdatedTimeAt(int row) const {
+    const auto *chat = row >= 0 && row < mList.size() ? qobject_cast<const ChatCore *>(mList.at(row).get()) : nullptr;
+    return chat ? chat->getLastUpdatedTime() : QDateTime();
+}
+
 QVariant ChatList::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.column() < 0 || index.row() >= mList.size() ||
         role != Qt::DisplayRole)

@@ -45,6 +45,8 @@ public:
     bool addChatInList(QSharedPointer<ChatCore> chatCore, bool emitAdded);
     // The row of the conversation with the handle's identifier, or -1.
     int findChatIndex(ChatGui *chatGui) const;
+    // The time of the row's last activity, read for each comparison of a sort: no handle is made.
+    QDateTime lastUpdatedTimeAt(int row) const;
     // A new handle on every read.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     void connectItem(QSharedPointer<ChatCore> chatCore);

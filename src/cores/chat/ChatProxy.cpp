@@ -57,11 +57,7 @@ bool ChatProxy::lessThan(const QModelIndex &left, const QModelIndex &right) cons
     auto list = chatList();
     if (!list)
         return false;
-    const auto leftChat = qSharedPointerObjectCast<ChatCore>(list->getAt(left.row()));
-    const auto rightChat = qSharedPointerObjectCast<ChatCore>(list->getAt(right.row()));
-    if (!leftChat || !rightChat)
-        return false;
-    return leftChat->getLastUpdatedTime() > rightChat->getLastUpdatedTime();
+    return list->lastUpdatedTimeAt(left.row()) > list->lastUpdatedTimeAt(right.row());
 }
 
 int ChatProxy::findChatIndex(ChatGui *chatGui) const {
