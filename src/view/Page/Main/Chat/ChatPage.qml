@@ -194,18 +194,24 @@ AbstractMainPage {
                         popup.x: 0
                         KeyNavigation.right: newChatButton
                         KeyNavigation.down: listStackView
-                        popup.contentItem: ColumnLayout {
-                            IconLabelButton {
-                                objectName: "markAllAsReadEntry"
-                                Layout.fillWidth: true
-                                focus: visible
-                                //: "Mark all as read"
-                                text: qsTr("menu_mark_all_as_read")
-                                icon.source: AppIcons.checks
-                                style: ButtonStyle.hoveredBackground
-                                onClicked: {
-                                    chatListView.markAllAsRead();
-                                    chatListMenu.close();
+                        // Made when the menu first opens, and kept: the page is made anew at each visit.
+                        popup.contentItem: ComponentHost {
+                            active: false
+                            sourceComponent: Component {
+                                ColumnLayout {
+                                    IconLabelButton {
+                                        objectName: "markAllAsReadEntry"
+                                        Layout.fillWidth: true
+                                        focus: visible
+                                        //: "Mark all as read"
+                                        text: qsTr("menu_mark_all_as_read")
+                                        icon.source: AppIcons.checks
+                                        style: ButtonStyle.hoveredBackground
+                                        onClicked: {
+                                            chatListView.markAllAsRead();
+                                            chatListMenu.close();
+                                        }
+                                    }
                                 }
                             }
                         }
