@@ -198,6 +198,23 @@ private slots:
         for (const auto &name : notMade)
             QVERIFY2(countNamed(objects, name) == 0, qPrintable(name));
     }
+
+    // An avatar made over several turns of the event loop can see its contact come and go before it is complete: a
+    // part named and then no longer named by then is not made, and nothing is loaded from an empty address.
+    void anAvatarPartNamedAndDroppedWhileMadeIsNotMade() {
+        const auto made = create(R"(Item {
+            id: root
+            property bool named: true
+            Avatar { id: avatar; displayNameVal: "Jane Doe"; asynchronous: false }
+            Item { property bool dropped: { root.named = false; return true; } }
+            AvatarPart { objectName: "part"; avatar: avatar; file: root.named ? "AvatarBadge.qml" : "" }
+        })");
+        QVERIFY(made);
+        const auto part = made->findChild<QObject *>(QStringLiteral("part"));
+        QVERIFY(part);
+        QCOMPARE(part->property("item").value<QObject *>(), nullptr);
+        QCOMPARE(part->property("source").toUrl(), QUrl());
+    }
 };
 
 QTEST_MAIN(ControlObjects)

@@ -11,9 +11,12 @@ Loader {
     property string file
 
     property string _shownFile
+    // A loader told of a source before it is complete loads it then, an empty one included, which it reports as
+    // an error: the file is followed only once the loader is complete.
+    property bool _complete: false
 
     function _show(): void {
-        if (file === _shownFile)
+        if (!_complete || file === _shownFile)
             return;
         _shownFile = file;
         if (file === "")
@@ -25,5 +28,8 @@ Loader {
     }
 
     onFileChanged: _show()
-    Component.onCompleted: _show()
+    Component.onCompleted: {
+        _complete = true;
+        _show();
+    }
 }
