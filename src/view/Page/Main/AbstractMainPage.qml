@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
@@ -60,47 +61,54 @@ FocusScope {
                 anchors.fill: parent
                 currentIndex: mainItem.showDefaultItem ? 0 : 1
 
-                ColumnLayout {
-                    Item {
-                        Layout.fillHeight: true
-                    }
-                    RowLayout {
-                        Item {
-                            Layout.fillWidth: true
-                        }
+                // Made only while it shows: most pages open on a list that has items, and the page is made anew at
+                // each visit of its tab.
+                ComponentHost {
+                    active: mainItem.showDefaultItem
+                    sourceComponent: Component {
                         ColumnLayout {
-                            spacing: Utils.getSizeWithScreenRatio(30)
+                            Item {
+                                Layout.fillHeight: true
+                            }
+                            RowLayout {
+                                Item {
+                                    Layout.fillWidth: true
+                                }
+                                ColumnLayout {
+                                    spacing: Utils.getSizeWithScreenRatio(30)
 
-                            Image {
-                                Layout.alignment: Qt.AlignHCenter
-                                Layout.preferredWidth: Utils.getSizeWithScreenRatio(359)
-                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(314)
-                                fillMode: Image.PreserveAspectFit
-                                source: AppIcons.noItemImage
+                                    Image {
+                                        Layout.alignment: Qt.AlignHCenter
+                                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(359)
+                                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(314)
+                                        fillMode: Image.PreserveAspectFit
+                                        source: AppIcons.noItemImage
+                                    }
+                                    Text {
+                                        objectName: "emptyListText"
+                                        Layout.alignment: Qt.AlignHCenter
+                                        text: mainItem.emptyListText
+                                        font.pixelSize: Typography.h3.pixelSize
+                                        font.weight: Typography.h3.weight
+                                    }
+                                    BigButton {
+                                        objectName: "noItemButton"
+                                        Layout.alignment: Qt.AlignHCenter
+                                        icon.source: mainItem.newItemIconSource
+                                        style: ButtonStyle.main
+                                        text: mainItem.noItemButtonText
+                                        spacing: Utils.getSizeWithScreenRatio(8)
+                                        onPressed: mainItem.noItemButtonPressed()
+                                    }
+                                }
+                                Item {
+                                    Layout.fillWidth: true
+                                }
                             }
-                            Text {
-                                objectName: "emptyListText"
-                                Layout.alignment: Qt.AlignHCenter
-                                text: mainItem.emptyListText
-                                font.pixelSize: Typography.h3.pixelSize
-                                font.weight: Typography.h3.weight
-                            }
-                            BigButton {
-                                objectName: "noItemButton"
-                                Layout.alignment: Qt.AlignHCenter
-                                icon.source: mainItem.newItemIconSource
-                                style: ButtonStyle.main
-                                text: mainItem.noItemButtonText
-                                spacing: Utils.getSizeWithScreenRatio(8)
-                                onPressed: mainItem.noItemButtonPressed()
+                            Item {
+                                Layout.fillHeight: true
                             }
                         }
-                        Item {
-                            Layout.fillWidth: true
-                        }
-                    }
-                    Item {
-                        Layout.fillHeight: true
                     }
                 }
                 Control.StackView {
