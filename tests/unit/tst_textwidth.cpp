@@ -58,6 +58,11 @@ private slots:
         const qreal longWidth = TextWidth::advance(QStringLiteral("Jane Doe"), base());
         QVERIFY(longWidth > shortWidth);
         QCOMPARE(TextWidth::advance(QString(), base()), 0.0);
+        // A long text, measured each time, as wide as its parts.
+        const QString many = QStringLiteral("Jane ").repeated(200);
+        const qreal manyWidth = TextWidth::advance(many, base());
+        QVERIFY(manyWidth > longWidth * 100);
+        QCOMPARE(TextWidth::advance(many, base()), manyWidth);
     }
 };
 

@@ -6,9 +6,10 @@
 
 namespace {
 
+// The font by its description: a kept font would hold its glyph engines past the application's end.
 struct Measured {
     QString text;
-    QFont font;
+    QString font;
 
     bool operator==(const Measured &other) const { return text == other.text && font == other.font; }
 };
@@ -17,9 +18,10 @@ size_t qHash(const Measured &measured, size_t seed = 0) {
     return qHashMulti(seed, measured.text, measured.font);
 }
 
-// A list made anew at each visit measures the same titles and previews again: the widths of the texts measured
-// last are kept. Read and written on the interface's thread only, as QML calls it.
+// A list made anew at each visit measures the same titles and previews again: the widths of the short texts
+// measured last are kept. Read and written on the interface's thread only, as QML calls it.
 constexpr qsizetype KeptWidths = 4096;
+constexpr qsizetype KeptTextLength = 256;
 
 QHash<Measured, qreal> &keptWidths() {
     static QHash<Measured, qreal> widths;
@@ -44,8 +46,10 @@ qreal measure(const QString &text, const QFont &font) {
 } // namespace
 
 qreal TextWidth::advance(const QString &text, const QFont &font) {
+    if (text.size() > KeptTextLength)
+        return measure(text, font);
     auto &kept = keptWidths();
-    Measured key{text, font};
+    Measured key{text, font.key()};
     if (const auto found = kept.constFind(key); found != kept.constEnd())
         return *found;
     if (kept.size() >= KeptWidths)
