@@ -1,5 +1,7 @@
 #include "FoldedSearch.hpp"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 #include <cstring>
 
@@ -70,6 +72,27 @@ bool FoldedSearch::foundIn(QStringView folded) const {
         if (haystack[at] == first && std::equal(pattern + 1, pattern + length, haystack + at + 1))
             return true;
     return false;
+}
+
+std::vector<bool> FoldedSearch::foundInEach(QStringView joined, const QList<qsizetype> &starts) const {
+    const auto rows = static_cast<std::size_t>(std::max<qsizetype>(0, starts.size() - 1));
+    std::vector<bool> found(rows, mText.isEmpty());
+    if (mText.isEmpty() || rows == 0)
+        return found;
+    const QStringMatcher matcher(mText, Qt::CaseSensitive);
+    for (qsizetype from = starts.front(); from < starts.back();) {
+        const qsizetype at = matcher.indexIn(joined, from);
+        if (at < 0)
+            break;
+        // The row the match starts in; one that runs on into the next row is no match, and none later in its row is.
+        const auto next = std::upper_bound(starts.begin(), starts.end(), at);
+        if (next == starts.end())
+            break;
+        if (at + mText.size() <= *next)
+            found[static_cast<std::size_t>(next - starts.begin() - 1)] = true;
+        from = *next;
+    }
+    return found;
 }
 
 bool FoldedSearch::narrows(const FoldedSearch &other) const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <vector>
 
 // A filter text folded once and looked for, literally and ignoring case, in texts folded the same way: the rows'
 // texts are folded once and kept, so a keystroke compares plain characters instead of folding every row again.
@@ -17,6 +20,9 @@ public:
 
     bool isEmpty() const;
     bool foundIn(QStringView folded) const;
+    // The rows' folded texts laid end to end, row r from starts[r] to starts[r + 1]: for each row, whether it holds
+    // the search. One run over all of them skips ahead by the search's length where a row-by-row scan cannot.
+    std::vector<bool> foundInEach(QStringView joined, const QList<qsizetype> &starts) const;
     // True when every text this search finds is also found by the other one.
     bool narrows(const FoldedSearch &other) const;
 

@@ -387,6 +387,27 @@ private slots:
         peer->core->removeListener(peer);
     }
 
+    // A call that ends while a search is shown joins the rows the search finds, and only if the search finds it.
+    void aFinishedCallJoinsTheSearchShown() {
+        seed({logWith("davey", 100), logWith("earlier", 200)});
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 2, EventTimeoutMs);
+        proxy.setFilterText(QStringLiteral("DAVE"));
+        QCOMPARE(users(proxy), QStringList{"davey"});
+        auto peer = std::make_shared<DecliningPhone>();
+        peer->core->addListener(peer);
+        inSdkThread([&peer]() {
+            auto core = programCore();
+            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(peer->uri()),
+                                                 core->createCallParams(nullptr)) != nullptr;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(users(proxy), (QStringList{"dave", "davey"}), EventTimeoutMs);
+        proxy.setFilterText(QStringLiteral("earl"));
+        QCOMPARE(users(proxy), QStringList{"earlier"});
+        peer->core->removeListener(peer);
+    }
+
     // While a call rings its outcome is not known: the history lists it only once the caller gave up, as missed.
     void ringingCallIsListedOnlyWhenItEnds() {
         seed({logWith("earlier", 100)});

@@ -88,6 +88,39 @@ private slots:
         }
     }
 
+    // A search over the rows laid end to end finds in each row what a search of that row alone finds, never a text
+    // that runs from one row into the next.
+    void findsInEachRowWhatARowAloneHolds_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("needle");
+        QTest::newRow("found in some rows") << QStringList{"Anna12", "bruno", "ANNA120", "anna1", "xanna12"}
+                                            << "anna12";
+        QTest::newRow("only across two rows") << QStringList{"xxan", "na12", "anna1"} << "anna12";
+        QTest::newRow("across two rows, then in the second") << QStringList{"aan", "naanna"} << "anna";
+        QTest::newRow("empty rows around a match") << QStringList{"", "", "bob", "", "bob", ""} << "bob";
+        QTest::newRow("match at the very end") << QStringList{"alice", "zoe"} << "oe";
+        QTest::newRow("longer than every row") << QStringList{"ab", "cd"} << "abcd";
+        QTest::newRow("overlapping matches") << QStringList{"aaaa", "aa", "a"} << "aa";
+        QTest::newRow("no rows") << QStringList{} << "a";
+        QTest::newRow("empty needle") << QStringList{"a", ""} << "";
+    }
+
+    void findsInEachRowWhatARowAloneHolds() {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, needle);
+        QString joined;
+        QList<qsizetype> starts{0};
+        for (const auto &row : rows) {
+            joined += FoldedSearch::fold(row);
+            starts.append(joined.size());
+        }
+        const FoldedSearch search(needle);
+        std::vector<bool> expected;
+        for (const auto &row : rows)
+            expected.push_back(row.contains(needle, Qt::CaseInsensitive));
+        QCOMPARE(search.foundInEach(joined, starts), expected);
+    }
+
     // Rows changed over and over leave their old texts behind, and the buffer is written anew without them.
     void textsKeepTheirRowsThroughChanges() {
         FoldedTexts texts;

@@ -232,6 +232,12 @@ QStringView CallHistoryList::searchTextAt(int row) const {
         .sliced(mSearchOffsets.at(row), mSearchOffsets.at(row + 1) - mSearchOffsets.at(row));
 }
 
+std::vector<bool> CallHistoryList::rowsFoundBy(const FoldedSearch &search) const {
+    if (mSearchTextsStale)
+        buildSearchTexts();
+    return search.foundInEach(mSearchTexts, mSearchOffsets);
+}
+
 void CallHistoryList::buildSearchTexts() const {
     mSearchTexts.clear();
     mSearchOffsets.clear();

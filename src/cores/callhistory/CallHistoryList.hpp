@@ -1,12 +1,14 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "FoldedSearch.hpp"
 #include "ListProxy.hpp"
 #include "SafeConnection.hpp"
 
 #include <QSharedPointer>
 
 #include <memory>
+#include <vector>
 
 class CallHistoryCore;
 class CoreModel;
@@ -32,6 +34,8 @@ public:
     // The row's folded display name and address (CallHistoryCore::getSearchText), read from one block of memory
     // for all rows: a search then reads the texts in a row instead of visiting every entry.
     QStringView searchTextAt(int row) const;
+    // For each row, whether its search text holds the search: one run over the block of all rows.
+    std::vector<bool> rowsFoundBy(const FoldedSearch &search) const;
 
     void removeAllEntries();
     // Deletes the history exchanged with the correspondent that address names, and nobody else's.

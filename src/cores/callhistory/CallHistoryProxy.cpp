@@ -8,23 +8,32 @@
 
 // Unsorted: the list already holds the engine's order, and sorting 100,000 rows at each search would be felt.
 CallHistoryProxy::SortFilterList::SortFilterList(CallHistoryList *list) : SortFilterProxy(list), mList(list) {
-    // An address filter finds its correspondent among the rows, which a load replaces.
-    connect(list, &QAbstractItemModel::modelAboutToBeReset, this, [this]() { mPrepared = false; });
+    // An address filter finds its correspondent among the rows, and a text search its rows by place: both are
+    // worked out again once the rows change, before the new rows are filtered.
+    const auto rowsChange = [this]() { mPrepared = false; };
+    connect(list, &QAbstractItemModel::modelAboutToBeReset, this, rowsChange);
+    connect(list, &QAbstractItemModel::rowsAboutToBeInserted, this, rowsChange);
+    connect(list, &QAbstractItemModel::rowsAboutToBeRemoved, this, rowsChange);
 }
 
 void CallHistoryProxy::SortFilterList::prepareFilter() const {
-    const QString filter = getFilterText();
-    if (mPrepared && filter == mPreparedText && getFilterType() == mPreparedType)
-        return;
-    mPrepared = true;
-    mPreparedText = filter;
-    mPreparedType = getFilterType();
-    mSearch = FoldedSearch(filter);
-    mAddressKey.clear();
-    if (mPreparedType != AddressFilter)
-        return;
+    if (!mPrepared) {
+        mPrepared = true;
+        mPreparedText = getFilterText();
+        mPreparedType = getFilterType();
+        mSearch = mPreparedText == QLatin1String("*") ? FoldedSearch() : FoldedSearch(mPreparedText);
+        mAddressKey.clear();
+        mFound.clear();
+        if (mPreparedType == AddressFilter)
+            prepareAddressKey();
+        else if (!mSearch.isEmpty())
+            mFound = mList->rowsFoundBy(mSearch);
+    }
+}
+
+void CallHistoryProxy::SortFilterList::prepareAddressKey() const {
     for (int row = 0, count = mList->rowCount(); row < count; ++row) {
-        if (auto entry = mList->entryAt(row); entry->getRemoteAddress() == filter) {
+        if (auto entry = mList->entryAt(row); entry->getRemoteAddress() == mPreparedText) {
             mAddressKey = entry->getAddressKey();
             return;
         }
@@ -43,13 +52,12 @@ bool CallHistoryProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QMo
     }
     if (sourceRow < 0 || sourceRow >= mList->rowCount())
         return false;
-    if (mPreparedText.isEmpty() || mPreparedText == QLatin1String("*"))
-        return true;
-    // A literal search that ignores case: the folded texts are compared as they are.
-    return mSearch.foundIn(mList->searchTextAt(sourceRow));
+    // A literal search that ignores case.
+    return mSearch.isEmpty() || (static_cast<std::size_t>(sourceRow) < mFound.size() && mFound[sourceRow]);
 }
 
 void CallHistoryProxy::SortFilterList::applyFilterChange() {
+    mPrepared = false;
     // A search keeps or drops rows all over the list: one new layout costs less than thousands of removals.
     invalidate();
 }

@@ -9,6 +9,8 @@
 #include <QSharedPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 class CallHistoryList;
 
 // The call history as one view shows it: searched and paged, newest first as the list holds it, over the list
@@ -43,8 +45,10 @@ public:
         void applyFilterChange() override;
 
     private:
-        // Works out what the rows are compared with once per filter rather than for each row.
+        // Works out what the rows are compared with, and which rows a text search finds, once per filter and list
+        // rather than for each row.
         void prepareFilter() const;
+        void prepareAddressKey() const;
 
         CallHistoryList *mList;
         mutable bool mPrepared = false;
@@ -52,6 +56,7 @@ public:
         mutable int mPreparedType = TextFilter;
         mutable FoldedSearch mSearch;
         mutable QString mAddressKey;
+        mutable std::vector<bool> mFound;
     };
 
     explicit CallHistoryProxy(QObject *parent = nullptr);
