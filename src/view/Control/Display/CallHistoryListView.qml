@@ -12,6 +12,9 @@ ListView {
     clip: true
     // Rows scrolled out, or dropped at the end of a shorter page, come back as the next rows instead of being made.
     reuseItems: true
+    // No rows made beyond the visible ones: a search rebinds every row made, and a reused row binds as fast as a
+    // scroll needs it.
+    cacheBuffer: 0
 
     property SearchBar searchBar: null
     property bool loading: false
@@ -54,7 +57,6 @@ ListView {
     }
     onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
     onAtYEndChanged: if (atYEnd && count > 0) callHistoryProxy.displayMore()
-    Component.onCompleted: cacheBuffer = Math.max(0, Math.floor(height))
 
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape) {
