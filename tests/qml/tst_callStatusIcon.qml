@@ -37,9 +37,28 @@ TestCase {
     function test_lookFollowsStatusAndDirection(data) {
         var icon = createTemporaryObject(iconComponent, testCase, {"entry": {"status": data.status, "isOutgoing": data.out}});
         compare(String(icon.imageSource), data.image);
-        compare(String(icon.colorizationColor), String(data.color));
+        verify(Qt.colorEqual(icon.colorizationColor, data.color), String(icon.colorizationColor));
         compare(icon.transform[0].angle, data.angle);
         verify(icon.visible);
+    }
+
+    // A row rebound to another call asks for the new call's picture only, never its picture in the former colour.
+    function test_aNewEntryAsksForItsOwnPictureOnly_data() {
+        var S = ParlovoxEnums.CallStatus;
+        return [
+            {"tag": "outgoing to refused", "from": {"status": S.Success, "isOutgoing": true}, "to": {"status": S.Declined, "isOutgoing": false}},
+            {"tag": "refused to incoming", "from": {"status": S.Aborted, "isOutgoing": false}, "to": {"status": S.Success, "isOutgoing": false}},
+            {"tag": "missed to outgoing", "from": {"status": S.Missed, "isOutgoing": false}, "to": {"status": S.Success, "isOutgoing": true}}
+        ];
+    }
+
+    function test_aNewEntryAsksForItsOwnPictureOnly(data) {
+        var icon = createTemporaryObject(iconComponent, testCase, {"entry": data.from});
+        var asked = [];
+        icon.sourceChanged.connect(function () { asked.push(String(icon.source)); });
+        icon.entry = data.to;
+        compare(asked, [Utils.tintedImageSource(icon.imageSource, icon.colorizationColor, Image.PreserveAspectFit)]);
+        tryCompare(icon, "status", Image.Ready);
     }
 
     function test_noEntryShowsNothing() {

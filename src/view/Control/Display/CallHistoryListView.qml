@@ -153,8 +153,6 @@ ListView {
                         Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
                         Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
                         entry: historyItem.entry
-                        // The few arrows are read once and cached: a rebound row shows its own at once.
-                        retainWhileLoading: false
                     }
                     Text {
                         text: historyItem.entry ? UtilsCpp.formatDate(historyItem.entry.date) : ""
