@@ -1,9 +1,12 @@
 #include "FoldedSearch.hpp"
 
-#include <QStringMatcher>
-
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 QString FoldedSearch::fold(QString text) {
     fold(text.data(), text.data() + text.size());
@@ -74,20 +77,51 @@ bool FoldedSearch::foundIn(QStringView folded) const {
     return false;
 }
 
+qsizetype FoldedSearch::indexIn(QStringView folded, qsizetype from) const {
+    const qsizetype length = mText.size();
+    const qsizetype size = folded.size();
+    const char16_t *text = folded.utf16();
+    const char16_t *pattern = QStringView(mText).utf16();
+    const auto matchesAt = [&](qsizetype at) {
+        return text[at] == pattern[0] && std::equal(pattern + 1, pattern + length, text + at + 1);
+    };
+    qsizetype at = from;
+#if defined(__SSE2__)
+    // Eight places at a time: those holding both the search's first and its last character at their distance are
+    // the only ones compared in full, and in names a character pair is rarer than either character alone.
+    const __m128i first = _mm_set1_epi16(static_cast<short>(pattern[0]));
+    const __m128i last = _mm_set1_epi16(static_cast<short>(pattern[length - 1]));
+    for (; at + length - 1 + 8 <= size; at += 8) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at + length - 1));
+        auto lanes = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, last))));
+        // Two bits for each place of 16 bits.
+        for (; lanes != 0; lanes &= ~(3u << std::countr_zero(lanes))) {
+            const qsizetype candidate = at + std::countr_zero(lanes) / 2;
+            if (matchesAt(candidate))
+                return candidate;
+        }
+    }
+#endif
+    for (; at + length <= size; ++at)
+        if (matchesAt(at))
+            return at;
+    return -1;
+}
+
 std::vector<bool> FoldedSearch::foundInEach(QStringView joined, const QList<qsizetype> &starts) const {
     const auto rows = static_cast<std::size_t>(std::max<qsizetype>(0, starts.size() - 1));
     std::vector<bool> found(rows, mText.isEmpty());
     if (mText.isEmpty() || rows == 0)
         return found;
-    const QStringMatcher matcher(mText, Qt::CaseSensitive);
+    const QStringView texts = joined.first(starts.back());
     for (qsizetype from = starts.front(); from < starts.back();) {
-        const qsizetype at = matcher.indexIn(joined, from);
+        const qsizetype at = indexIn(texts, from);
         if (at < 0)
             break;
         // The row the match starts in; one that runs on into the next row is no match, and none later in its row is.
         const auto next = std::upper_bound(starts.begin(), starts.end(), at);
-        if (next == starts.end())
-            break;
         if (at + mText.size() <= *next)
             found[static_cast<std::size_t>(next - starts.begin() - 1)] = true;
         from = *next;

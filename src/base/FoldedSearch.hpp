@@ -27,5 +27,8 @@ public:
     bool narrows(const FoldedSearch &other) const;
 
 private:
+    // Where the search is next found in a folded text from a place on, or -1.
+    qsizetype indexIn(QStringView folded, qsizetype from) const;
+
     QString mText;
 };

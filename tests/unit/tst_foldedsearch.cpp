@@ -121,6 +121,33 @@ private slots:
         QCOMPARE(search.foundInEach(joined, starts), expected);
     }
 
+    // Rows long enough to be read several places at a time, matches at every place of such a group and across rows:
+    // each row holds what a search of that row alone finds.
+    void findsInLongRowsWhatEachRowHolds() {
+        quint32 state = 12345;
+        const auto next = [&state]() { return state = state * 1103515245u + 12345u; };
+        for (int round = 0; round < 200; ++round) {
+            QStringList rows;
+            QString joined;
+            QList<qsizetype> starts{0};
+            for (int row = 0, count = 1 + int(next() >> 16) % 6; row < count; ++row) {
+                QString text;
+                for (int at = 0, length = int(next() >> 16) % 40; at < length; ++at)
+                    text += QChar((next() >> 16) % 3 ? u'a' : u'B');
+                rows << text;
+                joined += FoldedSearch::fold(text);
+                starts.append(joined.size());
+            }
+            QString needle;
+            for (int at = 0, length = 1 + int(next() >> 16) % 5; at < length; ++at)
+                needle += QChar((next() >> 16) % 3 ? u'A' : u'b');
+            std::vector<bool> expected;
+            for (const auto &row : rows)
+                expected.push_back(row.contains(needle, Qt::CaseInsensitive));
+            QCOMPARE(FoldedSearch(needle).foundInEach(joined, starts), expected);
+        }
+    }
+
     // Rows changed over and over leave their old texts behind, and the buffer is written anew without them.
     void textsKeepTheirRowsThroughChanges() {
         FoldedTexts texts;
