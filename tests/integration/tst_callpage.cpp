@@ -1368,7 +1368,8 @@ private slots:
         const qreal start = contentY();
         QTest::keyClick(window(), Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(list->property("currentIndex").toInt(), last + 1, EventTimeoutMs);
-        auto target = row(last + 1);
+        // Made as the current row, though the view makes no rows below the visible ones.
+        auto target = list->property("currentItem").value<QQuickItem *>();
         QVERIFY(target);
         QCOMPARE(list->property("_currentItemY").toReal(), target->y());
         const qreal end = target->y() + target->height() - height;
