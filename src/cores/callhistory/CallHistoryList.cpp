@@ -223,15 +223,6 @@ CallHistoryCore *CallHistoryList::entryAt(int row) const {
     return static_cast<CallHistoryCore *>(mList.at(row).get());
 }
 
-QStringView CallHistoryList::searchTextAt(int row) const {
-    if (row < 0 || row >= mList.size())
-        return {};
-    if (mSearchTextsStale)
-        buildSearchTexts();
-    return QStringView(mSearchTexts)
-        .sliced(mSearchOffsets.at(row), mSearchOffsets.at(row + 1) - mSearchOffsets.at(row));
-}
-
 std::vector<bool> CallHistoryList::rowsFoundBy(const FoldedSearch &search) const {
     if (mSearchTextsStale)
         buildSearchTexts();

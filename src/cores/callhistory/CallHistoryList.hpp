@@ -31,10 +31,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // The entry of a row without a QML handle; null outside the rows.
     CallHistoryCore *entryAt(int row) const;
-    // The row's folded display name and address (CallHistoryCore::getSearchText), read from one block of memory
-    // for all rows: a search then reads the texts in a row instead of visiting every entry.
-    QStringView searchTextAt(int row) const;
-    // For each row, whether its search text holds the search: one run over the block of all rows.
+    // For each row, whether its folded display name and address (CallHistoryCore::getSearchText) hold the search:
+    // the texts of all rows are kept in one block of memory, which the search reads in one run instead of visiting
+    // every entry.
     std::vector<bool> rowsFoundBy(const FoldedSearch &search) const;
 
     void removeAllEntries();
