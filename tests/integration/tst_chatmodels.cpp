@@ -1012,6 +1012,9 @@ int main(int argc, char *argv[]) {
     options.users = {"bob", "carol", "dave"};
     options.conferenceServer = true;
     options.fileTransferServer = true;
+    // Bob sends more than the 30 requests a sender may burst in (texts, notices, reactions), within a few seconds
+    // on a quick machine: the next would be refused as too fast.
+    options.extraProfile = QStringLiteral("[chat]\nincoming_messages_burst_per_sender=100\n");
     return chatpeers::run<ChatModelsTest>(argc, argv, options);
 }
 
