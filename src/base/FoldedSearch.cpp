@@ -64,17 +64,7 @@ bool FoldedSearch::isEmpty() const {
 }
 
 bool FoldedSearch::foundIn(QStringView folded) const {
-    const qsizetype length = mText.size();
-    if (length == 0)
-        return true;
-    // A plain scan: on texts this short it beats the general search, whose set-up costs more than the search itself.
-    const QChar *haystack = folded.constData();
-    const QChar *pattern = mText.constData();
-    const QChar first = pattern[0];
-    for (qsizetype at = 0, last = folded.size() - length; at <= last; ++at)
-        if (haystack[at] == first && std::equal(pattern + 1, pattern + length, haystack + at + 1))
-            return true;
-    return false;
+    return mText.isEmpty() || indexIn(folded, 0) >= 0;
 }
 
 qsizetype FoldedSearch::indexIn(QStringView folded, qsizetype from) const {

@@ -9,7 +9,6 @@ Image {
 
     property var entry: null
     readonly property bool refused: _isRefused(entry)
-    readonly property bool missed: entry !== null && entry.status === ParlovoxEnums.CallStatus.Missed
     readonly property string imageSource: _picture(entry)
     readonly property color colorizationColor: _tint(entry)
     // The style's colours are names: the picture is asked for with the colours they stand for.
