@@ -649,14 +649,20 @@ private slots:
         pickFromMenu(QStringLiteral("Forward me please"), QStringLiteral("forwardButton"));
         QVERIFY(waitFor([]() { return find("forwardToList") != nullptr; }));
         page = find("forwardToList");
+        chats = find("forwardChatList", page);
+        QVERIFY(chats);
+        QVERIFY(waitFor([&]() { return chats->property("count").toInt() >= 3; }));
         QVERIFY(click(find("searchField", find("forwardSearchBar", page))));
         type(mainWindow(), QString::fromStdString(mDave->uri()));
         auto suggestions = find("suggestionsList", find("forwardContactList", page));
         QVERIFY(suggestions);
         QQuickItem *row = nullptr;
+        // The conversations above the contacts are searched apart, on another thread: the row is clicked once they
+        // are gone, as it no longer moves up then.
         QVERIFY(waitFor([&]() {
             QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
-            return row && row->property("addressFromFilter").toString() == QString::fromStdString(mDave->uri());
+            return chats->property("count").toInt() == 0 && row &&
+                   row->property("addressFromFilter").toString() == QString::fromStdString(mDave->uri());
         }));
         QVERIFY(click(row));
         auto atDave = mDave->waitReceivedText("Forward me please");
