@@ -17,18 +17,18 @@ CallHistoryProxy::SortFilterList::SortFilterList(CallHistoryList *list) : SortFi
 }
 
 void CallHistoryProxy::SortFilterList::prepareFilter() const {
-    if (!mPrepared) {
-        mPrepared = true;
-        mPreparedText = getFilterText();
-        mPreparedType = getFilterType();
-        mSearch = mPreparedText == QLatin1String("*") ? FoldedSearch() : FoldedSearch(mPreparedText);
-        mAddressKey.clear();
-        mFound.clear();
-        if (mPreparedType == AddressFilter)
-            prepareAddressKey();
-        else if (!mSearch.isEmpty())
-            mFound = mList->rowsFoundBy(mSearch);
-    }
+    if (mPrepared)
+        return;
+    mPrepared = true;
+    mPreparedText = getFilterText();
+    mPreparedType = getFilterType();
+    mSearch = mPreparedText == QLatin1String("*") ? FoldedSearch() : FoldedSearch(mPreparedText);
+    mAddressKey.clear();
+    mFound.clear();
+    if (mPreparedType == AddressFilter)
+        prepareAddressKey();
+    else if (!mSearch.isEmpty())
+        mFound = mList->rowsFoundBy(mSearch);
 }
 
 void CallHistoryProxy::SortFilterList::prepareAddressKey() const {
