@@ -1,5 +1,6 @@
 #include <atomic>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <parlovox/chat_params.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_params.hh>
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
@@ -73,6 +76,27 @@ TEST(CoreLifecycle, restartsInTheSameProcessWithTheSameConfiguration) {
         for (auto thread : listener->threads)
             EXPECT_EQ(thread, std::this_thread::get_id());
     }
+}
+
+// The identifier a device registers with (+sip.instance): a random UUID, made once per profile and kept.
+TEST(CoreLifecycle, namesTheDeviceWithOneVersionFourUuidPerProfile) {
+    const auto deviceOf = [](const TempFolder &folder) {
+        auto core = makeCore(folder);
+        EXPECT_EQ(core->start(), 0);
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+        const std::string id =
+            std::dynamic_pointer_cast<core::CoreImpl>(core)->deviceInstanceId(*core->createAccount(params));
+        core->stop();
+        return id;
+    };
+    TempFolder folder;
+    const std::string first = deviceOf(folder);
+    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+        << first;
+    EXPECT_EQ(deviceOf(folder), first);
+    TempFolder other;
+    EXPECT_NE(deviceOf(other), first);
 }
 
 // Takes itself off the core at its first event.
