@@ -15,11 +15,7 @@ public:
 
     // The contexts worth a report: the base names of the interface's QML files in the resources.
     const QSet<QString> &getContexts() const;
-    // The base names of the QML files below root, leaving out file-selector variants.
-    static QSet<QString> collectContexts(const QString &root);
 
 private:
-    static const QSet<QString> &resourceContexts();
-
     QSet<QString> mContexts;
 };

@@ -3,6 +3,7 @@
 #include "FontLoader.hpp"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
 #include <QProcess>
@@ -367,17 +368,14 @@ private slots:
         QCoreApplication::removeTranslator(&english);
     }
 
-    void contextsAreTheQmlFilesOutsideSelectorFolders() {
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        QVERIFY(writeFile(root.filePath("view/Page/MainWindow.qml")));
-        QVERIFY(writeFile(root.filePath("view/Control/Button.qml")));
-        QVERIFY(writeFile(root.filePath("view/Control/+custom/Button.qml")));
-        QVERIFY(writeFile(root.filePath("view/+linux/LinuxOnly.qml")));
-        QVERIFY(writeFile(root.filePath("view/Style/+5.9/Old.qml")));
-        QVERIFY(writeFile(root.filePath("view/Tool/Helper.js")));
-        QVERIFY(writeFile(root.filePath("view/Tool/Upper.QML")));
-        QCOMPARE(DefaultTranslatorCore::collectContexts(root.path()), (QSet<QString>{"MainWindow", "Button"}));
+    // The contexts are the interface's QML files as they lie in the sources, each base name once.
+    void contextsAreTheBaseNamesOfTheInterfacesQmlFiles() {
+        QSet<QString> expected;
+        QDirIterator files(QUILBEX7_SOURCE_DIR "/src/view", {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            expected.insert(QFileInfo(files.next()).baseName());
+        QVERIFY(expected.contains("MainWindow") && expected.contains("SettingsPage"));
+        QCOMPARE(DefaultTranslatorCore().getContexts(), expected);
     }
 
     void fontFamiliesAreListedOnce() {
