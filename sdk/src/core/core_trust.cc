@@ -5,30 +5,12 @@
 #include "conference/identity.hh"
 #include "config/file_config.hh"
 #include "core/core_impl.hh"
+#include "e2e/crypto.hh"
 #include "e2e/device_trust.hh"
 #include "e2e/end_to_end.hh"
 #include "text/hex.hh"
 
-#include <array>
-#include <cstdint>
-#include <stdexcept>
-
-#include <sys/random.h>
-
 namespace parlovox::core {
-
-namespace {
-
-// The kernel's generator: the first start with a new profile would otherwise set up the crypto library's own (its
-// configuration, providers and generator) only to name the device.
-std::array<std::uint8_t, 16> randomUuidBytes() {
-    std::array<std::uint8_t, 16> bytes{};
-    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
-        throw std::runtime_error("no random bytes for the device's identifier");
-    return bytes;
-}
-
-} // namespace
 
 // One store of trust for the core: the one the end-to-end layer tells of the keys it meets.
 e2e::DeviceTrust &CoreImpl::deviceTrust() const {
@@ -51,7 +33,7 @@ std::string CoreImpl::deviceInstanceId(const Account &account) const {
     std::string id = mConfig->getString("misc", "uuid", "");
     if (id.empty()) {
         // An RFC 4122 version 4 UUID.
-        auto bytes = randomUuidBytes();
+        auto bytes = e2e::randomBytes(16);
         bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);
         bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);
         const std::string hex = text::toHex(bytes);
