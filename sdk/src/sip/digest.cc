@@ -152,4 +152,10 @@ std::string makeCnonce() {
     return text::toHex(bytes);
 }
 
+void prepareDigests() {
+    digestHash("MD5", {});
+    digestHash("SHA-256", {});
+    makeCnonce();
+}
+
 } // namespace parlovox::sip

@@ -53,4 +53,9 @@ std::string digestCredentials(const DigestChallenge &challenge, const DigestRequ
 // Random hex text for cnonce.
 std::string makeCnonce();
 
+// Sets up what answering a challenge needs of the crypto library (its configuration, providers, both hashes and its
+// random generator), which it otherwise does at the first challenge: a few milliseconds between the 401 and the
+// answer to the first request of each process.
+void prepareDigests();
+
 } // namespace parlovox::sip

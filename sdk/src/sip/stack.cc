@@ -28,6 +28,7 @@
 #include "logging/guard.hh"
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
+#include "sip/digest.hh"
 #include "sip/hosts_file.hh"
 #include "sip/local_addresses.hh"
 #include "sip/log_domain.hh"
@@ -234,6 +235,7 @@ void initLibrary() {
     std::call_once(once, [] {
         su_init();
         routeSofiaLogs();
+        prepareDigests();
     });
 }
 
