@@ -17,9 +17,11 @@
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
 // - registration at launch: the program's first REGISTER, its 401 and the answer, its 200, as a registrar (sipp)
-//   sees them: first REGISTER to 200, and the 401 to the answer, the program's own share of that exchange.
+//   sees them: first REGISTER to 200, and the 401 to the answer, the program's own share of that exchange; in a
+//   fresh profile and in one the program has already started and registered in.
 // Targets, against the floor: launch CPU time at most 1.25 times its own, private memory at most 25 MiB more, in the
-// kept and in a fresh profile; the first REGISTER with its challenge to its 200 within 2 ms; exit within 500 ms.
+// kept and in a fresh profile; the first REGISTER with its challenge to its 200 within 2 ms, in both; exit within
+// 500 ms.
 // Each kind starts once untimed (caches, databases), then all kinds start in turn, round after round, so that each
 // program start has a floor start beside it that met the same load; medians are printed, and the figures the targets
 // are set on, against the floor, at the end.
@@ -430,42 +432,16 @@ public:
     }
 
     // One launch registering at a sipp registrar that challenges it: {first REGISTER -> 200, 401 -> answer} in ms.
-    std::pair<double, double> registration(const char *binary) {
-        testpeers::Sipp::Options options;
-        options.scenario = std::filesystem::path(STARTUP_BENCH_SOURCE_DIR) / "challenging_registrar.xml";
-        options.keys = {{"domain", RegistrarDomain}};
-        options.timeout = std::chrono::duration_cast<std::chrono::milliseconds>(FrameTimeout);
-        testpeers::Sipp registrar(options);
-        if (!registrar.waitListening(5s))
-            throw std::runtime_error("the registrar did not listen");
+    // In a fresh profile, or in a kept one: the same home after a first start that registered there.
+    std::pair<double, double> registration(const char *binary, bool keptProfile) {
         testpeers::TempDir home;
-        writeProgramHome(home.path(), RegistrarDomain, "127.0.0.1:" + std::to_string(registrar.localPort()));
-        const auto started = Clock::now();
-        const pid_t pid = spawn(binary, home.path());
-        if (!mScreen.firstFrameOf(pid, started + FrameTimeout))
-            throw std::runtime_error(std::string("no frame from ") + binary);
-        // Registered by now in every run seen; the registrar's log tells.
-        std::this_thread::sleep_until(started + 3s);
-        end(binary, pid);
-        const auto result = registrar.wait();
-        std::istringstream log(result.actions);
-        for (std::string line; std::getline(log, line);) {
-            const auto at = line.find("challenged ");
-            if (at == std::string::npos)
-                continue;
-            std::istringstream fields(line.substr(at + 11));
-            double times[8];
-            for (double &time : times)
-                fields >> time;
-            const auto ms = [&times](int from, int to) {
-                return (times[to] - times[from]) * 1000.0 + (times[to + 1] - times[from + 1]) / 1000.0;
-            };
-            return {ms(0, 6), ms(2, 4)};
-        }
-        throw std::runtime_error("the program did not register:\n" + result.describe());
+        if (keptProfile)
+            registerOnce(binary, home.path());
+        return registerOnce(binary, home.path());
     }
 
     const std::filesystem::path &programHome() const { return mProgramHome.path(); }
+
 
     // A home of its own for one start, removed with the pointer.
     static std::unique_ptr<testpeers::TempDir> newHome() {
@@ -510,6 +486,59 @@ public:
     }
 
 private:
+    std::pair<double, double> registerOnce(const char *binary, const std::filesystem::path &home) {
+        testpeers::Sipp::Options options;
+        options.scenario = std::filesystem::path(STARTUP_BENCH_SOURCE_DIR) / "challenging_registrar.xml";
+        options.keys = {{"domain", RegistrarDomain}};
+        options.timeout = std::chrono::duration_cast<std::chrono::milliseconds>(FrameTimeout);
+        testpeers::Sipp registrar(options);
+        if (!registrar.waitListening(5s))
+            throw std::runtime_error("the registrar did not listen");
+        pointAtRegistrar(home, "127.0.0.1:" + std::to_string(registrar.localPort()));
+        const auto started = Clock::now();
+        const pid_t pid = spawn(binary, home);
+        if (!mScreen.firstFrameOf(pid, started + FrameTimeout))
+            throw std::runtime_error(std::string("no frame from ") + binary);
+        // Registered by now in every run seen; the registrar's log tells.
+        std::this_thread::sleep_until(started + 3s);
+        end(binary, pid);
+        const auto result = registrar.wait();
+        std::istringstream log(result.actions);
+        for (std::string line; std::getline(log, line);) {
+            const auto at = line.find("challenged ");
+            if (at == std::string::npos)
+                continue;
+            std::istringstream fields(line.substr(at + 11));
+            double times[8];
+            for (double &time : times)
+                fields >> time;
+            const auto ms = [&times](int from, int to) {
+                return (times[to] - times[from]) * 1000.0 + (times[to + 1] - times[from + 1]) / 1000.0;
+            };
+            return {ms(0, 6), ms(2, 4)};
+        }
+        throw std::runtime_error("the program did not register:\n" + result.describe());
+    }
+
+    // A new home gets alice's profile; one the program has started in keeps all it wrote, its account moved to the
+    // registrar's new port.
+    static void pointAtRegistrar(const std::filesystem::path &home, const std::string &registrar) {
+        const auto configuration = home / "config/quilbex7/parlovoxrc";
+        if (!std::filesystem::exists(configuration)) {
+            writeProgramHome(home, RegistrarDomain, registrar);
+            return;
+        }
+        std::stringstream text;
+        text << std::ifstream(configuration).rdbuf();
+        std::string lines = text.str();
+        const auto at = lines.find("reg_proxy=sip:");
+        if (at == std::string::npos)
+            throw std::runtime_error("the kept profile lost its account");
+        const auto from = at + 14;
+        lines.replace(from, lines.find('\n', from) - from, registrar);
+        std::ofstream(configuration) << lines;
+    }
+
     // Ends pid with SIGTERM; the milliseconds it took.
     static double end(const char *binary, pid_t pid) {
         const auto terminated = Clock::now();
@@ -716,11 +745,14 @@ int main(int argc, char *argv[]) {
             floorFreshLaunches.push_back(bench.run(FLOOR_BINARY, bench.floorHome(), false, true));
             freshLaunches.push_back(bench.run(program, bench.freshProfile(true)->path(), true, true));
         }
-        std::vector<double> registered, answered;
+        std::vector<double> registered, answered, keptRegistered, keptAnswered;
         for (int run = 0; run < registrations; ++run) {
-            const auto [toOk, answer] = bench.registration(program);
+            const auto [toOk, answer] = bench.registration(program, false);
             registered.push_back(toOk);
             answered.push_back(answer);
+            const auto [keptToOk, keptAnswer] = bench.registration(program, true);
+            keptRegistered.push_back(keptToOk);
+            keptAnswered.push_back(keptAnswer);
         }
         const auto floorSummary = summarize(floor);
         const auto keptSummary = summarize(kept);
@@ -742,6 +774,9 @@ int main(int argc, char *argv[]) {
         std::printf("registration at launch, %d runs: first REGISTER -> 200 OK %s ms, of which the program's answer "
                     "to the 401 %s ms\n",
                     registrations, spread(registered, "%.2f").c_str(), spread(answered, "%.2f").c_str());
+        std::printf("registration at launch, kept profile, %d runs: first REGISTER -> 200 OK %s ms, of which the "
+                    "program's answer to the 401 %s ms\n",
+                    registrations, spread(keptRegistered, "%.2f").c_str(), spread(keptAnswered, "%.2f").c_str());
         std::printf("against the floor, in runs made in turn with it (a fresh profile keeps only the caches every Qt "
                     "program of the user shares: Qt's compiled shader programs):\n");
         printTarget("launch CPU time", keptLaunch.cpu, "x", 1.25);
@@ -757,6 +792,7 @@ int main(int argc, char *argv[]) {
                     freshSummary.residentMiB - floorSummary.residentMiB,
                     newUserSummary.residentMiB - floorNewUserSummary.residentMiB);
         printTarget("first REGISTER with its challenge -> 200 OK", quantile(registered, 0.5), "ms", 2);
+        printTarget("same, kept profile", quantile(keptRegistered, 0.5), "ms", 2);
         printTarget("exit", keptSummary.exitMs, "ms", 500);
         if (!keptSummary.unregistered || !freshSummary.unregistered || !newUserSummary.unregistered)
             std::printf("  the account was still registered after an exit\n");
