@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Checks that each binary links the functions of the start order list ahead of its other code.
+"""Checks that each binary links the functions of the start order list ahead of its other code, and the compiled QML
+documents of the list ahead of its other read-only data.
 
   check_start_order.py LIST BINARY...
 
-Each binary must have its start section before .text, hold there every function of the list it defines, and still
-carry its relative relocations packed (.relr.dyn), which only the default linker keeps with such a script.
+Each binary must have its start section before .text, hold there every function of the list it defines, hold every
+document of the list it defines in its read-only start section, and still carry its relative relocations packed
+(.relr.dyn), which only the default linker keeps with such a script.
 """
 import re
 import subprocess
@@ -18,11 +20,18 @@ def sections(binary):
     return {name: (int(address, 16), int(size, 16)) for name, address, size in rows}
 
 
-def functions(binary):
-    """The global and weak functions: a local name may stand for several functions, of which the list holds one."""
+def symbols(binary, kinds):
+    """The defined symbols of the given nm kinds: global and weak ones only, as a local name may stand for several
+    functions, of which the list holds one."""
     listing = subprocess.run(["nm", "--defined-only", binary], capture_output=True, text=True, check=True).stdout
     return {fields[2]: int(fields[0], 16) for fields in map(str.split, listing.splitlines())
-            if len(fields) == 3 and fields[1] in "TW"}
+            if len(fields) == 3 and fields[1] in kinds}
+
+
+def outside(listed, defined, section, binary):
+    start, size = section
+    return [f"{binary}: {name} lies outside its start section" for name, address in sorted(defined.items())
+            if name in listed and not start <= address < start + size]
 
 
 def problems(listed, binary):
@@ -37,9 +46,12 @@ def problems(listed, binary):
         errors.append(f"{binary}: .text.start lies after .text")
     if ".relr.dyn" not in found:
         errors.append(f"{binary}: the relative relocations are no longer packed")
-    outside = sorted(name for name, address in functions(binary).items()
-                     if name in listed and not start <= address < start + size)
-    errors += [f"{binary}: {name} lies outside .text.start" for name in outside]
+    errors += outside(listed, symbols(binary, "TW"), found[".text.start"], binary)
+    documents = {name: address for name, address in symbols(binary, "R").items() if name.endswith("7qmlDataE")}
+    if any(name in listed for name in documents):
+        if ".rodata.start" not in found:
+            return errors + [f"{binary}: no .rodata.start section"]
+        errors += outside(listed, documents, found[".rodata.start"], binary)
     return errors
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The start order list from a callgrind profile: our binaries' functions only, with the symbols their sections are
-named after when callgrind names another one at the same address, or a thunk into them."""
+named after when callgrind names another one at the same address, or a thunk into them; and the compiled QML
+documents' data by the symbols the compiler gives it."""
 import importlib.machinery
 import importlib.util
 import subprocess
@@ -51,6 +52,15 @@ class StartOrderTest(unittest.TestCase):
         names = start_order.with_aliases(str(self.library), {"_ZN1CC1Ev", "_ZThn8_N1C1bEv"})
         self.assertTrue({"_ZN1CC1Ev", "_ZN1CC2Ev", "_ZThn8_N1C1bEv", "_ZN1C1bEv"} <= names, names)
         self.assertNotIn("_Z6unusedv", names)
+
+    def test_names_a_documents_data_as_the_compiler_does(self):
+        (self.folder / "d.cpp").write_text("namespace QmlCacheGeneratedCode { namespace _qt_qml_Parlovox_view_Main_qml {"
+                                           " extern const unsigned char qmlData[] = {1}; } }")
+        subprocess.run(["c++", "-c", "-o", self.folder / "d.o", self.folder / "d.cpp"], check=True)
+        symbols = subprocess.run(["nm", self.folder / "d.o"], capture_output=True, text=True, check=True).stdout
+        line = "QmlCacheGeneratedCode::_qt_qml_Parlovox_view_Main_qml::qmlData in section .rodata of /x/quilbex7"
+        self.assertIn(start_order.document_symbol(line), symbols.split())
+        self.assertIsNone(start_order.document_symbol("main in section .text of /x/quilbex7"))
 
 
 if __name__ == "__main__":
