@@ -442,7 +442,6 @@ public:
 
     const std::filesystem::path &programHome() const { return mProgramHome.path(); }
 
-
     // A home of its own for one start, removed with the pointer.
     static std::unique_ptr<testpeers::TempDir> newHome() {
         return std::make_unique<testpeers::TempDir>("startup-home");

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
 #include <parlovox/chat_params.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_params.hh>
-#include <parlovox/account.hh>
-#include <parlovox/address.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
@@ -92,7 +92,8 @@ TEST(CoreLifecycle, namesTheDeviceWithOneVersionFourUuidPerProfile) {
     };
     TempFolder folder;
     const std::string first = deviceOf(folder);
-    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(
+        std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << first;
     EXPECT_EQ(deviceOf(folder), first);
     TempFolder other;
