@@ -17,11 +17,15 @@ list(TRANSFORM QUILBEX7_START_FUNCTIONS REPLACE "^(.+)$" "    *(.text.\\1 .text.
 list(JOIN QUILBEX7_START_FUNCTIONS "\n" QUILBEX7_START_SECTIONS)
 set(QUILBEX7_START_DOCUMENTS ${QUILBEX7_START_NAMES})
 list(FILTER QUILBEX7_START_DOCUMENTS INCLUDE REGEX "7qmlDataE$")
-list(TRANSFORM QUILBEX7_START_DOCUMENTS REPLACE "^.*_([A-Za-z0-9]+)_qml7qmlDataE$" "    */\\1_qml.cpp.o(.rodata .rodata.*)")
+list(TRANSFORM QUILBEX7_START_DOCUMENTS REPLACE "^.*_([A-Za-z0-9]+)_qml7qmlDataE$"
+     "    */\\1_qml.cpp.o(.rodata .rodata.*)")
 list(JOIN QUILBEX7_START_DOCUMENTS "\n" QUILBEX7_START_DATA)
 # A name no binary has matches nothing; a function or document the list misses stays where it was.
-file(CONFIGURE OUTPUT ${QUILBEX7_START_ORDER_SCRIPT} CONTENT
-     "SECTIONS\n{\n  .text.start :\n  {\n${QUILBEX7_START_SECTIONS}\n  }\n}\nINSERT BEFORE .text;\nSECTIONS\n{\n  .rodata.start :\n  {\n${QUILBEX7_START_DATA}\n  }\n}\nINSERT BEFORE .rodata;\n")
+set(QUILBEX7_START_SCRIPT
+    "SECTIONS\n{\n  .text.start :\n  {\n${QUILBEX7_START_SECTIONS}\n  }\n}\nINSERT BEFORE .text;\n")
+string(APPEND QUILBEX7_START_SCRIPT
+       "SECTIONS\n{\n  .rodata.start :\n  {\n${QUILBEX7_START_DATA}\n  }\n}\nINSERT BEFORE .rodata;\n")
+file(CONFIGURE OUTPUT ${QUILBEX7_START_ORDER_SCRIPT} CONTENT "${QUILBEX7_START_SCRIPT}")
 set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=bfd)
 check_linker_flag(CXX "LINKER:-T,${QUILBEX7_START_ORDER_SCRIPT}" QUILBEX7_HAVE_START_ORDER)
 unset(CMAKE_REQUIRED_LINK_OPTIONS)

@@ -54,7 +54,8 @@ class StartOrderTest(unittest.TestCase):
         self.assertNotIn("_Z6unusedv", names)
 
     def test_names_a_documents_data_as_the_compiler_does(self):
-        (self.folder / "d.cpp").write_text("namespace QmlCacheGeneratedCode { namespace _qt_qml_Parlovox_view_Main_qml {"
+        (self.folder / "d.cpp").write_text("namespace QmlCacheGeneratedCode {"
+                                           " namespace _qt_qml_Parlovox_view_Main_qml {"
                                            " extern const unsigned char qmlData[] = {1}; } }")
         subprocess.run(["c++", "-c", "-o", self.folder / "d.o", self.folder / "d.cpp"], check=True)
         symbols = subprocess.run(["nm", self.folder / "d.o"], capture_output=True, text=True, check=True).stdout
