@@ -48,6 +48,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -530,10 +531,11 @@ private:
         std::stringstream text;
         text << std::ifstream(configuration).rdbuf();
         std::string lines = text.str();
-        const auto at = lines.find("reg_proxy=sip:");
+        constexpr std::string_view Proxy = "reg_proxy=sip:";
+        const auto at = lines.find(Proxy);
         if (at == std::string::npos)
             throw std::runtime_error("the kept profile lost its account");
-        const auto from = at + 14;
+        const auto from = at + Proxy.size();
         lines.replace(from, lines.find('\n', from) - from, registrar);
         std::ofstream(configuration) << lines;
     }

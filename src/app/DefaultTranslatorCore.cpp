@@ -9,13 +9,21 @@ namespace {
 constexpr const char *QmlContexts[] = {
 #include "QmlContexts.inc"
 };
+
+// Made once for both translators, which share it.
+const QSet<QString> &qmlContexts() {
+    static const QSet<QString> contexts = [] {
+        QSet<QString> names;
+        names.reserve(static_cast<qsizetype>(std::size(QmlContexts)));
+        for (const char *context : QmlContexts)
+            names.insert(QString::fromLatin1(context));
+        return names;
+    }();
+    return contexts;
+}
 } // namespace
 
-DefaultTranslatorCore::DefaultTranslatorCore(QObject *parent) : QTranslator(parent) {
-    mContexts.reserve(static_cast<qsizetype>(std::size(QmlContexts)));
-    for (const char *context : QmlContexts)
-        mContexts.insert(QString::fromLatin1(context));
-}
+DefaultTranslatorCore::DefaultTranslatorCore(QObject *parent) : QTranslator(parent), mContexts(qmlContexts()) {}
 
 DefaultTranslatorCore::~DefaultTranslatorCore() = default;
 
