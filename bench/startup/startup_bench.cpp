@@ -4,22 +4,25 @@
 //   used by then; the wall time swings with the machine's load, the CPU time much less. Besides the memory runs,
 //   the floor and the program are launched in turn many more times, each ended at its first frame, and the ratio
 //   is also taken per pair of neighbouring runs, which met the same load;
-// - memory 10 s after the start: private (what the process does not share with others: Private_Clean and
-//   Private_Dirty of smaps_rollup, the figure the target is set on), resident beside it, and apart the shader
+// - memory 10 s after the start: anonymous resident memory (RssAnon: the heaps, stacks and written pages of the
+//   libraries, what the process alone holds and the system can only swap, never drop; the figure the target is set
+//   on), private (what the process does not share with others: Private_Clean and Private_Dirty of smaps_rollup) and
+//   resident beside it, and apart the shader
 //   programs' share of the private memory (Mesa's software renderer keeps their compiled code in anonymous
 //   executable mappings of the process, where a GPU would hold it), and the private memory by kind of mapping.
 //   The number of shader programs linked by then stands beside it: what Mesa keeps of each, 0.7 to 1.4 MiB, is on
 //   the render thread's heap, counted as anonymous memory, not as shader code, and every material or variant of one
 //   (a text drawn outside the merged batches) links one more; from Qt's shader cache each still costs about 1.5 MiB.
 //   Beside it, the private memory outside the system libraries: their pages count as private only while no other
-//   process maps them, so the total swings by tens of MiB with what else runs;
+//   process maps them, so the private total swings by tens of MiB with what else runs, where the anonymous memory
+//   does not;
 // - threads 10 s after the start, by name;
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
 // - registration at launch: the program's first REGISTER, its 401 and the answer, its 200, as a registrar (sipp)
 //   sees them: first REGISTER to 200, and the 401 to the answer, the program's own share of that exchange; in a
 //   fresh profile and in one the program has already started and registered in.
-// Targets, against the floor: launch CPU time at most 1.25 times its own, private memory at most 25 MiB more, in the
+// Targets, against the floor: launch CPU time at most 1.25 times its own, anonymous memory at most 25 MiB more, in the
 // kept and in a fresh profile; the first REGISTER with its challenge to its 200 within 2 ms, in both; exit within
 // 500 ms.
 // Each kind starts once untimed (caches, databases), then all kinds start in turn, round after round, so that each
@@ -213,6 +216,7 @@ struct Figures {
     double launchMs = 0;
     double launchCpuMs = 0;
     long residentKiB = 0;
+    long anonymousKiB = 0;
     long privateKiB = 0;
     std::map<std::string, long> privateKiBByKind;
     int shaderPrograms = 0;
@@ -420,6 +424,7 @@ public:
                     throw std::runtime_error("alice never registered");
         std::this_thread::sleep_until(started + 10s);
         figures.residentKiB = statusField(pid, "VmRSS");
+        figures.anonymousKiB = statusField(pid, "RssAnon");
         figures.privateKiB = privateKiB(pid);
         figures.privateKiBByKind = privateKiBByKind(pid);
         figures.shaderPrograms = shaderPrograms(home);
@@ -648,7 +653,8 @@ Ratios printLaunch(const char *kind, const std::vector<Figures> &floor, const st
 struct Summary {
     // privateOutsideSystemMiB: private memory without the system libraries' pages, which count as private only
     // while no other process on the machine maps them, so that they swing with what else runs.
-    double launchMs, fastestMs, slowestMs, residentMiB, privateMiB, privateOutsideSystemMiB, shaderMiB, exitMs;
+    double launchMs, fastestMs, slowestMs, residentMiB, anonymousMiB, privateMiB, privateOutsideSystemMiB, shaderMiB,
+        exitMs;
     std::map<std::string, double> privateMiBByKind;
     int shaderPrograms;
     int threads;
@@ -657,7 +663,7 @@ struct Summary {
 };
 
 Summary summarize(const std::vector<Figures> &runs) {
-    std::vector<double> launch, exit, resident, privateMemory, privateOutsideSystem;
+    std::vector<double> launch, exit, resident, anonymous, privateMemory, privateOutsideSystem;
     std::map<std::string, std::vector<double>> kinds;
     std::vector<int> threads;
     bool unregistered = true;
@@ -665,6 +671,7 @@ Summary summarize(const std::vector<Figures> &runs) {
         launch.push_back(figures.launchMs);
         exit.push_back(figures.exitMs);
         resident.push_back(static_cast<double>(figures.residentKiB) / 1024.0);
+        anonymous.push_back(static_cast<double>(figures.anonymousKiB) / 1024.0);
         privateMemory.push_back(static_cast<double>(figures.privateKiB) / 1024.0);
         const auto system = figures.privateKiBByKind.find("system files");
         privateOutsideSystem.push_back(
@@ -685,6 +692,7 @@ Summary summarize(const std::vector<Figures> &runs) {
             *std::min_element(launch.begin(), launch.end()),
             *std::max_element(launch.begin(), launch.end()),
             median(resident),
+            median(anonymous),
             median(privateMemory),
             median(privateOutsideSystem),
             privateByKind["shaders"],
@@ -697,10 +705,10 @@ Summary summarize(const std::vector<Figures> &runs) {
 }
 
 void print(const char *kind, const Summary &summary) {
-    std::printf("%-22s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  private %6.1f MiB (shaders %4.1f, %d programs)  "
-                "resident %6.1f MiB  threads %3d  exit %6.1f ms%s\n",
-                kind, summary.launchMs, summary.fastestMs, summary.slowestMs, summary.privateMiB, summary.shaderMiB,
-                summary.shaderPrograms, summary.residentMiB, summary.threads, summary.exitMs,
+    std::printf("%-22s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  anonymous %6.1f MiB  private %6.1f MiB "
+                "(shaders %4.1f, %d programs)  resident %6.1f MiB  threads %3d  exit %6.1f ms%s\n",
+                kind, summary.launchMs, summary.fastestMs, summary.slowestMs, summary.anonymousMiB, summary.privateMiB,
+                summary.shaderMiB, summary.shaderPrograms, summary.residentMiB, summary.threads, summary.exitMs,
                 summary.unregistered ? "" : "  (the account was still registered after the exit)");
     std::printf("%-22s threads: %s\n", kind, summary.threadNames.c_str());
     std::printf("%-22s private by kind:", kind);
@@ -783,11 +791,18 @@ int main(int argc, char *argv[]) {
         printTarget("launch CPU time", keptLaunch.cpu, "x", 1.25);
         printTarget("launch CPU time, fresh profile", freshLaunch.cpu, "x", 1.25);
         std::printf("  %-46s %6.2f x, fresh profile %.2f x\n", "launch wall time", keptLaunch.wall, freshLaunch.wall);
-        printTarget("private memory", keptSummary.privateMiB - floorSummary.privateMiB, "MiB more", 25);
-        printTarget("private memory, fresh profile", freshSummary.privateMiB - floorSummary.privateMiB, "MiB more", 25);
-        std::printf("  %-46s %+6.1f MiB (the floor kept: %+.1f MiB)\n", "private memory, new user against one",
-                    newUserSummary.privateMiB - floorNewUserSummary.privateMiB,
-                    newUserSummary.privateMiB - floorSummary.privateMiB);
+        printTarget("anonymous memory", keptSummary.anonymousMiB - floorSummary.anonymousMiB, "MiB more", 25);
+        printTarget("anonymous memory, fresh profile", freshSummary.anonymousMiB - floorSummary.anonymousMiB,
+                    "MiB more", 25);
+        std::printf("  %-46s %+6.1f MiB, fresh profile %+.1f MiB (the system libraries' pages counted as no other "
+                    "process mapped them)\n",
+                    "private memory", keptSummary.privateMiB - floorSummary.privateMiB,
+                    freshSummary.privateMiB - floorSummary.privateMiB);
+        std::printf("  %-46s %+6.1f MiB (the floor kept: %+.1f MiB), private %+.1f MiB\n",
+                    "anonymous memory, new user against one",
+                    newUserSummary.anonymousMiB - floorNewUserSummary.anonymousMiB,
+                    newUserSummary.anonymousMiB - floorSummary.anonymousMiB,
+                    newUserSummary.privateMiB - floorNewUserSummary.privateMiB);
         std::printf("  %-46s %+6.1f MiB, fresh profile %+.1f MiB, new user %+.1f MiB\n", "resident memory",
                     keptSummary.residentMiB - floorSummary.residentMiB,
                     freshSummary.residentMiB - floorSummary.residentMiB,
