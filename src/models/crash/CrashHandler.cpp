@@ -190,9 +190,10 @@ bool CrashHandler::install(const QString &folder, const std::map<std::string, st
     if (armed->folder.size() + FileNameRoom > PATH_MAX)
         return false;
 
-    // The first call loads the unwinder, which allocates: done now, never for the first time in the handler.
+    // The first call loads the unwinder, which allocates: done now, never for the first time in the handler. No
+    // frame is asked for: walking one would read the program's unwind tables, 0.3 MiB, for nothing.
     void *frame[1];
-    backtrace(frame, 1);
+    backtrace(frame, 0);
     setAltStackOnce();
 
     {
