@@ -5,24 +5,26 @@
 //   the floor and the program are launched in turn many more times, each ended at its first frame, and the ratio
 //   is also taken per pair of neighbouring runs, which met the same load;
 // - memory 10 s after the start: anonymous resident memory (RssAnon: the heaps, stacks and written pages of the
-//   libraries, what the process alone holds and the system can only swap, never drop; the figure the target is set
-//   on), private (what the process does not share with others: Private_Clean and Private_Dirty of smaps_rollup) and
-//   resident beside it, and apart the shader
+//   libraries, what the process alone holds and the system can only swap, never drop) and unshared memory (the
+//   private memory but for the system libraries' unwritten pages: the anonymous memory and the pages of the
+//   program's own files, which no other program maps), the figures the targets are set on; private (what the
+//   process does not share with others: Private_Clean and Private_Dirty of smaps_rollup) and resident beside them,
+//   and apart the shader
 //   programs' share of the private memory (Mesa's software renderer keeps their compiled code in anonymous
 //   executable mappings of the process, where a GPU would hold it), and the private memory by kind of mapping.
 //   The number of shader programs linked by then stands beside it: what Mesa keeps of each, 0.7 to 1.4 MiB, is on
 //   the render thread's heap, counted as anonymous memory, not as shader code, and every material or variant of one
 //   (a text drawn outside the merged batches) links one more; from Qt's shader cache each still costs about 1.5 MiB.
-//   Beside it, the private memory outside the system libraries: their pages count as private only while no other
-//   process maps them, so the private total swings by tens of MiB with what else runs, where the anonymous memory
-//   does not;
+//   The system libraries' unwritten pages count as private only while no other process maps them, so the private
+//   total swings by tens of MiB with what else runs, where the anonymous and the unshared memory do not;
 // - threads 10 s after the start, by name;
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
 // - registration at launch: the program's first REGISTER, its 401 and the answer, its 200, as a registrar (sipp)
 //   sees them: first REGISTER to 200, and the 401 to the answer, the program's own share of that exchange; in a
 //   fresh profile and in one the program has already started and registered in.
-// Targets, against the floor: launch CPU time at most 1.25 times its own, anonymous memory at most 25 MiB more, in the
+// Targets, against the floor: launch CPU time at most 1.25 times its own, anonymous and unshared memory at most 25 MiB
+// more each, in the
 // kept and in a fresh profile; the first REGISTER with its challenge to its 200 within 2 ms, in both; exit within
 // 500 ms.
 // Each kind starts once untimed (caches, databases), then all kinds start in turn, round after round, so that each
@@ -264,8 +266,8 @@ long privateKiB(pid_t pid) {
 
 // The kinds of mapping the private memory is told apart by, in the order printed.
 const std::vector<std::string> &memoryKinds() {
-    static const std::vector<std::string> kinds = {"shaders",   "anonymous",    "heap", "script heap",
-                                                   "own files", "system files", "other"};
+    static const std::vector<std::string> kinds = {
+        "shaders", "anonymous", "heap", "script heap", "own files", "system files written", "other", "system files"};
     return kinds;
 }
 
@@ -286,7 +288,8 @@ std::string memoryKind(const std::string &permissions, const std::string &path) 
     return "other";
 }
 
-// Private memory by kind of mapping.
+// Private memory by kind of mapping; the system libraries' pages told apart by whether the process wrote them
+// (relocations, their data), which makes them its own, or only read them, which other processes would share.
 std::map<std::string, long> privateKiBByKind(pid_t pid) {
     std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
     std::map<std::string, long> kinds;
@@ -299,8 +302,11 @@ std::map<std::string, long> privateKiBByKind(pid_t pid) {
             fields >> range >> permissions >> offset >> device >> inode;
             std::getline(fields >> std::ws, path);
             kind = memoryKind(permissions, path);
-        } else if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0) {
+        } else if (line.rfind("Private_Clean:", 0) == 0) {
             kinds[kind] += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+        } else if (line.rfind("Private_Dirty:", 0) == 0) {
+            kinds[kind == "system files" ? "system files written" : kind] +=
+                std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
         }
     }
     return kinds;
@@ -651,10 +657,9 @@ Ratios printLaunch(const char *kind, const std::vector<Figures> &floor, const st
 }
 
 struct Summary {
-    // privateOutsideSystemMiB: private memory without the system libraries' pages, which count as private only
-    // while no other process on the machine maps them, so that they swing with what else runs.
-    double launchMs, fastestMs, slowestMs, residentMiB, anonymousMiB, privateMiB, privateOutsideSystemMiB, shaderMiB,
-        exitMs;
+    // unsharedMiB: private memory without the system libraries' unwritten pages, which count as private only while
+    // no other process on the machine maps them, so that they swing with what else runs.
+    double launchMs, fastestMs, slowestMs, residentMiB, anonymousMiB, unsharedMiB, privateMiB, shaderMiB, exitMs;
     std::map<std::string, double> privateMiBByKind;
     int shaderPrograms;
     int threads;
@@ -663,7 +668,7 @@ struct Summary {
 };
 
 Summary summarize(const std::vector<Figures> &runs) {
-    std::vector<double> launch, exit, resident, anonymous, privateMemory, privateOutsideSystem;
+    std::vector<double> launch, exit, resident, anonymous, unshared, privateMemory;
     std::map<std::string, std::vector<double>> kinds;
     std::vector<int> threads;
     bool unregistered = true;
@@ -674,7 +679,7 @@ Summary summarize(const std::vector<Figures> &runs) {
         anonymous.push_back(static_cast<double>(figures.anonymousKiB) / 1024.0);
         privateMemory.push_back(static_cast<double>(figures.privateKiB) / 1024.0);
         const auto system = figures.privateKiBByKind.find("system files");
-        privateOutsideSystem.push_back(
+        unshared.push_back(
             static_cast<double>(figures.privateKiB - (system == figures.privateKiBByKind.end() ? 0 : system->second)) /
             1024.0);
         for (const auto &kind : memoryKinds()) {
@@ -693,8 +698,8 @@ Summary summarize(const std::vector<Figures> &runs) {
             *std::max_element(launch.begin(), launch.end()),
             median(resident),
             median(anonymous),
+            median(unshared),
             median(privateMemory),
-            median(privateOutsideSystem),
             privateByKind["shaders"],
             median(exit),
             privateByKind,
@@ -705,11 +710,11 @@ Summary summarize(const std::vector<Figures> &runs) {
 }
 
 void print(const char *kind, const Summary &summary) {
-    std::printf("%-22s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  anonymous %6.1f MiB  private %6.1f MiB "
-                "(shaders %4.1f, %d programs)  resident %6.1f MiB  threads %3d  exit %6.1f ms%s\n",
-                kind, summary.launchMs, summary.fastestMs, summary.slowestMs, summary.anonymousMiB, summary.privateMiB,
-                summary.shaderMiB, summary.shaderPrograms, summary.residentMiB, summary.threads, summary.exitMs,
-                summary.unregistered ? "" : "  (the account was still registered after the exit)");
+    std::printf("%-22s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  anonymous %6.1f MiB  unshared %6.1f MiB  "
+                "private %6.1f MiB (shaders %4.1f, %d programs)  resident %6.1f MiB  threads %3d  exit %6.1f ms%s\n",
+                kind, summary.launchMs, summary.fastestMs, summary.slowestMs, summary.anonymousMiB, summary.unsharedMiB,
+                summary.privateMiB, summary.shaderMiB, summary.shaderPrograms, summary.residentMiB, summary.threads,
+                summary.exitMs, summary.unregistered ? "" : "  (the account was still registered after the exit)");
     std::printf("%-22s threads: %s\n", kind, summary.threadNames.c_str());
     std::printf("%-22s private by kind:", kind);
     for (const auto &memoryKind : memoryKinds())
@@ -774,9 +779,6 @@ int main(int argc, char *argv[]) {
         print("program, fresh profile", freshSummary);
         print("floor, new user", floorNewUserSummary);
         print("program, new user", newUserSummary);
-        std::printf("private memory outside the system libraries the floor + %.1f MiB (%.1f against %.1f MiB)\n",
-                    keptSummary.privateOutsideSystemMiB - floorSummary.privateOutsideSystemMiB,
-                    keptSummary.privateOutsideSystemMiB, floorSummary.privateOutsideSystemMiB);
         std::printf("launch, %d rounds of runs ended at their first frame:\n", launchPairs);
         const auto keptLaunch = printLaunch("program", floorLaunches, keptLaunches);
         const auto freshLaunch = printLaunch("program, fresh profile", floorFreshLaunches, freshLaunches);
@@ -794,14 +796,19 @@ int main(int argc, char *argv[]) {
         printTarget("anonymous memory", keptSummary.anonymousMiB - floorSummary.anonymousMiB, "MiB more", 25);
         printTarget("anonymous memory, fresh profile", freshSummary.anonymousMiB - floorSummary.anonymousMiB,
                     "MiB more", 25);
+        printTarget("unshared memory", keptSummary.unsharedMiB - floorSummary.unsharedMiB, "MiB more", 25);
+        printTarget("unshared memory, fresh profile", freshSummary.unsharedMiB - floorSummary.unsharedMiB, "MiB more",
+                    25);
         std::printf("  %-46s %+6.1f MiB, fresh profile %+.1f MiB (the system libraries' pages counted as no other "
                     "process mapped them)\n",
                     "private memory", keptSummary.privateMiB - floorSummary.privateMiB,
                     freshSummary.privateMiB - floorSummary.privateMiB);
-        std::printf("  %-46s %+6.1f MiB (the floor kept: %+.1f MiB), private %+.1f MiB\n",
-                    "anonymous memory, new user against one",
-                    newUserSummary.anonymousMiB - floorNewUserSummary.anonymousMiB,
+        std::printf("  %-46s anonymous %+.1f MiB (the floor kept: %+.1f MiB), unshared %+.1f MiB (%+.1f), private "
+                    "%+.1f MiB\n",
+                    "new user against one", newUserSummary.anonymousMiB - floorNewUserSummary.anonymousMiB,
                     newUserSummary.anonymousMiB - floorSummary.anonymousMiB,
+                    newUserSummary.unsharedMiB - floorNewUserSummary.unsharedMiB,
+                    newUserSummary.unsharedMiB - floorSummary.unsharedMiB,
                     newUserSummary.privateMiB - floorNewUserSummary.privateMiB);
         std::printf("  %-46s %+6.1f MiB, fresh profile %+.1f MiB, new user %+.1f MiB\n", "resident memory",
                     keptSummary.residentMiB - floorSummary.residentMiB,
