@@ -5,6 +5,7 @@
 #include "EngineShutdown.hpp"
 #include "EngineStartup.hpp"
 #include "FontLoader.hpp"
+#include "HeapTrim.hpp"
 #include "InterfaceManager.hpp"
 #include "ListManager.hpp"
 #include "LocaleManager.hpp"
@@ -78,6 +79,8 @@ App::App(int &argc, char *argv[])
     connect(mLocales, &LocaleManager::localeChanged, this, &App::localeChanged);
     loadFonts();
     mSession = new SessionWatcher(this);
+    // A window is up within a fraction of a second of its creation, and the engine's start with it.
+    mHeapTrim = new HeapTrim(std::chrono::seconds(3), this);
     connect(mSession, &SessionWatcher::sessionUnlocked, this, &App::sessionUnlocked);
     connect(mSession, &SessionWatcher::currentDateChanged, this, &App::currentDateChanged);
     const auto accounts = [this]() { return getAccountList(); };
@@ -268,6 +271,7 @@ void App::onMainWindowCreated(QObject *object) {
     setIsRestarting(false);
     if (!stayMinimized)
         mWindows->activateMainWindow();
+    mHeapTrim->start();
 }
 
 void qml_register_types_Parlovox();

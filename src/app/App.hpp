@@ -43,6 +43,7 @@ class LocaleManager;
 class Notifier;
 class ProvisioningManager;
 class SessionWatcher;
+class HeapTrim;
 class SettingsCore;
 class TrayManager;
 class UpdateChecker;
@@ -253,4 +254,5 @@ private:
     QSharedPointer<SettingsCore> mSettings;
     mutable QMutex mSettingsMutex;
     SessionWatcher *mSession = nullptr;
+    HeapTrim *mHeapTrim = nullptr;
 };
