@@ -47,9 +47,16 @@ AbstractMainPage {
                                  });
     }
 
-    function pushEditor(properties: var): void {
+    // The form is compiled at its first use: most starts show the list and never open it.
+    function pushEditor(properties) {
         _pushing = true;
-        rightPanelStackView.push(contactEdition, properties);
+        const url = Qt.resolvedUrl("../../Form/Contact/ContactEdition.qml");
+        const editor = rightPanelStackView.push(url, Object.assign({"objectName": "contactEdition"}, properties));
+        editor.closeEdition.connect(redirectAddress => {
+            mainItem.goToContactDetails();
+            if (redirectAddress)
+                mainItem.initialFriendToDisplay = redirectAddress;
+        });
         _pushing = false;
     }
 
@@ -436,19 +443,6 @@ AbstractMainPage {
                 //: "Ok"
                 text: qsTr("dialog_ok")
                 onClicked: trustInfoDialog.close()
-            }
-        }
-    }
-
-    Component {
-        id: contactEdition
-
-        ContactEdition {
-            objectName: "contactEdition"
-            onCloseEdition: redirectAddress => {
-                mainItem.goToContactDetails();
-                if (redirectAddress)
-                    mainItem.initialFriendToDisplay = redirectAddress;
             }
         }
     }
