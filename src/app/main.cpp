@@ -168,11 +168,11 @@ int main(int argc, char *argv[]) {
     // The QML is compiled into the program, so the engine has no cache file to write. QML_DISABLE_DISK_CACHE is
     // not set: on Qt 6.4 it also makes the engine ignore the compiled units and compile every file at each start.
     // Qt Quick packs small pictures into one texture sized after the window: 2048 x 1024 (8 MiB) for the main
-    // window, of which the interface's icons fill little. A smaller one holds them all; larger pictures get
-    // textures of their own as before.
+    // window, of which the interface's icons fill little. The main window's icons fit in 256 x 256 (256 KiB);
+    // pictures over 128 pixels, and any that find it full, get textures of their own, as larger ones did.
     if (qEnvironmentVariableIsEmpty("QSG_ATLAS_WIDTH") && qEnvironmentVariableIsEmpty("QSG_ATLAS_HEIGHT")) {
-        qputenv("QSG_ATLAS_WIDTH", "512");
-        qputenv("QSG_ATLAS_HEIGHT", "512");
+        qputenv("QSG_ATLAS_WIDTH", "256");
+        qputenv("QSG_ATLAS_HEIGHT", "256");
     }
     qDebug() << "[Main] Setting application to UTF8";
     Locale::useUtf8();

@@ -136,7 +136,7 @@ AbstractWindow {
         if (isCurrentPage("loginPage") || isCurrentPage("sipLoginPage"))
             return;
         console.log("Showing authentication dialog");
-        var dialog = routedPages().authenticationPopup.createObject(mainWindow, {
+        var dialog = routedPages().makeAuthenticationPopup({
             "identity": identity,
             "domain": domain,
             "callback": callback

@@ -63,13 +63,22 @@ QtObject {
         }
     }
 
-    property Component authenticationPopup: Component {
-        AuthenticationDialog {
-            onOpened: pages.mainWindow.authenticationPopupOpened = true
-            onClosed: {
-                pages.mainWindow.authenticationPopupOpened = false;
-                destroy();
-            }
-        }
+    property Component _authenticationPopup: null
+
+    // Compiled at its first use: most runs never ask for a password again.
+    function makeAuthenticationPopup(properties) {
+        if (!_authenticationPopup)
+            _authenticationPopup = Qt.createComponent("../../../Control/Popup/Dialog/AuthenticationDialog.qml", pages);
+        const dialog = _authenticationPopup.createObject(pages.mainWindow, properties);
+        // Its signal "opened" is hidden behind the property of that name, which changes with it.
+        dialog.openedChanged.connect(() => {
+            if (dialog.opened)
+                pages.mainWindow.authenticationPopupOpened = true;
+        });
+        dialog.closed.connect(() => {
+            pages.mainWindow.authenticationPopupOpened = false;
+            dialog.destroy();
+        });
+        return dialog;
     }
 }
