@@ -11,6 +11,7 @@
 #include "InProcessApp.hpp"
 #include "MainWindowItems.hpp"
 #include "Paths.hpp"
+#include "ProcessMemory.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
@@ -23,7 +24,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
@@ -120,16 +120,6 @@ double ms(const QElapsedTimer &timer) {
 
 void report(const char *step, double value, double target) {
     std::printf("%-52s %8.2f ms / %3.0f%s\n", step, value, target, value < target ? "" : "  over");
-}
-
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const auto &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
 }
 
 QObject *objectProperty(const QObject *object, const char *name) {
@@ -348,7 +338,7 @@ private slots:
         {
             EventLogProxy proxy;
             QVERIFY(open(proxy));
-            const long before = residentKb();
+            const long before = ownMemoryKiB("VmRSS");
             const auto heapBefore = mallinfo2().uordblks;
             while (proxy.rowCount() < ReadBack) {
                 const int rows = proxy.rowCount();
@@ -357,7 +347,7 @@ private slots:
                                   [&proxy, rows]() { return proxy.rowCount() > rows; }));
             }
             readRows(proxy, 0, proxy.rowCount());
-            const long after = residentKb();
+            const long after = ownMemoryKiB("VmRSS");
             const auto heapAfter = mallinfo2().uordblks;
             const int added = std::max(1, proxy.rowCount() - Page);
             std::printf("memory per 1,000 loaded rows: %ld KB resident, %ld KB allocated\n",

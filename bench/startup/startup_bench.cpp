@@ -9,9 +9,9 @@
 //   private memory but for the system libraries' unwritten pages: the anonymous memory and the pages of the
 //   program's own files, which no other program maps), the figures the targets are set on; private (what the
 //   process does not share with others: Private_Clean and Private_Dirty of smaps_rollup) and resident beside them,
-//   and apart the shader
-//   programs' share of the private memory (Mesa's software renderer keeps their compiled code in anonymous
-//   executable mappings of the process, where a GPU would hold it), and the private memory by kind of mapping.
+//   and apart the shader programs' share of the private memory (Mesa's software renderer keeps their compiled code
+//   in anonymous executable mappings of the process, where a GPU would hold it), and the private memory by kind of
+//   mapping.
 //   The number of shader programs linked by then stands beside it: what Mesa keeps of each, 0.7 to 1.4 MiB, is on
 //   the render thread's heap, counted as anonymous memory, not as shader code, and every material or variant of one
 //   (a text drawn outside the merged batches) links one more; from Qt's shader cache each still costs about 1.5 MiB.
@@ -24,9 +24,8 @@
 //   sees them: first REGISTER to 200, and the 401 to the answer, the program's own share of that exchange; in a
 //   fresh profile and in one the program has already started and registered in.
 // Targets, against the floor: launch CPU time at most 1.25 times its own, anonymous and unshared memory at most 25 MiB
-// more each, in the
-// kept and in a fresh profile; the first REGISTER with its challenge to its 200 within 2 ms, in both; exit within
-// 500 ms.
+// more each, in the kept and in a fresh profile; the first REGISTER with its challenge to its 200 within 2 ms, in
+// both; exit within 500 ms.
 // Each kind starts once untimed (caches, databases), then all kinds start in turn, round after round, so that each
 // program start has a floor start beside it that met the same load; medians are printed, and the figures the targets
 // are set on, against the floor, at the end.

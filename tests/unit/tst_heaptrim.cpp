@@ -1,6 +1,6 @@
+#include "ProcessMemory.hpp"
 #include "app/HeapTrim.hpp"
 
-#include <QFile>
 #include <QTest>
 
 #include <cstdlib>
@@ -8,17 +8,6 @@
 #include <vector>
 
 namespace {
-// Anonymous resident memory of this process, in KiB: what the heap holds of the system.
-long residentAnonymousKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 constexpr std::size_t BlockSize = 16 * 1024;
 constexpr std::size_t Blocks = 4096; // 64 MiB in blocks the allocator keeps in its heap, not in maps of their own
 } // namespace
@@ -40,12 +29,12 @@ private slots:
         std::memset(pin, 1, BlockSize);
         for (char *block : blocks)
             std::free(block);
-        const long freed = residentAnonymousKiB();
+        const long freed = ownMemoryKiB("RssAnon");
         QVERIFY(freed > 0);
 
         HeapTrim trim(std::chrono::milliseconds(10), nullptr);
         trim.start();
-        QTRY_VERIFY_WITH_TIMEOUT(residentAnonymousKiB() < freed - 48 * 1024, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(ownMemoryKiB("RssAnon") < freed - 48 * 1024, 2000);
         std::free(pin);
     }
 };
